@@ -1,0 +1,263 @@
+// The one interface between Sorami and the outside world: the services the system calls, the
+// messages it receives, and the plain data it hands over when it creates its window. Backends
+// (fake/, qt/, win32/) implement it and know nothing of the system behind it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace sorami {
+
+// Threads: "window" is the GUI thread that runs the event loop and the window procedure;
+// "monitor" is the hotkey monitor thread that also runs the replay; "any" is either. A monitor
+// call on a window is marshalled to the GUI thread by the backend in the mode its comment gives.
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+enum class MessageKind {
+  Created,      // the main window exists
+  Destroyed,    // the main window is gone; the shell ends the event loop
+  Paint,        // redraw the window surface from the document
+  KeyDown,      // key: Windows virtual-key code 0..255, auto-repeats included
+  Command,      // command: a menu or accelerator identifier
+  PointerMove,  // x, y: client coordinates
+  ButtonDown,   // left button pressed, x, y: client coordinates
+  ButtonUp,     // left button released, x, y: client coordinates
+};
+
+struct Message {
+  MessageKind kind = MessageKind::Paint;
+  int key = 0;
+  int command = 0;
+  int x = 0;
+  int y = 0;
+};
+
+// The window procedure. The backend calls it on the window thread, one message at a time,
+// and presents the surface after every handled message.
+class MessageSink {
+ public:
+  virtual ~MessageSink() = default;
+  virtual void handle_message(const Message& message) = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// What the shell hands over when it creates the main window
+
+enum class MenuItemKind { Command, Separator, Popup };
+
+// One item of the menu bar, addressed by its position. A popup's items are its children.
+struct MenuItem {
+  MenuItemKind kind = MenuItemKind::Command;
+  std::string_view text;  // UTF-8, with "&" before a mnemonic letter
+  int command = 0;        // for Command items
+  bool disabled = false;  // shown but cannot be chosen
+  std::span<const MenuItem> items;  // for Popup items
+};
+
+// Alt (when alt is set) with a typed character gives a command.
+struct Accelerator {
+  bool alt = false;
+  char32_t character = 0;
+  int command = 0;
+};
+
+struct WindowDescription {
+  std::string_view title;
+  std::string_view class_name;
+  std::span<const MenuItem> menu_bar;  // the top-level popups in order
+  std::span<const Accelerator> accelerators;
+  std::string_view large_icon_path;  // PNG files, relative to the working directory
+  std::string_view small_icon_path;
+  int client_width = 0;
+  int client_height = 0;
+  MessageSink* sink = nullptr;
+};
+
+// A 32-bit pixel buffer, each pixel 0x00RRGGBB, rows top-down, stride in pixels.
+struct PixelView {
+  const std::uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+};
+
+struct MutablePixelView {
+  std::uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+};
+
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
+struct ClientSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const ClientSize&, const ClientSize&) = default;
+};
+
+// Draws text into a pixel buffer, always aliased (the hatch fill floods the surface and must
+// see only the text colour and the background). The backend provides the real one.
+class TextRenderer {
+ public:
+  virtual ~TextRenderer() = default;
+  // Top-left corner at (x, y); an opaque background fills the text's box first.
+  virtual void draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
+                         std::uint32_t text_colour, std::uint32_t background_colour) = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Dialogs
+
+enum class MessageBoxOwner { MainWindow, None };
+enum class MessageBoxButtons { Ok, YesNo };
+enum class MessageBoxIcon { None, Information };
+enum class MessageBoxAnswer { Ok, Yes, No };
+
+struct MessageBoxRequest {
+  MessageBoxOwner owner = MessageBoxOwner::MainWindow;
+  std::string_view text;  // UTF-8; "\n" breaks a line
+  std::string_view caption;
+  MessageBoxButtons buttons = MessageBoxButtons::Ok;
+  MessageBoxIcon icon = MessageBoxIcon::None;
+};
+
+struct FileFilter {
+  std::string_view description;  // what the user reads
+  std::string_view pattern;      // "*.srm", or several joined by ";"
+};
+
+struct FileDialogRequest {
+  std::string_view title;
+  std::span<const FileFilter> filters;
+  std::string_view default_extension;  // without the dot
+  std::string_view initial_name;       // the remembered file name, may be empty
+};
+
+struct AboutDescription {
+  std::string_view caption;
+  std::string_view version_line;
+  std::string_view credits_line;
+  std::string_view icon_path;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The services
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Time -------------------------------------------------------------------------------------
+
+  // Milliseconds since the system started, wrapping at 32 bits (the recorder's stamps). Any.
+  virtual std::uint32_t tick_count() = 0;
+  // A monotonic millisecond clock for pacing, never wrapping. Any.
+  virtual std::uint64_t clock_ms() = 0;
+  // Sleeps for at least the given milliseconds. Any.
+  virtual void sleep_ms(std::uint32_t ms) = 0;
+  // Sleeps until clock_ms() has reached the deadline; returns at once if it has. Any.
+  virtual void sleep_until_ms(std::uint64_t deadline_ms) = 0;
+  // A fine timer resolution for the duration of a replay, where the system needs asking. Any.
+  virtual void begin_fine_timer() = 0;
+  virtual void end_fine_timer() = 0;
+  // Raises the calling thread's scheduling priority as far as the system allows; a refusal
+  // leaves it as it was. Monitor (called by the thread on itself).
+  virtual void raise_current_thread_priority() = 0;
+
+  // Input state ------------------------------------------------------------------------------
+
+  // The key's state as of the message being handled: a key whose key-down is being handled
+  // reads as down even if it has been released since. Window.
+  virtual bool key_down_at_message(int virtual_key) = 0;
+  // The key's physical state now, whatever window has the focus. Any.
+  virtual bool key_down_now(int virtual_key) = 0;
+  // The left mouse button's physical state now. Any.
+  virtual bool left_button_down_now() = 0;
+  // The pointer's position on the screen. Any.
+  virtual ScreenPoint pointer_position() = 0;
+
+  // Input injection: events go to whatever window lies under the pointer. Monitor.
+  virtual void move_pointer(ScreenPoint position) = 0;
+  virtual void set_left_button(bool down) = 0;
+
+  // Main window --------------------------------------------------------------------------------
+
+  // Creates and shows the main window with its menu bar, accelerators and a client area of
+  // the given size; false when it cannot be made. Window.
+  virtual bool create_main_window(const WindowDescription& description) = 0;
+  // Runs the event loop until end_event_loop; returns its exit code. Window.
+  virtual int run_event_loop() = 0;
+  // Makes run_event_loop return with the code once the current message is handled. Window.
+  virtual void end_event_loop(int exit_code) = 0;
+  // Destroys the main window; the sink receives Destroyed. Window.
+  virtual void destroy_main_window() = 0;
+  // Asks for a Paint message for the whole client area. Any; posted, returns at once.
+  virtual void request_repaint() = 0;
+  // Sets the window title. Any; posted, returns at once.
+  virtual void set_title(std::string_view utf8) = 0;
+  // Fits the window so that its client area has the size, and raises it to the top. Any; from
+  // the monitor it waits until applied.
+  virtual void fit_client_area(ClientSize size) = 0;
+  // Pushes the window to the bottom of the stack and shrinks it to 100 x 32 outside, keeping
+  // its position, so replayed events land on the window below. Any; waits until applied.
+  virtual void lower_and_shrink() = 0;
+  // The client area's current size. Window.
+  virtual ClientSize client_size() = 0;
+  // Sets the whole state of one menu item, addressed by positions from the menu bar down
+  // (top-level popup, inner popups, item): checked or plain, and enabled either way. Window.
+  virtual void set_menu_item_checked(std::span<const int> position_path, bool checked) = 0;
+  // Redraws the menu bar after check marks changed. Window.
+  virtual void redraw_menu_bar() = 0;
+  // Copies the window surface to the screen. Window.
+  virtual void present(PixelView surface) = 0;
+  // Draws text into the window surface. Window.
+  virtual TextRenderer& text_renderer() = 0;
+
+  // Dialogs ------------------------------------------------------------------------------------
+
+  // Shows a modal message box and returns the answer. Any; from the monitor it waits for the
+  // answer (a box without owner may be shown on the monitor's own thread).
+  virtual MessageBoxAnswer message_box(const MessageBoxRequest& request) = 0;
+  // The open dialog (the file must exist) and the save dialog (asks before overwriting); the
+  // chosen path, or nothing when cancelled. Window.
+  virtual std::optional<std::string> open_file_dialog(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> save_file_dialog(const FileDialogRequest& request) = 0;
+  // The modal about box. Window.
+  virtual void show_about_dialog(const AboutDescription& description) = 0;
+
+  // Sound --------------------------------------------------------------------------------------
+
+  // Starts playing a WAV image asynchronously, cutting off the previous sound. The bytes stay
+  // valid until shut-down. Any.
+  virtual void play_sound(std::span<const std::byte> wav_image) = 0;
+
+  // Text encoding ------------------------------------------------------------------------------
+
+  // Converts between CP932 (the settings files) and UTF-8; bytes that do not convert are
+  // replaced, never fail the call. Any.
+  virtual std::string cp932_to_utf8(std::string_view cp932) = 0;
+  virtual std::string utf8_to_cp932(std::string_view utf8) = 0;
+};
+
+// Windows virtual-key codes that the system names (key.ini stores the numbers).
+namespace vk {
+inline constexpr int kShift = 0x10;
+inline constexpr int kControl = 0x11;
+inline constexpr int kMenu = 0x12;  // Alt
+inline constexpr int kEscape = 0x1B;
+inline constexpr int kUp = 0x26;
+inline constexpr int kDown = 0x28;
+}  // namespace vk
+
+}  // namespace sorami
