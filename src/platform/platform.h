@@ -54,9 +54,9 @@ enum class MenuItemKind { Command, Separator, Popup };
 // One item of the menu bar, addressed by its position. A popup's items are its children.
 struct MenuItem {
   MenuItemKind kind = MenuItemKind::Command;
-  std::string_view text;  // UTF-8, with "&" before a mnemonic letter
-  int command = 0;        // for Command items
-  bool disabled = false;  // shown but cannot be chosen
+  std::string_view text;            // UTF-8, with "&" before a mnemonic letter
+  int command = 0;                  // for Command items
+  bool disabled = false;            // shown but cannot be chosen
   std::span<const MenuItem> items;  // for Popup items
 };
 

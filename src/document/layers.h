@@ -1,0 +1,24 @@
+// Choosing, showing, merging and baking layers, with the menu marks kept in step. In both
+// layer popups the item at position 3 - layer belongs to the layer.
+#pragma once
+
+#include "document/document.h"
+#include "shell/services/services.h"
+
+namespace sorami {
+
+void select_layer(Document& document, Services& services, int layer);
+void toggle_layer(Document& document, Services& services, int layer);
+void show_all_layers(Document& document, Services& services);
+void hide_all_layers(Document& document, Services& services);
+void invert_layers(Document& document, Services& services);
+// The active layer receives the points of every visible layer in layer order.
+void merge_visible_layers(Document& document, Services& services);
+// Folds the active layer's displacement into its points; the picture stays where it is.
+void bake_active_move(Document& document, Services& services);
+
+// The commands that reach these operations: each ends with a repaint.
+void select_layer_command(Document& document, Services& services, int layer);
+void toggle_layer_command(Document& document, Services& services, int layer);
+
+}  // namespace sorami

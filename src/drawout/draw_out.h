@@ -1,0 +1,72 @@
+// Draw-out: the visible layers replayed into whatever window lies under the pointer, by moving
+// the system pointer and pressing and releasing the left button at a steady pace.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "document/document.h"
+#include "platform/platform.h"
+#include "shell/services/services.h"
+
+namespace sorami {
+
+// What a replay draws, copied when it starts, so that the window thread may go on editing
+// while the replay runs without the model.
+struct ReplaySnapshot {
+  std::array<PointList, kLayerCount> layers;
+  std::array<std::uint8_t, kLayerCount> visible{};
+  std::array<Vec2, kLayerCount> offsets{};
+  Vec2 origin_marker;
+  ScreenPoint remembered_pointer;
+};
+
+struct DrawOutState {
+  // Shared with the window thread, which shows and clears them.
+  std::atomic<bool> draw_out_running{false};
+  std::atomic<ScreenPoint> remembered_pointer{ScreenPoint{}};
+  std::atomic<std::int32_t> resume_layer{0};  // (0, 0): nothing to resume
+  std::atomic<std::int32_t> resume_index{0};
+  std::atomic<std::int32_t> interrupted_index{0};  // shown after a cancel; 0 shows nothing
+  // The replay's own.
+  bool button_down = false;  // the left-button state last sent
+  std::uint64_t pacing_clock = 0;
+  bool has_run = false;  // no replay has ended yet, so the 4000 ms guard cannot refuse
+  std::uint64_t last_draw_out_end = 0;
+  ReplaySnapshot snapshot;
+};
+
+// Fills the snapshot from the model. The caller decides under which hold: the hotkey monitor
+// takes the model lock and commits the work buffer in the same hold.
+using ReplayCapture = std::function<void(ReplaySnapshot&)>;
+ReplayCapture capture_from(const Document& document);
+
+struct DrawOut {
+  Services& services;
+  DrawOutState& state;
+};
+
+// The whole replay from the start index of the start layer: the guards, the window pushed down
+// and shrunk, the layers, the window restored. (0, 0) starts anew; the resume position resumes.
+void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, int start_layer);
+// One layer of the snapshot from the start index.
+void draw_out_layer(DrawOut& replay, int start, int layer);
+// Waits until the next step is due, then advances the pacing clock by exactly the wait.
+void pace(Platform& platform, DrawOutState& state, std::int32_t wait_ms);
+// Sends a press or a release only when it differs from the state last sent.
+void set_button(Platform& platform, DrawOutState& state, bool down);
+
+// Seconds a replay of all points takes at the configured wait: two steps per point.
+std::int32_t duration_estimate_sec(std::int32_t total_points, std::int32_t wait_ms);
+std::string duration_estimate_text(std::int32_t total_points, std::int32_t wait_ms);
+
+// A replay may not start within this long of the previous replay's end.
+inline constexpr std::uint64_t kDrawOutGuardMs = 4000;
+inline constexpr std::string_view kPortraitRefusal =
+    "縦画面モードはあくまでオマケです。\n画像を回転させて横画面に収めた上で描き出しを行ってください"
+    "。";
+
+}  // namespace sorami

@@ -1,0 +1,25 @@
+// The one model of the running program: every store and setting, allocated once at start-up
+// and filled with zeros first (the undo journal reads records just past a list's count).
+#pragma once
+
+#include <memory>
+
+#include "document/document.h"
+#include "drawout/draw_out.h"
+#include "shell/services/settings.h"
+#include "shell/services/shell_state.h"
+
+namespace sorami {
+
+struct Model {
+  Settings settings;
+  ShellState shell;
+  Document document;
+  DrawOutState draw_out;
+};
+
+// Value-initialised: the stores are zero before the start values are set. Throws
+// std::bad_alloc when the memory is not there.
+std::unique_ptr<Model> make_model();
+
+}  // namespace sorami

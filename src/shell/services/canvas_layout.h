@@ -1,0 +1,27 @@
+// Where the canvas lies in the client area, in the landscape and the portrait layout. W is never
+// smaller than H; halves are integer divisions that cut toward zero.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace sorami {
+
+struct CanvasRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  friend bool operator==(const CanvasRect&, const CanvasRect&) = default;
+};
+
+struct CanvasLayout {
+  ClientSize client;
+  CanvasRect frame;
+  ScreenPoint centre;
+};
+
+// The frame keeps a 50-pixel margin; in portrait it is H wide and W high, centred under the
+// landscape frame's top edge.
+CanvasLayout canvas_layout(int canvas_width, int canvas_height, bool portrait);
+
+}  // namespace sorami

@@ -1,0 +1,29 @@
+// The user's settings, filled from system.ini at start-up and changed afterwards only by the
+// menu commands. The start values are those the program has before the file is read.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace sorami {
+
+struct Settings {
+  std::int32_t canvas_width = 800;  // W; never smaller than canvas_height
+  std::int32_t canvas_height = 428;
+  std::int32_t line_width = 1;  // width of the line pen and the grey pen
+  std::int32_t record_threshold = 4;
+  // The replay reads these two while it runs on the monitor thread.
+  std::atomic<std::int32_t> wait_ms{33};
+  std::atomic<bool> subdivide{false};
+  double rotation_step = 0.08726646259971647;  // 5 degrees, radians
+  std::int32_t hatch_divisor = 200;
+  std::int32_t eraser_half_size = 8;
+  // Rows of the menu tables; they only place the check marks at start-up.
+  std::int32_t subdivide_index = 0;
+  std::int32_t speed_index = 3;
+  std::int32_t rotation_index = 1;
+  std::int32_t hatch_index = 1;
+  std::int32_t eraser_index = 2;
+};
+
+}  // namespace sorami

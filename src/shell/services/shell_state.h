@@ -1,0 +1,22 @@
+// The window state every subsystem shares: the pending checkpoint, the layout, the switches
+// and the flags that coordinate the hotkey monitor with the window thread.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <vector>
+
+namespace sorami {
+
+struct ShellState {
+  bool checkpoint_pending = false;  // lives until the end of the message that set it
+  bool portrait_mode = false;
+  bool vertex_display = false;
+  bool ui_busy = false;  // a modal dialog is open: the monitor ignores its draw-out keys
+  std::atomic<bool> monitor_run{false};
+  std::atomic<bool> monitor_ended{false};
+  // The whole beep file, loaded once at start-up; empty when there is no usable sound.
+  std::vector<std::byte> beep_sound;
+};
+
+}  // namespace sorami

@@ -1,0 +1,317 @@
+// The replay's injected events, their positions and their virtual times.
+#include "drawout/draw_out.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/fake/fake_platform.h"
+
+namespace sorami {
+namespace {
+
+using Kind = InjectedEvent::Kind;
+
+constexpr std::uint64_t kStart = 1'000'000;
+
+struct Replay : ::testing::Test {
+  FakePlatform fake;
+  Settings settings;
+  ShellState shell;
+  std::unique_ptr<Document> document = std::make_unique<Document>();
+  std::unique_ptr<DrawOutState> state = std::make_unique<DrawOutState>();
+  Services services{fake, settings, shell};
+  DrawOut replay{services, *state};
+
+  Replay() {
+    fake.set_clock_ms(kStart);
+    shell.beep_sound.assign(64, std::byte{1});
+  }
+
+  void add(int layer, std::uint8_t pen, double x, double y) {
+    PointList& list = document->layer_store[layer];
+    list.records[list.count++] = {pen, x, y};
+  }
+  void run(int start_index = 0, int start_layer = 0) {
+    draw_out(replay, capture_from(*document), start_index, start_layer);
+  }
+  std::vector<InjectedEvent> moves() const {
+    std::vector<InjectedEvent> out;
+    for (const auto& e : fake.events())
+      if (e.kind == Kind::Move) out.push_back(e);
+    return out;
+  }
+  int count(Kind kind) const {
+    int n = 0;
+    for (const auto& e : fake.events()) n += e.kind == kind;
+    return n;
+  }
+};
+
+TEST_F(Replay, OriginMarkerLandsUnderTheRememberedPointer) {
+  document->origin_marker = {100, 100};
+  state->remembered_pointer = ScreenPoint{500, 300};
+  add(0, 0, 130, 120);
+  document->layer_offset[1] = {10, -5};
+  add(1, 0, 130, 120);
+  run();
+  const auto m = moves();
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ((ScreenPoint{m[0].x, m[0].y}), (ScreenPoint{530, 320}));
+  EXPECT_EQ((ScreenPoint{m[1].x, m[1].y}), (ScreenPoint{540, 315}));
+}
+
+TEST_F(Replay, PositionsAddAHalfAndCutTowardZero) {
+  const struct {
+    double x;
+    int expected;
+  } cases[] = {{10.5, 11}, {10.49, 10}, {-0.7, 0}, {-1.6, -1}, {1e300, 2147483647}};
+  for (const auto& c : cases) add(0, 0, c.x, 0);
+  run();
+  const auto m = moves();
+  ASSERT_EQ(m.size(), std::size(cases));
+  for (std::size_t i = 0; i < m.size(); ++i) EXPECT_EQ(m[i].x, cases[i].expected) << cases[i].x;
+}
+
+TEST_F(Replay, AStrokeIsOnePressAndOneReleaseAtTheStrokeEnds) {
+  add(0, 0, 10, 10);
+  add(0, 1, 10, 10);
+  add(0, 1, 20, 10);
+  add(0, 0, 20, 10);
+  run();
+  // Layer start: the 10 ms settle sleep; every step then falls due 33 ms after the previous.
+  const std::uint64_t t = kStart + 10;
+  const std::vector<InjectedEvent> expected = {
+      {t, Kind::Move, 10, 10},        // reached with the button up
+      {t + 33, Kind::Move, 10, 10},   // the first down point
+      {t + 33, Kind::Press, 10, 10},  // pressed on arriving there
+      {t + 66, Kind::Move, 15, 10},   // without subdivision: one midpoint, then the point
+      {t + 99, Kind::Move, 20, 10},
+      {t + 132, Kind::Move, 20, 10},  // the closing up point, reached with the button down
+      {t + 132, Kind::Release, 20, 10},
+  };
+  EXPECT_EQ(fake.events(), expected);
+}
+
+TEST_F(Replay, SubdivisionStepsEveryWholePixelOfTheLongerAxis) {
+  settings.subdivide = true;
+  add(0, 1, 0, 0);
+  add(0, 1, 5, 2);
+  add(0, 1, 6, 3);  // a move of (1, 1) is one step
+  add(0, 0, 6, 3);
+  run();
+  std::vector<ScreenPoint> positions;
+  for (const auto& e : moves()) positions.push_back({e.x, e.y});
+  const std::vector<ScreenPoint> expected = {{0, 0}, {1, 0}, {2, 1}, {3, 1},
+                                             {4, 2}, {5, 2}, {6, 3}, {6, 3}};
+  EXPECT_EQ(positions, expected);
+  EXPECT_EQ(count(Kind::Press), 1);
+  EXPECT_EQ(count(Kind::Release), 1);
+}
+
+TEST_F(Replay, EscapeCancelsAndRemembersTheNextPoint) {
+  add(0, 0, 1, 1);  // layer 0: one step, so layer 1 starts 10 + 33 + 10 ms after the start
+  for (int i = 0; i < 100; ++i) add(1, 1, 100 + i, 100);
+  add(2, 0, 900, 900);
+  add(3, 0, 900, 900);
+  const std::uint64_t layer1 = kStart + 10 + 33 + 10;
+  // Every down point takes two steps; Esc is first seen after point 57.
+  fake.hold_key(vk::kEscape, layer1 + 66 * 58, layer1 + 66 * 58 + 1);
+  run();
+  EXPECT_EQ(state->resume_layer, 1);
+  EXPECT_EQ(state->resume_index, 58);
+  EXPECT_EQ(state->interrupted_index, 58);
+  EXPECT_FALSE(state->draw_out_running);
+  const auto events = fake.events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().kind, Kind::Release);
+  EXPECT_EQ(events.back().x, 157);
+  for (const auto& e : events) EXPECT_NE(e.x, 900) << "layers 2 and 3 are skipped";
+
+  // Resuming after the guard starts at point 58 as a layer's first point, then layers 2, 3.
+  fake.clear_events();
+  fake.advance_ms(kDrawOutGuardMs);
+  run(state->resume_index, state->resume_layer);
+  const auto m = moves();
+  ASSERT_GE(m.size(), 2u);
+  EXPECT_EQ(m[0].x, 158);
+  EXPECT_EQ(m[1].x, 158);
+  EXPECT_EQ(m[m.size() - 2].x, 900);
+  EXPECT_EQ(state->resume_index, 0);
+  EXPECT_EQ(state->interrupted_index, 0);
+}
+
+TEST_F(Replay, SpeedKeysChangeTheWaitForTheRestOfTheLayerOnly) {
+  for (int i = 0; i < 10; ++i) add(0, 0, i, 0);
+  for (int i = 0; i < 3; ++i) add(1, 0, i, 0);
+  const std::uint64_t t = kStart + 10;
+  // Up is read after each step; two separate presses during the first steps.
+  fake.hold_key(vk::kUp, t + 33, t + 34);
+  fake.hold_key(vk::kUp, t + 33 + 26, t + 33 + 27);
+  run();
+  const auto m = moves();
+  ASSERT_EQ(m.size(), 13u);
+  EXPECT_EQ(m[1].time_ms - m[0].time_ms, 33u);
+  EXPECT_EQ(m[2].time_ms - m[1].time_ms, 26u);
+  EXPECT_EQ(m[3].time_ms - m[2].time_ms, 20u);
+  EXPECT_EQ(m[9].time_ms - m[8].time_ms, 20u);
+  EXPECT_EQ(m[12].time_ms - m[11].time_ms, 33u) << "the next layer starts at wait_ms again";
+  EXPECT_EQ(settings.wait_ms, 33);
+}
+
+// Each case: the configured wait, the key pressed once after the first step, the next wait.
+struct SpeedCase {
+  std::int32_t wait;
+  int key;
+  std::uint64_t next;
+};
+
+TEST_F(Replay, SpeedKeysStopAtTheirBoundsOnlyTowardThem) {
+  const SpeedCase cases[] = {{33, vk::kUp, 26},     {33, vk::kDown, 41},   {1000, vk::kUp, 800},
+                             {5, vk::kUp, 5},       {188, vk::kDown, 200}, {200, vk::kDown, 200},
+                             {1000, vk::kDown, 200}};
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    platform.set_clock_ms(kStart);
+    Settings s;
+    s.wait_ms = c.wait;
+    ShellState sh;
+    Services sv{platform, s, sh};
+    auto st = std::make_unique<DrawOutState>();
+    DrawOut r{sv, *st};
+    for (int i = 0; i < 3; ++i) add(0, 0, i, 0);
+    const std::uint64_t first_step_done = kStart + 10 + static_cast<std::uint64_t>(c.wait);
+    platform.hold_key(c.key, first_step_done, first_step_done + 1);
+    draw_out(r, capture_from(*document), 0, 0);
+    std::vector<std::uint64_t> times;
+    for (const auto& e : platform.events()) times.push_back(e.time_ms);
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_EQ(times[2] - times[1], c.next) << c.wait << " key " << c.key;
+    document->layer_store[0].count = 0;
+  }
+}
+
+TEST_F(Replay, ASecondReplayWithinFourSecondsOnlyBeeps) {
+  add(0, 0, 1, 1);
+  run();
+  const auto beeps_after_first = fake.sounds().size();
+  fake.clear_events();
+  fake.advance_ms(3000);
+  run();
+  EXPECT_TRUE(fake.events().empty());
+  EXPECT_EQ(fake.sounds().size(), beeps_after_first + 1);
+  fake.advance_ms(1000);
+  run();
+  EXPECT_EQ(moves().size(), 1u);
+}
+
+TEST_F(Replay, AReplayRightAfterStartUpIsNotRefused) {
+  fake.set_clock_ms(100);
+  add(0, 0, 1, 1);
+  run();
+  EXPECT_EQ(moves().size(), 1u);
+}
+
+TEST_F(Replay, PortraitModeRefusesWithAMessageAndLeavesTheWindow) {
+  shell.portrait_mode = true;
+  add(0, 0, 1, 1);
+  run();
+  EXPECT_TRUE(fake.events().empty());
+  ASSERT_EQ(fake.message_boxes().size(), 1u);
+  EXPECT_EQ(fake.message_boxes()[0].text, kPortraitRefusal);
+  EXPECT_EQ(fake.message_boxes()[0].caption, "注意");
+  EXPECT_EQ(fake.lower_count(), 0);
+  EXPECT_TRUE(fake.fitted_sizes().empty());
+}
+
+TEST_F(Replay, TheWindowGoesDownFirstAndComesBackAtTheCanvasSize) {
+  settings.canvas_width = 1024;
+  settings.canvas_height = 600;
+  add(0, 0, 1, 1);
+  run();
+  EXPECT_EQ(fake.lower_count(), 1);
+  ASSERT_EQ(fake.fitted_sizes().size(), 1u);
+  EXPECT_EQ(fake.fitted_sizes()[0], (ClientSize{1124, 700}));
+  EXPECT_EQ(fake.fine_timer_depth(), 0) << "every begin has its end";
+}
+
+TEST_F(Replay, ALayerEndingOnADownPointReleasesTheButtonBeforeTheNext) {
+  add(0, 1, 10, 10);
+  add(0, 1, 20, 10);  // cut off by the capacity: no closing up point
+  add(1, 0, 50, 50);
+  run();
+  const auto events = fake.events();
+  std::size_t release = 0;
+  while (release < events.size() && events[release].kind != Kind::Release) ++release;
+  ASSERT_LT(release, events.size());
+  EXPECT_EQ(events[release].x, 20);
+  EXPECT_EQ(events.back().kind, Kind::Move);
+  EXPECT_EQ(events.back().x, 50);
+  EXPECT_FALSE(state->button_down);
+}
+
+TEST_F(Replay, StartIndexAtOrBeyondTheCountReadsNoPoint) {
+  add(0, 0, 1, 1);
+  add(1, 0, 7, 7);
+  run(1, 0);  // equal to the count: nothing of layer 0
+  auto m = moves();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].x, 7);
+
+  fake.clear_events();
+  fake.advance_ms(kDrawOutGuardMs);
+  state->interrupted_index = 5;
+  run(5, 0);  // beyond: the layer shrank since the cancel; the next layers follow
+  m = moves();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].x, 7);
+  EXPECT_EQ(state->interrupted_index, 0);
+}
+
+TEST_F(Replay, HiddenLayersAreSkippedAndALaterLayerStartsAtZero) {
+  add(0, 0, 1, 1);
+  add(0, 0, 2, 2);
+  add(1, 0, 3, 3);
+  add(1, 0, 4, 4);
+  document->layer_visible[0] = 0;
+  run(1, 0);
+  const auto m = moves();
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(m[0].x, 3);
+}
+
+TEST_F(Replay, DebugSpeedBeepsAtEveryPenDownStep) {
+  settings.wait_ms = 1000;
+  add(0, 1, 0, 0);
+  add(0, 1, 10, 0);
+  add(0, 0, 10, 0);
+  run();
+  // Two down points of two steps each, and the final beep.
+  EXPECT_EQ(fake.sounds().size(), 5u);
+}
+
+TEST_F(Replay, EditsDuringTheReplayDoNotReachIt) {
+  add(0, 0, 1, 1);
+  add(0, 0, 2, 2);
+  add(0, 0, 3, 3);
+  fake.script_key(vk::kUp, [this](std::uint64_t) {
+    document->layer_store[0].count = 0;  // the window thread empties the layer meanwhile
+    document->layer_store[0].records[2].x = 99;
+    return false;
+  });
+  run();
+  const auto m = moves();
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(m[2].x, 3);
+}
+
+TEST(DurationEstimate, TwoStepsPerPointOfEveryLayer) {
+  EXPECT_EQ(duration_estimate_sec(500 + 400 + 100, 33), 66);
+  EXPECT_EQ(duration_estimate_sec(1200, 33), 78);
+  EXPECT_EQ(duration_estimate_text(1200, 33), "About 78sec");
+  EXPECT_EQ(duration_estimate_sec(40000, 1000), 80000);
+}
+
+}  // namespace
+}  // namespace sorami
