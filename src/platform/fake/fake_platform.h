@@ -1,0 +1,259 @@
+// A deterministic platform for tests and demonstrations. It implements every service of
+// Platform and records what the system asked of it:
+//
+// - Time: virtual. clock_ms() starts at kDefaultStartMs and moves only when the system sleeps
+//   (sleep_ms adds its argument, sleep_until_ms goes to the deadline if it lies ahead) or when
+//   the test moves it. tick_count() is the low 32 bits of the clock plus a settable offset, so a
+//   test can put it anywhere, also just before its wrap. Fine-timer begin and end are logged with
+//   their times; raising the thread priority only records which thread asked.
+// - Input state: a key's physical state (key_down_now) and the left button's are scripted as
+//   functions of the time, evaluated at the time of the query; the left button also reads as
+//   down while an injected press has not been released, as the desktop reports it. The state
+//   at the message (key_down_at_message) is set by the test, or by deliver_key_down for the
+//   message it delivers.
+// - Injection: every pointer move and button event is recorded with its time; a move also
+//   puts the pointer there.
+// - Main window: created from a deep copy of the description (Created is delivered to the sink
+//   at once), destroyed once (Destroyed is delivered); title, size, lowering, repaints, menu
+//   marks, menu-bar redraws and presents are recorded. Text is drawn by a BoxTextRenderer.
+//   The event loop runs the on_event_loop hook; in virtual time it then returns the code given
+//   to end_event_loop (0 if none), in real-time mode it serves marshalled calls until ended.
+//   Apart from Created and Destroyed, messages reach the sink only through deliver(),
+//   deliver_key_down() and pump() (the Paint a repaint request asked for).
+// - Dialogs: every message box, file dialog and about box is recorded; answers come from
+//   queues the test fills, and an empty queue answers Ok, No or cancel. The on_modal hook runs
+//   while any of them is open.
+// - Sound: every image played is recorded with a copy of its bytes.
+// - Text encoding: the posix CP932 converter (glibc iconv).
+//
+// One mutex guards every record, so the monitor thread and the window thread may call it at
+// once; scripts, hooks and the sink are called without holding it.
+//
+// In real-time mode the clock is the system's monotonic clock and sleeps are real. The window
+// thread is the one that created the main window, and calls from other threads are marshalled
+// to it as a desktop backend does: request_repaint and set_title are posted and return at once;
+// fit_client_area, lower_and_shrink and a message box with an owner wait until the window
+// thread has run them in run_event_loop or pump(); a box without owner runs on the calling
+// thread. Once the window is destroyed, every marshalled call returns at once and a box gives
+// its default answer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/fake/box_text_renderer.h"
+#include "platform/fake/fake_records.h"
+#include "platform/fake/marshal_queue.h"
+#include "platform/platform.h"
+#include "platform/posix/cp932.h"
+
+namespace sorami {
+
+enum class FakeTime { Virtual, RealTime };
+
+// Whether a scripted key or button is down at a time.
+using KeyScript = std::function<bool(std::uint64_t now_ms)>;
+
+class FakePlatform final : public Platform {
+ public:
+  static constexpr std::uint64_t kDefaultStartMs = 1'000'000;
+
+  explicit FakePlatform(FakeTime time = FakeTime::Virtual);
+
+  // Platform -------------------------------------------------------------------------------
+
+  std::uint32_t tick_count() override;
+  std::uint64_t clock_ms() override;
+  void sleep_ms(std::uint32_t ms) override;
+  void sleep_until_ms(std::uint64_t deadline_ms) override;
+  void begin_fine_timer() override;
+  void end_fine_timer() override;
+  void raise_current_thread_priority() override;
+
+  bool key_down_at_message(int virtual_key) override;
+  bool key_down_now(int virtual_key) override;
+  bool left_button_down_now() override;
+  ScreenPoint pointer_position() override;
+  void move_pointer(ScreenPoint position) override;
+  void set_left_button(bool down) override;
+
+  bool create_main_window(const WindowDescription& description) override;
+  int run_event_loop() override;
+  void end_event_loop(int exit_code) override;
+  void destroy_main_window() override;
+  void request_repaint() override;
+  void set_title(std::string_view utf8) override;
+  void fit_client_area(ClientSize size) override;
+  void lower_and_shrink() override;
+  ClientSize client_size() override;
+  void set_menu_item_checked(std::span<const int> position_path, bool checked) override;
+  void redraw_menu_bar() override;
+  void present(PixelView surface) override;
+  TextRenderer& text_renderer() override;
+
+  MessageBoxAnswer message_box(const MessageBoxRequest& request) override;
+  std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;
+  std::optional<std::string> save_file_dialog(const FileDialogRequest& request) override;
+  void show_about_dialog(const AboutDescription& description) override;
+
+  void play_sound(std::span<const std::byte> wav_image) override;
+
+  std::string cp932_to_utf8(std::string_view cp932) override;
+  std::string utf8_to_cp932(std::string_view utf8) override;
+
+  // Time (the setters are for virtual time) --------------------------------------------------
+
+  void set_clock_ms(std::uint64_t now_ms);
+  void advance_ms(std::uint64_t ms);  // moves the clock without counting a sleep
+  // tick_count() = low 32 bits of (clock_ms() + offset).
+  void set_tick_offset(std::uint32_t offset);
+  // Runs after every sleep, with the clock as the sleep left it.
+  void on_sleep(std::function<void(std::uint64_t now_ms)> hook);
+  int sleep_count() const;
+  std::vector<FineTimerEvent> fine_timer_log() const;
+  // Begins minus ends: 0 when every begin has had its end.
+  int fine_timer_depth() const;
+  std::vector<std::thread::id> priority_raised_threads() const;
+
+  // Input --------------------------------------------------------------------------------------
+
+  // A key reads as down when any of its scripts says so; scripts add up.
+  void script_key(int virtual_key, KeyScript script);
+  // Down while from_ms <= now < until_ms.
+  void hold_key(int virtual_key, std::uint64_t from_ms, std::uint64_t until_ms);
+  void script_left_button(KeyScript script);
+  void hold_left_button(std::uint64_t from_ms, std::uint64_t until_ms);
+  void set_message_key_state(int virtual_key, bool down);
+  // Puts the pointer somewhere without recording an event (the user moved the mouse).
+  void set_pointer_position(ScreenPoint position);
+  std::vector<InjectedEvent> events() const;
+  void clear_events();
+
+  // Main window --------------------------------------------------------------------------------
+
+  // Makes the next create_main_window fail.
+  void fail_window_creation();
+  std::optional<CreatedWindow> created_window() const;
+  bool window_open() const;  // created and not yet destroyed
+  // Hands a message to the sink on the calling thread, then presents the surface last
+  // presented, as a backend does after every message; false when no window is open.
+  bool deliver(const Message& message);
+  // Delivers a KeyDown with the key down at the message during its handling, as a quick tap.
+  bool deliver_key_down(int virtual_key);
+  // Window thread: runs the calls other threads have marshalled until now, then delivers
+  // Paint if a repaint was requested since the last one.
+  void pump();
+  // Window thread, real-time mode: waits until another thread has marshalled a call (or
+  // end_event_loop woke the loop).
+  void wait_for_marshalled_call();
+  // Runs on the window thread at the start of run_event_loop.
+  void on_event_loop(std::function<void()> hook);
+  std::optional<int> exit_code() const;  // as given to end_event_loop
+  int repaint_requests() const;
+  std::string title() const;                // the current title
+  std::vector<std::string> titles() const;  // every set_title, in order
+  std::vector<WindowEvent> window_events() const;
+  int lower_count() const;
+  std::vector<ClientSize> fitted_sizes() const;
+  bool lowered() const;  // lowered and shrunk, not yet fitted again
+  MenuMark menu_mark(const std::vector<int>& position_path) const;
+  // Disabled in the menu table and never set since (a set enables the item).
+  bool menu_item_disabled(const std::vector<int>& position_path) const;
+  std::vector<MenuMarkChange> menu_mark_log() const;
+  int menu_bar_redraws() const;
+  int present_count() const;
+  PixelView last_presented() const;
+  BoxTextRenderer& box_text_renderer();
+  // Marshalled calls dropped because the window was gone.
+  int dropped_calls() const;
+
+  // Dialogs ------------------------------------------------------------------------------------
+
+  void queue_message_box_answer(MessageBoxAnswer answer);
+  void queue_open_file_answer(std::optional<std::string> path);
+  void queue_save_file_answer(std::optional<std::string> path);
+  // Runs while any modal dialog is open, on the thread that shows it.
+  void on_modal(std::function<void()> hook);
+  std::vector<RecordedMessageBox> message_boxes() const;
+  std::vector<RecordedFileDialog> file_dialogs() const;
+  std::vector<RecordedAbout> about_dialogs() const;
+
+  // Sound --------------------------------------------------------------------------------------
+
+  std::vector<PlayedSound> sounds() const;
+
+ private:
+  std::uint64_t now_locked() const;
+  void after_sleep();
+  bool script_says_down(std::vector<KeyScript> scripts);
+  void record_event_locked(InjectedEvent::Kind kind);
+  bool marshalled_from_here() const;
+  void post_to_window(std::function<void()> task);
+  bool call_on_window(std::function<void()> task);
+  MessageBoxAnswer show_message_box(const MessageBoxRequest& request, std::thread::id caller);
+  std::optional<std::string> show_file_dialog(RecordedFileDialog::Kind kind,
+                                              const FileDialogRequest& request);
+  void run_modal_hook();
+
+  const FakeTime time_;
+  mutable std::mutex mutex_;
+
+  std::uint64_t virtual_now_ms_ = kDefaultStartMs;
+  std::uint32_t tick_offset_ = 0;
+  std::function<void(std::uint64_t)> on_sleep_;
+  int sleep_count_ = 0;
+  std::vector<FineTimerEvent> fine_timer_log_;
+  int fine_timer_depth_ = 0;
+  std::vector<std::thread::id> priority_raised_threads_;
+
+  std::array<std::vector<KeyScript>, 256> key_scripts_;
+  std::vector<KeyScript> left_button_scripts_;
+  std::array<bool, 256> message_key_state_{};
+  ScreenPoint pointer_;
+  bool injected_button_down_ = false;
+  std::vector<InjectedEvent> events_;
+
+  bool window_creation_fails_ = false;
+  std::optional<CreatedWindow> window_;
+  bool window_destroyed_ = false;
+  std::thread::id window_thread_;
+  MarshalQueue marshal_;
+  int dropped_calls_ = 0;
+  std::function<void()> on_event_loop_;
+  std::optional<int> exit_code_;
+  int repaint_requests_ = 0;
+  bool paint_pending_ = false;
+  std::string title_;
+  std::vector<std::string> titles_;
+  std::vector<WindowEvent> window_events_;
+  ClientSize client_size_;
+  bool lowered_ = false;
+  std::map<std::vector<int>, bool> menu_checked_;
+  std::vector<MenuMarkChange> menu_mark_log_;
+  int menu_bar_redraws_ = 0;
+  int present_count_ = 0;
+  PixelView last_presented_;
+  BoxTextRenderer text_renderer_;
+
+  std::deque<MessageBoxAnswer> message_box_answers_;
+  std::deque<std::optional<std::string>> open_file_answers_;
+  std::deque<std::optional<std::string>> save_file_answers_;
+  std::function<void()> on_modal_;
+  std::vector<RecordedMessageBox> message_boxes_;
+  std::vector<RecordedFileDialog> file_dialogs_;
+  std::vector<RecordedAbout> about_dialogs_;
+
+  std::vector<PlayedSound> sounds_;
+
+  posix::Cp932Converter cp932_;
+};
+
+}  // namespace sorami
