@@ -1,0 +1,50 @@
+// A drawing context on the window surface: a selected pen and a current position, the
+// brush always solid white and text always black on opaque white. Several contexts share one
+// surface (the tools' persists from message to message, the repaint's starts afresh at every
+// repaint), so a context holds no pixels and one never changes another's pen or position.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "raster/pen.h"
+#include "raster/surface.h"
+
+namespace sorami {
+
+class DrawingContext {
+ public:
+  // Starts with the thin black pen at (0, 0).
+  explicit DrawingContext(Surface& surface) : surface_(surface) {}
+
+  void select_pen(const Pen& pen) { pen_ = pen; }
+  const Pen& pen() const { return pen_; }
+
+  void move_to(int x, int y) { position_ = SurfacePoint{x, y}; }
+  SurfacePoint position() const { return position_; }
+
+  // A line with the pen from the current position to (x, y), which becomes the current
+  // position; the end point itself is left out by a thin pen (draw_line).
+  void line_to(int x, int y);
+
+  void set_pixel(int x, int y, std::uint32_t colour) { surface_.set_pixel(x, y, colour); }
+
+  // Outline with the pen, white interior, right and bottom edges excluded (draw_rectangle,
+  // draw_ellipse). Neither moves the current position.
+  void rectangle(int left, int top, int right, int bottom);
+  void ellipse(int left, int top, int right, int bottom);
+
+  // The region of one colour around (x, y) in the brush colour (flood_fill).
+  void flood_fill(int x, int y, std::uint32_t brush_colour);
+
+  // Black text on an opaque white background, its top-left corner at (x, y).
+  void draw_text(int x, int y, std::string_view utf8, TextRenderer& renderer);
+
+ private:
+  Surface& surface_;
+  Pen pen_ = thin_pen();
+  SurfacePoint position_;
+};
+
+}  // namespace sorami

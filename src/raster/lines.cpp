@@ -1,0 +1,160 @@
+#include "raster/lines.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "raster/integer_math.h"
+
+namespace sorami {
+
+namespace {
+
+SurfacePoint clamp_point(SurfacePoint p) {
+  return SurfacePoint{std::clamp(p.x, -kLineCoordinateLimit, kLineCoordinateLimit),
+                      std::clamp(p.y, -kLineCoordinateLimit, kLineCoordinateLimit)};
+}
+
+// A closed range of integers, empty when lo > hi.
+struct Interval {
+  std::int64_t lo;
+  std::int64_t hi;
+  bool empty() const { return lo > hi; }
+};
+
+constexpr std::int64_t kUnbounded = std::int64_t{1} << 62;
+constexpr Interval kEverything{-kUnbounded, kUnbounded};
+constexpr Interval kNothing{1, 0};
+
+Interval intersect(Interval a, Interval b) {
+  return Interval{std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
+}
+
+// The stroke is convex, so the parts that cut one row always overlap or touch: their union
+// is the range from the leftmost to the rightmost.
+Interval join(Interval a, Interval b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return Interval{std::min(a.lo, b.lo), std::max(a.hi, b.hi)};
+}
+
+// The integers X with lo <= c * X + k <= hi.
+Interval solve_linear(std::int64_t c, std::int64_t k, std::int64_t lo, std::int64_t hi) {
+  if (c == 0) return (lo <= k && k <= hi) ? kEverything : kNothing;
+  if (c > 0) return Interval{ceil_div(lo - k, c), floor_div(hi - k, c)};
+  return Interval{ceil_div(k - hi, -c), floor_div(k - lo, -c)};
+}
+
+// The X of row Y within distance r of the centre (cx, cy).
+Interval disc_row(std::int64_t cx, std::int64_t cy, std::int64_t r, std::int64_t y) {
+  const std::int64_t rest = r * r - (y - cy) * (y - cy);
+  if (rest < 0) return kNothing;
+  const std::int64_t half = isqrt(rest);
+  return Interval{cx - half, cx + half};
+}
+
+}  // namespace
+
+void draw_line(Surface& surface, SurfacePoint from, SurfacePoint to, const Pen& pen) {
+  if (from == to) return;
+  if (pen.width <= 1) {
+    draw_thin_line(surface, from, to, pen.colour);
+  } else {
+    draw_wide_segment(surface, from, to, pen.width, pen.colour);
+  }
+}
+
+void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, std::uint32_t colour) {
+  const SurfacePoint a = clamp_point(from);
+  const SurfacePoint b = clamp_point(to);
+  const std::int64_t dx = b.x - a.x;
+  const std::int64_t dy = b.y - a.y;
+  const bool x_major = std::abs(dx) >= std::abs(dy);
+  const std::int64_t n = std::max(std::abs(dx), std::abs(dy));
+  if (n == 0) return;
+
+  const std::int64_t major0 = x_major ? a.x : a.y;
+  const std::int64_t step = (x_major ? dx : dy) > 0 ? 1 : -1;
+  const std::int64_t minor0 = x_major ? a.y : a.x;
+  const std::int64_t dminor = x_major ? dy : dx;
+  const std::int64_t major_size = x_major ? surface.width() : surface.height();
+
+  // Only the steps whose major coordinate lies on the surface are walked.
+  std::int64_t first = 0;
+  std::int64_t end = n;
+  if (step > 0) {
+    first = std::max(first, -major0);
+    end = std::min(end, major_size - major0);
+  } else {
+    first = std::max(first, major0 - major_size + 1);
+    end = std::min(end, major0 + 1);
+  }
+  if (first >= end) return;
+
+  // minor = minor0 + floor((2 * i * dminor + n) / (2 * n)), carried from step to step as a
+  // quotient and a remainder 0 <= remainder < 2n; a step changes it by at most one.
+  const std::int64_t two_n = 2 * n;
+  const std::int64_t numerator = 2 * first * dminor + n;
+  std::int64_t quotient = floor_div(numerator, two_n);
+  std::int64_t remainder = numerator - quotient * two_n;
+  for (std::int64_t i = first; i < end; ++i) {
+    const auto major = static_cast<int>(major0 + i * step);
+    const auto minor = static_cast<int>(minor0 + quotient);
+    if (x_major) {
+      surface.set_pixel(major, minor, colour);
+    } else {
+      surface.set_pixel(minor, major, colour);
+    }
+    remainder += 2 * dminor;
+    if (remainder >= two_n) {
+      remainder -= two_n;
+      ++quotient;
+    } else if (remainder < 0) {
+      remainder += two_n;
+      --quotient;
+    }
+  }
+}
+
+void draw_wide_segment(Surface& surface, SurfacePoint from, SurfacePoint to, int width,
+                       std::uint32_t colour) {
+  // Doubled coordinates: pixel (x, y) has its centre at (2x, 2y), so that the half-pixel shift
+  // of even widths and the radius width / 2 (r below) are whole numbers.
+  const std::int64_t r = std::clamp(width, 1, kMaxPenWidth);
+  const std::int64_t shift = (r % 2 == 0) ? 1 : 0;
+  const SurfacePoint a = clamp_point(from);
+  const SurfacePoint b = clamp_point(to);
+  const std::int64_t ax = 2 * std::int64_t{a.x} + shift;
+  const std::int64_t ay = 2 * std::int64_t{a.y} + shift;
+  const std::int64_t bx = 2 * std::int64_t{b.x} + shift;
+  const std::int64_t by = 2 * std::int64_t{b.y} + shift;
+  const std::int64_t dx = bx - ax;
+  const std::int64_t dy = by - ay;
+  const std::int64_t length_squared = dx * dx + dy * dy;
+  // The band between the caps: |cross product| <= r * |d|, and the integer cross product
+  // meets that exactly when it is within the integer square root of r^2 |d|^2.
+  const std::int64_t max_cross = isqrt(r * r * length_squared);
+
+  const std::int64_t top = std::max<std::int64_t>(ceil_div(std::min(ay, by) - r, 2), 0);
+  const std::int64_t bottom =
+      std::min<std::int64_t>(floor_div(std::max(ay, by) + r, 2), surface.height() - 1);
+  for (std::int64_t row = top; row <= bottom; ++row) {
+    const std::int64_t y = 2 * row;
+    Interval span = join(disc_row(ax, ay, r, y), disc_row(bx, by, r, y));
+    if (length_squared > 0) {
+      // Projection onto the segment within it: 0 <= (P - A) . d <= |d|^2.
+      const Interval along = solve_linear(dx, -ax * dx + (y - ay) * dy, 0, length_squared);
+      // Distance from the segment's line: |(P - A) x d| <= r |d|.
+      const Interval across = solve_linear(dy, -ax * dy - (y - ay) * dx, -max_cross, max_cross);
+      span = join(span, intersect(along, across));
+    }
+    if (span.empty()) continue;
+    // Pixel centres are the even X; the span stays within a few million, so the casts hold.
+    const std::int64_t left = std::max<std::int64_t>(ceil_div(span.lo, 2), 0);
+    const std::int64_t right = std::min<std::int64_t>(floor_div(span.hi, 2), surface.width() - 1);
+    if (left > right) continue;
+    surface.fill_row(static_cast<int>(row), static_cast<int>(left), static_cast<int>(right) + 1,
+                     colour);
+  }
+}
+
+}  // namespace sorami

@@ -1,0 +1,36 @@
+// Lines on the window surface: the thin one-pixel line and the round stroke of a wide pen.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/pen.h"
+#include "raster/surface.h"
+
+namespace sorami {
+
+// Coordinates of lines and rectangles are clamped to +-kLineCoordinateLimit, 250 times the
+// largest window, which keeps the exact arithmetic within 64 bits. Only a line reaching
+// farther than that bends, toward the clamped point.
+inline constexpr int kLineCoordinateLimit = 1 << 20;
+
+// A line with the pen from `from` to `to`: nothing when the two points are the same; with a
+// thin pen (width 1 or less) the pixels of draw_thin_line, so the end point itself is left
+// out; with a wide pen the stroke of draw_wide_segment, round caps at both ends included, so
+// the segments of a polyline meet in round joins.
+void draw_line(Surface& surface, SurfacePoint from, SurfacePoint to, const Pen& pen);
+
+// One pixel per step along the major axis (x when |dx| >= |dy|, else y), from `from` up to
+// but excluding `to`. At step i of n = max(|dx|, |dy|) the minor coordinate is the exact one,
+// minor0 + i * dminor / n, rounded to the nearest integer, halves toward plus infinity (right,
+// down). Rounding in surface coordinates, not from the start, makes the line from b to a
+// cover the same pixels as the one from a to b, apart from the one end each leaves out.
+void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, std::uint32_t colour);
+
+// Every pixel whose centre lies within width / 2 of the segment: a stroke with round caps,
+// and for a single point a round dot. An odd width is centred on the pixels of the path; an
+// even width cannot be, so its path runs half a pixel right of and below the given points and
+// the stroke covers exactly `width` rows (or columns). Widths are clamped to 1..kMaxPenWidth.
+void draw_wide_segment(Surface& surface, SurfacePoint from, SurfacePoint to, int width,
+                       std::uint32_t colour);
+
+}  // namespace sorami

@@ -1,0 +1,98 @@
+#include "raster/drawing_context.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "picture.h"
+#include "raster/colours.h"
+
+namespace sorami {
+namespace {
+
+// Records what it was asked to draw and marks the pixel at the text's corner, to show
+// where it drew.
+struct TextCall {
+  MutablePixelView target;
+  int x = 0;
+  int y = 0;
+  std::string text;
+  std::uint32_t text_colour = 0;
+  std::uint32_t background_colour = 0;
+};
+
+class RecordingTextRenderer : public TextRenderer {
+ public:
+  void draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
+                 std::uint32_t text_colour, std::uint32_t background_colour) override {
+    calls.push_back(TextCall{target, x, y, std::string(utf8), text_colour, background_colour});
+    target.pixels[y * target.stride + x] = text_colour;
+  }
+
+  std::vector<TextCall> calls;
+};
+
+TEST(DrawingContext, StartsWithTheThinBlackPenAtTheOrigin) {
+  Surface surface(5, 2);
+  DrawingContext dc(surface);
+  EXPECT_EQ(dc.pen(), thin_pen());
+  EXPECT_EQ(dc.position(), (SurfacePoint{0, 0}));
+  dc.line_to(3, 0);
+  EXPECT_EQ(picture(surface), "###..\n.....\n");
+}
+
+TEST(DrawingContext, TwoOnOneSurfaceKeepTheirOwnPenAndPosition) {
+  Surface surface(12, 9);
+  DrawingContext tools(surface);
+  tools.select_pen(grey_pen(3));
+  tools.move_to(2, 2);
+
+  DrawingContext repaint(surface);
+  repaint.move_to(8, 7);
+  repaint.line_to(11, 7);
+  EXPECT_EQ(surface.pixel(9, 7), kBlack);  // the repaint's thin pen, not the tools' grey one
+
+  EXPECT_EQ(tools.pen(), grey_pen(3));
+  EXPECT_EQ(tools.position(), (SurfacePoint{2, 2}));
+  tools.line_to(5, 2);
+  EXPECT_EQ(surface.pixel(3, 3), grey_pen(3).colour);
+  EXPECT_EQ(repaint.position(), (SurfacePoint{11, 7}));
+  EXPECT_EQ(repaint.pen(), thin_pen());
+}
+
+TEST(DrawingContext, ShapesLeaveTheCurrentPositionAlone) {
+  Surface surface(20, 20);
+  DrawingContext dc(surface);
+  dc.move_to(3, 4);
+  dc.rectangle(5, 5, 10, 10);
+  dc.ellipse(11, 11, 19, 17);
+  dc.set_pixel(1, 1, kBlack);
+  dc.flood_fill(0, 19, kTestGrey);
+  EXPECT_EQ(dc.position(), (SurfacePoint{3, 4}));
+  EXPECT_EQ(surface.pixel(1, 1), kBlack);
+  EXPECT_EQ(surface.pixel(0, 19), kTestGrey);
+  EXPECT_EQ(surface.pixel(6, 6), kWhite);  // inside the box, held by its outline
+}
+
+TEST(DrawingContext, DrawsTextBlackOnWhiteIntoTheSurface) {
+  Surface surface(40, 30);
+  surface.resize(30, 20);
+  DrawingContext dc(surface);
+  RecordingTextRenderer renderer;
+  dc.draw_text(8, 6, "layer 1", renderer);
+  ASSERT_EQ(renderer.calls.size(), 1u);
+  const TextCall& call = renderer.calls[0];
+  EXPECT_EQ(call.x, 8);
+  EXPECT_EQ(call.y, 6);
+  EXPECT_EQ(call.text, "layer 1");
+  EXPECT_EQ(call.text_colour, kBlack);
+  EXPECT_EQ(call.background_colour, kWhite);
+  EXPECT_EQ(call.target.width, 30);
+  EXPECT_EQ(call.target.height, 20);
+  EXPECT_EQ(call.target.stride, 40);
+  EXPECT_EQ(surface.pixel(8, 6), kBlack);
+}
+
+}  // namespace
+}  // namespace sorami

@@ -1,0 +1,148 @@
+#include "raster/lines.h"
+
+#include <gtest/gtest.h>
+
+#include "picture.h"
+#include "raster/colours.h"
+#include "raster/drawing_context.h"
+
+namespace sorami {
+namespace {
+
+int count_black(const Surface& surface) {
+  int count = 0;
+  for (int y = 0; y < surface.height(); ++y) {
+    for (int x = 0; x < surface.width(); ++x) count += surface.pixel(x, y) == kBlack;
+  }
+  return count;
+}
+
+TEST(ThinLine, LeavesOutTheEndPixelInEveryDirection) {
+  const SurfacePoint directions[] = {{1, 0},  {1, 1},   {0, 1},  {-1, 1},
+                                     {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+  for (const SurfacePoint d : directions) {
+    Surface surface(21, 21);
+    DrawingContext dc(surface);
+    dc.move_to(10, 10);
+    dc.line_to(10 + 5 * d.x, 10 + 5 * d.y);
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(surface.pixel(10 + i * d.x, 10 + i * d.y), kBlack) << d.x << "," << d.y << " " << i;
+    }
+    EXPECT_EQ(surface.pixel(10 + 5 * d.x, 10 + 5 * d.y), kWhite) << d.x << "," << d.y;
+    EXPECT_EQ(count_black(surface), 5) << d.x << "," << d.y;
+    EXPECT_EQ(dc.position(), (SurfacePoint{10 + 5 * d.x, 10 + 5 * d.y}));
+  }
+}
+
+TEST(ThinLine, StepsTheMajorAxisAndRoundsHalvesDownward) {
+  Surface surface(12, 7);
+  draw_thin_line(surface, {0, 0}, {4, 2}, kBlack);  // halves at steps 1 and 3
+  draw_thin_line(surface, {6, 0}, {8, 6}, kBlack);  // steep: one pixel per row
+  EXPECT_EQ(picture(surface),
+            "#.....#.....\n"
+            ".##...#.....\n"
+            "...#...#....\n"
+            ".......#....\n"
+            ".......#....\n"
+            "........#...\n"
+            "............\n");
+}
+
+// The rounding is done in surface coordinates, so a line and its reverse share their pixels
+// apart from the end that each leaves out.
+TEST(ThinLine, ReverseCoversTheSamePixels) {
+  for (int dx = -7; dx <= 7; ++dx) {
+    for (int dy = -7; dy <= 7; ++dy) {
+      Surface forward(17, 17);
+      Surface backward(17, 17);
+      const SurfacePoint a{8, 8};
+      const SurfacePoint b{8 + dx, 8 + dy};
+      draw_thin_line(forward, a, b, kBlack);
+      forward.set_pixel(b.x, b.y, kBlack);
+      draw_thin_line(backward, b, a, kBlack);
+      backward.set_pixel(a.x, a.y, kBlack);
+      EXPECT_EQ(picture(forward), picture(backward)) << dx << "," << dy;
+    }
+  }
+}
+
+TEST(Line, OfZeroLengthDrawsNothing) {
+  for (const int width : {1, 2, 3, 8}) {
+    Surface surface(9, 9);
+    DrawingContext dc(surface);
+    dc.select_pen(line_pen(width));
+    dc.move_to(4, 4);
+    dc.line_to(4, 4);
+    EXPECT_EQ(count_black(surface), 0) << width;
+  }
+}
+
+TEST(Line, PolylineMovesTheCurrentPosition) {
+  Surface surface(6, 5);
+  DrawingContext dc(surface);
+  dc.move_to(1, 1);
+  dc.line_to(4, 1);
+  dc.line_to(4, 3);
+  dc.line_to(1, 3);
+  EXPECT_EQ(dc.position(), (SurfacePoint{1, 3}));
+  EXPECT_EQ(picture(surface),
+            "......\n"
+            ".####.\n"
+            "....#.\n"
+            "..###.\n"
+            "......\n");
+}
+
+TEST(WideLine, IsRoundAndCentredOnOddWidths) {
+  Surface surface(14, 11);
+  draw_line(surface, {2, 2}, {6, 2}, line_pen(3));
+  draw_line(surface, {4, 7}, {9, 7}, line_pen(5));
+  EXPECT_EQ(picture(surface),
+            "..............\n"
+            ".#######......\n"
+            ".#######......\n"
+            ".#######......\n"
+            "..............\n"
+            "...########...\n"
+            "..##########..\n"
+            "..##########..\n"
+            "..##########..\n"
+            "...########...\n"
+            "..............\n");
+}
+
+// Each case: a pen width, and the rows that a horizontal line at y 25 covers (and the
+// columns that a vertical line at x 25 covers).
+struct ThicknessCase {
+  int width;
+  int first;
+  int last;
+};
+
+TEST(WideLine, CoversExactlyItsWidthAcrossTheLine) {
+  const ThicknessCase cases[] = {
+      {2, 25, 26},  // even widths lie half a pixel below and right of the path
+      {3, 24, 26}, {4, 24, 27}, {5, 23, 27}, {32, 10, 41},
+  };
+  for (const ThicknessCase& c : cases) {
+    Surface horizontal(60, 60);
+    Surface vertical(60, 60);
+    draw_line(horizontal, {5, 25}, {50, 25}, line_pen(c.width));
+    draw_line(vertical, {25, 5}, {25, 50}, line_pen(c.width));
+    for (int i = 0; i < 60; ++i) {
+      const bool covered = c.first <= i && i <= c.last;
+      EXPECT_EQ(horizontal.pixel(28, i) == kBlack, covered) << c.width << " row " << i;
+      EXPECT_EQ(vertical.pixel(i, 28) == kBlack, covered) << c.width << " column " << i;
+    }
+  }
+}
+
+TEST(WideLine, TakesThePenColour) {
+  Surface surface(9, 9);
+  draw_line(surface, {2, 4}, {6, 4}, grey_pen(3));
+  EXPECT_EQ(surface.pixel(4, 4), grey_pen(3).colour);
+  EXPECT_EQ(surface.pixel(7, 3), grey_pen(3).colour);  // the cap includes the end
+}
+
+}  // namespace
+}  // namespace sorami
