@@ -146,15 +146,16 @@ TEST_F(Replay, SpeedKeysChangeTheWaitForTheRestOfTheLayerOnly) {
   for (int i = 0; i < 10; ++i) add(0, 0, i, 0);
   for (int i = 0; i < 3; ++i) add(1, 0, i, 0);
   const std::uint64_t t = kStart + 10;
-  // Up is read after each step; two separate presses during the first steps.
+  // Up is read after each step: held at the first reading and again at the third.
   fake.hold_key(vk::kUp, t + 33, t + 34);
-  fake.hold_key(vk::kUp, t + 33 + 26, t + 33 + 27);
+  fake.hold_key(vk::kUp, t + 33 + 26 + 26, t + 33 + 26 + 27);
   run();
   const auto m = moves();
   ASSERT_EQ(m.size(), 13u);
   EXPECT_EQ(m[1].time_ms - m[0].time_ms, 33u);
   EXPECT_EQ(m[2].time_ms - m[1].time_ms, 26u);
-  EXPECT_EQ(m[3].time_ms - m[2].time_ms, 20u);
+  EXPECT_EQ(m[3].time_ms - m[2].time_ms, 26u) << "a key still held is not a new press";
+  EXPECT_EQ(m[4].time_ms - m[3].time_ms, 20u);
   EXPECT_EQ(m[9].time_ms - m[8].time_ms, 20u);
   EXPECT_EQ(m[12].time_ms - m[11].time_ms, 33u) << "the next layer starts at wait_ms again";
   EXPECT_EQ(settings.wait_ms, 33);
