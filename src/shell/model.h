@@ -6,6 +6,7 @@
 
 #include "document/document.h"
 #include "drawout/draw_out.h"
+#include "history/undo_journal.h"
 #include "shell/services/settings.h"
 #include "shell/services/shell_state.h"
 
@@ -16,6 +17,7 @@ struct Model {
   ShellState shell;
   Document document;
   DrawOutState draw_out;
+  UndoJournal journal;
 };
 
 // Value-initialised: the stores are zero before the start values are set. Throws
