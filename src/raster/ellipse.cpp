@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "raster/box.h"
 #include "raster/colours.h"
 #include "raster/integer_math.h"
 
@@ -75,16 +76,9 @@ void draw_wide_ellipse(Surface& surface, const DoubledEllipse& outer, const Doub
 }  // namespace
 
 void draw_ellipse(Surface& surface, int left, int top, int right, int bottom, const Pen& pen) {
-  const auto clamp = [](int v) {
-    return std::clamp(v, -kEllipseCoordinateLimit, kEllipseCoordinateLimit);
-  };
-  int l = clamp(left);
-  int t = clamp(top);
-  int r = clamp(right);
-  int b = clamp(bottom);
-  if (r < l) std::swap(l, r);
-  if (b < t) std::swap(t, b);
-  if (l == r || t == b) return;
+  const std::optional<Box> box = normalised_box(left, top, right, bottom, kEllipseCoordinateLimit);
+  if (!box) return;
+  const auto [l, t, r, b] = *box;
 
   // The box's middle, in doubled pixel-centre coordinates.
   const std::int64_t cx = std::int64_t{l} + r - 1;

@@ -3,22 +3,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "raster/box.h"
 #include "raster/colours.h"
 #include "raster/lines.h"
 
 namespace sorami {
 
 void draw_rectangle(Surface& surface, int left, int top, int right, int bottom, const Pen& pen) {
-  const auto clamp = [](int v) {
-    return std::clamp(v, -kLineCoordinateLimit, kLineCoordinateLimit);
-  };
-  int l = clamp(left);
-  int t = clamp(top);
-  int r = clamp(right);
-  int b = clamp(bottom);
-  if (r < l) std::swap(l, r);
-  if (b < t) std::swap(t, b);
-  if (l == r || t == b) return;
+  const std::optional<Box> box = normalised_box(left, top, right, bottom, kLineCoordinateLimit);
+  if (!box) return;
+  const auto [l, t, r, b] = *box;
 
   if (pen.width <= 1) {
     surface.fill_rect(l + 1, t + 1, r - 1, b - 1, kWhite);
