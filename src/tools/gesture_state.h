@@ -1,0 +1,70 @@
+// The tool mode and the state of the gesture under way, shared by the window thread's mouse
+// handling and the hotkey monitor (which repairs a release outside the window and ends a
+// Ctrl polyline when Ctrl is released).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "document/point_list.h"
+#include "platform/platform.h"
+
+namespace sorami {
+
+enum class ToolMode : int {
+  Line = 0,
+  Fill = 1,
+  Box = 2,
+  Circle = 3,
+  VerticalHorizontal = 4,
+  MovePicture = 5,
+  Underdrawing = 6,
+};
+
+// The status line's name of each mode.
+constexpr std::string_view tool_mode_text(ToolMode mode) {
+  switch (mode) {
+    case ToolMode::Line:
+      return "マウス通常線画モード";
+    case ToolMode::Fill:
+      return "マウス塗り潰しモード（Shiftでランダム塗り）";
+    case ToolMode::Box:
+      return "マウス箱描画モード";
+    case ToolMode::Circle:
+      return "マウス円描画モード（Shiftで楕円）";
+    case ToolMode::VerticalHorizontal:
+      return "縦線横線モード";
+    case ToolMode::MovePicture:
+      return "絵移動モード";
+    case ToolMode::Underdrawing:
+      return "したがきモード";
+  }
+  return {};
+}
+
+struct IntPoint {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const IntPoint&, const IntPoint&) = default;
+};
+
+struct GestureState {
+  ToolMode tool_mode = ToolMode::Line;
+  bool button_held = false;        // pressed in the window, no release seen since
+  bool gesture_cancelled = false;  // released outside the window in a shape gesture
+  bool stroke_active = false;      // a Line stroke (pen or eraser) is under way
+  bool eraser_stroke = false;      // begun with Shift held
+  bool polyline_active = false;    // a Ctrl polyline is under way
+  int polyline_count = 0;
+  IntPoint polyline_last;  // layer coordinates
+  IntPoint gesture_start;  // window position of the button-down
+  Vec2 move_base_offset;   // the layer's offset when a picture move began
+  std::uint32_t move_last_update = 0;
+  Vec2 pointer_layer_pos;           // last mouse message minus the layer's offset, unrounded
+  IntPoint pointer_window_pos;      // last pointer move
+  ScreenPoint last_window_pointer;  // screen position at the last pointer move
+  bool fill_was_last = false;       // the last button-down was a hatch fill on the canvas
+  int count_before_fill = 0;
+};
+
+}  // namespace sorami
