@@ -24,10 +24,6 @@ ScreenPoint pointer_at(double cx, double cy, Vec2 offset) {
   return {round_half_up_to_int32(cx + offset.x), round_half_up_to_int32(cy + offset.y)};
 }
 
-std::int64_t whole_pixels(double delta) {
-  return std::abs(std::int64_t{saturate_to_int32(delta)});
-}
-
 }  // namespace
 
 ReplayCapture capture_from(const Document& document) {
@@ -88,6 +84,10 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
   bool down_was_held = false;
   state.pacing_clock = platform.clock_ms();
   state.interrupted_index = 0;
+  const auto step = [&] {
+    pace(platform, state, w);
+    note_replay_step(platform, state.progress, kWindowTitle, w);
+  };
 
   for (int i = start; i < n;) {
     const PointRecord& p = list.records[i];
@@ -99,8 +99,7 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
     if (p.pen == previous_pen && p.pen != 0) {
       // Without subdivision a pen-down move is one midpoint and then the point, as the
       // duration estimate assumes.
-      const std::int64_t steps =
-          settings.subdivide ? std::max(whole_pixels(dx), whole_pixels(dy)) : 2;
+      const std::int64_t steps = pen_down_steps(dx, dy, settings.subdivide);
       for (std::int64_t k = 1; k < steps; ++k) {
         const double kd = static_cast<double>(k);
         const double sd = static_cast<double>(steps);
@@ -108,16 +107,16 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
             pointer_at(previous.x + dx * kd / sd, previous.y + dy * kd / sd, offset));
         set_button(platform, state, true);
         if (beep_each_step) replay.services.beep();
-        pace(platform, state, w);
+        step();
       }
       platform.move_pointer(pointer_at(c.x, c.y, offset));
       set_button(platform, state, true);
       if (beep_each_step) replay.services.beep();
-      pace(platform, state, w);
+      step();
     } else {
       platform.move_pointer(pointer_at(c.x, c.y, offset));
       set_button(platform, state, p.pen != 0);
-      pace(platform, state, w);
+      step();
     }
     previous = c;
     previous_pen = p.pen;
@@ -174,6 +173,9 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   }
   capture(state.snapshot);
   state.snapshot.remembered_pointer = state.remembered_pointer.load();
+  state.progress = {
+      count_replay_steps(state.snapshot, start_index, start_layer, services.settings.subdivide), 0,
+      0};
   platform.lower_and_shrink();
 
   for (int layer = start_layer; layer < kLayerCount && state.draw_out_running; ++layer) {
@@ -187,6 +189,7 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   services.beep();
   services.resize_client(services.settings.canvas_width + 100,
                          services.settings.canvas_height + 100);
+  platform.set_title(kWindowTitle);
   state.last_draw_out_end = platform.clock_ms();
   state.has_run = true;
   platform.end_fine_timer();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "document/document.h"
+#include "drawout/replay_progress.h"
 #include "platform/platform.h"
 #include "shell/services/services.h"
 
@@ -36,6 +37,7 @@ struct DrawOutState {
   std::uint64_t pacing_clock = 0;
   bool has_run = false;  // no replay has ended yet, so the 4000 ms guard cannot refuse
   std::uint64_t last_draw_out_end = 0;
+  ReplayProgress progress;
   ReplaySnapshot snapshot;
 };
 
@@ -65,6 +67,8 @@ std::string duration_estimate_text(std::int32_t total_points, std::int32_t wait_
 
 // A replay may not start within this long of the previous replay's end.
 inline constexpr std::uint64_t kDrawOutGuardMs = 4000;
+// The window's title, which a replay extends with its progress.
+inline constexpr std::string_view kWindowTitle = "Sorami";
 inline constexpr std::string_view kPortraitRefusal =
     "縦画面モードはあくまでオマケです。\n画像を回転させて横画面に収めた上で描き出しを行ってください"
     "。";

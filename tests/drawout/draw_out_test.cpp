@@ -307,6 +307,35 @@ TEST_F(Replay, EditsDuringTheReplayDoNotReachIt) {
   EXPECT_EQ(m[2].x, 3);
 }
 
+TEST_F(Replay, TheTitleShowsProgressAndTimeLeftThenReturns) {
+  for (int i = 0; i < 40; ++i) add(0, 0, i, 0);  // 40 steps of 33 ms
+  run();
+  const auto titles = fake.titles();
+  ASSERT_GE(titles.size(), 3u);
+  EXPECT_EQ(titles.front(), "Sorami 2% 0:02") << "after the first step: 39 steps left";
+  EXPECT_EQ(titles.back(), "Sorami");
+  // Posted a few times a second, not at every step.
+  EXPECT_LE(titles.size(), 2 + 40 * 33 / kTitleIntervalMs);
+}
+
+TEST(ReplaySteps, CountsWhatTheReplayPaces) {
+  auto snapshot = std::make_unique<ReplaySnapshot>();
+  snapshot->visible = {1, 0, 1, 1};
+  auto& layer = snapshot->layers[0];
+  const PointRecord points[] = {{0, 0, 0}, {1, 0, 0}, {1, 5, 2}, {1, 6, 3}, {0, 6, 3}};
+  for (const auto& p : points) layer.records[layer.count++] = p;
+  snapshot->layers[1].count = 5;  // hidden
+  EXPECT_EQ(count_replay_steps(*snapshot, 0, 0, false), 1 + 1 + 2 + 2 + 1);
+  EXPECT_EQ(count_replay_steps(*snapshot, 0, 0, true), 1 + 1 + 5 + 1 + 1);
+  EXPECT_EQ(count_replay_steps(*snapshot, 4, 0, false), 1);
+  EXPECT_EQ(count_replay_steps(*snapshot, 5, 0, false), 0);
+}
+
+TEST(ReplaySteps, TitleFormat) {
+  EXPECT_EQ(progress_title("Sorami", 42, 100, 190'000), "Sorami 42% 3:10");
+  EXPECT_EQ(progress_title("Sorami", 0, 0, 0), "Sorami 100% 0:00");
+}
+
 TEST(DurationEstimate, TwoStepsPerPointOfEveryLayer) {
   EXPECT_EQ(duration_estimate_sec(500 + 400 + 100, 33), 66);
   EXPECT_EQ(duration_estimate_sec(1200, 33), 78);

@@ -1,0 +1,59 @@
+#include "drawout/replay_progress.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "document/saturate.h"
+#include "drawout/draw_out.h"
+
+namespace sorami {
+
+std::int64_t pen_down_steps(double dx, double dy, bool subdivide) {
+  if (!subdivide) return 2;
+  const std::int64_t x = std::abs(std::int64_t{saturate_to_int32(dx)});
+  const std::int64_t y = std::abs(std::int64_t{saturate_to_int32(dy)});
+  return std::max<std::int64_t>({x, y, 1});
+}
+
+std::int64_t count_replay_steps(const ReplaySnapshot& snapshot, int start_index, int start_layer,
+                                bool subdivide) {
+  std::int64_t steps = 0;
+  for (int layer = start_layer; layer < kLayerCount; ++layer) {
+    if (!snapshot.visible[layer]) continue;
+    const PointList& list = snapshot.layers[layer];
+    const int start = layer == start_layer ? start_index : 0;
+    if (start >= list.count) continue;
+    const PointRecord* previous = &list.records[start];
+    for (int i = start; i < list.count; ++i) {
+      const PointRecord& p = list.records[i];
+      const bool continues = p.pen == previous->pen && p.pen != 0;
+      steps += continues ? pen_down_steps(p.x - previous->x, p.y - previous->y, subdivide) : 1;
+      previous = &p;
+    }
+  }
+  return steps;
+}
+
+std::string progress_title(std::string_view base, std::int64_t done, std::int64_t total,
+                           std::int64_t ms_left) {
+  const std::int64_t percent = total > 0 ? done * 100 / total : 100;
+  const std::int64_t seconds = (std::max<std::int64_t>(ms_left, 0) + 999) / 1000;
+  char text[64];
+  std::snprintf(text, sizeof text, " %lld%% %lld:%02lld", static_cast<long long>(percent),
+                static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
+  return std::string(base) + text;
+}
+
+void note_replay_step(Platform& platform, ReplayProgress& progress, std::string_view base,
+                      std::int32_t wait_ms) {
+  ++progress.done_steps;
+  const std::uint64_t now = platform.clock_ms();
+  if (now < progress.next_title_ms) return;
+  progress.next_title_ms = now + kTitleIntervalMs;
+  const std::int64_t left = std::max<std::int64_t>(progress.total_steps - progress.done_steps, 0);
+  platform.set_title(
+      progress_title(base, progress.done_steps, progress.total_steps, left * wait_ms));
+}
+
+}  // namespace sorami

@@ -1,0 +1,51 @@
+// The one lock that guards the model between the window thread and the hotkey monitor. The
+// window thread holds it for a whole message, and a message that arrives re-entrantly runs
+// under the hold already taken; every modal dialog lets go of it for as long as it is open,
+// so the monitor never waits on a person.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace sorami {
+
+class ModelLock {
+ public:
+  void lock();
+  void unlock();
+  bool held_by_this_thread() const;
+
+  // Held by the window thread for one message; a nested message on the same thread adds
+  // nothing.
+  class MessageHold {
+   public:
+    explicit MessageHold(ModelLock& lock);
+    ~MessageHold();
+    MessageHold(const MessageHold&) = delete;
+    MessageHold& operator=(const MessageHold&) = delete;
+
+   private:
+    ModelLock& lock_;
+    bool taken_;
+  };
+
+  // Lets go of this thread's hold while a modal dialog is open, and takes it back after.
+  class DialogRelease {
+   public:
+    explicit DialogRelease(ModelLock& lock);
+    ~DialogRelease();
+    DialogRelease(const DialogRelease&) = delete;
+    DialogRelease& operator=(const DialogRelease&) = delete;
+
+   private:
+    ModelLock& lock_;
+    bool released_;
+  };
+
+ private:
+  std::mutex mutex_;
+  std::atomic<std::thread::id> holder_{};
+};
+
+}  // namespace sorami

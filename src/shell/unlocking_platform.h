@@ -1,0 +1,66 @@
+// The platform as the system sees it while the model lock is in use: every call is passed on,
+// and every modal dialog first lets go of the caller's hold on the model, so the other thread
+// never waits on a person. (The monitor makes its calls that wait for the window thread —
+// lowering, fitting — only without the hold.)
+#pragma once
+
+#include "platform/platform.h"
+#include "shell/model_lock.h"
+
+namespace sorami {
+
+class UnlockingPlatform final : public Platform {
+ public:
+  UnlockingPlatform(Platform& inner, ModelLock& lock) : inner_(inner), lock_(lock) {}
+
+  std::uint32_t tick_count() override { return inner_.tick_count(); }
+  std::uint64_t clock_ms() override { return inner_.clock_ms(); }
+  void sleep_ms(std::uint32_t ms) override { inner_.sleep_ms(ms); }
+  void sleep_until_ms(std::uint64_t deadline_ms) override { inner_.sleep_until_ms(deadline_ms); }
+  void begin_fine_timer() override { inner_.begin_fine_timer(); }
+  void end_fine_timer() override { inner_.end_fine_timer(); }
+  void raise_current_thread_priority() override { inner_.raise_current_thread_priority(); }
+
+  bool key_down_at_message(int virtual_key) override {
+    return inner_.key_down_at_message(virtual_key);
+  }
+  bool key_down_now(int virtual_key) override { return inner_.key_down_now(virtual_key); }
+  bool left_button_down_now() override { return inner_.left_button_down_now(); }
+  ScreenPoint pointer_position() override { return inner_.pointer_position(); }
+  void move_pointer(ScreenPoint position) override { inner_.move_pointer(position); }
+  void set_left_button(bool down) override { inner_.set_left_button(down); }
+
+  bool create_main_window(const WindowDescription& description) override {
+    return inner_.create_main_window(description);
+  }
+  int run_event_loop() override { return inner_.run_event_loop(); }
+  void end_event_loop(int exit_code) override { inner_.end_event_loop(exit_code); }
+  void destroy_main_window() override { inner_.destroy_main_window(); }
+  void request_repaint() override { inner_.request_repaint(); }
+  void set_title(std::string_view utf8) override { inner_.set_title(utf8); }
+  void fit_client_area(ClientSize size) override { inner_.fit_client_area(size); }
+  void lower_and_shrink() override { inner_.lower_and_shrink(); }
+  ClientSize client_size() override { return inner_.client_size(); }
+  void set_menu_item_checked(std::span<const int> position_path, bool checked) override {
+    inner_.set_menu_item_checked(position_path, checked);
+  }
+  void redraw_menu_bar() override { inner_.redraw_menu_bar(); }
+  void present(PixelView surface) override { inner_.present(surface); }
+  TextRenderer& text_renderer() override { return inner_.text_renderer(); }
+
+  MessageBoxAnswer message_box(const MessageBoxRequest& request) override;
+  std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;
+  std::optional<std::string> save_file_dialog(const FileDialogRequest& request) override;
+  void show_about_dialog(const AboutDescription& description) override;
+
+  void play_sound(std::span<const std::byte> wav_image) override { inner_.play_sound(wav_image); }
+
+  std::string cp932_to_utf8(std::string_view cp932) override { return inner_.cp932_to_utf8(cp932); }
+  std::string utf8_to_cp932(std::string_view utf8) override { return inner_.utf8_to_cp932(utf8); }
+
+ private:
+  Platform& inner_;
+  ModelLock& lock_;
+};
+
+}  // namespace sorami
