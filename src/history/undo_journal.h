@@ -4,8 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
+#include "document/document.h"
 #include "document/point_list.h"
+#include "shell/services/services.h"
 
 namespace sorami {
 
@@ -45,5 +48,18 @@ struct UndoJournal {
     step_start[0] = 0;
   }
 };
+
+// Records one step: for every layer a header with its offset and the old value of every point
+// that differs from its baseline, then refreshes the baselines. The work buffer has just been
+// committed. A step that would end beyond the reset threshold empties the journal first, with
+// a beep; the 50th step makes the oldest one drop out.
+void take_checkpoint(Document& document, UndoJournal& journal, Services& services);
+
+// Writes the newest step's old points, counts and offsets back, or refuses with a box when
+// there is nothing to undo. There is no redo.
+void undo_step(Document& document, UndoJournal& journal, Services& services);
+
+inline constexpr std::string_view kUndoRefusalText = "やらんぞ";
+inline constexpr std::string_view kUndoRefusalCaption = "これ以上UNDOは";
 
 }  // namespace sorami

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "document/document.h"
+#include "document/recorder.h"
 #include "drawout/draw_out.h"
 #include "history/undo_journal.h"
 #include "shell/services/settings.h"
@@ -16,6 +17,7 @@ struct Model {
   Settings settings;
   ShellState shell;
   Document document;
+  RecorderState recorder;
   DrawOutState draw_out;
   UndoJournal journal;
 };

@@ -1,0 +1,35 @@
+// The end of every message the window procedure handles itself: one undo step for everything
+// the message changed, and the journal's status line at once.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "document/document.h"
+#include "history/undo_journal.h"
+#include "raster/surface.h"
+#include "shell/services/services.h"
+
+namespace sorami {
+
+// Where the status line stands in the client area, here and in the repaint.
+inline constexpr int kUndoStatusX = 600;
+inline constexpr int kUndoStatusY = 20;
+
+// "UNDOメモリ %d / %d / %d" with the write position, the reset threshold and the capacity, in
+// a fixed buffer: a checkpoint allocates nothing.
+struct UndoStatusText {
+  std::array<char, 64> chars{};
+  std::size_t length = 0;
+  std::string_view view() const { return {chars.data(), length}; }
+};
+UndoStatusText undo_status_text(const UndoJournal& journal);
+
+// When a checkpoint was asked for: clears the request, commits the work buffer, takes the
+// checkpoint and writes the status line straight onto the window surface, without waiting for
+// a repaint. Otherwise does nothing.
+void take_pending_checkpoint(Document& document, UndoJournal& journal, Services& services,
+                             Surface& window_surface);
+
+}  // namespace sorami

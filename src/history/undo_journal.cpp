@@ -1,0 +1,117 @@
+#include "history/undo_journal.h"
+
+#include <algorithm>
+
+namespace sorami {
+namespace {
+
+constexpr PointRecord kZeroPoint{0, 0.0, 0.0};
+
+// Collects the indexes at which the layer differs from its baseline, each with the baseline's
+// old point.
+void collect_changes(const PointList& layer, const PointList& baseline, ChangeList& changes) {
+  const int count = layer.count;
+  const int baseline_count = baseline.count;
+  const int m = std::min(std::max(count, baseline_count), kPointCapacity);
+  changes.count = 0;
+  for (int j = 0; j < m; ++j) {
+    // Greater than, not greater or equal: the index equal to a count compares the record the
+    // store still holds just past the end of its list.
+    const PointRecord& current = j > count ? kZeroPoint : layer.records[j];
+    const PointRecord& old = j > baseline_count ? kZeroPoint : baseline.records[j];
+    // An index the step cut off the end of the list is always recorded: if the baseline's
+    // point there is the zero point itself, the comparison would miss it, and the undo would
+    // leave the layer's stale point in the restored list.
+    const bool cut_off = count < j && j < baseline_count;
+    if (cut_off || current.pen != old.pen || current.x != old.x || current.y != old.y) {
+      changes.entries[changes.count] = {j, baseline.records[j]};
+      ++changes.count;
+    }
+  }
+}
+
+void write_entry(UndoJournal& journal, const JournalEntry& entry) {
+  journal.store[journal.write_position] = entry;
+  ++journal.write_position;
+}
+
+// The oldest step drops out: the others move down to the start of the store.
+void drop_oldest_step(UndoJournal& journal) {
+  const std::int32_t d = journal.step_start[1];
+  std::copy(journal.store.begin() + d, journal.store.begin() + journal.write_position,
+            journal.store.begin());
+  for (int k = 0; k < kMaxUndoDepth; ++k) {
+    journal.step_start[k] = journal.step_start[k + 1] - d;
+  }
+  journal.write_position -= d;
+  journal.step_start[kMaxUndoDepth] = journal.write_position;
+  for (auto& counts : journal.count_history) {
+    for (int k = 0; k < kMaxUndoDepth; ++k) counts[k] = counts[k + 1];
+  }
+}
+
+}  // namespace
+
+void take_checkpoint(Document& document, UndoJournal& journal, Services& services) {
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    collect_changes(document.layer_store[layer], document.baseline_store[layer],
+                    journal.change_list[layer]);
+  }
+  std::int32_t size = kLayerCount;
+  for (const ChangeList& changes : journal.change_list) size += changes.count;
+  if (journal.write_position + size > kJournalResetThreshold) {
+    journal.write_position = 0;
+    journal.depth = 0;
+    services.beep();
+  }
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    journal.count_history[layer][journal.depth] = document.baseline_store[layer].count;
+  }
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    const ChangeList& changes = journal.change_list[layer];
+    const Vec2 offset = document.layer_offset[layer];
+    write_entry(journal, {changes.count, {0, offset.x, offset.y}});
+    for (int i = 0; i < changes.count; ++i) write_entry(journal, changes.entries[i]);
+  }
+  if (journal.depth < kMaxUndoDepth) {
+    ++journal.depth;
+    journal.step_start[journal.depth] = journal.write_position;
+  } else {
+    drop_oldest_step(journal);
+  }
+  commit_and_refresh(document);
+}
+
+void undo_step(Document& document, UndoJournal& journal, Services& services) {
+  if (journal.depth < 1) {
+    services.platform.message_box({MessageBoxOwner::None, kUndoRefusalText, kUndoRefusalCaption,
+                                   MessageBoxButtons::Ok, MessageBoxIcon::None});
+    // The baselines keep the layers' counts, as after every other checkpoint and undo, so
+    // the next undo reverts only its own step.
+    commit_and_refresh(document);
+    journal.depth = 0;
+    journal.step_start[0] = 0;
+    return;
+  }
+  --journal.depth;
+  std::int32_t a = journal.step_start[journal.depth];
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    const JournalEntry& header = journal.store[a];
+    ++a;
+    // The offsets of the header are those after the undone step: a step that only moved a
+    // layer looks unchanged when undone, and the next undo moves it back.
+    document.layer_offset[layer] = {header.point.x, header.point.y};
+    PointList& store = document.layer_store[layer];
+    for (std::int32_t i = 0; i < header.number; ++i) {
+      const JournalEntry& change = journal.store[a];
+      ++a;
+      store.records[change.number] = change.point;
+    }
+    store.count = journal.count_history[layer][journal.depth];
+  }
+  journal.write_position = journal.step_start[journal.depth];
+  load_work_buffer(document, document.active_layer);
+  commit_and_refresh(document);
+}
+
+}  // namespace sorami
