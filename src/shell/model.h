@@ -6,6 +6,7 @@
 
 #include "document/document.h"
 #include "drawout/draw_out.h"
+#include "geometry/geometry_lists.h"
 #include "history/undo_journal.h"
 #include "shell/services/settings.h"
 #include "shell/services/shell_state.h"
@@ -18,6 +19,7 @@ struct Model {
   Document document;
   DrawOutState draw_out;
   UndoJournal journal;
+  GeometryLists geometry;
 };
 
 // Value-initialised: the stores are zero before the start values are set. Throws
