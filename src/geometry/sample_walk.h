@@ -1,7 +1,8 @@
 // A straight segment walked in steps of about one pixel along its longer axis, as trimming and
 // the eraser test it. Which samples fall inside a box is computed rather than walked: the
 // truncated coordinates of the samples move monotonically along the segment, so the samples
-// inside form one run, and a bisection finds its ends however long the segment is.
+// inside form one run, and a search that starts where the straight line crosses the box's
+// bounds finds its ends in a few tests, however long the segment is.
 #pragma once
 
 #include <cstdint>
@@ -54,8 +55,8 @@ class SampleWalk {
   std::int64_t n_;
 };
 
-// False only when neither the start nor any sample can lie in the box: the segment's bounding
-// box, widened by a pixel against rounding, misses it.
+// False only when neither the start nor any sample can lie in the box: the straight line
+// between the segment's ends misses the box widened by a pixel against rounding.
 bool may_enter(const SegmentRecord& segment, const OpenBox& box);
 // True only when the start and every sample lie in the box.
 bool surely_inside(const SegmentRecord& segment, const OpenBox& box);
