@@ -24,6 +24,20 @@ ScreenPoint pointer_at(double cx, double cy, Vec2 offset) {
   return {round_half_up_to_int32(cx + offset.x), round_half_up_to_int32(cy + offset.y)};
 }
 
+constexpr std::uint32_t kReleasePollMs = 10;
+
+// False when Esc was pressed while the keys were still held.
+bool wait_for_release(Platform& platform, std::span<const int> keys) {
+  const auto any_held = [&] {
+    return std::any_of(keys.begin(), keys.end(), [&](int key) { return platform.key_down_now(key); });
+  };
+  while (any_held()) {
+    if (platform.key_down_now(vk::kEscape)) return false;
+    platform.sleep_ms(kReleasePollMs);
+  }
+  return true;
+}
+
 }  // namespace
 
 ReplayCapture capture_from(const Document& document) {
@@ -153,7 +167,8 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
   }
 }
 
-void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, int start_layer) {
+void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, int start_layer,
+              std::span<const int> trigger_keys) {
   Services& services = replay.services;
   Platform& platform = services.platform;
   DrawOutState& state = replay.state;
@@ -169,6 +184,11 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   if (state.has_run && now < state.last_draw_out_end + kDrawOutGuardMs) {
     platform.end_fine_timer();
     services.beep();
+    return;
+  }
+  if (!wait_for_release(platform, trigger_keys)) {
+    state.draw_out_running = false;
+    platform.end_fine_timer();
     return;
   }
   capture(state.snapshot);

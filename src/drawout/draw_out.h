@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "document/document.h"
@@ -53,7 +54,10 @@ struct DrawOut {
 
 // The whole replay from the start index of the start layer: the guards, the window pushed down
 // and shrunk, the layers, the window restored. (0, 0) starts anew; the resume position resumes.
-void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, int start_layer);
+// Nothing is injected while any of the trigger's keys is still held (a drag with Shift or Ctrl
+// does something else in a paint program); Esc while waiting for them abandons the replay.
+void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, int start_layer,
+              std::span<const int> trigger_keys = {});
 // One layer of the snapshot from the start index.
 void draw_out_layer(DrawOut& replay, int start, int layer);
 // Waits until the next step is due, then advances the pacing clock by exactly the wait.

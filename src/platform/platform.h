@@ -177,6 +177,7 @@ class Platform {
 
   // Input state ------------------------------------------------------------------------------
 
+  // Keys are Windows virtual-key codes 0..255; any other number reads as up.
   // The key's state as of the message being handled: a key whose key-down is being handled
   // reads as down even if it has been released since. Window.
   virtual bool key_down_at_message(int virtual_key) = 0;

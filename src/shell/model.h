@@ -7,6 +7,7 @@
 #include "document/document.h"
 #include "document/recorder.h"
 #include "drawout/draw_out.h"
+#include "geometry/geometry_lists.h"
 #include "history/undo_journal.h"
 #include "shell/services/settings.h"
 #include "shell/services/shell_state.h"
@@ -20,6 +21,7 @@ struct Model {
   RecorderState recorder;
   DrawOutState draw_out;
   UndoJournal journal;
+  GeometryLists geometry;
 };
 
 // Value-initialised: the stores are zero before the start values are set. Throws

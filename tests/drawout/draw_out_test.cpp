@@ -318,6 +318,39 @@ TEST_F(Replay, TheTitleShowsProgressAndTimeLeftThenReturns) {
   EXPECT_LE(titles.size(), 2 + 40 * 33 / kTitleIntervalMs);
 }
 
+TEST_F(Replay, NothingIsInjectedWhileTheTriggerKeysAreHeld) {
+  add(0, 0, 5, 5);
+  fake.hold_key(vk::kShift, 0, kStart + 95);
+  fake.hold_key('B', 0, kStart + 42);
+  const int keys[] = {'B', vk::kShift, vk::kControl};
+  draw_out(replay, capture_from(*document), 0, 0, keys);
+  const auto events = fake.events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_GE(events[0].time_ms, kStart + 95 + 10);
+  ASSERT_EQ(fake.window_events().size(), 2u);
+  EXPECT_EQ(fake.window_events()[0].kind, WindowEvent::Kind::LowerAndShrink);
+  EXPECT_GE(fake.window_events()[0].time_ms, kStart + 95);
+}
+
+TEST_F(Replay, EscapeWhileTheTriggerIsHeldAbandonsBeforeAnything) {
+  add(0, 0, 5, 5);
+  state->resume_index = 7;
+  state->resume_layer = 2;
+  state->interrupted_index = 7;
+  fake.hold_key('N', 0, kStart + 1000);
+  fake.hold_key(vk::kEscape, kStart + 30, kStart + 40);
+  const int keys[] = {'N'};
+  draw_out(replay, capture_from(*document), 7, 2, keys);
+  EXPECT_TRUE(fake.events().empty());
+  EXPECT_EQ(fake.lower_count(), 0);
+  EXPECT_EQ(fake.fine_timer_depth(), 0);
+  EXPECT_EQ(state->resume_index, 7);
+  EXPECT_EQ(state->interrupted_index, 7);
+  fake.advance_ms(1000);
+  draw_out(replay, capture_from(*document), 0, 0);
+  EXPECT_EQ(moves().size(), 1u) << "an abandoned replay does not start the 4-second guard";
+}
+
 TEST(ReplaySteps, CountsWhatTheReplayPaces) {
   auto snapshot = std::make_unique<ReplaySnapshot>();
   snapshot->visible = {1, 0, 1, 1};

@@ -1,4 +1,4 @@
-#include "shell/model_lock.h"
+#include "shell/services/model_lock.h"
 
 namespace sorami {
 

@@ -1,0 +1,107 @@
+#include "drawout/hotkey_monitor.h"
+
+#include <array>
+#include <mutex>
+
+#include "document/saturate.h"
+
+namespace sorami {
+namespace {
+
+// Runs one replay without the model lock. Its snapshot is taken with the work buffer committed
+// in one hold, so the window thread's edits never reach a running replay half-made.
+void run_draw_out(HotkeyMonitor& m, int function, int start_index, int start_layer) {
+  const std::array<int, 3> trigger_keys = {m.bindings[function].key_code, vk::kShift,
+                                           vk::kControl};
+  const ReplayCapture capture = [&m](ReplaySnapshot& snapshot) {
+    std::scoped_lock hold(m.lock);
+    commit_work_buffer(m.document, m.document.active_layer);
+    capture_from(m.document)(snapshot);
+  };
+  DrawOut replay{m.services, m.draw_out};
+  m.lock.unlock();
+  draw_out(replay, capture, start_index, start_layer, trigger_keys);
+  m.services.platform.sleep_ms(kAfterDrawOutPauseMs);
+  m.lock.lock();
+}
+
+bool pressed(HotkeyMonitor& m, int function) {
+  return binding_pressed(m.bindings, m.services.platform, function, KeyStateAt::Now);
+}
+
+void repair_missed_release(HotkeyMonitor& m) {
+  Platform& platform = m.services.platform;
+  const ScreenPoint p = platform.pointer_position();
+  if (p == m.gesture.last_window_pointer || platform.left_button_down_now()) return;
+  if (!m.gesture.button_held) return;
+  if (m.gesture.tool_mode != ToolMode::Line) {
+    m.gesture.gesture_cancelled = true;
+    m.gesture.button_held = false;
+    m.services.request_repaint();
+    return;
+  }
+  record_point(m.document, m.recorder, m.services, saturate_to_int32(m.gesture.pointer_layer_pos.x),
+               saturate_to_int32(m.gesture.pointer_layer_pos.y), 0);
+  m.gesture.button_held = false;
+  m.gesture.stroke_active = false;
+  m.services.beep();
+}
+
+}  // namespace
+
+bool monitor_poll(HotkeyMonitor& m, int& escape_hold_count) {
+  Platform& platform = m.services.platform;
+  std::unique_lock hold(m.lock);
+  repair_missed_release(m);
+
+  if (pressed(m, key_function::kDrawOut) && !m.services.state.ui_busy) {
+    m.draw_out.resume_layer = 0;
+    m.draw_out.resume_index = 0;
+    m.draw_out.remembered_pointer = platform.pointer_position();
+    run_draw_out(m, key_function::kDrawOut, 0, 0);
+  }
+  if (pressed(m, key_function::kResumeDrawOut) && !m.services.state.ui_busy &&
+      (m.draw_out.resume_layer != 0 || m.draw_out.resume_index != 0)) {
+    run_draw_out(m, key_function::kResumeDrawOut, m.draw_out.resume_index,
+                 m.draw_out.resume_layer);
+  }
+  if (pressed(m, key_function::kDrawOutAtSamePlace) && !m.services.state.ui_busy) {
+    m.draw_out.resume_layer = 0;
+    m.draw_out.resume_index = 0;
+    run_draw_out(m, key_function::kDrawOutAtSamePlace, 0, 0);
+  }
+
+  if (platform.key_down_now(vk::kEscape)) {
+    if (++escape_hold_count > kEmergencyStopPolls) {
+      m.services.state.monitor_run = false;
+      m.services.beep();
+      hold.unlock();
+      platform.message_box({MessageBoxOwner::None, kEmergencyStopText, kCautionCaption,
+                            MessageBoxButtons::Ok, MessageBoxIcon::None});
+      hold.lock();
+    }
+  } else {
+    escape_hold_count = 0;
+  }
+
+  if (!platform.key_down_now(vk::kControl) && m.gesture.polyline_active) {
+    m.gesture.polyline_active = false;
+    m.recorder.recorder_enabled = true;
+    record_point(m.document, m.recorder, m.services, m.gesture.polyline_last.x,
+                 m.gesture.polyline_last.y, 0);
+  }
+  return m.services.state.monitor_run;
+}
+
+int hotkey_monitor(HotkeyMonitor& m) {
+  int escape_hold_count = 0;
+  if (m.services.state.monitor_run) {
+    do {
+      m.services.platform.sleep_ms(kMonitorPollMs);
+    } while (monitor_poll(m, escape_hold_count));
+  }
+  m.services.state.monitor_ended = true;
+  return 0;
+}
+
+}  // namespace sorami

@@ -1,0 +1,49 @@
+// The hotkey monitor: a thread that polls the keyboard ten times a second, so that draw-out can
+// be started while another program (the replay's target) has the focus. It runs the replay
+// itself, and repairs what the window thread cannot see: a button released outside the window
+// during a gesture, and the release of Ctrl that ends a polyline.
+#pragma once
+
+#include <cstdint>
+
+#include "document/document.h"
+#include "document/recorder.h"
+#include "drawout/draw_out.h"
+#include "shell/services/model_lock.h"
+#include "shell/services/services.h"
+#include "storage/key_bindings.h"
+#include "tools/gesture_state.h"
+
+namespace sorami {
+
+inline constexpr std::uint32_t kMonitorPollMs = 100;
+inline constexpr std::uint32_t kAfterDrawOutPauseMs = 500;
+// Esc held for more than this many polls in a row (about ten seconds) stops the monitor.
+inline constexpr int kEmergencyStopPolls = 100;
+inline constexpr std::string_view kEmergencyStopText = "描画スレッドを緊急破棄しました。";
+
+namespace key_function {
+inline constexpr int kDrawOut = 0;
+inline constexpr int kResumeDrawOut = 32;
+inline constexpr int kDrawOutAtSamePlace = 39;
+}  // namespace key_function
+
+// What the monitor shares with the window thread; everything but the atomics is touched only
+// under the model lock.
+struct HotkeyMonitor {
+  Services& services;
+  ModelLock& lock;
+  Document& document;
+  RecorderState& recorder;
+  GestureState& gesture;
+  DrawOutState& draw_out;
+  const KeyBindingTable& bindings;
+};
+
+// The thread's body: polls while monitor_run is set and sets monitor_ended as its last act.
+int hotkey_monitor(HotkeyMonitor& monitor);
+
+// One poll's tests and actions after its sleep; false once the monitor is to stop.
+bool monitor_poll(HotkeyMonitor& monitor, int& escape_hold_count);
+
+}  // namespace sorami

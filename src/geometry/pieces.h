@@ -1,0 +1,51 @@
+// The pieces that survive a cut: written into the segment list from index 0 while the old
+// segments are read from the segment copy, then turned back into the work buffer.
+#pragma once
+
+#include <cstdint>
+
+#include "document/point_list.h"
+#include "geometry/sample_walk.h"
+#include "geometry/segments.h"
+
+namespace sorami {
+
+// A cut can leave more pieces than the list has places: those are counted, never written.
+struct PieceWriter {
+  SegmentList& segment_list;
+  std::int64_t count = 0;
+
+  void write(const SegmentRecord& piece) {
+    if (count < kSegmentCapacity) segment_list.records[count] = piece;
+    ++count;
+  }
+};
+
+// Follows the samples of one segment in order and writes one piece for every run of kept
+// samples: from the run's first sample (the segment's start, for a run that begins there) to
+// the first sample after the run, or to the segment's own end when the run lasts to the last
+// sample.
+class RunWriter {
+ public:
+  RunWriter(const SampleWalk& walk, PieceWriter& out, bool start_kept);
+
+  // Sample k and the samples after it, up to the next call, are kept or not.
+  void from_sample(std::int64_t k, bool kept);
+  // The samples first..n-1, of which those in `inside` are kept exactly when inside_kept.
+  void over_samples(std::int64_t first, const SampleRange& inside, bool inside_kept);
+  // Closes an open piece at the segment's end.
+  void finish();
+
+ private:
+  const SampleWalk& walk_;
+  PieceWriter& out_;
+  bool kept_;
+  Vec2 piece_start_;
+};
+
+// Ends a cut. When the cut dropped the closing dot, a new closing dot at the end of the last
+// piece keeps that piece a drawn line instead of a lone pen-up point. False, with the work
+// buffer unchanged, when the pieces or the points they give would not fit.
+bool finish_cut(PieceWriter& pieces, bool closing_dot_kept, PointList& work_buffer);
+
+}  // namespace sorami

@@ -1,0 +1,88 @@
+#include "geometry/trim.h"
+
+#include <string_view>
+
+#include "document/saturate.h"
+#include "geometry/pieces.h"
+#include "geometry/sample_walk.h"
+
+namespace sorami {
+namespace {
+
+constexpr std::string_view kPortraitRefusal = "トリミングは横画面で行ってください";
+constexpr std::string_view kTrimQuestion =
+    "枠からはみ出した線を削除します。この処理は戻れません\nそれでもいいですか？";
+
+bool inside_frame(const TrimFrame& frame, double x, double y) {
+  return !outside_frame(saturate_to_int32(x), saturate_to_int32(y), frame.left, frame.top,
+                        frame.right, frame.bottom);
+}
+
+void trim_segment(const SegmentRecord& s, const TrimFrame& frame, PieceWriter& out) {
+  if (is_dot(s)) {
+    if (inside_frame(frame, s.x1, s.y1)) out.write(s);
+    return;
+  }
+  const OpenBox box{frame.left, frame.top, frame.right, frame.bottom};
+  if (surely_inside(s, box)) {
+    out.write(s);
+    return;
+  }
+  if (!may_enter(s, box)) return;
+  const SampleWalk walk(s);
+  RunWriter runs(walk, out, inside_frame(frame, s.x1, s.y1));
+  if (walk.steps() > 0) {
+    // Sample 0 is computed like the others and falls on the start; it is tested apart so
+    // that the run of samples inside is bisected only where the samples are monotone.
+    runs.from_sample(0, box.holds(walk.sample(0)));
+    runs.over_samples(1, walk.inside(box, 1), true);
+  }
+  runs.finish();
+}
+
+}  // namespace
+
+TrimFrame trim_frame(int canvas_width, int canvas_height, Vec2 layer_offset) {
+  return {saturate_to_int32(58.0 - layer_offset.x), saturate_to_int32(58.0 - layer_offset.y),
+          saturate_to_int32(static_cast<double>(canvas_width + 42) - layer_offset.x),
+          saturate_to_int32(static_cast<double>(canvas_height + 42) - layer_offset.y)};
+}
+
+bool outside_frame(int px, int py, int left, int top, int right, int bottom) {
+  return !(left < px && px < right && top < py && py < bottom);
+}
+
+void trim_to_frame(Document& document, GeometryLists& lists, Services& services) {
+  const TrimFrame frame =
+      trim_frame(services.settings.canvas_width, services.settings.canvas_height,
+                 document.layer_offset[document.active_layer]);
+  PointList& work = document.work_buffer;
+  if (!points_to_segments(work, lists.segment_list)) return;
+  copy_segments(lists.segment_list, lists.segment_copy);
+  const SegmentList& old = lists.segment_copy;
+  PieceWriter out{lists.segment_list};
+  bool closing_dot_kept = false;
+  for (int i = 0; i < old.count; ++i) {
+    const std::int64_t before = out.count;
+    trim_segment(old.records[i], frame, out);
+    closing_dot_kept = out.count > before;  // the last segment is the closing dot
+  }
+  if (!finish_cut(out, closing_dot_kept, work)) {
+    services.beep();
+    return;
+  }
+  services.request_repaint();
+}
+
+void trim_command(Document& document, GeometryLists& lists, Services& services) {
+  if (services.state.portrait_mode) {
+    services.beep();
+    services.warn(kPortraitRefusal);
+    return;
+  }
+  if (!services.confirm(kTrimQuestion, kCautionCaption)) return;
+  services.request_checkpoint();
+  trim_to_frame(document, lists, services);
+}
+
+}  // namespace sorami

@@ -1,0 +1,62 @@
+#include "tools/eraser.h"
+
+#include <cstdint>
+
+#include "document/saturate.h"
+#include "geometry/pieces.h"
+#include "geometry/sample_walk.h"
+#include "geometry/segments.h"
+
+namespace sorami {
+namespace {
+
+bool hit(const OpenBox& square, double x, double y) {
+  return square.holds(saturate_to_int32(x), saturate_to_int32(y));
+}
+
+void erase_segment(const SegmentRecord& s, const OpenBox& square, PieceWriter& out) {
+  if (is_dot(s)) {
+    if (!hit(square, s.x1, s.y1)) out.write(s);
+    return;
+  }
+  // A segment whose bounding box cannot reach the square keeps itself whole.
+  if (!may_enter(s, square)) {
+    out.write(s);
+    return;
+  }
+  // Sample 0 is the start itself; n of 0 or 1 leaves it the only sample.
+  const SampleWalk walk(s);
+  RunWriter runs(walk, out, !hit(square, s.x1, s.y1));
+  runs.over_samples(1, walk.inside(square, 1), false);
+  runs.finish();
+}
+
+}  // namespace
+
+bool eraser_hit(int ex, int ey, int px, int py, int h) {
+  const std::int64_t x = ex;
+  const std::int64_t y = ey;
+  return x - h < px && px < x + h && y - h < py && py < y + h;
+}
+
+void erase_at(PointList& work_buffer, GeometryLists& lists, Services& services, int ex, int ey) {
+  if (!points_to_segments(work_buffer, lists.segment_list)) return;
+  copy_segments(lists.segment_list, lists.segment_copy);
+  const std::int64_t h = services.settings.eraser_half_size;
+  const OpenBox square{ex - h, ey - h, ex + h, ey + h};
+  const SegmentList& old = lists.segment_copy;
+  PieceWriter out{lists.segment_list};
+  bool closing_dot_kept = false;
+  for (int i = 0; i < old.count; ++i) {
+    const std::int64_t before = out.count;
+    erase_segment(old.records[i], square, out);
+    closing_dot_kept = out.count > before;  // the last segment is the closing dot
+  }
+  if (!finish_cut(out, closing_dot_kept, work_buffer)) {
+    services.beep();
+    return;
+  }
+  services.request_repaint();
+}
+
+}  // namespace sorami

@@ -1,0 +1,22 @@
+// The eraser: at its press and at every pointer move, every part of every stroke of the work
+// buffer that passes under a square around the pointer is cut away, in the segment form.
+#pragma once
+
+#include "document/point_list.h"
+#include "geometry/geometry_lists.h"
+#include "shell/services/services.h"
+
+namespace sorami {
+
+// The square of half-size h around (ex, ey) covers (px, py) when ex - h < px < ex + h and
+// ey - h < py < ey + h, every comparison strict: it covers 2h - 1 pixels along each axis.
+bool eraser_hit(int ex, int ey, int px, int py, int h);
+
+// (ex, ey) is the pointer in the active layer's coordinates, cut toward zero; the half-size is
+// the setting eraser_half_size. Every segment keeps its runs of samples outside the square;
+// the whole work buffer is rebuilt through the segment form and repainted, even when nothing
+// was under the square. Beeps and leaves the work buffer unchanged when the result would not
+// fit. Requests no checkpoint: the end of the eraser stroke does.
+void erase_at(PointList& work_buffer, GeometryLists& lists, Services& services, int ex, int ey);
+
+}  // namespace sorami
