@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "document/saturate.h"
+#include "tools/eraser.h"
 #include "tools/hatch_fill.h"
 #include "tools/shapes.h"
 
@@ -73,6 +74,10 @@ bool ctrl_held(ToolContext& tools) {
   return tools.services.platform.key_down_now(vk::kControl);
 }
 
+void erase(ToolContext& tools, IntPoint at) {
+  erase_at(tools.document.work_buffer, tools.geometry, tools.services, at.x, at.y);
+}
+
 bool record(ToolContext& tools, IntPoint at, std::uint8_t pen) {
   return record_point(tools.document, tools.recorder, tools.services, at.x, at.y, pen);
 }
@@ -131,6 +136,7 @@ void line_button_down(ToolContext& tools, int x, int y) {
   }
   const IntPoint at = layer_point(gesture);
   if (gesture.eraser_stroke) {
+    erase(tools, at);
     gesture.stroke_active = true;
     return;
   }
@@ -151,7 +157,10 @@ void line_pointer_move(ToolContext& tools, int x, int y) {
   GestureState& gesture = tools.gesture;
   tools.recorder.pointer_event_time = tools.services.platform.tick_count();
   if (!gesture.stroke_active || gesture.polyline_active) return;
-  if (gesture.eraser_stroke) return;
+  if (gesture.eraser_stroke) {
+    erase(tools, layer_point(gesture));
+    return;
+  }
   // Ink only for a stored point, so the feedback shows what the recorder kept.
   if (record(tools, layer_point(gesture), kPenDown)) {
     if (tools.services.state.vertex_display)

@@ -7,11 +7,11 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
+#include "point_printing.h"
 #include "raster/drawing_context.h"
 #include "raster/surface.h"
 #include "shell/services/pens.h"
@@ -19,10 +19,6 @@
 #include "tools/tool_context.h"
 
 namespace sorami {
-
-inline void PrintTo(const PointRecord& p, std::ostream* out) {
-  *out << "(" << p.x << ", " << p.y << ", " << int{p.pen} << ")";
-}
 
 inline PointRecord down(double x, double y) {
   return {1, x, y};
@@ -48,12 +44,13 @@ struct ToolFixture {
   std::unique_ptr<Document> doc = std::make_unique<Document>();
   RecorderState recorder;
   GestureState gesture;
+  std::unique_ptr<GeometryLists> geometry = std::make_unique<GeometryLists>();
   // Room for the portrait client area; the default landscape one in use.
   Surface surface{900, 900};
   DrawingContext drawing{surface};
   Pens pens = make_pens(settings);
   TestCanvasRedraw redraw;
-  ToolContext tools{*doc, recorder, gesture, services, surface, drawing, pens, redraw};
+  ToolContext tools{*doc, recorder, gesture, *geometry, services, surface, drawing, pens, redraw};
 
   ToolFixture() {
     surface.resize(900, 528);
