@@ -15,6 +15,8 @@ constexpr std::uint8_t kPenDown = 1;
 
 // The columns lo..hi of the scanned rows 51, 51 + s, ... below row_end. The portrait range
 // is that of the portrait frame, each half cut on its own.
+constexpr int kFirstRow = 51;
+
 struct ScanRange {
   int lo = 0;
   int hi = 0;
@@ -28,46 +30,56 @@ ScanRange scan_range(int canvas_width, int canvas_height, bool portrait) {
   return {w / 2 - h / 2 + 49, w / 2 + h / 2 + 49, w + 49};
 }
 
-// The client area as the flood left it, rows top-down, copied once before the scan. Its memory
-// comes from the default memory resource and is given back when the scan ends.
+// The scanned rows as the flood left them, columns lo..hi of each: all the scan reads, copied
+// once after the wait. Its memory comes from the default memory resource and is given back
+// when the scan ends. Pixels outside the client area are never grey, so they read as white.
 class ReadBackBuffer {
  public:
-  explicit ReadBackBuffer(const Surface& surface)
-      : width_(surface.width()),
-        height_(surface.height()),
-        bytes_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) *
-               sizeof(std::uint32_t)),
+  ReadBackBuffer(const Surface& surface, const ScanRange& range, int s)
+      : lo_(range.lo),
+        columns_(std::max(range.hi - range.lo + 1, 0)),
+        rows_(range.row_end > kFirstRow ? (range.row_end - kFirstRow + s - 1) / s : 0),
+        count_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)),
         memory_(std::pmr::get_default_resource()) {
     try {
-      pixels_ = static_cast<std::uint32_t*>(memory_->allocate(bytes_, alignof(std::uint32_t)));
+      pixels_ = static_cast<std::uint32_t*>(
+          memory_->allocate(count_ * sizeof(std::uint32_t), alignof(std::uint32_t)));
     } catch (const std::bad_alloc&) {
       pixels_ = nullptr;
       return;
     }
     const PixelView view = surface.view();
-    for (int r = 0; r < height_; ++r) {
+    const int first = std::clamp(lo_, 0, view.width);
+    const int last = std::clamp(lo_ + columns_, 0, view.width);
+    for (int k = 0; k < rows_; ++k) {
+      std::uint32_t* to = pixels_ + static_cast<std::size_t>(k) * columns_;
+      std::fill(to, to + columns_, kWhite);
+      const int r = kFirstRow + k * s;
+      if (r >= view.height || first >= last) continue;
       const std::uint32_t* from = view.pixels + static_cast<std::size_t>(r) * view.stride;
-      std::copy(from, from + width_, pixels_ + static_cast<std::size_t>(r) * width_);
+      std::copy(from + first, from + last, to + (first - lo_));
     }
   }
   ReadBackBuffer(const ReadBackBuffer&) = delete;
   ReadBackBuffer& operator=(const ReadBackBuffer&) = delete;
   ~ReadBackBuffer() {
-    if (pixels_ != nullptr) memory_->deallocate(pixels_, bytes_, alignof(std::uint32_t));
+    if (pixels_ != nullptr) {
+      memory_->deallocate(pixels_, count_ * sizeof(std::uint32_t), alignof(std::uint32_t));
+    }
   }
 
   bool allocated() const { return pixels_ != nullptr; }
 
-  // Pixels outside the client area are never the fill colour.
-  bool has_colour(int c, int r, std::uint32_t colour) const {
-    if (c < 0 || c >= width_ || r < 0 || r >= height_) return false;
-    return pixels_[static_cast<std::size_t>(r) * width_ + c] == colour;
+  // Column c of the k-th scanned row.
+  std::uint32_t pixel(int k, int c) const {
+    return pixels_[static_cast<std::size_t>(k) * columns_ + (c - lo_)];
   }
 
  private:
-  int width_;
-  int height_;
-  std::size_t bytes_;
+  int lo_;
+  int columns_;
+  int rows_;
+  std::size_t count_;
   std::pmr::memory_resource* memory_;
   std::uint32_t* pixels_ = nullptr;
 };
@@ -92,7 +104,8 @@ void scan(ToolContext& tools, const ReadBackBuffer& pixels, const ScanRange& ran
   const Vec2 offset = tools.document.layer_offset[tools.document.active_layer];
   FillJitter& jitter = tools.gesture.fill_jitter;
   int d = +1;
-  for (int r = 51; r < range.row_end; r += s) {
+  int k = 0;
+  for (int r = kFirstRow; r < range.row_end; r += s, ++k) {
     const int ly = saturate_to_int32(r - offset.y);
     bool in_run = false;
     int counter = 0;
@@ -105,7 +118,7 @@ void scan(ToolContext& tools, const ReadBackBuffer& pixels, const ScanRange& ran
       // Drawn afresh for every visited pixel, grey or not.
       const int j = b != 0 ? jitter.next() % (2 * b + 1) - b : 0;
       y = saturate_to_int32(static_cast<double>(ly) + j);
-      if (pixels.has_colour(c, r, kHatchFillColour)) {
+      if (pixels.pixel(k, c) == kHatchFillColour) {
         if (!in_run) {
           append(tools, lx, y, kPenDown);
           counter = 0;
@@ -145,7 +158,7 @@ void hatch_fill(ToolContext& tools, int x, int y, int divisor, int b) {
   tools.gesture.count_before_fill = tools.document.work_buffer.count;
   tools.recorder.recorder_enabled = true;
   const ScanRange range = scan_range(w, h, tools.services.state.portrait_mode);
-  const ReadBackBuffer pixels(tools.window_surface);
+  const ReadBackBuffer pixels(tools.window_surface, range, s);
   if (pixels.allocated()) {
     scan(tools, pixels, range, s, b);
   } else {
