@@ -1,9 +1,12 @@
 #include "tools/mouse_tools.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "document/saturate.h"
 #include "tools/eraser.h"
@@ -28,13 +31,18 @@ constexpr int kVertexMarkRise = 3;
 // A short status line, formatted into a fixed buffer: a mouse message allocates nothing.
 struct StatusText {
   char chars[48] = {};
-  int length = 0;
-  std::string_view view() const { return {chars, static_cast<std::size_t>(length)}; }
+  std::size_t length = 0;
+
+  // After an snprintf into chars.
+  void took(int written) {
+    length = static_cast<std::size_t>(std::clamp(written, 0, int{sizeof chars} - 1));
+  }
+  std::string_view view() const { return {chars, length}; }
 };
 
 StatusText stroke_count_text(std::int32_t count) {
   StatusText text;
-  text.length = std::snprintf(text.chars, sizeof text.chars, "%d/%d", count, kPointCapacity);
+  text.took(std::snprintf(text.chars, sizeof text.chars, "%d/%d", count, kPointCapacity));
   return text;
 }
 
@@ -42,8 +50,8 @@ StatusText stroke_count_text(std::int32_t count) {
 StatusText estimate_text(std::int32_t points, std::int32_t wait_ms) {
   const std::int64_t seconds = 2 * (std::int64_t{points} * wait_ms / 1000);
   StatusText text;
-  text.length = std::snprintf(text.chars, sizeof text.chars, "About %dsec",
-                              static_cast<std::int32_t>(seconds));
+  text.took(std::snprintf(text.chars, sizeof text.chars, "About %dsec",
+                          static_cast<std::int32_t>(seconds)));
   return text;
 }
 
