@@ -9,6 +9,8 @@
 #include "history/undo_journal.h"
 #include "shell/services/settings.h"
 #include "shell/services/shell_state.h"
+#include "storage/drawing_commands.h"
+#include "storage/key_bindings.h"
 
 namespace sorami {
 
@@ -18,6 +20,8 @@ struct Model {
   Document document;
   DrawOutState draw_out;
   UndoJournal journal;
+  FileDialogRecord file_dialog;
+  KeyBindingTable key_bindings;
 };
 
 // Value-initialised: the stores are zero before the start values are set. Throws
