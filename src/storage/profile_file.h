@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/platform.h"
@@ -40,10 +41,31 @@ class ProfileFile {
   std::string contents() const;
 
  private:
+  // A line of the file, classified once: a section header gives its name, a key line its name
+  // and value, as places in the text.
+  struct Line {
+    enum class Kind { Other, Section, Key };
+    std::string text;  // CP932, without its line end
+    Kind kind = Kind::Other;
+    std::size_t name_at = 0, name_size = 0, value_at = 0, value_size = 0;
+    std::string_view name() const { return std::string_view(text).substr(name_at, name_size); }
+    std::string_view value() const { return std::string_view(text).substr(value_at, value_size); }
+  };
+  static Line parse(std::string text);
+  // UTF-8 to CP932. ASCII, the same in both, needs no conversion, and the last Japanese name
+  // is remembered: the bindings read three keys of each section in a row.
+  std::string to_cp932(std::string_view utf8) const;
+
   Platform* platform_;
   std::filesystem::path path_;
-  std::vector<std::string> lines_;  // CP932, without their line ends
+  std::vector<Line> lines_;
   bool written_ = false;
+  mutable std::string last_utf8_;
+  mutable std::string last_cp932_;
+  // Section and key names, each folded, to the line of the first such key; made at the first
+  // read after a change.
+  mutable std::unordered_map<std::string, std::size_t> index_;
+  mutable bool indexed_ = false;
 };
 
 // One write made durable by itself, as the menu commands do.
