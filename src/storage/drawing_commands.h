@@ -3,7 +3,6 @@
 // dialog's filter.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 
