@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -126,8 +127,8 @@ enum class MessageBoxAnswer { Ok, Yes, No };
 
 struct MessageBoxRequest {
   MessageBoxOwner owner = MessageBoxOwner::MainWindow;
-  std::string_view text;  // UTF-8; "\n" breaks a line
-  std::string_view caption;
+  std::string_view text;     // UTF-8; "\n" breaks a line
+  std::string_view caption;  // empty: the platform's default caption
   MessageBoxButtons buttons = MessageBoxButtons::Ok;
   MessageBoxIcon icon = MessageBoxIcon::None;
 };
@@ -242,6 +243,13 @@ class Platform {
   // Starts playing a WAV image asynchronously, cutting off the previous sound. The bytes stay
   // valid until shut-down. Any.
   virtual void play_sound(std::span<const std::byte> wav_image) = 0;
+
+  // Files --------------------------------------------------------------------------------------
+
+  // Makes what has been written to a file durable on the disk (fsync), or, for a folder, the
+  // names in it, so that a file renamed into place after it never turns up without its bytes;
+  // false when the system refuses. Saves call it before and after renaming. Any.
+  virtual bool flush_to_disk(const std::filesystem::path& path) = 0;
 
   // Text encoding ------------------------------------------------------------------------------
 
