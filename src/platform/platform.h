@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,8 +73,8 @@ struct WindowDescription {
   std::string_view class_name;
   std::span<const MenuItem> menu_bar;  // the top-level popups in order
   std::span<const Accelerator> accelerators;
-  std::string_view large_icon_path;  // PNG files, relative to the working directory
-  std::string_view small_icon_path;
+  std::span<const std::byte> large_icon_png;  // 32 x 32, the window's and the about box's
+  std::span<const std::byte> small_icon_png;  // 16 x 16
   int client_width = 0;
   int client_height = 0;
   MessageSink* sink = nullptr;
@@ -126,8 +127,8 @@ enum class MessageBoxAnswer { Ok, Yes, No };
 
 struct MessageBoxRequest {
   MessageBoxOwner owner = MessageBoxOwner::MainWindow;
-  std::string_view text;  // UTF-8; "\n" breaks a line
-  std::string_view caption;
+  std::string_view text;     // UTF-8; "\n" breaks a line
+  std::string_view caption;  // empty: the platform's default caption
   MessageBoxButtons buttons = MessageBoxButtons::Ok;
   MessageBoxIcon icon = MessageBoxIcon::None;
 };
@@ -148,7 +149,7 @@ struct AboutDescription {
   std::string_view caption;
   std::string_view version_line;
   std::string_view credits_line;
-  std::string_view icon_path;
+  std::span<const std::byte> icon_png;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -242,6 +243,13 @@ class Platform {
   // Starts playing a WAV image asynchronously, cutting off the previous sound. The bytes stay
   // valid until shut-down. Any.
   virtual void play_sound(std::span<const std::byte> wav_image) = 0;
+
+  // Files --------------------------------------------------------------------------------------
+
+  // Makes what has been written to a file durable on the disk (fsync), or, for a folder, the
+  // names in it, so that a file renamed into place after it never turns up without its bytes;
+  // false when the system refuses. Saves call it before and after renaming. Any.
+  virtual bool flush_to_disk(const std::filesystem::path& path) = 0;
 
   // Text encoding ------------------------------------------------------------------------------
 

@@ -11,6 +11,8 @@
 #include "history/undo_journal.h"
 #include "shell/services/settings.h"
 #include "shell/services/shell_state.h"
+#include "storage/drawing_commands.h"
+#include "storage/key_bindings.h"
 
 namespace sorami {
 
@@ -22,6 +24,8 @@ struct Model {
   DrawOutState draw_out;
   UndoJournal journal;
   GeometryLists geometry;
+  FileDialogRecord file_dialog;
+  KeyBindingTable key_bindings;
 };
 
 // Value-initialised: the stores are zero before the start values are set. Throws

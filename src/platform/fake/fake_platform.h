@@ -24,6 +24,9 @@
 //   queues the test fills, and an empty queue answers Ok, No or cancel. The on_modal hook runs
 //   while any of them is open.
 // - Sound: every image played is recorded with a copy of its bytes.
+// - Files: flush_to_disk records the path, runs the on_flush hook and answers from a queue the
+//   test fills (an empty queue answers true); it does not touch the disk, since durability
+//   cannot be observed without a crash.
 // - Text encoding: the posix CP932 converter (glibc iconv).
 //
 // One mutex guards every record, so the monitor thread and the window thread may call it at
@@ -41,6 +44,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -105,6 +109,8 @@ class FakePlatform final : public Platform {
   void show_about_dialog(const AboutDescription& description) override;
 
   void play_sound(std::span<const std::byte> wav_image) override;
+
+  bool flush_to_disk(const std::filesystem::path& path) override;
 
   std::string cp932_to_utf8(std::string_view cp932) override;
   std::string utf8_to_cp932(std::string_view utf8) override;
@@ -190,6 +196,13 @@ class FakePlatform final : public Platform {
 
   std::vector<PlayedSound> sounds() const;
 
+  // Files --------------------------------------------------------------------------------------
+
+  void queue_flush_answer(bool flushed);
+  // Runs at every flush, before it answers, on the calling thread.
+  void on_flush(std::function<void(const std::filesystem::path&)> hook);
+  std::vector<std::filesystem::path> flushed_paths() const;
+
  private:
   std::uint64_t now_locked() const;
   void after_sleep();
@@ -252,6 +265,10 @@ class FakePlatform final : public Platform {
   std::vector<RecordedAbout> about_dialogs_;
 
   std::vector<PlayedSound> sounds_;
+
+  std::deque<bool> flush_answers_;
+  std::function<void(const std::filesystem::path&)> on_flush_;
+  std::vector<std::filesystem::path> flushed_paths_;
 
   posix::Cp932Converter cp932_;
 };

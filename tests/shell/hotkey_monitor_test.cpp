@@ -1,6 +1,6 @@
 // The hotkey monitor's polls on virtual time: the three draw-out triggers, the repairs of a
 // release outside the window and of a polyline's end, and the emergency stop.
-#include "drawout/hotkey_monitor.h"
+#include "shell/hotkey_monitor.h"
 
 #include <gtest/gtest.h>
 

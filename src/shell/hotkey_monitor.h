@@ -1,7 +1,8 @@
 // The hotkey monitor: a thread that polls the keyboard ten times a second, so that draw-out can
 // be started while another program (the replay's target) has the focus. It runs the replay
 // itself, and repairs what the window thread cannot see: a button released outside the window
-// during a gesture, and the release of Ctrl that ends a polyline.
+// during a gesture, and the release of Ctrl that ends a polyline. It ties the key bindings, the
+// gesture and the replay together, so it lives with the shell above all three.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "drawout/hotkey_monitor.h"
+#include "shell/hotkey_monitor.h"
 
 #include <array>
 #include <mutex>

@@ -1,0 +1,65 @@
+// The profile-file reader on arbitrary bytes, through both settings loaders: never a crash,
+// every value inside its range, and a written file that reads back the same after a save.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "fuzz_check.h"
+#include "platform/fake/fake_platform.h"
+#include "shell/model.h"
+#include "storage/key_bindings.h"
+#include "storage/profile_file.h"
+#include "storage/settings.h"
+
+namespace {
+
+sorami::Model& model() {
+  static const std::unique_ptr<sorami::Model> the_model = sorami::make_model();
+  return *the_model;
+}
+
+sorami::FakePlatform& platform() {
+  static sorami::FakePlatform the_platform;
+  return the_platform;
+}
+
+void check_settings(const sorami::Settings& settings) {
+  SORAMI_FUZZ_CHECK(settings.canvas_width >= 480 && settings.canvas_width <= 3840);
+  SORAMI_FUZZ_CHECK(settings.canvas_height >= 256 && settings.canvas_height <= 3840);
+  SORAMI_FUZZ_CHECK(settings.canvas_height <= settings.canvas_width);
+  SORAMI_FUZZ_CHECK(settings.line_width >= 1 && settings.line_width <= 32);
+  SORAMI_FUZZ_CHECK(settings.record_threshold >= 1 && settings.record_threshold <= 99);
+  SORAMI_FUZZ_CHECK(settings.wait_ms == sorami::kSpeedTable[settings.speed_index]);
+  SORAMI_FUZZ_CHECK(settings.eraser_half_size == sorami::kEraserTable[settings.eraser_index]);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace sorami;
+  Model& m = model();
+  FakePlatform& fake = platform();
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  ProfileFile file(fake, "fuzz.ini", bytes);
+
+  load_settings(m.settings, file);
+  check_settings(m.settings);
+  load_key_bindings(m.key_bindings, file);
+  for (int n = 0; n < kKeyFunctionCount; ++n) {
+    const KeyBinding& binding = m.key_bindings[n];
+    SORAMI_FUZZ_CHECK(binding.requires_shift <= 1 && binding.requires_ctrl <= 1);
+    SORAMI_FUZZ_CHECK(key_display_text(m.key_bindings, n).size() <= 32);
+  }
+
+  // A write is read back, and the saved bytes parse to the same file.
+  file.write("menu", kEraserKey, "5");
+  file.write("描き出し", "key", "#66");
+  SORAMI_FUZZ_CHECK(file.read("menu", kEraserKey, "?") == "5");
+  SORAMI_FUZZ_CHECK(file.read("描き出し", "key", "?") == "#66");
+  const std::string saved = file.contents();
+  const ProfileFile again(fake, "fuzz.ini", saved);
+  SORAMI_FUZZ_CHECK(again.contents() == saved);
+  SORAMI_FUZZ_CHECK(again.read("field", "X", "800") == file.read("field", "X", "800"));
+  return 0;
+}

@@ -1,0 +1,64 @@
+// The three commands of the file menu that use the drawing files: save, load and append-load.
+// The format is chosen by the extension of the name picked in the file dialog, not by the
+// dialog's filter.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "document/document.h"
+#include "drawout/draw_out.h"
+#include "history/undo_journal.h"
+#include "platform/platform.h"
+#include "shell/services/services.h"
+
+namespace sorami {
+
+// The file dialog's set-up, shared by the three commands. The name chosen last is never
+// cleared, so every dialog opens with it; it has no length limit.
+struct FileDialogRecord {
+  std::string file_name;  // UTF-8
+};
+
+inline constexpr std::string_view kFileDialogTitle = "とっととファイルを選べ。";
+inline constexpr std::string_view kDefaultExtension = "srm";
+inline constexpr FileFilter kFileFilters[] = {
+    {"Soramiファイル(*.SRM)", "*.srm"},
+    {"シングルレイヤファイル(*.DAT)", "*.dat"},
+    {"ぜんぶ(*.*)", "*.*"},
+};
+
+inline constexpr std::string_view kNoDataMessage = "データが無いよ";
+inline constexpr std::string_view kNoDataCaption = "警告";
+inline constexpr std::string_view kAppendOnlyDatMessage =
+    "datファイル以外の追加読み込みはできません。";
+
+// The same record serves the open dialog (which wants an existing file) and the save dialog
+// (which asks before overwriting); the platform applies each rule to its own dialog.
+FileDialogRequest file_dialog_request(const FileDialogRecord& record);
+
+// The last four bytes, exactly: ".DAT" and ".Dat" are neither extension.
+bool has_extension(std::string_view name, std::string_view extension);
+
+// What the commands work on.
+struct FileCommands {
+  Services& services;
+  Document& document;
+  DrawOutState& draw_out;
+  UndoJournal& journal;
+  FileDialogRecord& dialog;
+};
+
+// "ファイル保存": commits the work buffer, then writes a ".dat" (the active layer, its offset
+// baked first) or a ".srm" (all layers, every offset baked). A cancelled dialog beeps; empty
+// layers give "データが無いよ"; a file that cannot be written gives "death", and the offsets
+// baked before stay baked. A name with neither extension writes nothing.
+void save_drawing(FileCommands& files);
+// "ファイル読み込み": a ".dat" replaces the active layer, a ".srm" all four. Whatever happened,
+// the resume position is cleared, the origin counts as placed and the window is repainted.
+void load_drawing(FileCommands& files);
+// "追加読み込み": the points of a ".dat" go behind the active layer's; any other name is refused
+// with a message. The closing steps are those of the load.
+void append_drawing(FileCommands& files);
+
+}  // namespace sorami

@@ -1,0 +1,59 @@
+#include "storage/key_bindings.h"
+
+#include "storage/decimal_reading.h"
+#include "storage/key_names.h"
+
+namespace sorami {
+namespace {
+
+std::uint8_t required(const std::string& text) {
+  return !text.empty() && text.front() == '0' ? 0 : 1;
+}
+
+bool down(Platform& platform, int virtual_key, KeyStateAt when) {
+  if (virtual_key < 0 || virtual_key > 255) return false;
+  return when == KeyStateAt::Message ? platform.key_down_at_message(virtual_key)
+                                     : platform.key_down_now(virtual_key);
+}
+
+}  // namespace
+
+void load_key_bindings(KeyBindingTable& table, const ProfileFile& key_ini) {
+  for (int n = 0; n < kKeyFunctionCount; ++n) {
+    const KeyFunction& function = kKeyFunctions[n];
+    KeyBinding& binding = table[n];
+    const std::string key = key_ini.read(function.section, "key", function.key);
+    if (!key.empty() && key.front() == '#') {
+      binding.key_code = read_decimal(std::string_view(key).substr(1));
+    } else {
+      binding.key_code = key.empty() ? 0 : static_cast<std::int8_t>(key.front());
+    }
+    binding.requires_shift = required(key_ini.read(function.section, "Shift", function.shift));
+    binding.requires_ctrl = required(key_ini.read(function.section, "Ctrl", function.ctrl));
+  }
+}
+
+void load_key_bindings(KeyBindingTable& table, Platform& platform,
+                       const std::filesystem::path& folder) {
+  load_key_bindings(table, ProfileFile::open(platform, folder / kKeyIni));
+}
+
+bool binding_pressed(const KeyBindingTable& table, Platform& platform, int function,
+                     KeyStateAt when) {
+  const KeyBinding& binding = table[function];
+  const bool ctrl = down(platform, vk::kControl, when);
+  const bool shift = down(platform, vk::kShift, when);
+  const bool key = down(platform, binding.key_code, when);
+  return key && shift == (binding.requires_shift != 0) && ctrl == (binding.requires_ctrl != 0);
+}
+
+std::string key_display_text(const KeyBindingTable& table, int function) {
+  const KeyBinding& binding = table[function];
+  std::string text;
+  if (binding.requires_ctrl) text += " Ctrl+";
+  if (binding.requires_shift) text += "Shift+";
+  text += key_name(binding.key_code);
+  return text;
+}
+
+}  // namespace sorami

@@ -1,0 +1,48 @@
+// The binding of each key function, read once from key.ini at start-up: a virtual-key code and
+// whether Shift and Ctrl must be down or up.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/platform.h"
+#include "storage/key_functions.h"
+#include "storage/profile_file.h"
+
+namespace sorami {
+
+inline constexpr std::string_view kKeyIni = "key.ini";
+
+struct KeyBinding {
+  std::int32_t key_code = 0;  // real keys are 0..255; others are never pressed
+  std::uint8_t requires_shift = 0;
+  std::uint8_t requires_ctrl = 0;
+};
+
+using KeyBindingTable = std::array<KeyBinding, kKeyFunctionCount>;
+
+// For each function in table order: "key" beginning with "#" gives the decimal code after it
+// ("#" alone gives 0); otherwise the first CP932 byte taken as a signed 8-bit number (an empty
+// text gives 0, lower case is not folded, a double-byte character gives a negative code).
+// "Shift" and "Ctrl" require the key to be up only when their text begins with "0", so an
+// empty value requires it down. Absent values take the function's default texts.
+void load_key_bindings(KeyBindingTable& table, const ProfileFile& key_ini);
+// From key.ini in the folder (the working directory by default); the file is not created.
+void load_key_bindings(KeyBindingTable& table, Platform& platform,
+                       const std::filesystem::path& folder = {});
+
+// Which key state a test reads: the window thread's key handler asks for the state as of the
+// message it handles, the hotkey monitor for the state now, whatever window has the focus.
+enum class KeyStateAt { Message, Now };
+
+// Ctrl, Shift, then the bound key are queried; true when the key is down and Shift and Ctrl
+// are each exactly as required. Alt is not looked at.
+bool binding_pressed(const KeyBindingTable& table, Platform& platform, int function,
+                     KeyStateAt when);
+
+// " Ctrl+" (with its leading blank), then "Shift+", then the key's name: " Ctrl+Shift+L".
+std::string key_display_text(const KeyBindingTable& table, int function);
+
+}  // namespace sorami

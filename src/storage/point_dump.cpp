@@ -1,0 +1,28 @@
+#include "storage/point_dump.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
+#include "document/saturate.h"
+#include "storage/file_save.h"
+
+namespace sorami {
+
+void dump_points(const PointList& work_buffer, Platform& platform,
+                 const std::filesystem::path& folder) {
+  const SaveResult result = save_file(platform, folder / kPointDumpFile, [&](std::ostream& out) {
+    const int count = std::clamp(work_buffer.count, 0, kPointCapacity);
+    for (int i = 0; i < count; ++i) {
+      const PointRecord& point = work_buffer.records[i];
+      char line[48];
+      const int length =
+          std::snprintf(line, sizeof line, "%d %d,%d %d\n", i, saturate_to_int32(point.x),
+                        saturate_to_int32(point.y), static_cast<int>(point.pen));
+      out.write(line, length);
+    }
+  });
+  if (result == SaveResult::NotCreated) show_death_message(platform);
+}
+
+}  // namespace sorami

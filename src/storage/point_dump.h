@@ -1,0 +1,21 @@
+// A debugging aid: the work buffer's points written to log.txt, one line per point, in layer
+// coordinates without the layer's offset. The file is written anew each time.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "document/point_list.h"
+#include "platform/platform.h"
+
+namespace sorami {
+
+inline constexpr std::string_view kPointDumpFile = "log.txt";
+
+// "%d %d,%d %d\n": index, x and y cut toward zero, the pen byte; LF only, an empty work buffer
+// gives an empty file. "death" when the file cannot be created; a failed write leaves the old
+// file, silently.
+void dump_points(const PointList& work_buffer, Platform& platform,
+                 const std::filesystem::path& folder = {});
+
+}  // namespace sorami

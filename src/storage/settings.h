@@ -1,0 +1,49 @@
+// system.ini: the canvas size, the pen width, the recorder threshold and the five menu choices.
+// Read once at start-up; the menu commands write their choice back at once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <numbers>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "shell/services/settings.h"
+#include "storage/profile_file.h"
+
+namespace sorami {
+
+inline constexpr std::string_view kSystemIni = "system.ini";
+
+// The menu tables: the row a menu item or a settings value names gives the value.
+inline constexpr std::array<std::int32_t, 6> kSpeedTable = {5, 10, 16, 33, 66, 200};  // wait_ms
+// Degrees times the double nearest pi / 180.
+inline constexpr std::array<double, 4> kRotationTable = {
+    1 * (std::numbers::pi / 180), 5 * (std::numbers::pi / 180), 25 * (std::numbers::pi / 180),
+    125 * (std::numbers::pi / 180)};
+inline constexpr std::array<std::int32_t, 4> kHatchTable = {400, 200, 100, 50};     // divisors
+inline constexpr std::array<std::int32_t, 6> kEraserTable = {2, 4, 8, 16, 32, 64};  // half sizes
+
+// Every value by the decimal reading rule, each clamped at once: X to 480..3840, Y to 256..2160,
+// then W and H exchanged when W is the smaller, so the canvas is never taller than wide; WIDTH
+// 1..32; THRESHOLD 1..99 (absent, it reads "SIKII", that is 0, so 1); BUNKAI 0 is off and any
+// other number on; the rows of HAYASA, KAITEN, NURI and KESI clamped to their tables. Clamped
+// values are not written back.
+void load_settings(Settings& settings, const ProfileFile& system_ini);
+// From system.ini in the folder (the working directory by default); the file is not created.
+void load_settings(Settings& settings, Platform& platform,
+                   const std::filesystem::path& folder = {});
+
+// The menu keys of section "menu".
+inline constexpr std::string_view kSubdivideKey = "BUNKAI";
+inline constexpr std::string_view kSpeedKey = "HAYASA";
+inline constexpr std::string_view kRotationKey = "KAITEN";
+inline constexpr std::string_view kHatchKey = "NURI";
+inline constexpr std::string_view kEraserKey = "KESI";
+
+// Writes the row as one decimal digit under the key in section "menu", durable at once.
+void write_menu_setting(Platform& platform, std::string_view key, int row,
+                        const std::filesystem::path& folder = {});
+
+}  // namespace sorami

@@ -1,0 +1,20 @@
+// The reset command: both settings files rewritten with built-in values after the user agrees.
+// The running program keeps its bindings and settings; the files take effect at the next start.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "shell/services/services.h"
+
+namespace sorami {
+
+inline constexpr std::string_view kResetQuestion = "key.iniの初期化を行います。良いですか？";
+inline constexpr std::string_view kResetDone = "完了。キー情報は次回以降の起動で反映されます。";
+
+// Asks with Yes/No; on Yes writes every function's default "key", "Shift" and "Ctrl" into
+// key.ini and the reset values into system.ini (WIDTH 3, THRESHOLD 4 and HAYASA 2 differ from
+// the texts used when those keys are absent), each file saved once, then says it is done.
+void reset_settings_files(Services& services, const std::filesystem::path& folder = {});
+
+}  // namespace sorami

@@ -1,0 +1,260 @@
+// The save, load and append-load commands: the dialog they show, the format the name picks,
+// their messages, and the steps that close them.
+#include "storage/drawing_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/fake/fake_platform.h"
+#include "storage/drawing_files.h"
+#include "storage_fixtures.h"
+
+namespace sorami {
+namespace {
+
+struct DrawingCommandsTest : ::testing::Test {
+  TempFolder folder;
+  FakePlatform fake;
+  Settings settings;
+  ShellState shell;
+  Services services{fake, settings, shell};
+  std::unique_ptr<Document> doc = std::make_unique<Document>();
+  std::unique_ptr<DrawOutState> draw_out = std::make_unique<DrawOutState>();
+  std::unique_ptr<UndoJournal> journal = std::make_unique<UndoJournal>();
+  FileDialogRecord dialog;
+  FileCommands files{services, *doc, *draw_out, *journal, dialog};
+
+  void SetUp() override {
+    shell.beep_sound.assign(64, std::byte{1});
+    journal->write_position = 120;
+    journal->depth = 3;
+    draw_out->resume_layer = 2;
+    draw_out->resume_index = 58;
+  }
+  std::string path(std::string_view name) const { return (folder / name).string(); }
+  bool journal_kept() const { return journal->write_position == 120 && journal->depth == 3; }
+  std::size_t beeps() const { return fake.sounds().size(); }
+  void expect_closing_steps() const {
+    EXPECT_EQ(draw_out->resume_layer, 0);
+    EXPECT_EQ(draw_out->resume_index, 0);
+    EXPECT_TRUE(doc->origin_placed);
+    EXPECT_GE(fake.repaint_requests(), 1);
+    EXPECT_FALSE(shell.ui_busy);
+  }
+  void put(PointList& list, std::initializer_list<PointRecord> points) {
+    list.count = 0;
+    for (const PointRecord& p : points) list.records[list.count++] = p;
+  }
+};
+
+TEST_F(DrawingCommandsTest, EveryDialogShowsTheSharedRecordWithTheNameChosenLast) {
+  fake.queue_open_file_answer(path("first.srm"));
+  load_drawing(files);
+  fake.queue_open_file_answer(std::nullopt);
+  append_drawing(files);
+  save_drawing(files);
+  const auto dialogs = fake.file_dialogs();
+  ASSERT_EQ(dialogs.size(), 3u);
+  EXPECT_EQ(dialogs[0].initial_name, "");
+  for (const auto& shown : dialogs) {
+    EXPECT_EQ(shown.title, "とっととファイルを選べ。");
+    EXPECT_EQ(shown.default_extension, "srm");
+    EXPECT_EQ(shown.filters,
+              (std::vector<RecordedFileFilter>{{"Soramiファイル(*.SRM)", "*.srm"},
+                                               {"シングルレイヤファイル(*.DAT)", "*.dat"},
+                                               {"ぜんぶ(*.*)", "*.*"}}));
+  }
+  EXPECT_EQ(dialogs[1].initial_name, path("first.srm"));
+  EXPECT_EQ(dialogs[2].initial_name, path("first.srm")) << "a cancel keeps the name";
+  EXPECT_EQ(dialogs[2].kind, RecordedFileDialog::Kind::Save);
+}
+
+TEST_F(DrawingCommandsTest, TheMonitorSeesTheCommandsBusyWhileTheirDialogsAreOpen) {
+  std::vector<bool> busy;
+  fake.on_modal([&] { busy.push_back(shell.ui_busy); });
+  save_drawing(files);
+  load_drawing(files);
+  append_drawing(files);
+  EXPECT_EQ(busy, (std::vector<bool>{true, true, true}));
+  EXPECT_FALSE(shell.ui_busy);
+}
+
+TEST_F(DrawingCommandsTest, ACancelledSaveBeepsAndACancelledLoadOnlyCloses) {
+  save_drawing(files);
+  EXPECT_EQ(beeps(), 1u);
+  EXPECT_EQ(draw_out->resume_index, 58) << "a save does not touch the resume position";
+  load_drawing(files);
+  append_drawing(files);
+  EXPECT_EQ(beeps(), 1u);
+  expect_closing_steps();
+  EXPECT_TRUE(journal_kept());
+}
+
+TEST_F(DrawingCommandsTest, ASingleLayerSaveBakesTheActiveOffset) {
+  put(doc->work_buffer, {{1, 12.9, -0.5}, {0, 20, 5}});
+  doc->layer_offset[0] = {10, 0};
+  doc->layer_offset[1] = {7, 7};
+  doc->origin_marker = {300, 200};
+  fake.queue_save_file_answer(path("one.dat"));
+  save_drawing(files);
+  EXPECT_EQ(folder.read("one.dat"), hex("2c 01 00 00  c8 00 00 00  02 00 00 00"
+                                        "01 00 00 00  16 00 00 00  00 00 00 00"
+                                        "00 00 00 00  1e 00 00 00  05 00 00 00"));
+  EXPECT_EQ(doc->layer_offset[0], (Vec2{})) << "the canvas looks the same";
+  EXPECT_EQ(doc->work_buffer.records[0].x, 22.9);
+  EXPECT_EQ(doc->layer_offset[1], (Vec2{7, 7})) << "other layers keep their offsets";
+  EXPECT_TRUE(fake.message_boxes().empty());
+}
+
+TEST_F(DrawingCommandsTest, AFourLayerSaveBakesEveryOffsetAndWritesTheCommittedLayers) {
+  doc->active_layer = 1;
+  put(doc->work_buffer, {{1, 1, 1}});  // not yet committed
+  put(doc->layer_store[3], {{0, 5, 5}});
+  doc->layer_offset[3] = {-5, 2};
+  doc->layer_offset[1] = {1, 0};
+  fake.queue_save_file_answer(path("all.srm"));
+  save_drawing(files);
+  EXPECT_EQ(folder.read("all.srm"), hex("04 00 00 00  00 00 00 00"
+                                        "01 00 00 00  01 00 00 00  02 00 00 00  01 00 00 00"
+                                        "00 00 00 00"
+                                        "01 00 00 00  00 00 00 00  00 00 00 00  07 00 00 00"));
+  for (const Vec2& offset : doc->layer_offset) EXPECT_EQ(offset, (Vec2{}));
+  EXPECT_EQ(doc->work_buffer.records[0].x, 2) << "the work buffer reloaded after the bake";
+}
+
+TEST_F(DrawingCommandsTest, NamesWithoutAnExactExtensionWriteNothingAndSayNothing) {
+  put(doc->work_buffer, {{1, 1, 1}});
+  for (const char* name : {"capital.DAT", "mixed.Dat", "none", "at", "srm"}) {
+    fake.queue_save_file_answer(path(name));
+    save_drawing(files);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+  EXPECT_TRUE(fake.message_boxes().empty());
+  EXPECT_EQ(beeps(), 0u);
+}
+
+TEST_F(DrawingCommandsTest, NothingToSaveIsSaidForBothFormats) {
+  for (const char* name : {"empty.srm", "empty.dat"}) {
+    fake.queue_save_file_answer(path(name));
+    save_drawing(files);
+  }
+  const auto boxes = fake.message_boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const auto& box : boxes) {
+    EXPECT_EQ(box.text, "データが無いよ");
+    EXPECT_EQ(box.caption, "警告");
+    EXPECT_EQ(box.owner, MessageBoxOwner::None);
+    EXPECT_EQ(box.buttons, MessageBoxButtons::Ok);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+  EXPECT_FALSE(shell.ui_busy);
+
+  // Another layer's points are enough for a single-layer save of an empty active layer.
+  put(doc->layer_store[2], {{1, 1, 1}});
+  fake.queue_save_file_answer(path("empty.dat"));
+  save_drawing(files);
+  EXPECT_EQ(folder.read("empty.dat"), hex("00 00 00 00  00 00 00 00  00 00 00 00"));
+}
+
+TEST_F(DrawingCommandsTest, ASaveCreatesTheMissingFolders) {
+  put(doc->work_buffer, {{1, 1, 1}});
+  fake.queue_save_file_answer(path("a/b/c/deep.srm"));
+  save_drawing(files);
+  EXPECT_TRUE(folder.exists("a/b/c/deep.srm"));
+  EXPECT_TRUE(fake.message_boxes().empty());
+}
+
+TEST_F(DrawingCommandsTest, AFileThatCannotBeWrittenSaysDeathAndTheBakeStays) {
+  put(doc->work_buffer, {{1, 1, 1}});
+  doc->layer_offset[0] = {4, 4};
+  folder.write("old.srm", "old drawing");
+  folder.write("plain_file", "x");
+  fake.queue_save_file_answer(path("plain_file/x.srm"));  // cannot be created
+  save_drawing(files);
+  fake.queue_flush_answer(false);  // cannot be written
+  fake.queue_save_file_answer(path("old.srm"));
+  save_drawing(files);
+  const auto boxes = fake.message_boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const auto& box : boxes) {
+    EXPECT_EQ(box.text, "death");
+    EXPECT_EQ(box.caption, "") << "the platform's own caption";
+    EXPECT_EQ(box.owner, MessageBoxOwner::None);
+  }
+  EXPECT_EQ(folder.read("old.srm"), "old drawing");
+  EXPECT_EQ(doc->layer_offset[0], (Vec2{}));
+  EXPECT_EQ(doc->work_buffer.records[0].x, 5);
+}
+
+TEST_F(DrawingCommandsTest, LoadingADrawingFileReplacesTheLayersAndEmptiesTheJournal) {
+  put(doc->layer_store[0], {{1, 1, 1}, {0, 2, 2}});
+  put(doc->layer_store[1], {{1, 30, 40}});
+  fake.queue_save_file_answer(path("d.srm"));
+  save_drawing(files);  // layer 0 comes from the (empty) work buffer
+  put(doc->work_buffer, {{1, 9, 9}});
+  doc->origin_marker = {1, 2};
+  doc->layer_visible = {1, 0, 1, 1};
+  fake.queue_open_file_answer(path("d.srm"));
+  load_drawing(files);
+  EXPECT_EQ(doc->layer_store[0].count, 0);
+  ASSERT_EQ(doc->layer_store[1].count, 1);
+  EXPECT_EQ(doc->layer_store[1].records[0], (PointRecord{1, 30, 40}));
+  EXPECT_EQ(doc->work_buffer.count, 0);
+  EXPECT_EQ(doc->origin_marker, (Vec2{58, 58}));
+  EXPECT_EQ(doc->layer_visible, (std::array<std::uint8_t, kLayerCount>{1, 0, 1, 1}));
+  EXPECT_FALSE(journal_kept());
+  expect_closing_steps();
+}
+
+TEST_F(DrawingCommandsTest, ASingleLayerFileSetsTheOriginOnLoadAndOnAppend) {
+  folder.write("p.dat", hex("2c 01 00 00  c8 00 00 00  01 00 00 00"
+                            "01 00 00 00  0a 00 00 00  0b 00 00 00"));
+  put(doc->work_buffer, {{1, 1, 1}});
+  fake.queue_open_file_answer(path("p.dat"));
+  append_drawing(files);
+  EXPECT_EQ(doc->origin_marker, (Vec2{300, 200}));
+  EXPECT_EQ(doc->work_buffer.count, 2);
+  EXPECT_EQ(doc->layer_store[0].count, 2);
+  doc->origin_marker = {};
+  fake.queue_open_file_answer(path("p.dat"));
+  load_drawing(files);
+  EXPECT_EQ(doc->origin_marker, (Vec2{300, 200}));
+  ASSERT_EQ(doc->work_buffer.count, 1);
+  EXPECT_EQ(doc->work_buffer.records[0], (PointRecord{1, 10, 11}));
+  EXPECT_FALSE(journal_kept());
+  expect_closing_steps();
+}
+
+TEST_F(DrawingCommandsTest, AppendingAnythingButADatFileIsRefusedWithAMessage) {
+  folder.write("d.srm", hex("04 00 00 00"));
+  for (const char* name : {"d.srm", "p.DAT"}) {
+    fake.queue_open_file_answer(path(name));
+    append_drawing(files);
+  }
+  const auto boxes = fake.message_boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "datファイル以外の追加読み込みはできません。");
+  EXPECT_EQ(boxes[0].caption, "注意");
+  EXPECT_EQ(boxes[0].owner, MessageBoxOwner::None);
+  EXPECT_EQ(beeps(), 2u);
+  EXPECT_TRUE(journal_kept());
+  expect_closing_steps();
+}
+
+TEST_F(DrawingCommandsTest, WhatCannotBeOpenedLeavesTheDocumentAndTheHistory) {
+  put(doc->layer_store[0], {{1, 1, 1}});
+  std::filesystem::create_directory(folder / "folder.srm");
+  for (const char* name : {"missing.srm", "missing.dat", "folder.srm", "other.txt"}) {
+    fake.queue_open_file_answer(path(name));
+    load_drawing(files);
+  }
+  EXPECT_EQ(doc->layer_store[0].count, 1);
+  EXPECT_EQ(doc->origin_marker, (Vec2{}));
+  EXPECT_TRUE(journal_kept());
+  EXPECT_TRUE(fake.message_boxes().empty());
+  expect_closing_steps();
+}
+
+}  // namespace
+}  // namespace sorami

@@ -1,0 +1,168 @@
+// key.ini: how a binding is read, when it counts as pressed, and how it is named.
+#include "storage/key_bindings.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/fake/fake_platform.h"
+#include "storage/key_names.h"
+#include "storage_fixtures.h"
+
+namespace sorami {
+namespace {
+
+struct KeyBindingsTest : ::testing::Test {
+  TempFolder folder;
+  FakePlatform fake;
+  KeyBindingTable table{};
+
+  // The file as written in UTF-8, stored in CP932 as on disk.
+  void load(std::string_view key_ini) {
+    load_key_bindings(table, ProfileFile(fake, folder / "key.ini", fake.utf8_to_cp932(key_ini)));
+  }
+  void hold_at_message(std::initializer_list<int> keys) {
+    for (int key = 0; key < 256; ++key) fake.set_message_key_state(key, false);
+    for (int key : keys) fake.set_message_key_state(key, true);
+  }
+};
+
+TEST_F(KeyBindingsTest, WithoutTheFileEveryBindingIsTheDefault) {
+  load_key_bindings(table, fake, folder.path());
+  // Each case: function, key code, Shift, Ctrl.
+  const struct {
+    int function, code, shift, ctrl;
+  } cases[] = {{0, 'B', 0, 0},  {6, 107, 0, 0},  {10, 8, 0, 0},   {20, 38, 0, 1},
+               {24, 'L', 1, 1}, {39, 'B', 1, 0}, {43, 192, 0, 0}, {52, 'S', 0, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(table[c.function].key_code, c.code) << c.function;
+    EXPECT_EQ(table[c.function].requires_shift, c.shift) << c.function;
+    EXPECT_EQ(table[c.function].requires_ctrl, c.ctrl) << c.function;
+  }
+  EXPECT_FALSE(folder.exists("key.ini"));
+}
+
+TEST_F(KeyBindingsTest, KeyShiftAndCtrlTextsAreReadByTheirRules) {
+  // Each case: the "key" line's value, and the code it binds.
+  const struct {
+    const char* value;
+    int code;
+  } keys[] = {
+      {"b", 98},        // lower case is not folded: the keypad's 2
+      {"#", 0},         // "#" alone
+      {"", 0},          // present but empty
+      {"#  300", 300},  // the decimal rule after "#": never a real key
+      {"#-5", -5},     {"#99999999999999", 2147483647},
+      {"Bravo", 'B'},  // only the first byte counts
+      {"あ", -126},    // its first CP932 byte 0x82, taken as signed
+  };
+  for (const auto& k : keys) {
+    load(std::string("[描き出し]\r\nkey=") + k.value + "\r\n");
+    EXPECT_EQ(table[0].key_code, k.code) << k.value;
+  }
+  // Each case: the "Shift" line (nullptr: absent), and whether Shift is then required.
+  const struct {
+    const char* line;
+    int required;
+  } shifts[] = {{nullptr, 0}, {"Shift=", 1}, {"Shift=no", 1}, {"Shift=1", 1}, {"Shift=0abc", 0}};
+  for (const auto& s : shifts) {
+    load(std::string("[描き出し]\r\n") + (s.line ? s.line : "") + "\r\nCtrl=\r\n");
+    EXPECT_EQ(table[0].requires_shift, s.required) << (s.line ? s.line : "absent");
+    EXPECT_EQ(table[0].requires_ctrl, 1) << "the same rule for Ctrl";
+  }
+}
+
+TEST_F(KeyBindingsTest, ABindingFiresOnlyWithShiftAndCtrlExactlyAsRequired) {
+  load_key_bindings(table, fake, folder.path());
+  // Each case: the keys held, then whether "描き出し" (B), "同座標描出" (Shift+B) and
+  // "デバグ用" (Ctrl+Shift+L) are pressed.
+  const struct {
+    std::initializer_list<int> held;
+    bool draw_out, same_place, dump;
+  } cases[] = {
+      {{'B'}, true, false, false},
+      {{'B', vk::kShift}, false, true, false},
+      {{'B', vk::kShift, vk::kMenu}, false, true, false},  // Alt is not looked at
+      {{'L', vk::kShift, vk::kControl}, false, false, true},
+      {{'L', vk::kControl}, false, false, false},
+      {{vk::kShift}, false, false, false},
+  };
+  for (const auto& c : cases) {
+    hold_at_message(c.held);
+    EXPECT_EQ(binding_pressed(table, fake, 0, KeyStateAt::Message), c.draw_out);
+    EXPECT_EQ(binding_pressed(table, fake, 39, KeyStateAt::Message), c.same_place);
+    EXPECT_EQ(binding_pressed(table, fake, 24, KeyStateAt::Message), c.dump);
+  }
+}
+
+TEST_F(KeyBindingsTest, TheMonitorReadsTheKeysAsTheyAreNow) {
+  load_key_bindings(table, fake, folder.path());
+  hold_at_message({'B'});
+  EXPECT_FALSE(binding_pressed(table, fake, 0, KeyStateAt::Now));
+  fake.hold_key('B', 0, FakePlatform::kDefaultStartMs + 1);
+  EXPECT_TRUE(binding_pressed(table, fake, 0, KeyStateAt::Now));
+}
+
+TEST_F(KeyBindingsTest, CodesOutsideTheKeysAreNeverPressedAndShowAQuestionMark) {
+  load("[描き出し]\r\nkey=#300\r\n[頂点表示]\r\nkey=あ\r\n");
+  for (int key = 0; key < 256; ++key) fake.set_message_key_state(key, true);
+  fake.set_message_key_state(vk::kShift, false);
+  fake.set_message_key_state(vk::kControl, false);
+  EXPECT_FALSE(binding_pressed(table, fake, 0, KeyStateAt::Message));
+  EXPECT_FALSE(binding_pressed(table, fake, 1, KeyStateAt::Message));
+  EXPECT_EQ(key_display_text(table, 0), "?");
+  EXPECT_EQ(key_display_text(table, 1), "?");
+}
+
+TEST_F(KeyBindingsTest, ABindingIsNamedCtrlFirstThenShiftThenTheKey) {
+  load_key_bindings(table, fake, folder.path());
+  EXPECT_EQ(key_display_text(table, 24), " Ctrl+Shift+L");
+  EXPECT_EQ(key_display_text(table, 39), "Shift+B");
+  EXPECT_EQ(key_display_text(table, 22), " Ctrl+←");
+  EXPECT_EQ(key_display_text(table, 0), "B");
+}
+
+TEST_F(KeyBindingsTest, TheKeyNamesFollowTheVirtualKeyCodes) {
+  // Each case: a code and its name.
+  const struct {
+    int code;
+    const char* name;
+  } cases[] = {{0x00, "?"},
+               {0x01, "MouseL"},
+               {0x08, "BackSpace"},
+               {0x0d, "Enter"},
+               {0x1c, "IME-変換"},
+               {0x30, "0"},
+               {0x39, "9"},
+               {0x3a, "?"},
+               {0x41, "A"},
+               {0x5a, "Z"},
+               {0x60, "Tenkey0"},
+               {0x69, "Tenkey9"},
+               {0x70, "F1"},
+               {0x87, "F24"},
+               {0x88, "?"},
+               {0x96, "OEM"},
+               {0xb5, "メディア選択"},
+               {0xc0, "OEM3"},
+               {0xfe, "Clear"},
+               {0xff, "?"}};
+  for (const auto& c : cases) EXPECT_EQ(key_name(c.code), c.name) << c.code;
+  for (std::string_view name : kKeyNameTable) {
+    EXPECT_LE(fake.utf8_to_cp932(name).size(), 15u) << name;
+  }
+}
+
+TEST_F(KeyBindingsTest, EveryFunctionHasASectionOfItsOwnThatFitsItsField) {
+  std::set<std::string> sections;
+  for (const KeyFunction& function : kKeyFunctions) {
+    const std::string cp932 = fake.utf8_to_cp932(function.section);
+    EXPECT_LE(cp932.size(), 11u) << function.section;
+    EXPECT_EQ(fake.cp932_to_utf8(cp932), function.section) << "converts both ways";
+    sections.insert(cp932);
+  }
+  EXPECT_EQ(sections.size(), kKeyFunctions.size());
+}
+
+}  // namespace
+}  // namespace sorami

@@ -1,0 +1,49 @@
+// log.txt: one line per work-buffer point, LF only, written anew each time.
+#include "storage/point_dump.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/fake/fake_platform.h"
+#include "storage_fixtures.h"
+
+namespace sorami {
+namespace {
+
+struct PointDumpTest : ::testing::Test {
+  TempFolder folder;
+  FakePlatform fake;
+  std::unique_ptr<PointList> work = std::make_unique<PointList>();
+};
+
+TEST_F(PointDumpTest, EachPointIsALineCutTowardZero) {
+  work->records[0] = {1, 10.7, -3.2};
+  work->records[1] = {0, 12.0, 5.0};
+  work->records[2] = {200, 3e9, -3e9};  // a pen byte from a file; coordinates saturate
+  work->records[3] = {1, 99, 99};       // beyond the count
+  work->count = 3;
+  dump_points(*work, fake, folder.path());
+  EXPECT_EQ(folder.read("log.txt"), "0 10,-3 1\n1 12,5 0\n2 2147483647,-2147483648 200\n");
+  EXPECT_TRUE(fake.message_boxes().empty());
+}
+
+TEST_F(PointDumpTest, AnEmptyWorkBufferLeavesAnEmptyFile) {
+  folder.write("log.txt", "an earlier dump\n");
+  dump_points(*work, fake, folder.path());
+  EXPECT_TRUE(folder.exists("log.txt"));
+  EXPECT_EQ(folder.read("log.txt"), "");
+}
+
+TEST_F(PointDumpTest, AFileThatCannotBeCreatedSaysDeath) {
+  folder.write("not_a_folder", "x");
+  dump_points(*work, fake, folder / "not_a_folder");
+  const auto boxes = fake.message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "death");
+  EXPECT_EQ(boxes[0].owner, MessageBoxOwner::None);
+  EXPECT_EQ(folder.read("not_a_folder"), "x");
+}
+
+}  // namespace
+}  // namespace sorami
