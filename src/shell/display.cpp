@@ -35,12 +35,13 @@ constexpr std::string_view kLandscapeHint =
 
 // One status text, formatted into a fixed buffer; a text too long for it is cut.
 struct TextLine {
-  std::array<char, 256> chars{};
+  static constexpr int kCapacity = 256;
+  std::array<char, kCapacity> chars{};
   std::size_t length = 0;
 
   // After an snprintf into chars.
   void took(int written) {
-    length = static_cast<std::size_t>(std::clamp(written, 0, int{chars.size()} - 1));
+    length = static_cast<std::size_t>(std::clamp(written, 0, kCapacity - 1));
   }
   void append(std::string_view more) {
     const std::size_t n = std::min(more.size(), chars.size() - 1 - length);
@@ -91,8 +92,8 @@ class Painter {
 void Painter::status_texts() {
   const Document& document = s_.document;
   TextLine line;
-  line.took(std::snprintf(line.chars.data(), line.chars.size(), "layer %d",
-                          document.active_layer + 1));
+  line.took(
+      std::snprintf(line.chars.data(), line.chars.size(), "layer %d", document.active_layer + 1));
   text(8, 20, line);
 
   line = {};
