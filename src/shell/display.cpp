@@ -56,6 +56,12 @@ int clamped_position(double value) {
   return std::clamp(saturate_to_int32(value), -kLineCoordinateLimit, kLineCoordinateLimit);
 }
 
+// A point's position adds a half before it is cut; kept within the range where the raster's
+// drawing is exact, which changes nothing that can be seen.
+int screen_position(double value) {
+  return std::clamp(round_half_up_to_int32(value), -kLineCoordinateLimit, kLineCoordinateLimit);
+}
+
 class Painter {
  public:
   Painter(Surface& surface, TextRenderer& text_renderer, const DisplaySources& sources,
@@ -220,8 +226,8 @@ void Painter::walk(const PointList& list, Vec2 offset, bool active) {
   bool stroke = false;
   for (int i = 0; i < list.count; ++i) {
     const PointRecord& p = list.records[i];
-    const int sx = round_half_up_to_int32(p.x + offset.x);
-    const int sy = round_half_up_to_int32(p.y + offset.y);
+    const int sx = screen_position(p.x + offset.x);
+    const int sy = screen_position(p.y + offset.y);
     if (p.pen == 1) {
       if (!stroke) {
         dc_.rectangle(sx, sy, sx + 1, sy + 1);

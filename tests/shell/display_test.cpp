@@ -175,6 +175,16 @@ TEST_F(DisplayTest, PenByteTwoContinuesTheActiveLayerButEndsAnOther) {
   EXPECT_EQ(at(225, 200), kGrey);
 }
 
+TEST_F(DisplayTest, PointsFarOffTheSurfaceStillDrawTheirLinesIn) {
+  model->shell.vertex_display = true;
+  doc.origin_marker = {-1e300, 1e300};
+  set_points(doc.work_buffer, {down(3e9, 100), down(100, 100), up(-1e300, 1e300)});
+  set_points(doc.layer_store[1], {down(100, 200), up(4e9, 200)});
+  repaint();
+  EXPECT_EQ(at(200, 100), kBlack);
+  EXPECT_EQ(at(800, 200), kGrey);
+}
+
 TEST_F(DisplayTest, OriginMarkerShowsOnlyWhileTheWorkBufferHasPoints) {
   doc.origin_marker = {400.7, 300.2};
   set_points(doc.layer_store[1], {down(100, 200), up(200, 200)});
