@@ -9,6 +9,7 @@
 #include "drawout/draw_out.h"
 #include "geometry/geometry_lists.h"
 #include "history/undo_journal.h"
+#include "tools/gesture_state.h"
 #include "shell/services/settings.h"
 #include "shell/services/shell_state.h"
 #include "storage/drawing_commands.h"
@@ -21,6 +22,7 @@ struct Model {
   ShellState shell;
   Document document;
   RecorderState recorder;
+  GestureState gesture;
   DrawOutState draw_out;
   UndoJournal journal;
   GeometryLists geometry;
