@@ -1,0 +1,203 @@
+#include "shell/app.h"
+
+#include <new>
+
+#include "document/layers.h"
+#include "history/checkpoint_tail.h"
+#include "shell/commands.h"
+#include "shell/display.h"
+#include "shell/icons.h"
+#include "shell/services/menu_bar.h"
+#include "storage/key_bindings.h"
+#include "storage/settings.h"
+#include "tools/mouse_tools.h"
+#include "tools/tool_context.h"
+
+namespace sorami {
+namespace {
+
+// The window before the settings are read: the start canvas and its margins.
+constexpr ClientSize kFirstClientSize{900, 528};
+constexpr Accelerator kAccelerators[] = {{true, U'/', cmd::kAbout}, {true, U'?', cmd::kAbout}};
+
+}  // namespace
+
+App::App(Platform& backend, AppOptions options)
+    : options_(options),
+      platform_(backend, lock_),
+      model_(make_model()),
+      services_{platform_, model_->settings, model_->shell},
+      pens_(make_pens(model_->settings)) {
+  // The first paint, before the settings are read, draws into a surface of the first size.
+  build_surface(kFirstClientSize.width, kFirstClientSize.height);
+}
+
+App::~App() = default;
+
+void App::build_surface(int width, int height) {
+  surface_ = std::make_unique<Surface>(width, height);
+  tools_drawing_ = std::make_unique<DrawingContext>(*surface_);
+  Model& m = *model_;
+  display_ = std::make_unique<Display>(
+      *surface_, platform_.text_renderer(),
+      DisplaySources{m.settings, m.shell, m.document, m.gesture, m.draw_out, m.journal,
+                     m.key_bindings, pens_});
+  tools_ = std::make_unique<ToolContext>(ToolContext{m.document, m.recorder, m.gesture, m.geometry,
+                                                     services_, *surface_, *tools_drawing_, pens_,
+                                                     *display_});
+  commands_ = std::make_unique<CommandContext>(CommandContext{
+      services_, m.document, m.recorder, m.gesture, m.draw_out, m.journal, m.geometry,
+      m.file_dialog, m.key_bindings, m.commands});
+}
+
+int App::run() {
+  if (!start_up()) return 0;
+  const int exit_code = platform_.run_event_loop();
+  shut_down();
+  return exit_code;
+}
+
+bool App::start_up() {
+  Model& m = *model_;
+  services_.load_beep(std::filesystem::path(kBeepFile));
+  commit_and_refresh(m.document);
+
+  WindowDescription window;
+  window.title = kWindowTitle;
+  window.class_name = kWindowClassName;
+  window.menu_bar = menu_bar();
+  window.accelerators = kAccelerators;
+  window.large_icon_png = icons::large_png();
+  window.small_icon_png = icons::small_png();
+  window.client_width = kFirstClientSize.width;
+  window.client_height = kFirstClientSize.height;
+  window.sink = this;
+  if (!platform_.create_main_window(window)) return false;
+
+  {
+    ModelLock::MessageHold hold(lock_);
+    load_key_bindings(m.key_bindings, platform_);
+    load_settings(m.settings, platform_);
+    pens_ = make_pens(m.settings);
+    // Room for the larger of the two layouts, so the surface never grows afterwards.
+    const int side = m.settings.canvas_width + 100;
+    build_surface(side, side);
+    services_.resize_client(m.settings.canvas_width + 100, m.settings.canvas_height + 100);
+    follow_client_size();
+    place_menu_marks();
+    m.gesture.last_window_pointer = platform_.pointer_position();
+  }
+  start_monitor();
+  return true;
+}
+
+void App::place_menu_marks() {
+  const Settings& s = model_->settings;
+  services_.check_menu_choice(s.subdivide_index, 2, popup::kSubdivide);
+  services_.check_menu_choice(s.speed_index, 6, popup::kSpeed);
+  services_.check_menu_choice(s.rotation_index, 4, popup::kRotation);
+  services_.check_menu_choice(s.hatch_index, 4, popup::kHatch);
+  services_.check_menu_choice(s.eraser_index, 6, popup::kEraser);
+  const Document& d = model_->document;
+  services_.check_submenu_choice(3 - d.active_layer, kLayerCount, popup::kLayer,
+                                 popup::kLayerSelect);
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    services_.check_submenu_item(d.layer_visible[layer] != 0, popup::kLayer,
+                                 popup::kLayerShowHide, 3 - layer, true);
+  }
+}
+
+void App::start_monitor() {
+  Model& m = *model_;
+  monitor_context_ = std::make_unique<HotkeyMonitor>(HotkeyMonitor{
+      services_, lock_, m.document, m.recorder, m.gesture, m.draw_out, m.key_bindings});
+  // Set before the thread runs, so that its first test never finds it clear.
+  m.shell.monitor_run = true;
+  if (!options_.monitor_thread) return;
+  monitor_ = std::thread([this] {
+    platform_.raise_current_thread_priority();
+    hotkey_monitor(*monitor_context_);
+  });
+}
+
+void App::shut_down() {
+  model_->shell.monitor_run = false;
+  if (!monitor_.joinable()) return;
+  // A replay in progress runs to its end first.
+  while (!model_->shell.monitor_ended) platform_.sleep_ms(1);
+  monitor_.join();
+}
+
+void App::handle_message(const Message& message) {
+  ModelLock::MessageHold hold(lock_);
+  follow_client_size();
+  route(message);
+  follow_client_size();
+  platform_.present(surface_->view());
+}
+
+void App::follow_client_size() {
+  const ShellState& shell = model_->shell;
+  const int width = shell.client_width;
+  const int height = shell.client_height;
+  if (width == surface_->width() && height == surface_->height()) return;
+  surface_->resize(width, height);
+  // A window that changed its size is painted afresh.
+  services_.request_repaint();
+}
+
+void App::route(const Message& message) {
+  Model& m = *model_;
+  switch (message.kind) {
+    case MessageKind::Created:
+      break;
+    case MessageKind::Destroyed:
+      platform_.end_event_loop(0);
+      break;
+    case MessageKind::Paint:
+      display_->repaint();
+      break;
+    case MessageKind::KeyDown:
+      handle_key_down(*commands_, message.key);
+      break;
+    case MessageKind::Command:
+      if (message.command == cmd::kAbout) {
+        show_about();
+      } else if (message.command == cmd::kQuit) {
+        platform_.destroy_main_window();
+      } else if (!handle_command(*commands_, message.command)) {
+        return;  // not ours: no checkpoint
+      }
+      break;
+    case MessageKind::PointerMove:
+      tool_pointer_move(*tools_, message.x, message.y);
+      break;
+    case MessageKind::ButtonDown:
+      tool_button_down(*tools_, message.x, message.y);
+      break;
+    case MessageKind::ButtonUp:
+      tool_button_up(*tools_, message.x, message.y);
+      break;
+  }
+  take_pending_checkpoint(m.document, m.journal, services_, *surface_);
+}
+
+void App::show_about() {
+  model_->shell.ui_busy = true;
+  platform_.show_about_dialog({kAboutCaption, kVersionLine, kCreditsLine, icons::large_png()});
+  model_->shell.ui_busy = false;
+}
+
+int run_sorami(Platform& backend) {
+  std::unique_ptr<App> app;
+  try {
+    app = std::make_unique<App>(backend);
+  } catch (const std::bad_alloc&) {
+    backend.message_box({MessageBoxOwner::None, kOutOfMemoryText, kCautionCaption,
+                         MessageBoxButtons::Ok, MessageBoxIcon::None});
+    return 1;
+  }
+  return app->run();
+}
+
+}  // namespace sorami

@@ -1,0 +1,85 @@
+// The program: start-up in its order, the window procedure that routes every message and takes
+// the checkpoint after each one it handles itself, the about box, and shut-down in its order.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "platform/platform.h"
+#include "raster/drawing_context.h"
+#include "raster/surface.h"
+#include "shell/hotkey_monitor.h"
+#include "shell/model.h"
+#include "shell/services/model_lock.h"
+#include "shell/services/pens.h"
+#include "shell/unlocking_platform.h"
+
+namespace sorami {
+
+class Display;
+struct ToolContext;
+struct CommandContext;
+
+inline constexpr std::string_view kWindowClassName = "SORAMI";
+inline constexpr std::string_view kBeepFile = "wav/beep1.wav";
+inline constexpr std::string_view kAboutCaption = "ﾊﾞｰｼﾞｮﾝ情報";
+inline constexpr std::string_view kVersionLine = "Sorami Version 6.0";
+inline constexpr std::string_view kCreditsLine = "Line art, replayed by hand.";
+inline constexpr std::string_view kOutOfMemoryText =
+    "メモリが足りないため起動できません。";  // the stores could not be allocated
+
+struct AppOptions {
+  // Tests on virtual time poll the monitor themselves instead of running its thread.
+  bool monitor_thread = true;
+};
+
+class App final : public MessageSink {
+ public:
+  // Creates the model with every store; throws std::bad_alloc when the memory is not there.
+  explicit App(Platform& backend, AppOptions options = {});
+  ~App() override;
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Start-up, the event loop, shut-down; the process's exit code.
+  int run();
+  // The window procedure; the backend calls it on the window thread.
+  void handle_message(const Message& message) override;
+
+  Model& model() { return *model_; }
+  Surface& surface() { return *surface_; }
+  ModelLock& model_lock() { return lock_; }
+  HotkeyMonitor& monitor() { return *monitor_context_; }
+
+ private:
+  bool start_up();
+  void build_surface(int width, int height);
+  void place_menu_marks();
+  void start_monitor();
+  void route(const Message& message);
+  void follow_client_size();
+  void show_about();
+  void shut_down();
+
+  AppOptions options_;
+  ModelLock lock_;
+  UnlockingPlatform platform_;
+  std::unique_ptr<Model> model_;
+  Services services_;
+  Pens pens_;
+  std::unique_ptr<Surface> surface_;
+  std::unique_ptr<DrawingContext> tools_drawing_;
+  std::unique_ptr<Display> display_;
+  std::unique_ptr<ToolContext> tools_;
+  std::unique_ptr<CommandContext> commands_;
+  std::unique_ptr<HotkeyMonitor> monitor_context_;
+  std::thread monitor_;
+};
+
+// Runs the program on a backend: the exit code, or 1 with a message when the stores cannot be
+// allocated.
+int run_sorami(Platform& backend);
+
+}  // namespace sorami

@@ -1,0 +1,251 @@
+// The whole program on the fake platform, driven with messages exactly as a user's clicks, drags
+// and keys arrive: start-up, the window procedure with its checkpoint tail, the hotkey monitor's
+// polls, the about box and shut-down.
+#include "shell/app.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/fake/fake_platform.h"
+#include "shell/services/menu_bar.h"
+
+namespace sorami {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = InjectedEvent::Kind;
+
+// Each test runs in a folder of its own, where the program looks for its files.
+class InFreshFolder {
+ public:
+  InFreshFolder() : previous_(fs::current_path()) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::path(::testing::TempDir()) / "sorami_app" / info->name();
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "wav");
+    fs::current_path(folder_);
+    std::ofstream(folder_ / "wav" / "beep1.wav", std::ios::binary) << std::string(64, 'w');
+  }
+  ~InFreshFolder() { fs::current_path(previous_); }
+  const fs::path& folder() const { return folder_; }
+
+ private:
+  fs::path previous_;
+  fs::path folder_;
+};
+
+struct AppTest : ::testing::Test {
+  InFreshFolder folder;
+  FakePlatform fake;
+  std::unique_ptr<App> app;
+  int escape_polls = 0;
+
+  // Starts the program and runs the scenario as its event loop.
+  void run(const std::function<void()>& scenario) {
+    app = std::make_unique<App>(fake, AppOptions{false});
+    fake.on_event_loop([&] {
+      scenario();
+      fake.destroy_main_window();
+    });
+    EXPECT_EQ(app->run(), 0);
+  }
+  Model& model() { return app->model(); }
+  void send(MessageKind kind, int x = 0, int y = 0) {
+    Message m;
+    m.kind = kind;
+    m.x = x;
+    m.y = y;
+    fake.deliver(m);
+  }
+  void command(int id) {
+    Message m;
+    m.kind = MessageKind::Command;
+    m.command = id;
+    fake.deliver(m);
+  }
+  void drag(std::initializer_list<IntPoint> path) {
+    auto it = path.begin();
+    send(MessageKind::ButtonDown, it->x, it->y);
+    for (++it; it != path.end(); ++it) {
+      fake.advance_ms(20);
+      send(MessageKind::PointerMove, it->x, it->y);
+    }
+    send(MessageKind::ButtonUp, (path.end() - 1)->x, (path.end() - 1)->y);
+  }
+  // One poll of the hotkey monitor after its 100 ms sleep.
+  void poll(int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      fake.sleep_ms(kMonitorPollMs);
+      monitor_poll(app->monitor(), escape_polls);
+    }
+  }
+  std::vector<InjectedEvent> presses_and_releases() const {
+    std::vector<InjectedEvent> out;
+    for (const auto& e : fake.events())
+      if (e.kind != Kind::Move) out.push_back(e);
+    return out;
+  }
+};
+
+TEST_F(AppTest, ATypicalDrawingIsDrawnCheckpointedAndReplayed) {
+  run([&] {
+    drag({{100, 100}, {110, 100}, {120, 100}, {130, 100}});
+    const PointList& work = model().document.work_buffer;
+    ASSERT_EQ(work.count, 5);
+    EXPECT_EQ(work.records[4], (PointRecord{0, 130, 100}));
+    EXPECT_EQ(model().journal.write_position, 4 + 5) << "one step for the stroke";
+    EXPECT_EQ(model().document.origin_marker, (Vec2{100, 100}));
+
+    // B pressed while another window has the focus, the pointer over the target's canvas.
+    fake.set_pointer_position({700, 400});
+    const std::uint64_t t = fake.clock_ms();
+    fake.hold_key('B', t + 50, t + 150);
+    const auto sounds_before = fake.sounds().size();
+    poll(2);
+    const auto events = presses_and_releases();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0], (InjectedEvent{events[0].time_ms, Kind::Press, 700, 400}));
+    EXPECT_EQ(events[1], (InjectedEvent{events[1].time_ms, Kind::Release, 730, 400}));
+    EXPECT_GE(events[0].time_ms, t + 150) << "not while B is held";
+    EXPECT_EQ(fake.sounds().size(), sounds_before + 1) << "the beep at the end";
+    EXPECT_FALSE(fake.lowered()) << "the window is back";
+    EXPECT_EQ(fake.fitted_sizes().back(), (ClientSize{900, 528}));
+  });
+}
+
+TEST_F(AppTest, EscCancelsAReplayAndTheResumeKeyFinishesIt) {
+  run([&] {
+    drag({{100, 100}, {110, 100}, {120, 100}, {130, 100}, {140, 100}});
+    fake.set_pointer_position({300, 300});
+    const std::uint64_t t = fake.clock_ms();
+    fake.hold_key('B', t + 50, t + 150);
+    // Esc seen after the third point of the replay.
+    fake.hold_key(vk::kEscape, t + 150 + 10 + 33 * 5, t + 150 + 10 + 33 * 5 + 40);
+    poll(2);
+    EXPECT_EQ(model().draw_out.resume_index, 3);
+    EXPECT_EQ(model().draw_out.interrupted_index, 3);
+    const auto cancelled = presses_and_releases();
+    ASSERT_EQ(cancelled.size(), 2u);
+    EXPECT_EQ(cancelled[1].kind, Kind::Release);
+
+    fake.clear_events();
+    const std::uint64_t later = fake.clock_ms() + 5000;
+    fake.advance_ms(5000);
+    fake.hold_key('N', later, later + 150);
+    poll(1);
+    const auto resumed = fake.events();
+    ASSERT_FALSE(resumed.empty());
+    EXPECT_EQ(resumed.back(), (InjectedEvent{resumed.back().time_ms, Kind::Release, 340, 300}));
+    EXPECT_EQ(model().draw_out.resume_index, 0);
+  });
+}
+
+TEST_F(AppTest, TriggersDoNothingWhileTheAboutBoxIsOpen) {
+  run([&] {
+    drag({{100, 100}, {120, 100}});
+    fake.on_modal([&] {
+      EXPECT_TRUE(model().shell.ui_busy);
+      const std::uint64_t t = fake.clock_ms();
+      fake.hold_key('B', t, t + 250);
+      poll(2);
+    });
+    command(cmd::kAbout);
+    EXPECT_TRUE(fake.events().empty());
+    EXPECT_FALSE(model().shell.ui_busy);
+    ASSERT_EQ(fake.about_dialogs().size(), 1u);
+    EXPECT_EQ(fake.about_dialogs()[0].caption, "ﾊﾞｰｼﾞｮﾝ情報");
+    EXPECT_EQ(fake.about_dialogs()[0].version_line, "Sorami Version 6.0");
+  });
+}
+
+TEST_F(AppTest, AReleaseOutsideTheWindowClosesAStrokeOrCancelsABox) {
+  run([&] {
+    fake.set_pointer_position({400, 400});
+    send(MessageKind::ButtonDown, 100, 100);
+    fake.advance_ms(20);
+    send(MessageKind::PointerMove, 150, 120);
+    // The pointer leaves the window and the button comes up there.
+    fake.set_pointer_position({1500, 900});
+    const auto sounds_before = fake.sounds().size();
+    poll(1);
+    const PointList& work = model().document.work_buffer;
+    ASSERT_EQ(work.count, 3);
+    EXPECT_EQ(work.records[2], (PointRecord{0, 150, 120}));
+    EXPECT_EQ(fake.sounds().size(), sounds_before + 1);
+
+    command(cmd::kToolModes[2]);  // box
+    fake.set_pointer_position({400, 400});
+    send(MessageKind::PointerMove, 200, 200);
+    send(MessageKind::ButtonDown, 200, 200);
+    send(MessageKind::PointerMove, 260, 240);
+    fake.set_pointer_position({1500, 900});
+    poll(1);
+    EXPECT_TRUE(model().gesture.gesture_cancelled);
+    send(MessageKind::ButtonUp, 260, 240);
+    EXPECT_EQ(work.count, 3) << "the cancelled box left no points";
+  });
+}
+
+TEST_F(AppTest, StartUpWithoutSettingsPlacesTheDefaultMarks) {
+  run([&] {
+    const auto checked = [&](std::vector<int> path) {
+      return fake.menu_mark(path) == MenuMark::Checked;
+    };
+    EXPECT_TRUE(checked({7, 0})) << "しない";
+    EXPECT_TRUE(checked({6, 3})) << "30fps";
+    EXPECT_TRUE(checked({5, 1})) << "5°";
+    EXPECT_TRUE(checked({4, 1})) << "濃い";
+    EXPECT_TRUE(checked({3, 2})) << "17px";
+    EXPECT_TRUE(checked({2, 0, 3})) << "レイヤー1 selected";
+    for (int item = 0; item < 4; ++item) EXPECT_TRUE(checked({2, 1, item}));
+    EXPECT_EQ(fake.menu_mark({6, 6}), MenuMark::Untouched);
+    EXPECT_TRUE(fake.menu_item_disabled({6, 6})) << "1fps(debug) cannot be chosen";
+    EXPECT_EQ(fake.client_size(), (ClientSize{900, 528}));
+    EXPECT_EQ(fake.title(), "Sorami");
+    ASSERT_TRUE(fake.created_window());
+    EXPECT_EQ(fake.created_window()->class_name, "SORAMI");
+    EXPECT_EQ(fake.created_window()->accelerators.size(), 2u);
+  });
+}
+
+TEST_F(AppTest, TheCanvasSizeComesFromSystemIni) {
+  std::ofstream(folder.folder() / "system.ini") << "[field]\r\nX=1024\r\nY=600\r\n";
+  run([&] {
+    EXPECT_EQ(fake.client_size(), (ClientSize{1124, 700}));
+    EXPECT_EQ(app->surface().width(), 1124);
+    EXPECT_EQ(app->surface().height(), 700);
+  });
+}
+
+TEST_F(AppTest, AQuickTapStillRunsItsKeyFunction) {
+  run([&] {
+    ASSERT_TRUE(fake.deliver_key_down('R'));  // already up again when it is handled
+    EXPECT_EQ(model().gesture.tool_mode, ToolMode::Box);
+  });
+}
+
+TEST_F(AppTest, TheQuitCommandEndsTheLoop) {
+  app = std::make_unique<App>(fake, AppOptions{false});
+  fake.on_event_loop([&] { command(cmd::kQuit); });
+  EXPECT_EQ(app->run(), 0);
+  EXPECT_FALSE(fake.window_open());
+  EXPECT_EQ(fake.exit_code(), 0);
+}
+
+TEST_F(AppTest, UnknownCommandsTakeNoCheckpoint) {
+  run([&] {
+    drag({{100, 100}, {120, 100}});
+    const int position = model().journal.write_position;
+    model().shell.checkpoint_pending = true;
+    command(40000);
+    EXPECT_EQ(model().journal.write_position, position);
+    command(cmd::kShowAllLayers);
+    EXPECT_EQ(model().journal.write_position, position + 4);
+  });
+}
+
+}  // namespace
+}  // namespace sorami
