@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +51,7 @@ struct Rig {
   void tail() { take_pending_checkpoint(doc, model->journal, services, surface); }
 
   // A key-down message with these keys down at the message.
-  void key_down(int virtual_key, std::initializer_list<int> held = {}) {
+  void key_down(int virtual_key, const std::vector<int>& held = {}) {
     fake.set_message_key_state(virtual_key, true);
     for (int k : held) fake.set_message_key_state(k, true);
     handle_key_down(context, virtual_key);
@@ -63,14 +63,9 @@ struct Rig {
   void press(int function) {
     const KeyBinding b = model->key_bindings[function];
     std::vector<int> held;
-    fake.set_message_key_state(b.key_code, true);
-    if (b.requires_shift) fake.set_message_key_state(vk::kShift, true);
-    if (b.requires_ctrl) fake.set_message_key_state(vk::kControl, true);
-    handle_key_down(context, b.key_code);
-    fake.set_message_key_state(b.key_code, false);
-    fake.set_message_key_state(vk::kShift, false);
-    fake.set_message_key_state(vk::kControl, false);
-    tail();
+    if (b.requires_shift) held.push_back(vk::kShift);
+    if (b.requires_ctrl) held.push_back(vk::kControl);
+    key_down(b.key_code, held);
   }
   bool command(int id) {
     const bool handled = handle_command(context, id);
@@ -97,15 +92,19 @@ struct Rig {
     stroke({{300, 200}, {320, 220}});
   }
 
+  std::optional<ClientSize> last_fit() const {
+    const auto sizes = fake.fitted_sizes();
+    if (sizes.empty()) return std::nullopt;
+    return sizes.back();
+  }
   int beeps() const { return static_cast<int>(fake.sounds().size()); }
   Vec2 first() const { return {work.records[0].x, work.records[0].y}; }
   std::string last_box() const {
     const auto boxes = fake.message_boxes();
     return boxes.empty() ? std::string() : boxes.back().text;
   }
-  std::string menu_value(std::string_view key) const {
-    return ProfileFile::open(const_cast<FakePlatform&>(fake), folder / "system.ini")
-        .read("menu", key, "absent");
+  std::string menu_value(std::string_view key) {
+    return ProfileFile::open(fake, folder / "system.ini").read("menu", key, "absent");
   }
 };
 
@@ -130,13 +129,11 @@ TEST(CommandsReach, EveryKeyFunctionReachesItsOperation) {
       {7, none, [](Rig& r) { return r.first().x > 100; }},
       {8, [](Rig& r) { r.model->shell.portrait_mode = true; },
        [](Rig& r) {
-         return !r.model->shell.portrait_mode &&
-                r.fake.fitted_sizes().back() == ClientSize{900, 528};
+         return !r.model->shell.portrait_mode && r.last_fit() == ClientSize{900, 528};
        }},
       {9, none,
        [](Rig& r) {
-         return r.model->shell.portrait_mode &&
-                r.fake.fitted_sizes().back() == ClientSize{900, 900};
+         return r.model->shell.portrait_mode && r.last_fit() == ClientSize{900, 900};
        }},
       {10, none, [](Rig& r) { return r.work.count == 3; }},
       {11, none, [](Rig& r) { return r.work.count == 0 && r.model->commands.cleared_count == 5; }},
@@ -509,6 +506,9 @@ TEST_F(Commands, ClearTwiceRestoresAndTrueUndoRevertsTheClear) {
   EXPECT_EQ(work.count, 5);
   EXPECT_TRUE(doc.origin_placed);
   EXPECT_EQ(first(), (Vec2{100, 100}));
+  press(10);
+  press(27);
+  EXPECT_EQ(work.count, 5) << "the restored strokes step as before";
 
   press(11);
   press(43);  // "真戻し" takes back the second clear
@@ -561,7 +561,7 @@ TEST_F(Commands, EachAutoRepeatOfUpMovesTheLayerWithItsOwnStep) {
 
 TEST_F(Commands, CtrlThenUpRunsOnlyTheStepTurn) {
   picture();
-  key_down(vk::kControl, {});  // Ctrl's own key-down: Up is not down yet
+  key_down(vk::kControl);  // Ctrl's own key-down: Up is not down yet
   EXPECT_EQ(first(), (Vec2{100, 100}));
   EXPECT_EQ(fake.repaint_requests(), 0);
   key_down(vk::kUp, {vk::kControl});
@@ -573,7 +573,7 @@ TEST_F(Commands, CtrlThenUpRunsOnlyTheStepTurn) {
 TEST_F(Commands, ShiftPressedWhileAKeyIsHeldRunsItsShiftedFunction) {
   picture();
   fake.set_message_key_state(vk::kUp, true);
-  key_down(vk::kShift, {});  // Up held, Shift pressed: "縦縮小"
+  key_down(vk::kShift);  // Up held, Shift pressed: "縦縮小"
   EXPECT_GT(first().y, 100);
   EXPECT_EQ(doc.layer_offset[0], Vec2{});
 }
