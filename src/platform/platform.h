@@ -73,8 +73,8 @@ struct WindowDescription {
   std::string_view class_name;
   std::span<const MenuItem> menu_bar;  // the top-level popups in order
   std::span<const Accelerator> accelerators;
-  std::string_view large_icon_path;  // PNG files, relative to the working directory
-  std::string_view small_icon_path;
+  std::span<const std::byte> large_icon_png;  // 32 x 32, the window's and the about box's
+  std::span<const std::byte> small_icon_png;  // 16 x 16
   int client_width = 0;
   int client_height = 0;
   MessageSink* sink = nullptr;
@@ -149,7 +149,7 @@ struct AboutDescription {
   std::string_view caption;
   std::string_view version_line;
   std::string_view credits_line;
-  std::string_view icon_path;
+  std::span<const std::byte> icon_png;
 };
 
 // ---------------------------------------------------------------------------------------------

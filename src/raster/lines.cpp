@@ -96,15 +96,20 @@ void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, std::u
   const std::int64_t numerator = 2 * first * dminor + n;
   std::int64_t quotient = floor_div(numerator, two_n);
   std::int64_t remainder = numerator - quotient * two_n;
+  // The two axes get a loop each, so the walk is a pointer step and one bounds test.
+  const MutablePixelView view = surface.mutable_view();
+  const std::int64_t minor_size = x_major ? surface.height() : surface.width();
+  const std::int64_t major_stride = x_major ? 1 : view.stride;
+  const std::int64_t minor_stride = x_major ? view.stride : 1;
+  const std::int64_t advance = 2 * dminor;
+  std::int64_t base = (major0 + first * step) * major_stride;
   for (std::int64_t i = first; i < end; ++i) {
-    const auto major = static_cast<int>(major0 + i * step);
-    const auto minor = static_cast<int>(minor0 + quotient);
-    if (x_major) {
-      surface.set_pixel(major, minor, colour);
-    } else {
-      surface.set_pixel(minor, major, colour);
+    const std::int64_t minor = minor0 + quotient;
+    if (static_cast<std::uint64_t>(minor) < static_cast<std::uint64_t>(minor_size)) {
+      view.pixels[base + minor * minor_stride] = colour;
     }
-    remainder += 2 * dminor;
+    base += step * major_stride;
+    remainder += advance;
     if (remainder >= two_n) {
       remainder -= two_n;
       ++quotient;

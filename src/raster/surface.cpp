@@ -36,16 +36,6 @@ void Surface::clear() {
   fill_rect(0, 0, width_, height_, kWhite);
 }
 
-std::uint32_t Surface::pixel(int x, int y) const {
-  if (x < 0 || x >= width_ || y < 0 || y >= height_) return kWhite;
-  return pixels_[static_cast<std::size_t>(y) * max_width_ + x];
-}
-
-void Surface::set_pixel(int x, int y, std::uint32_t colour) {
-  if (x < 0 || x >= width_ || y < 0 || y >= height_) return;
-  row(y)[x] = colour;
-}
-
 void Surface::fill_row(int y, int x_begin, int x_end, std::uint32_t colour) {
   if (y < 0 || y >= height_) return;
   const int begin = std::max(x_begin, 0);

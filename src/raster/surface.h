@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "raster/colours.h"
 #include "raster/fill_span.h"
 
 namespace sorami {
@@ -41,9 +42,18 @@ class Surface {
   void clear();
 
   // The pixel's colour; outside the surface, the background white.
-  std::uint32_t pixel(int x, int y) const;
+  std::uint32_t pixel(int x, int y) const {
+    if (!contains(x, y)) return kWhite;
+    return pixels_[static_cast<std::size_t>(y) * max_width_ + x];
+  }
   // Pixels outside the surface are left alone, here and in every drawing operation.
-  void set_pixel(int x, int y, std::uint32_t colour);
+  void set_pixel(int x, int y, std::uint32_t colour) {
+    if (contains(x, y)) row(y)[x] = colour;
+  }
+  bool contains(int x, int y) const {
+    return static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
+           static_cast<unsigned>(y) < static_cast<unsigned>(height_);
+  }
   // Pixels x_begin <= x < x_end of row y.
   void fill_row(int y, int x_begin, int x_end, std::uint32_t colour);
   // Pixels left <= x < right, top <= y < bottom.

@@ -8,9 +8,9 @@
 #include "document/layers.h"
 #include "document/slots.h"
 #include "shell/services/menu_bar.h"
-#include "shell/tool_mode_change.h"
 #include "shell/work_buffer_edits.h"
 #include "storage/settings.h"
+#include "tools/mouse_tools.h"
 
 namespace sorami {
 namespace {

@@ -9,10 +9,10 @@
 #include "history/undo_journal.h"
 #include "shell/commands.h"
 #include "shell/edit_keys.h"
-#include "shell/tool_mode_change.h"
 #include "shell/work_buffer_edits.h"
 #include "storage/point_dump.h"
 #include "storage/settings_reset.h"
+#include "tools/mouse_tools.h"
 
 namespace sorami {
 namespace {

@@ -14,6 +14,7 @@
 #include "shell/services/shell_state.h"
 #include "storage/drawing_commands.h"
 #include "storage/key_bindings.h"
+#include "tools/gesture_state.h"
 
 namespace sorami {
 
@@ -22,6 +23,7 @@ struct Model {
   ShellState shell;
   Document document;
   RecorderState recorder;
+  GestureState gesture;
   DrawOutState draw_out;
   UndoJournal journal;
   GeometryLists geometry;

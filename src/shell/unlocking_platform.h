@@ -55,6 +55,10 @@ class UnlockingPlatform final : public Platform {
 
   void play_sound(std::span<const std::byte> wav_image) override { inner_.play_sound(wav_image); }
 
+  bool flush_to_disk(const std::filesystem::path& path) override {
+    return inner_.flush_to_disk(path);
+  }
+
   std::string cp932_to_utf8(std::string_view cp932) override { return inner_.cp932_to_utf8(cp932); }
   std::string utf8_to_cp932(std::string_view utf8) override { return inner_.utf8_to_cp932(utf8); }
 

@@ -90,22 +90,32 @@ void save_drawing(FileCommands& files) {
   files.services.state.ui_busy = false;
 }
 
+namespace {
+
+void load_named(FileCommands& files, const std::string& name) {
+  files.dialog.file_name = name;
+  const bool single = has_extension(name, ".dat");
+  if (!single && !has_extension(name, ".srm")) return;
+  if (auto in = open_for_reading(name)) {
+    if (single) {
+      load_single_layer_file(files.document, files.journal, *in);
+    } else {
+      load_drawing_file(files.document, files.journal, *in);
+    }
+  }
+}
+
+}  // namespace
+
 void load_drawing(FileCommands& files) {
   files.services.state.ui_busy = true;
   const auto chosen = files.services.platform.open_file_dialog(file_dialog_request(files.dialog));
-  if (chosen) {
-    files.dialog.file_name = *chosen;
-    const bool single = has_extension(*chosen, ".dat");
-    if (single || has_extension(*chosen, ".srm")) {
-      if (auto in = open_for_reading(*chosen)) {
-        if (single) {
-          load_single_layer_file(files.document, files.journal, *in);
-        } else {
-          load_drawing_file(files.document, files.journal, *in);
-        }
-      }
-    }
-  }
+  if (chosen) load_named(files, *chosen);
+  finish_loading(files);
+}
+
+void load_drawing_named(FileCommands& files, const std::string& name) {
+  load_named(files, name);
   finish_loading(files);
 }
 

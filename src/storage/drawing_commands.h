@@ -57,6 +57,9 @@ void save_drawing(FileCommands& files);
 // "ファイル読み込み": a ".dat" replaces the active layer, a ".srm" all four. Whatever happened,
 // the resume position is cleared, the origin counts as placed and the window is repainted.
 void load_drawing(FileCommands& files);
+// The same load for a name given without the dialog (a drawing named on the command line); it
+// becomes the remembered file name.
+void load_drawing_named(FileCommands& files, const std::string& name);
 // "追加読み込み": the points of a ".dat" go behind the active layer's; any other name is refused
 // with a message. The closing steps are those of the load.
 void append_drawing(FileCommands& files);

@@ -8,6 +8,7 @@
 
 #include "document/point_list.h"
 #include "platform/platform.h"
+#include "tools/fill_jitter.h"
 
 namespace sorami {
 
@@ -65,6 +66,7 @@ struct GestureState {
   ScreenPoint last_window_pointer;  // screen position at the last pointer move
   bool fill_was_last = false;       // the last button-down was a hatch fill on the canvas
   int count_before_fill = 0;
+  FillJitter fill_jitter;  // the hatch fill's jitter sequence, continued from fill to fill
 };
 
 }  // namespace sorami

@@ -98,7 +98,7 @@ TEST(FakeDialogs, TheModalHookRunsInsideEveryDialog) {
   });
   fake.message_box(box(MessageBoxButtons::Ok));
   fake.open_file_dialog({});
-  fake.show_about_dialog({"Soramiについて", "Sorami 6.0", "credits", "icon.png"});
+  fake.show_about_dialog({"Soramiについて", "Sorami 6.0", "credits", {}});
   EXPECT_EQ(records_seen, (std::vector<std::size_t>{1, 2, 3}));
   EXPECT_EQ(sink.messages.size(), 4u) << "Created, then one Paint inside each dialog";
   ASSERT_EQ(fake.about_dialogs().size(), 1u);

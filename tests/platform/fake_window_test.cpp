@@ -28,8 +28,9 @@ TEST(FakeWindow, CreationKeepsACopyOfTheDescriptionAndDeliversCreated) {
   std::string title = "Sorami";
   std::string class_name = "SORAMI";
   const Accelerator accelerators[] = {{true, U'x', 105}};
+  const std::byte large[4]{}, small[2]{};
   ASSERT_TRUE(fake.create_main_window(
-      {title, class_name, kMenuBar, accelerators, "large.png", "small.png", 900, 528, &sink}));
+      {title, class_name, kMenuBar, accelerators, large, small, 900, 528, &sink}));
   title = "overwritten";
   class_name = "overwritten";
   const auto window = fake.created_window();
@@ -39,7 +40,7 @@ TEST(FakeWindow, CreationKeepsACopyOfTheDescriptionAndDeliversCreated) {
   EXPECT_EQ(window->menu_bar.data(), kMenuBar);
   ASSERT_EQ(window->accelerators.size(), 1u);
   EXPECT_EQ(window->accelerators[0].command, 105);
-  EXPECT_EQ(window->small_icon_path, "small.png");
+  EXPECT_EQ(window->small_icon_bytes, 2u);
   EXPECT_EQ(fake.client_size(), (ClientSize{900, 528}));
   EXPECT_EQ(fake.title(), "Sorami");
   EXPECT_EQ(sink.kinds(), std::vector<MessageKind>{MessageKind::Created});

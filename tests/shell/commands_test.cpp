@@ -34,7 +34,7 @@ struct Rig {
   Document& doc = model->document;
   PointList& work = model->document.work_buffer;
   Services services{fake, model->settings, model->shell};
-  GestureState gesture;
+  GestureState& gesture = model->gesture;
   TempFolder folder;
   CommandContext context{services,        model->document,    model->recorder,
                          gesture,         model->draw_out,    model->journal,

@@ -19,6 +19,7 @@
 #include "geometry/pieces.h"
 #include "geometry/segments.h"
 #include "platform/fake/fake_platform.h"
+#include "point_printing.h"
 
 namespace sorami {
 namespace {

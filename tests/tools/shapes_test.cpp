@@ -10,12 +10,9 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
+#include "point_printing.h"
 
 namespace sorami {
-
-void PrintTo(const PointRecord& p, std::ostream* out) {
-  *out << "(" << p.x << ", " << p.y << ", " << int{p.pen} << ")";
-}
 
 namespace {
 

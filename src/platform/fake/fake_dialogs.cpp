@@ -98,7 +98,7 @@ void FakePlatform::show_about_dialog(const AboutDescription& description) {
     const std::lock_guard hold(mutex_);
     about_dialogs_.push_back(
         {now_locked(), std::string(description.caption), std::string(description.version_line),
-         std::string(description.credits_line), std::string(description.icon_path)});
+         std::string(description.credits_line), description.icon_png.size()});
   }
   run_modal_hook();
 }

@@ -62,8 +62,8 @@ struct CreatedWindow {
   std::string class_name;
   std::span<const MenuItem> menu_bar;
   std::vector<Accelerator> accelerators;
-  std::string large_icon_path;
-  std::string small_icon_path;
+  std::size_t large_icon_bytes = 0;
+  std::size_t small_icon_bytes = 0;
   ClientSize client_size;
   MessageSink* sink = nullptr;
 };
@@ -102,7 +102,7 @@ struct RecordedAbout {
   std::string caption;
   std::string version_line;
   std::string credits_line;
-  std::string icon_path;
+  std::size_t icon_bytes = 0;
 };
 
 struct PlayedSound {

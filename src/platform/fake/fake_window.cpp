@@ -42,8 +42,8 @@ bool FakePlatform::create_main_window(const WindowDescription& description) {
         std::string(description.class_name),
         description.menu_bar,
         std::vector<Accelerator>(description.accelerators.begin(), description.accelerators.end()),
-        std::string(description.large_icon_path),
-        std::string(description.small_icon_path),
+        description.large_icon_png.size(),
+        description.small_icon_png.size(),
         {description.client_width, description.client_height},
         description.sink};
     window_destroyed_ = false;

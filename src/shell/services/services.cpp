@@ -56,6 +56,8 @@ void Services::request_repaint() {
 }
 
 void Services::resize_client(int width, int height) {
+  state.client_width = width;
+  state.client_height = height;
   platform.fit_client_area({width, height});
 }
 

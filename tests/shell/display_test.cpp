@@ -1,0 +1,306 @@
+// The repaint on a real window surface: the frame of both layouts, the layers in their pens,
+// the vertex marks, the origin marker and the status texts, and the hatch fill flooding what the
+// repaint shows.
+#include "shell/display.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/fake/fake_platform.h"
+#include "raster/colours.h"
+#include "raster/drawing_context.h"
+#include "shell/model.h"
+#include "tools/hatch_fill.h"
+#include "tools/mouse_tools.h"
+
+namespace sorami {
+namespace {
+
+constexpr std::uint32_t kGrey = rgb(160, 160, 160);
+
+struct DisplayTest : ::testing::Test {
+  FakePlatform fake;
+  std::unique_ptr<Model> model = make_model();
+  GestureState gesture;
+  Pens pens = make_pens(model->settings);
+  Surface surface{900, 900};
+  Display display{surface, fake.text_renderer(),
+                  DisplaySources{model->settings, model->shell, model->document, gesture,
+                                 model->draw_out, model->journal, model->key_bindings, pens}};
+  Document& doc = model->document;
+
+  DisplayTest() { surface.resize(900, 528); }
+
+  static void set_points(PointList& list, std::initializer_list<PointRecord> points) {
+    list.count = 0;
+    for (const PointRecord& p : points) list.records[list.count++] = p;
+  }
+
+  void repaint() {
+    fake.box_text_renderer().clear_drawn();
+    display.repaint();
+  }
+  std::vector<DrawnText> drawn() { return fake.box_text_renderer().drawn(); }
+  std::uint32_t at(int x, int y) const { return surface.pixel(x, y); }
+};
+
+PointRecord down(double x, double y) {
+  return {1, x, y};
+}
+PointRecord up(double x, double y) {
+  return {0, x, y};
+}
+
+struct FramePixel {
+  int x, y;
+  std::uint32_t colour;
+};
+
+struct LayoutCase {
+  bool portrait;
+  DrawnText hint;
+  std::vector<FramePixel> pixels;
+};
+
+TEST_F(DisplayTest, FrameFollowsTheLayout) {
+  const LayoutCase cases[] = {
+      {false,
+       {430, 503, "描き出し中は上下で速度調整、Escキーでキャンセルできます", kBlack, kWhite},
+       {{50, 50, kBlack},
+        {50, 478, kBlack},
+        {850, 50, kBlack},
+        {850, 478, kBlack},
+        {450, 478, kBlack},
+        {51, 51, kWhite},
+        {49, 300, kWhite},
+        {851, 300, kWhite}}},
+      // The portrait frame, 428 wide and 800 high, centred under the landscape frame's top
+      // edge; the landscape frame keeps its sides but not its bottom edge.
+      {true,
+       {430, 875, "Shift+PageUpで横画面に転送できます", kBlack, kWhite},
+       {{236, 50, kBlack},
+        {236, 600, kBlack},
+        {664, 600, kBlack},
+        {664, 850, kBlack},
+        {450, 850, kBlack},
+        {450, 851, kWhite},
+        {235, 600, kWhite},
+        {450, 478, kWhite},
+        {50, 478, kBlack},
+        {50, 479, kWhite},
+        {850, 477, kBlack},
+        {850, 478, kWhite}}},  // the right side's end point, which only the bottom edge drew
+  };
+  for (const LayoutCase& c : cases) {
+    model->shell.portrait_mode = c.portrait;
+    surface.resize(900, c.portrait ? 900 : 528);
+    repaint();
+    for (const FramePixel& p : c.pixels) {
+      EXPECT_EQ(at(p.x, p.y), p.colour) << c.portrait << ": " << p.x << "," << p.y;
+    }
+    EXPECT_EQ(drawn().back(), c.hint);
+  }
+}
+
+TEST_F(DisplayTest, OtherLayersAreGreyAndTheActiveOneBlackFromTheWorkBuffer) {
+  doc.active_layer = 0;
+  set_points(doc.work_buffer, {down(100, 100), down(200, 100), up(200, 150)});
+  set_points(doc.layer_store[0], {down(100, 300), up(200, 300)});  // out of date
+  set_points(doc.layer_store[1], {down(100, 200), up(200, 200)});
+  doc.layer_offset[1] = {0.5, 10.4};  // the position adds a half before it is cut
+  set_points(doc.layer_store[2], {down(100, 250), up(200, 250)});
+  doc.layer_visible[2] = 0;
+  set_points(doc.layer_store[3], {down(400, 400)});  // a single down point: a dot
+  repaint();
+
+  EXPECT_EQ(at(150, 100), kBlack);
+  EXPECT_EQ(at(200, 125), kBlack);  // the segment into the closing up point
+  EXPECT_EQ(at(150, 300), kWhite);
+  EXPECT_EQ(at(151, 210), kGrey);
+  EXPECT_EQ(at(101, 210), kGrey);
+  EXPECT_EQ(at(100, 210), kWhite);
+  EXPECT_EQ(at(150, 250), kWhite);  // hidden
+  EXPECT_EQ(at(400, 400), kGrey);
+  EXPECT_EQ(at(401, 400), kWhite);
+}
+
+TEST_F(DisplayTest, WidePensDrawEveryLayer) {
+  model->settings.line_width = 3;
+  pens = make_pens(model->settings);
+  set_points(doc.work_buffer, {down(100, 100), up(200, 100)});
+  set_points(doc.layer_store[1], {down(100, 200), up(200, 200)});
+  repaint();
+  EXPECT_EQ(at(150, 101), kBlack);
+  EXPECT_EQ(at(150, 201), kGrey);
+  EXPECT_EQ(at(150, 103), kWhite);
+}
+
+TEST_F(DisplayTest, VertexMarksStandAboveContinuingPointsOfTheActiveLayer) {
+  model->shell.vertex_display = true;
+  doc.layer_offset[0] = {10, 0};
+  set_points(doc.work_buffer, {down(100, 100), down(120, 130), down(140, 100), up(160, 130)});
+  set_points(doc.layer_store[1], {down(100, 300), down(120, 330), up(140, 300)});
+  repaint();
+  EXPECT_EQ(at(130, 127), kBlack);
+  EXPECT_EQ(at(150, 97), kBlack);
+  EXPECT_EQ(at(110, 97), kWhite);   // a stroke's first point
+  EXPECT_EQ(at(170, 127), kWhite);  // the closing up point
+  EXPECT_EQ(at(120, 327), kWhite);  // other layers get none
+  // The centre cross moves with the active layer.
+  EXPECT_EQ(at(452, 256), kBlack);
+  EXPECT_EQ(at(460, 264), kBlack);
+  EXPECT_EQ(at(452, 272), kBlack);
+  EXPECT_EQ(at(467, 257), kBlack);
+
+  display.redraw_canvas();
+  EXPECT_EQ(at(130, 127), kWhite);
+  EXPECT_EQ(at(460, 264), kWhite);
+  EXPECT_EQ(at(130, 130), kBlack);
+}
+
+TEST_F(DisplayTest, PenByteTwoContinuesTheActiveLayerButEndsAnOther) {
+  const PointRecord two_active{2, 150, 100};
+  set_points(doc.work_buffer, {down(100, 100), two_active, down(200, 100), up(250, 100)});
+  const PointRecord two_other{2, 150, 200};
+  set_points(doc.layer_store[1], {down(100, 200), two_other, down(200, 200), up(250, 200)});
+  repaint();
+  EXPECT_EQ(at(125, 100), kBlack);
+  EXPECT_EQ(at(175, 100), kBlack);
+  EXPECT_EQ(at(125, 200), kGrey);
+  EXPECT_EQ(at(175, 200), kWhite);
+  EXPECT_EQ(at(225, 200), kGrey);
+}
+
+TEST_F(DisplayTest, PointsFarOffTheSurfaceStillDrawTheirLinesIn) {
+  model->shell.vertex_display = true;
+  doc.origin_marker = {-1e300, 1e300};
+  set_points(doc.work_buffer, {down(3e9, 100), down(100, 100), up(-1e300, 1e300)});
+  set_points(doc.layer_store[1], {down(100, 200), up(4e9, 200)});
+  repaint();
+  EXPECT_EQ(at(200, 100), kBlack);
+  EXPECT_EQ(at(800, 200), kGrey);
+}
+
+TEST_F(DisplayTest, OriginMarkerShowsOnlyWhileTheWorkBufferHasPoints) {
+  doc.origin_marker = {400.7, 300.2};
+  set_points(doc.layer_store[1], {down(100, 200), up(200, 200)});
+  repaint();
+  EXPECT_EQ(at(392, 292), kWhite);
+
+  set_points(doc.work_buffer, {down(100, 100)});
+  doc.layer_visible[0] = 0;  // shown whatever the active layer's visibility
+  repaint();
+  EXPECT_EQ(at(392, 292), kBlack);
+  EXPECT_EQ(at(407, 307), kBlack);
+  EXPECT_EQ(at(408, 300), kWhite);
+  EXPECT_EQ(at(100, 100), kWhite);  // the hidden layer itself is not drawn
+}
+
+std::vector<DrawnText> texts_at(std::initializer_list<std::pair<ScreenPoint, std::string>> list) {
+  std::vector<DrawnText> out;
+  for (const auto& [p, text] : list) out.push_back({p.x, p.y, text, kBlack, kWhite});
+  return out;
+}
+
+TEST_F(DisplayTest, StatusTextsShowTheirValuesInOrder) {
+  doc.active_layer = 1;
+  doc.layer_visible = {1, 0, 1, 1};
+  model->draw_out.remembered_pointer = ScreenPoint{12, -34};
+  model->journal.write_position = 5;
+  model->key_bindings[0] = {'L', 1, 1};
+  model->key_bindings[32] = {'R', 0, 0};
+  gesture.tool_mode = ToolMode::Box;
+  model->draw_out.interrupted_index = 77;
+  model->settings.wait_ms = 33;
+  doc.layer_store[0].count = 700;
+  doc.layer_store[3].count = 500;
+  model->shell.monitor_ended = true;
+  repaint();
+  std::vector<DrawnText> expected = texts_at({
+      {{8, 20}, "layer 2"},
+      {{96, 20}, "active  1O  2X  3O  4O "},
+      {{320, 20}, "記憶したマウス座標( 12 , -34 )"},
+      {{600, 20}, "UNDOメモリ 5 / 192000 / 240000"},
+      {{200, 0}, "描き出しボタンは  Ctrl+Shift+L"},  // two blanks before Ctrl+
+      {{400, 0}, "マウス箱描画モード"},
+      {{450, 0}, "中断[77] 再開は R"},
+      {{0, 503}, "wait 33ms bunkai0"},
+      {{100, 214}, "描画スレッドが破棄されました。再起動して下さい。"},
+      {{140, 503}, "About 78sec"},  // 1200 points in all layers at 33 ms
+  });
+  std::vector<DrawnText> got = drawn();
+  ASSERT_GE(got.size(), expected.size());
+  got.resize(expected.size());
+  EXPECT_EQ(got, expected);
+
+  // Without an interruption, with subdividing and a live monitor, three texts go.
+  model->draw_out.interrupted_index = 0;
+  model->settings.subdivide = true;
+  model->shell.monitor_ended = false;
+  gesture.tool_mode = ToolMode::Underdrawing;
+  repaint();
+  expected = texts_at({
+      {{8, 20}, "layer 2"},
+      {{96, 20}, "active  1O  2X  3O  4O "},
+      {{320, 20}, "記憶したマウス座標( 12 , -34 )"},
+      {{600, 20}, "UNDOメモリ 5 / 192000 / 240000"},
+      {{200, 0}, "描き出しボタンは  Ctrl+Shift+L"},
+      {{400, 0}, "したがきモード"},
+      {{0, 503}, "wait 33ms bunkai1"},
+      {{430, 503}, "描き出し中は上下で速度調整、Escキーでキャンセルできます"},
+  });
+  EXPECT_EQ(drawn(), expected);
+}
+
+TEST_F(DisplayTest, RepaintLeavesTheToolsContextAlone) {
+  DrawingContext tools_drawing(surface);
+  tools_drawing.select_pen(pens.line);
+  tools_drawing.move_to(300, 300);
+  set_points(doc.work_buffer, {down(100, 100), up(200, 100)});
+  model->shell.vertex_display = true;
+  repaint();
+  EXPECT_EQ(tools_drawing.pen(), pens.line);
+  EXPECT_EQ(tools_drawing.position(), (SurfacePoint{300, 300}));
+}
+
+// The fill's flood sees the drawing alone: the stale feedback the tools left and the vertex
+// marks are gone before it, and the grey stays until the repaint that follows.
+TEST_F(DisplayTest, FillFloodsWhatTheDrawingShows) {
+  model->shell.beep_sound = {std::byte{1}};
+  Services services{fake, model->settings, model->shell};
+  DrawingContext tools_drawing(surface);
+  ToolContext tools{doc,     model->recorder, gesture, model->geometry, services,
+                    surface, tools_drawing,   pens,    display};
+  model->recorder.pointer_event_time = fake.tick_count() - 1;
+  // A closed box drawn as one stroke, inside columns 100..169 and rows 51..57; the vertex mark
+  // of the point in its bottom edge lies inside, on row 55.
+  set_points(doc.work_buffer, {down(99, 50), down(170, 50), down(170, 58), down(135, 58),
+                               down(99, 58), down(99, 50), up(99, 50)});
+  model->shell.vertex_display = true;
+  display.repaint();
+  ASSERT_EQ(surface.pixel(135, 55), kBlack);
+  // Feedback across the box's inside, as a drag in another mode leaves it.
+  tools_drawing.move_to(99, 53);
+  tools_drawing.line_to(171, 53);
+
+  gesture.tool_mode = ToolMode::Fill;
+  tool_button_down(tools, 120, 55);
+  EXPECT_EQ(surface.pixel(120, 53), kHatchFillColour);
+  EXPECT_EQ(surface.pixel(120, 51), kHatchFillColour);
+  EXPECT_EQ(surface.pixel(135, 55), kHatchFillColour);
+  EXPECT_TRUE(model->shell.vertex_display);
+  const std::vector<PointRecord> hatch(doc.work_buffer.records.begin() + 7,
+                                       doc.work_buffer.records.begin() + doc.work_buffer.count);
+  const std::vector<PointRecord> expected = {
+      down(100, 51), down(132, 51), down(164, 51), down(170, 51), up(170, 51),
+      down(169, 55), down(137, 55), down(105, 55), down(99, 55),  up(99, 55)};
+  EXPECT_EQ(hatch, expected);
+  EXPECT_EQ(doc.layer_store[0].count, 17);
+}
+
+}  // namespace
+}  // namespace sorami
