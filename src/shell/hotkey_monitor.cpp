@@ -11,8 +11,7 @@ namespace {
 // Runs one replay without the model lock. Its snapshot is taken with the work buffer committed
 // in one hold, so the window thread's edits never reach a running replay half-made.
 void run_draw_out(HotkeyMonitor& m, int function, int start_index, int start_layer) {
-  const std::array<int, 3> trigger_keys = {m.bindings[function].key_code, vk::kShift,
-                                           vk::kControl};
+  const std::array<int, 3> trigger_keys = {m.bindings[function].key_code, vk::kShift, vk::kControl};
   const ReplayCapture capture = [&m](ReplaySnapshot& snapshot) {
     std::scoped_lock hold(m.lock);
     commit_work_buffer(m.document, m.document.active_layer);
@@ -62,8 +61,7 @@ bool monitor_poll(HotkeyMonitor& m, int& escape_hold_count) {
   }
   if (pressed(m, key_function::kResumeDrawOut) && !m.services.state.ui_busy &&
       (m.draw_out.resume_layer != 0 || m.draw_out.resume_index != 0)) {
-    run_draw_out(m, key_function::kResumeDrawOut, m.draw_out.resume_index,
-                 m.draw_out.resume_layer);
+    run_draw_out(m, key_function::kResumeDrawOut, m.draw_out.resume_index, m.draw_out.resume_layer);
   }
   if (pressed(m, key_function::kDrawOutAtSamePlace) && !m.services.state.ui_busy) {
     m.draw_out.resume_layer = 0;

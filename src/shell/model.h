@@ -9,11 +9,12 @@
 #include "drawout/draw_out.h"
 #include "geometry/geometry_lists.h"
 #include "history/undo_journal.h"
-#include "tools/gesture_state.h"
+#include "shell/command_state.h"
 #include "shell/services/settings.h"
 #include "shell/services/shell_state.h"
 #include "storage/drawing_commands.h"
 #include "storage/key_bindings.h"
+#include "tools/gesture_state.h"
 
 namespace sorami {
 
@@ -28,6 +29,7 @@ struct Model {
   GeometryLists geometry;
   FileDialogRecord file_dialog;
   KeyBindingTable key_bindings;
+  CommandState commands;
 };
 
 // Value-initialised: the stores are zero before the start values are set. Throws

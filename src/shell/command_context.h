@@ -1,0 +1,35 @@
+// Everything the menu commands and the key functions work on, handed to them by the window
+// procedure: the parts of the model they touch and the shell's services.
+#pragma once
+
+#include <filesystem>
+
+#include "document/document.h"
+#include "document/recorder.h"
+#include "drawout/draw_out.h"
+#include "geometry/geometry_lists.h"
+#include "history/undo_journal.h"
+#include "shell/command_state.h"
+#include "shell/services/services.h"
+#include "storage/drawing_commands.h"
+#include "storage/key_bindings.h"
+#include "tools/gesture_state.h"
+
+namespace sorami {
+
+struct CommandContext {
+  Services& services;
+  Document& document;
+  RecorderState& recorder;
+  GestureState& gesture;
+  DrawOutState& draw_out;
+  UndoJournal& journal;
+  GeometryLists& geometry;
+  FileDialogRecord& file_dialog;
+  const KeyBindingTable& key_bindings;
+  CommandState& commands;
+  // Where system.ini, key.ini and log.txt are written; empty is the working directory.
+  std::filesystem::path settings_folder = {};
+};
+
+}  // namespace sorami

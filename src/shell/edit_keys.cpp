@@ -1,0 +1,120 @@
+#include "shell/edit_keys.h"
+
+#include "shell/work_buffer_edits.h"
+
+namespace sorami {
+
+void step_back(CommandContext& context) {
+  Services& services = context.services;
+  Document& document = context.document;
+  GestureState& gesture = context.gesture;
+  services.request_checkpoint();
+  std::int32_t& count = document.work_buffer.count;
+  if (gesture.fill_was_last) {
+    count = gesture.count_before_fill;
+    gesture.fill_was_last = false;
+  } else {
+    count -= 1;
+    if (count < 0) {
+      services.beep();
+      count = 0;
+    }
+    // Back to just behind the previous stroke's closing pen-up point; with no stroke left the
+    // next one places a new origin marker.
+    while (true) {
+      if (count < 1) {
+        document.origin_placed = false;
+        break;
+      }
+      count -= 1;
+      if (document.work_buffer.records[count].pen == 0) {
+        count += 1;
+        break;
+      }
+    }
+  }
+  services.request_repaint();
+}
+
+void step_forward(CommandContext& context) {
+  context.services.request_checkpoint();
+  std::int32_t& count = context.document.work_buffer.count;
+  const std::int32_t extent = context.recorder.recorded_extent;
+  while (true) {
+    count += 1;
+    if (count >= extent) {
+      count = extent;
+      break;
+    }
+    if (context.document.work_buffer.records[count].pen == 0) {
+      count += 1;
+      break;
+    }
+  }
+  context.services.request_repaint();
+}
+
+void clear_or_restore(CommandContext& context) {
+  Services& services = context.services;
+  Document& document = context.document;
+  std::int32_t& count = document.work_buffer.count;
+  std::int32_t& cleared = context.commands.cleared_count;
+  services.beep();
+  services.request_checkpoint();
+  // The points stay where they are, so the restore needs only the count.
+  if (count != 0) {
+    cleared = count;
+    document.origin_placed = false;
+    count = 0;
+    context.recorder.recorded_extent = 0;
+  } else {
+    count = cleared;
+    context.recorder.recorded_extent = cleared;
+    if (cleared != 0) document.origin_placed = true;
+  }
+  services.request_repaint();
+}
+
+void erase_all_layers(CommandContext& context) {
+  Services& services = context.services;
+  Document& document = context.document;
+  if (services.confirm(kEraseAllQuestion, kCautionCaption)) {
+    services.request_checkpoint();
+    for (PointList& store : document.layer_store) store.count = 0;
+    load_work_buffer(document, document.active_layer);
+    follow_replacement(context);
+  }
+  services.request_repaint();
+}
+
+void origin_to_top_left(CommandContext& context) {
+  context.document.origin_marker = {50.0, 50.0};
+  context.services.request_repaint();
+}
+
+void origin_to_pointer(CommandContext& context) {
+  const IntPoint pointer = context.gesture.pointer_window_pos;
+  context.document.origin_marker = {static_cast<double>(pointer.x), static_cast<double>(pointer.y)};
+  context.services.request_repaint();
+}
+
+void to_landscape_layout(CommandContext& context) {
+  Services& services = context.services;
+  if (!services.state.portrait_mode) return;
+  services.beep();
+  services.state.portrait_mode = false;
+  services.resize_client(services.settings.canvas_width + 100,
+                         services.settings.canvas_height + 100);
+}
+
+void to_portrait_layout(CommandContext& context) {
+  Services& services = context.services;
+  if (services.state.portrait_mode) return;
+  services.state.portrait_mode = true;
+  services.beep();
+  // Square, so that the portrait frame, H wide and W high, fits.
+  services.resize_client(services.settings.canvas_width + 100,
+                         services.settings.canvas_width + 100);
+}
+
+}  // namespace sorami
