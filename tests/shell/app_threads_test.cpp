@@ -1,0 +1,126 @@
+// The program with its real hotkey monitor thread, on real time, against a fake that marshals
+// the monitor's window calls to the window thread the blocking way a desktop backend does. The
+// ThreadSanitizer build runs these too.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/fake/fake_platform.h"
+#include "shell/app.h"
+#include "shell/services/menu_bar.h"
+
+namespace sorami {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+class InFreshFolder {
+ public:
+  InFreshFolder() : previous_(fs::current_path()) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::path(::testing::TempDir()) / "sorami_threads" / info->name();
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    fs::current_path(folder_);
+    // The fastest speed keeps the replays short.
+    std::ofstream(folder_ / "system.ini") << "[menu]\r\nHAYASA=0\r\n";
+  }
+  ~InFreshFolder() { fs::current_path(previous_); }
+
+ private:
+  fs::path previous_;
+  fs::path folder_;
+};
+
+struct ThreadsTest : ::testing::Test {
+  InFreshFolder folder;
+  FakePlatform fake{FakeTime::RealTime};
+
+  void send(MessageKind kind, int x = 0, int y = 0, int key = 0) {
+    Message m;
+    m.kind = kind;
+    m.x = x;
+    m.y = y;
+    m.key = key;
+    fake.deliver(m);
+  }
+  void command(int id) {
+    Message m;
+    m.kind = MessageKind::Command;
+    m.command = id;
+    fake.deliver(m);
+  }
+  void stroke(int y) {
+    send(MessageKind::ButtonDown, 100, y);
+    for (int x = 140; x <= 300; x += 40) send(MessageKind::PointerMove, x, y);
+    send(MessageKind::ButtonUp, 300, y);
+  }
+  // Runs the window thread's marshalled calls until the condition holds (or a few seconds).
+  bool pump_until(const std::function<bool()>& condition) {
+    const auto give_up = Clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+      if (Clock::now() > give_up) return false;
+      fake.pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  void press_draw_out_key() {
+    const std::uint64_t now = fake.clock_ms();
+    fake.hold_key('B', now, now + 150);
+  }
+  std::size_t releases() const {
+    std::size_t n = 0;
+    for (const auto& e : fake.events()) n += e.kind == InjectedEvent::Kind::Release;
+    return n;
+  }
+};
+
+TEST_F(ThreadsTest, QuittingDuringAReplayWaitsForItsEnd) {
+  App app(fake);
+  fake.on_event_loop([&] {
+    for (int y = 100; y < 200; y += 10) stroke(y);
+    press_draw_out_key();
+    ASSERT_TRUE(pump_until([&] { return fake.lowered(); })) << "the replay started";
+    command(cmd::kQuit);  // the window goes at once
+  });
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_FALSE(fake.window_open());
+  EXPECT_TRUE(app.model().shell.monitor_ended);
+  EXPECT_EQ(releases(), 10u) << "the replay ran to its end";
+}
+
+TEST_F(ThreadsTest, EditingWhileTheMonitorReplaysAndRepairs) {
+  App app(fake);
+  fake.on_event_loop([&] {
+    stroke(100);
+    press_draw_out_key();
+    ASSERT_TRUE(pump_until([&] { return fake.lowered(); }));
+    // The window thread keeps drawing and editing while the replay runs; the monitor also
+    // repairs a stroke whose button comes up outside the window.
+    int y = 120;
+    while (fake.lowered() && y < 400) {
+      stroke(y);
+      fake.set_message_key_state(vk::kUp, true);
+      send(MessageKind::KeyDown, 0, 0, vk::kUp);
+      fake.set_message_key_state(vk::kUp, false);
+      command(cmd::kSelectLayer[(y / 10) % 4]);
+      send(MessageKind::ButtonDown, 150, y);
+      fake.set_pointer_position({2000 + y, 2000});
+      fake.pump();
+      y += 10;
+    }
+    ASSERT_TRUE(pump_until([&] { return !fake.lowered(); }));
+    command(cmd::kQuit);
+  });
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_TRUE(app.model().shell.monitor_ended);
+  EXPECT_GE(releases(), 1u);
+}
+
+}  // namespace
+}  // namespace sorami
