@@ -7,6 +7,11 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake ninja-build g++ clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The Linux desktop backend: window, menus and dialogs (with Qt's Japanese texts), key state
+  # and pointer injection, the beep, the Japanese font.
+  qt6-base-dev qt6-translations-l10n libx11-dev libxtst-dev libsdl2-dev fonts-ipafont-gothic
+  # Its tests and the end-to-end runs: a virtual X server, a window manager, input and screenshots.
+  xvfb openbox xdotool x11-utils imagemagick
 )
 
 missing=()

@@ -1,0 +1,141 @@
+// QMessageBox, QFileDialog and the about box, and the order in which they may open.
+#include "platform/qt/dialogs.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+#include "platform/qt/utf8_text.h"
+
+namespace sorami::qt {
+
+MessageBoxAnswer default_answer(MessageBoxButtons buttons) {
+  return buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
+}
+
+QString name_filter(const FileFilter& filter) {
+  const QString description = text_of(filter.description);
+  const QString patterns = text_of(filter.pattern).replace(QLatin1Char(';'), QLatin1Char(' '));
+  const QString ending = QLatin1Char('(') + patterns + QLatin1Char(')');
+  if (description.endsWith(ending, Qt::CaseInsensitive)) return description;
+  return description + QLatin1Char(' ') + ending;
+}
+
+std::optional<int> Dialogs::run_modal(QDialog& dialog) {
+  open_.push_back({&dialog, false});
+  const auto entry = std::prev(open_.end());
+  const int result = dialog.exec();
+  const bool ended = entry->ended;
+  open_.erase(entry);
+  if (open_.empty() && !waiting_.empty()) {
+    // From the event loop, not from inside the code that opened this dialog.
+    QMetaObject::invokeMethod(
+        &context_, [this] { start_waiting_box(); }, Qt::QueuedConnection);
+  }
+  if (ended) return std::nullopt;
+  return result;
+}
+
+MessageBoxAnswer Dialogs::message_box(QWidget* owner, const MessageBoxRequest& request) {
+  QMessageBox box(owner);
+  box.setWindowTitle(text_of(request.caption));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text_of(request.text));
+  box.setIcon(request.icon == MessageBoxIcon::Information ? QMessageBox::Information
+                                                          : QMessageBox::NoIcon);
+  if (request.buttons == MessageBoxButtons::YesNo) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+  } else {
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+  }
+  if (!run_modal(box)) return default_answer(request.buttons);
+  switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Yes:
+      return MessageBoxAnswer::Yes;
+    case QMessageBox::No:
+      return MessageBoxAnswer::No;
+    case QMessageBox::Ok:
+      return MessageBoxAnswer::Ok;
+    default:
+      return default_answer(request.buttons);
+  }
+}
+
+std::optional<std::string> Dialogs::open_file(QWidget* owner, const FileDialogRequest& request) {
+  return file_dialog(owner, request, false);
+}
+
+std::optional<std::string> Dialogs::save_file(QWidget* owner, const FileDialogRequest& request) {
+  return file_dialog(owner, request, true);
+}
+
+std::optional<std::string> Dialogs::file_dialog(QWidget* owner, const FileDialogRequest& request,
+                                                bool save) {
+  QFileDialog dialog(owner, text_of(request.title));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  QStringList filters;
+  for (const FileFilter& filter : request.filters) filters.push_back(name_filter(filter));
+  dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(text_of(request.default_extension));
+  if (!request.initial_name.empty()) dialog.selectFile(text_of(request.initial_name));
+  const std::optional<int> result = run_modal(dialog);
+  if (!result || *result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return std::nullopt;
+  }
+  return dialog.selectedFiles().first().toStdString();
+}
+
+// The about box: our icon beside the version and the credits lines, and an OK button that is
+// the default, as the dialog resource lays them out.
+void Dialogs::about(QWidget* owner, const AboutDescription& description) {
+  QDialog dialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  dialog.setWindowTitle(text_of(description.caption));
+  auto* layout = new QGridLayout(&dialog);
+  auto* icon = new QLabel(&dialog);
+  icon->setPixmap(QIcon(text_of(description.icon_path)).pixmap(32, 32));
+  layout->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
+  layout->addWidget(new QLabel(text_of(description.version_line), &dialog), 0, 1);
+  layout->addWidget(new QLabel(text_of(description.credits_line), &dialog), 1, 1);
+  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+  ok->setDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  layout->addWidget(ok, 0, 2, Qt::AlignTop);
+  run_modal(dialog);
+}
+
+void Dialogs::when_no_dialog_is_open(std::function<void()> show) {
+  if (open_.empty() && waiting_.empty()) {
+    show();
+  } else {
+    waiting_.push_back(std::move(show));
+  }
+}
+
+void Dialogs::start_waiting_box() {
+  if (!open_.empty() || waiting_.empty()) return;
+  std::function<void()> show = std::move(waiting_.front());
+  waiting_.pop_front();
+  show();  // its box's end starts the next one
+}
+
+void Dialogs::end_all() {
+  waiting_.clear();
+  for (OpenDialog& entry : open_) {
+    entry.ended = true;
+    if (entry.dialog) entry.dialog->reject();
+  }
+}
+
+}  // namespace sorami::qt

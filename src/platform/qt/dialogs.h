@@ -1,0 +1,65 @@
+// Platform's dialogs: message_box (QMessageBox with the caption, the text, OK or Yes/No with
+// Yes the default, the information icon; owned by the main window or by nobody),
+// open_file_dialog and save_file_dialog (Qt's own file dialog, never the desktop's: the
+// filters with their texts, the title, the default suffix, the existing-file rule of the open
+// dialog and the overwrite question of the save dialog, the remembered file name) and
+// show_about_dialog, all run modally with exec() so the shell's ui_busy lasts while one is
+// open. Everything here runs on the GUI thread.
+//
+// No two dialogs are ever stacked by another thread's request: a message box asked for while a
+// dialog is open waits until the last one has closed. When the main window goes, every open
+// dialog ends at once with its default answer (a box's default, a file dialog's cancel).
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <deque>
+#include <functional>
+#include <list>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+class QDialog;
+class QString;
+class QWidget;
+
+namespace sorami::qt {
+
+// What a box answers when nobody chose: Windows' answer to a box closed without a choice.
+MessageBoxAnswer default_answer(MessageBoxButtons buttons);
+
+// The filter as Qt's file dialog takes it, "text (patterns)": the text alone when it ends with
+// its patterns already ("Soramiファイル(*.SRM)" for "*.srm"), else with them appended.
+QString name_filter(const FileFilter& filter);
+
+class Dialogs {
+ public:
+  MessageBoxAnswer message_box(QWidget* owner, const MessageBoxRequest& request);
+  std::optional<std::string> open_file(QWidget* owner, const FileDialogRequest& request);
+  std::optional<std::string> save_file(QWidget* owner, const FileDialogRequest& request);
+  void about(QWidget* owner, const AboutDescription& description);
+
+  // Runs show (which opens a box) now when no dialog is open, else once the last has closed.
+  void when_no_dialog_is_open(std::function<void()> show);
+  // The window is gone: open dialogs end with their default answers, waiting boxes are dropped.
+  void end_all();
+
+ private:
+  struct OpenDialog {
+    QPointer<QDialog> dialog;
+    bool ended = false;  // by end_all
+  };
+  // exec() with the dialog counted as open; nothing when end_all ended it.
+  std::optional<int> run_modal(QDialog& dialog);
+  std::optional<std::string> file_dialog(QWidget* owner, const FileDialogRequest& request,
+                                         bool save);
+  void start_waiting_box();
+
+  std::list<OpenDialog> open_;
+  std::deque<std::function<void()>> waiting_;
+  QObject context_;  // for starting a waiting box from the event loop
+};
+
+}  // namespace sorami::qt

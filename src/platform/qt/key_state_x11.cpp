@@ -1,0 +1,73 @@
+// XQueryKeymap and XQueryPointer behind the virtual-key codes.
+#include "platform/qt/key_state_x11.h"
+
+#include <X11/Xlib.h>
+
+namespace sorami::qt {
+
+std::vector<KeycodeSymbols> read_keyboard_mapping(_XDisplay* display) {
+  std::vector<KeycodeSymbols> keys;
+  if (!display) return keys;
+  int first = 0;
+  int last = 0;
+  XDisplayKeycodes(display, &first, &last);
+  int per_keycode = 0;
+  KeySym* symbols =
+      XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &per_keycode);
+  if (!symbols) return keys;
+  for (int keycode = first; keycode <= last; ++keycode) {
+    const KeySym* row = symbols + static_cast<std::ptrdiff_t>(keycode - first) * per_keycode;
+    keys.push_back({keycode, static_cast<std::uint32_t>(row[0]),
+                    static_cast<std::uint32_t>(per_keycode > 1 ? row[1] : NoSymbol)});
+  }
+  XFree(symbols);
+  return keys;
+}
+
+KeyStateX11::KeyStateX11(XConnections& connections, const Keymap& keymap)
+    : connections_(connections), keymap_(keymap) {}
+
+bool KeyStateX11::key_down_now(int virtual_key) {
+  switch (virtual_key) {
+    case 0x01:
+      return (query_pointer().buttons & Button1Mask) != 0;
+    case 0x02:
+      return (query_pointer().buttons & Button3Mask) != 0;
+    case 0x04:
+      return (query_pointer().buttons & Button2Mask) != 0;
+    default:
+      break;
+  }
+  const auto keycodes = keymap_.keycodes(virtual_key);
+  Display* display = connections_.for_this_thread();
+  if (keycodes.empty() || !display) return false;
+  char keys[32] = {};
+  XQueryKeymap(display, keys);
+  for (const int keycode : keycodes) {
+    if ((keys[keycode / 8] >> (keycode % 8)) & 1) return true;
+  }
+  return false;
+}
+
+bool KeyStateX11::left_button_down_now() {
+  return (query_pointer().buttons & Button1Mask) != 0;
+}
+
+ScreenPoint KeyStateX11::pointer_position() {
+  return query_pointer().position;
+}
+
+KeyStateX11::Pointer KeyStateX11::query_pointer() {
+  Pointer pointer;
+  Display* display = connections_.for_this_thread();
+  if (!display) return pointer;
+  Window root = 0;
+  Window child = 0;
+  int window_x = 0;
+  int window_y = 0;
+  XQueryPointer(display, DefaultRootWindow(display), &root, &child, &pointer.position.x,
+                &pointer.position.y, &window_x, &window_y, &pointer.buttons);
+  return pointer;
+}
+
+}  // namespace sorami::qt

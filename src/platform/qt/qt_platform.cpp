@@ -1,0 +1,326 @@
+// QtPlatform: its parts, started in order, and the marshalling of the monitor's calls.
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QTranslator>
+#include <cstdio>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/posix/clock.h"
+#include "platform/posix/cp932.h"
+#include "platform/posix/thread_priority.h"
+#include "platform/qt/dialogs.h"
+#include "platform/qt/gui_thread_calls.h"
+#include "platform/qt/injection_x11.h"
+#include "platform/qt/key_state_x11.h"
+#include "platform/qt/keymap_x11.h"
+#include "platform/qt/main_window.h"
+#include "platform/qt/sound_sdl.h"
+#include "platform/qt/text_renderer_qt.h"
+#include "platform/qt/utf8_text.h"
+#include "platform/qt/x_connections.h"
+
+namespace sorami {
+namespace {
+
+// Alt pressed alone must not put the focus into the menu bar, which would swallow the next
+// key; Alt with a mnemonic letter still opens its menu.
+class AltKeepsKeysStyle final : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+// Qt on X in device pixels, before the application exists. The display is tried first: Qt
+// would abort the process without one.
+std::unique_ptr<QApplication> start_qt(qt::XConnections& connections, int& argc, char** argv) {
+  if (!connections.for_this_thread()) {
+    throw std::runtime_error("cannot open the X display (is DISPLAY set?)");
+  }
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  qunsetenv("QT_SCALE_FACTOR");
+  qunsetenv("QT_SCREEN_SCALE_FACTORS");
+  auto application = std::make_unique<QApplication>(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);  // the shell ends the loop
+  QApplication::setStyle(new AltKeepsKeysStyle);
+  QFont font = QApplication::font();
+  font.setFamilies({QStringLiteral("IPAGothic")});
+  QApplication::setFont(font);
+  return application;
+}
+
+}  // namespace
+
+struct QtPlatform::Parts {
+  qt::XConnections connections;
+  std::unique_ptr<QApplication> application;
+  QTranslator translator;  // the Japanese texts of Qt's own buttons and dialogs
+  qt::GuiThreadCalls calls;
+  qt::Keymap keymap;
+  qt::KeyStateX11 key_state;
+  qt::InjectionX11 injection;
+  qt::SoundSdl sound;
+  qt::TextRendererQt text_renderer;
+  posix::Cp932Converter cp932;
+  qt::Dialogs dialogs;
+  QPointer<qt::MainWindow> window;   // null while there is no window
+  QPointer<qt::MainWindow> retired;  // destroyed, its deletion deferred to the event loop
+  bool loop_ended = false;
+  int exit_code = 0;
+
+  Parts(int& argc, char** argv)
+      : application(start_qt(connections, argc, argv)),
+        keymap(qt::read_keyboard_mapping(connections.for_this_thread())),
+        key_state(connections, keymap),
+        injection(connections) {
+    if (translator.load(QStringLiteral("qtbase_ja"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      QApplication::installTranslator(&translator);
+    }
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+      std::fputs("Sorami: in a Wayland session the draw-out reaches only X programs.\n", stderr);
+    }
+    if (!injection.available()) {
+      std::fputs(
+          "Sorami: the X server has no XTest extension; the draw-out cannot move the "
+          "pointer.\n",
+          stderr);
+    }
+  }
+
+  ~Parts() {
+    calls.close();
+    delete window.data();
+    delete retired.data();
+  }
+
+  QWidget* owner(MessageBoxOwner owner) const {
+    return owner == MessageBoxOwner::MainWindow ? window.data() : nullptr;
+  }
+};
+
+QtPlatform::QtPlatform(int& argc, char** argv) : parts_(std::make_unique<Parts>(argc, argv)) {}
+
+QtPlatform::~QtPlatform() = default;
+
+// Time -----------------------------------------------------------------------------------------
+
+std::uint32_t QtPlatform::tick_count() {
+  return posix::tick_count_ms();
+}
+
+std::uint64_t QtPlatform::clock_ms() {
+  return posix::monotonic_ms();
+}
+
+void QtPlatform::sleep_ms(std::uint32_t ms) {
+  posix::sleep_ms(ms);
+}
+
+void QtPlatform::sleep_until_ms(std::uint64_t deadline_ms) {
+  posix::sleep_until_ms(deadline_ms);
+}
+
+// Linux's sleeps are already as fine as the replay needs: there is no timer resolution to ask for.
+void QtPlatform::begin_fine_timer() {}
+void QtPlatform::end_fine_timer() {}
+
+void QtPlatform::raise_current_thread_priority() {
+  posix::raise_current_thread_priority();
+}
+
+// Input ----------------------------------------------------------------------------------------
+
+bool QtPlatform::key_down_at_message(int virtual_key) {
+  return parts_->window && parts_->window->key_down_at_message(virtual_key);
+}
+
+bool QtPlatform::key_down_now(int virtual_key) {
+  return parts_->key_state.key_down_now(virtual_key);
+}
+
+bool QtPlatform::left_button_down_now() {
+  return parts_->key_state.left_button_down_now();
+}
+
+ScreenPoint QtPlatform::pointer_position() {
+  return parts_->key_state.pointer_position();
+}
+
+void QtPlatform::move_pointer(ScreenPoint position) {
+  parts_->injection.move_pointer(position);
+}
+
+void QtPlatform::set_left_button(bool down) {
+  parts_->injection.set_left_button(down);
+}
+
+// Main window ----------------------------------------------------------------------------------
+
+bool QtPlatform::create_main_window(const WindowDescription& description) {
+  Parts& parts = *parts_;
+  if (parts.window || !description.sink) return false;
+  // The class name becomes the window's X class (before the first window is made).
+  if (!description.class_name.empty()) {
+    QCoreApplication::setApplicationName(qt::text_of(description.class_name));
+  }
+  parts.window = new qt::MainWindow(description, parts.keymap, parts.connections,
+                                    [this] { destroy_main_window(); });
+  parts.calls.open();
+  parts.window->show();
+  // Shortcuts and keys need an active window, also where no window manager activates it.
+  parts.window->raise();
+  parts.window->activateWindow();
+  parts.window->canvas().setFocus();
+  parts.window->request_paint();  // a new window is all invalid, as on Windows
+  parts.window->deliver({MessageKind::Created});
+  return true;
+}
+
+int QtPlatform::run_event_loop() {
+  Parts& parts = *parts_;
+  if (!parts.loop_ended) parts.exit_code = QApplication::exec();
+  parts.loop_ended = false;
+  return parts.exit_code;
+}
+
+void QtPlatform::end_event_loop(int exit_code) {
+  parts_->exit_code = exit_code;
+  parts_->loop_ended = true;
+  QCoreApplication::exit(exit_code);
+}
+
+// The monitor's waiting calls are released before the shell hears of the end, as a real
+// window's end releases them.
+void QtPlatform::destroy_main_window() {
+  Parts& parts = *parts_;
+  if (!parts.window) return;
+  parts.calls.close();
+  parts.dialogs.end_all();
+  qt::MainWindow* gone = parts.window;
+  parts.window = nullptr;
+  parts.retired = gone;
+  MessageSink* sink = gone->retire();
+  // Later: this may run inside one of the window's own event handlers.
+  gone->deleteLater();
+  if (sink) sink->handle_message({MessageKind::Destroyed});
+}
+
+void QtPlatform::request_repaint() {
+  parts_->calls.post([this] {
+    if (parts_->window) parts_->window->request_paint();
+  });
+}
+
+void QtPlatform::set_title(std::string_view utf8) {
+  parts_->calls.post([this, title = std::string(utf8)] {
+    if (parts_->window) parts_->window->setWindowTitle(QString::fromStdString(title));
+  });
+}
+
+void QtPlatform::fit_client_area(ClientSize size) {
+  parts_->calls.call([this, size] {
+    if (parts_->window) parts_->window->fit_client_area(size);
+  });
+}
+
+void QtPlatform::lower_and_shrink() {
+  parts_->calls.call([this] {
+    if (parts_->window) parts_->window->lower_and_shrink();
+  });
+}
+
+ClientSize QtPlatform::client_size() {
+  return parts_->window ? parts_->window->client_size() : ClientSize{};
+}
+
+void QtPlatform::set_menu_item_checked(std::span<const int> position_path, bool checked) {
+  if (parts_->window) parts_->window->menus().set_checked(position_path, checked);
+}
+
+void QtPlatform::redraw_menu_bar() {
+  if (parts_->window) parts_->window->menus().redraw();
+}
+
+void QtPlatform::present(PixelView surface) {
+  if (parts_->window) parts_->window->present(surface);
+}
+
+TextRenderer& QtPlatform::text_renderer() {
+  return parts_->text_renderer;
+}
+
+// Dialogs --------------------------------------------------------------------------------------
+
+namespace {
+
+// A box asked for by another thread, owning its texts until the GUI thread has shown it.
+struct AskedBox {
+  std::string text;
+  std::string caption;
+  MessageBoxRequest request;
+  MessageBoxAnswer answer;
+
+  explicit AskedBox(const MessageBoxRequest& asked)
+      : text(asked.text),
+        caption(asked.caption),
+        request(asked),
+        answer(qt::default_answer(asked.buttons)) {
+    request.text = text;
+    request.caption = caption;
+  }
+};
+
+}  // namespace
+
+MessageBoxAnswer QtPlatform::message_box(const MessageBoxRequest& request) {
+  Parts& parts = *parts_;
+  if (parts.calls.on_gui_thread()) {
+    return parts.dialogs.message_box(parts.owner(request.owner), request);
+  }
+  const auto asked = std::make_shared<AskedBox>(request);
+  const bool answered = parts.calls.call_until_done([this, asked](qt::GuiThreadCalls::Done done) {
+    parts_->dialogs.when_no_dialog_is_open([this, asked, done = std::move(done)] {
+      asked->answer =
+          parts_->dialogs.message_box(parts_->owner(asked->request.owner), asked->request);
+      done();
+    });
+  });
+  return answered ? asked->answer : qt::default_answer(request.buttons);
+}
+
+std::optional<std::string> QtPlatform::open_file_dialog(const FileDialogRequest& request) {
+  return parts_->dialogs.open_file(parts_->window, request);
+}
+
+std::optional<std::string> QtPlatform::save_file_dialog(const FileDialogRequest& request) {
+  return parts_->dialogs.save_file(parts_->window, request);
+}
+
+void QtPlatform::show_about_dialog(const AboutDescription& description) {
+  parts_->dialogs.about(parts_->window, description);
+}
+
+// Sound and text -------------------------------------------------------------------------------
+
+void QtPlatform::play_sound(std::span<const std::byte> wav_image) {
+  parts_->sound.play(wav_image);
+}
+
+std::string QtPlatform::cp932_to_utf8(std::string_view cp932) {
+  return parts_->cp932.to_utf8(cp932);
+}
+
+std::string QtPlatform::utf8_to_cp932(std::string_view utf8) {
+  return parts_->cp932.from_utf8(utf8);
+}
+
+}  // namespace sorami

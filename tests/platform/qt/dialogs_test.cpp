@@ -1,0 +1,144 @@
+// The file dialogs and the about box as the shell opens them on the GUI thread.
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <optional>
+
+#include "platform/qt/dialogs.h"
+#include "qt_test_support.h"
+
+namespace sorami::test {
+namespace {
+
+const FileFilter kFilters[] = {{"Soramiファイル(*.SRM)", "*.srm"},
+                               {"シングルレイヤファイル(*.DAT)", "*.dat"},
+                               {"ぜんぶ(*.*)", "*.*"}};
+
+class Dialogs : public WindowTest {
+ protected:
+  FileDialogRequest request(std::string_view initial_name) {
+    return {"とっととファイルを選べ。", kFilters, "srm", initial_name};
+  }
+
+  // Runs show() on the GUI thread; act() runs on the modal dialog once it is open.
+  template <typename Show, typename Act>
+  void with_dialog(Show show, Act act) {
+    QTimer poll;
+    bool acted = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (acted || !modal || !modal->isVisible()) return;
+      acted = true;
+      act(modal);
+    });
+    poll.start(5);
+    QTimer::singleShot(5000, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    show();
+    EXPECT_TRUE(acted) << "no modal dialog opened";
+  }
+
+  QTemporaryDir folder;
+
+  QString make_file(const char* name) {
+    const QString path = QDir(folder.path()).filePath(QString::fromUtf8(name));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    return path;
+  }
+};
+
+TEST(FileFilters, TheTextIsKeptAndThePatternsAddedOnlyWhenItLacksThem) {
+  EXPECT_EQ(qt::name_filter({"Soramiファイル(*.SRM)", "*.srm"}), "Soramiファイル(*.SRM)");
+  EXPECT_EQ(qt::name_filter({"ぜんぶ(*.*)", "*.*"}), "ぜんぶ(*.*)");
+  EXPECT_EQ(qt::name_filter({"絵", "*.srm;*.dat"}), "絵 (*.srm *.dat)");
+}
+
+TEST_F(Dialogs, TheOpenDialogIsQtsOwnWithTheFiltersTitleAndRememberedName) {
+  const QString drawing = make_file("drawing.srm");
+  make_file("layer.dat");
+  make_file("notes.txt");
+  const std::string remembered = drawing.toStdString();
+  std::optional<std::string> chosen;
+  QStringList listed;
+  with_dialog(
+      [&] { chosen = platform.open_file_dialog(request(remembered)); },
+      [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "とっととファイルを選べ。");
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(
+            dialog->nameFilters(),
+            (QStringList{"Soramiファイル(*.SRM)", "シングルレイヤファイル(*.DAT)", "ぜんぶ(*.*)"}));
+        EXPECT_EQ(dialog->selectedFiles(), QStringList{drawing});
+        EXPECT_EQ(dialog->parentWidget(), &window());
+        // The first filter shows lower-case .srm files too.
+        auto* list = dialog->findChild<QListView*>("listView");
+        ASSERT_NE(list, nullptr);
+        wait_until([&] { return list->model()->rowCount(list->rootIndex()) > 0; });
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+          listed.push_back(list->model()->index(row, 0, list->rootIndex()).data().toString());
+        }
+        static_cast<QDialog*>(dialog)->accept();
+      });
+  EXPECT_EQ(chosen, remembered);
+  EXPECT_EQ(listed, QStringList{"drawing.srm"});
+}
+
+TEST_F(Dialogs, TheSaveDialogAddsTheDefaultSuffixAndAsksBeforeOverwriting) {
+  std::optional<std::string> chosen;
+  const std::string in_folder = QDir(folder.path()).filePath("new").toStdString();
+  with_dialog([&] { chosen = platform.save_file_dialog(request(in_folder)); },
+              [&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+                EXPECT_EQ(dialog->defaultSuffix(), "srm");
+                EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+                static_cast<QDialog*>(dialog)->accept();
+              });
+  EXPECT_EQ(chosen, in_folder + ".srm");
+}
+
+TEST_F(Dialogs, ACancelledDialogChoosesNothing) {
+  std::optional<std::string> chosen = "unchanged";
+  with_dialog([&] { chosen = platform.open_file_dialog(request("")); },
+              [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+  EXPECT_EQ(chosen, std::nullopt);
+}
+
+TEST_F(Dialogs, TheAboutBoxIsModalWithItsLinesAndAnOkButton) {
+  QStringList lines;
+  with_dialog(
+      [&] {
+        platform.show_about_dialog(
+            {"ﾊﾞｰｼﾞｮﾝ情報", "Sorami Version 6.0", "credits line", "no-such-icon.png"});
+      },
+      [&](QWidget* modal) {
+        EXPECT_EQ(modal->windowTitle(), "ﾊﾞｰｼﾞｮﾝ情報");
+        EXPECT_EQ(modal->parentWidget(), &window());
+        for (const QLabel* label : modal->findChildren<QLabel*>()) {
+          if (!label->text().isEmpty()) lines.push_back(label->text());
+        }
+        auto* ok = modal->findChild<QPushButton*>();
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->text(), "OK");
+        EXPECT_TRUE(ok->isDefault());
+        ok->click();
+      });
+  EXPECT_EQ(lines, (QStringList{"Sorami Version 6.0", "credits line"}));
+}
+
+}  // namespace
+}  // namespace sorami::test

@@ -1,0 +1,73 @@
+// The keyboard and the pointer now, read from the X server on the caller's own connection.
+#include <X11/keysym.h>
+
+#include <thread>
+#include <vector>
+
+#include "qt_test_support.h"
+
+namespace sorami::test {
+namespace {
+
+using KeyStateNow = PlatformTest;
+
+struct HeldKeyCase {
+  std::uint32_t keysym;
+  std::vector<int> down;  // virtual keys that read down while it is held
+  std::vector<int> up;    // and some that do not
+};
+
+TEST_F(KeyStateNow, AHeldKeyReadsDownUnderItsVirtualKeysOnly) {
+  const HeldKeyCase cases[] = {
+      {XK_b, {'B'}, {'C', 0x10}},
+      {XK_Shift_R, {0x10, 0xA1}, {0xA0, 'B'}},
+      {XK_Control_L, {0x11, 0xA2}, {0xA3}},
+      {XK_Escape, {0x1B}, {0x12}},
+      {XK_grave, {0xC0}, {0xBF}},
+      {XK_KP_Add, {0x6B}, {0xBB}},
+      {XK_F8, {0x77}, {0x78}},
+  };
+  for (const HeldKeyCase& c : cases) {
+    x.key(c.keysym, true);
+    for (const int code : c.down) EXPECT_TRUE(platform.key_down_now(code)) << code;
+    for (const int code : c.up) EXPECT_FALSE(platform.key_down_now(code)) << code;
+    x.key(c.keysym, false);
+    for (const int code : c.down) EXPECT_FALSE(platform.key_down_now(code)) << code;
+  }
+}
+
+TEST_F(KeyStateNow, TheMouseButtonsComeFromThePointersMask) {
+  // Clicks on a window of the test's own, not on the root, where a window manager has menus.
+  x.create_window(0, 0, 200, 200);
+  platform.move_pointer({100, 100});
+  x.button(1, true);
+  EXPECT_TRUE(platform.left_button_down_now());
+  EXPECT_TRUE(platform.key_down_now(0x01));
+  EXPECT_FALSE(platform.key_down_now(0x02));
+  x.button(1, false);
+  EXPECT_FALSE(platform.left_button_down_now());
+  x.button(3, true);
+  EXPECT_TRUE(platform.key_down_now(0x02));
+  EXPECT_FALSE(platform.left_button_down_now());
+  x.button(3, false);
+}
+
+// The monitor reads the keyboard and moves the pointer on a connection of its own.
+TEST_F(KeyStateNow, AnotherThreadReadsAndMovesOnItsOwnConnection) {
+  x.key(XK_n, true);
+  bool n_down = false;
+  ScreenPoint seen;
+  std::thread monitor([&] {
+    n_down = platform.key_down_now('N');
+    platform.move_pointer({123, 456});
+    seen = platform.pointer_position();
+  });
+  monitor.join();
+  x.key(XK_n, false);
+  EXPECT_TRUE(n_down);
+  EXPECT_EQ(seen, (ScreenPoint{123, 456}));
+  EXPECT_EQ(platform.pointer_position(), (ScreenPoint{123, 456}));
+}
+
+}  // namespace
+}  // namespace sorami::test

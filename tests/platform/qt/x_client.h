@@ -1,0 +1,63 @@
+// The test's own X client: a connection apart from the platform's, which presses keys and
+// buttons with XTest, reads the screen, and keeps a plain window of its own that logs the
+// pointer events it receives.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct _XDisplay;
+
+namespace sorami::test {
+
+struct PointerEventRecord {
+  enum class Kind { Motion, Press, Release };
+  Kind kind = Kind::Motion;
+  int x = 0;  // window coordinates
+  int y = 0;
+  unsigned int button = 0;  // press and release
+  unsigned int state = 0;   // the button and modifier mask before the event
+};
+
+struct WindowGeometry {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+class XClient {
+ public:
+  XClient();
+  ~XClient();
+  XClient(const XClient&) = delete;
+  XClient& operator=(const XClient&) = delete;
+
+  _XDisplay* display() const { return display_; }
+  int keycode(std::uint32_t keysym) const;
+  // XTest presses and releases, handled by the server when the call returns.
+  void key(std::uint32_t keysym, bool down);
+  void button(unsigned int button, bool down);
+
+  // Screen pixels, 0x00RRGGBB, rows top-down.
+  std::vector<std::uint32_t> screen_pixels(int x, int y, int width, int height);
+  WindowGeometry geometry(unsigned long window);
+  // The root's children, bottom first.
+  std::vector<unsigned long> stacking();
+  // The root's child that holds the window: the window itself, or a window manager's frame.
+  unsigned long top_level(unsigned long window);
+
+  // A mapped window at the screen position that selects pointer events. A managed one is left
+  // to a window manager, if one runs, like any program's window; otherwise it stays where it
+  // is put.
+  unsigned long create_window(int x, int y, int width, int height, bool managed = false);
+  // The window's pointer events, until a release arrives or timeout_ms passes.
+  std::vector<PointerEventRecord> pointer_events_until_release(unsigned long window,
+                                                               int timeout_ms);
+
+ private:
+  _XDisplay* display_;
+  std::vector<unsigned long> windows_;
+};
+
+}  // namespace sorami::test
