@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -104,7 +105,10 @@ void Dialogs::about(QWidget* owner, const AboutDescription& description) {
   dialog.setWindowTitle(text_of(description.caption));
   auto* layout = new QGridLayout(&dialog);
   auto* icon = new QLabel(&dialog);
-  icon->setPixmap(QIcon(text_of(description.icon_path)).pixmap(32, 32));
+  QPixmap picture;
+  picture.loadFromData(reinterpret_cast<const uchar*>(description.icon_png.data()),
+                       static_cast<uint>(description.icon_png.size()), "PNG");
+  icon->setPixmap(picture);
   layout->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
   layout->addWidget(new QLabel(text_of(description.version_line), &dialog), 0, 1);
   layout->addWidget(new QLabel(text_of(description.credits_line), &dialog), 1, 1);

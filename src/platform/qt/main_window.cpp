@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QString>
 #include <algorithm>
 #include <utility>
@@ -51,8 +52,13 @@ MainWindow::MainWindow(const WindowDescription& description, const Keymap& keyma
       canvas_(new Canvas(*this, this)) {
   setWindowTitle(text_of(description.title));
   QIcon icon;
-  if (!description.large_icon_path.empty()) icon.addFile(text_of(description.large_icon_path));
-  if (!description.small_icon_path.empty()) icon.addFile(text_of(description.small_icon_path));
+  for (const auto png : {description.large_icon_png, description.small_icon_png}) {
+    QPixmap picture;
+    if (picture.loadFromData(reinterpret_cast<const uchar*>(png.data()),
+                             static_cast<uint>(png.size()), "PNG")) {
+      icon.addPixmap(picture);
+    }
+  }
   if (!icon.isNull()) setWindowIcon(icon);
   // The menu bar belongs in the window, not in a desktop's global menu.
   menuBar()->setNativeMenuBar(false);

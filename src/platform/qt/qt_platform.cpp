@@ -1,6 +1,8 @@
 // QtPlatform: its parts, started in order, and the marshalling of the monitor's calls.
 #include "platform/qt/qt_platform.h"
 
+#include "platform/posix/flush_to_disk.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QPointer>
@@ -313,6 +315,10 @@ void QtPlatform::show_about_dialog(const AboutDescription& description) {
 
 void QtPlatform::play_sound(std::span<const std::byte> wav_image) {
   parts_->sound.play(wav_image);
+}
+
+bool QtPlatform::flush_to_disk(const std::filesystem::path& path) {
+  return posix::flush_to_disk(path);
 }
 
 std::string QtPlatform::cp932_to_utf8(std::string_view cp932) {

@@ -75,6 +75,8 @@ class QtPlatform final : public Platform {
 
   void play_sound(std::span<const std::byte> wav_image) override;
 
+  bool flush_to_disk(const std::filesystem::path& path) override;
+
   std::string cp932_to_utf8(std::string_view cp932) override;
   std::string utf8_to_cp932(std::string_view utf8) override;
 

@@ -122,8 +122,7 @@ TEST_F(Dialogs, TheAboutBoxIsModalWithItsLinesAndAnOkButton) {
   QStringList lines;
   with_dialog(
       [&] {
-        platform.show_about_dialog(
-            {"ﾊﾞｰｼﾞｮﾝ情報", "Sorami Version 6.0", "credits line", "no-such-icon.png"});
+        platform.show_about_dialog({"ﾊﾞｰｼﾞｮﾝ情報", "Sorami Version 6.0", "credits line", {}});
       },
       [&](QWidget* modal) {
         EXPECT_EQ(modal->windowTitle(), "ﾊﾞｰｼﾞｮﾝ情報");
