@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Runs every test: the unit and scenario tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the two-thread tests under ThreadSanitizer, and the demo.
+# Runs every test: the unit, scenario and desktop-backend tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer (the backend's under a private Xvfb), the two-thread tests under
+# ThreadSanitizer, and a bounded run of each file reader's fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh dev tsan release
+scripts/setup.sh dev
 
 jobs=$(nproc)
 ctest --preset dev -j "$jobs"
-ctest --preset tsan -j "$jobs"
-build/release/src/sorami_demo >/dev/null
+
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target shell_test drawout_test platform_test
+TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/shell/shell_test --gtest_filter='ThreadsTest.*:Monitor.*'
+TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/platform/platform_test
+
+scripts/fuzz_smoke.sh 10
 echo "All tests passed."

@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include <new>
+#include <utility>
 
 #include "document/layers.h"
 #include "history/checkpoint_tail.h"
@@ -8,6 +9,8 @@
 #include "shell/display.h"
 #include "shell/icons.h"
 #include "shell/services/menu_bar.h"
+#include "shell/work_buffer_edits.h"
+#include "storage/drawing_commands.h"
 #include "storage/key_bindings.h"
 #include "storage/settings.h"
 #include "tools/mouse_tools.h"
@@ -23,7 +26,7 @@ constexpr Accelerator kAccelerators[] = {{true, U'/', cmd::kAbout}, {true, U'?',
 }  // namespace
 
 App::App(Platform& backend, AppOptions options)
-    : options_(options),
+    : options_(std::move(options)),
       platform_(backend, lock_),
       model_(make_model()),
       services_{platform_, model_->settings, model_->shell},
@@ -38,16 +41,16 @@ void App::build_surface(int width, int height) {
   surface_ = std::make_unique<Surface>(width, height);
   tools_drawing_ = std::make_unique<DrawingContext>(*surface_);
   Model& m = *model_;
-  display_ = std::make_unique<Display>(
-      *surface_, platform_.text_renderer(),
-      DisplaySources{m.settings, m.shell, m.document, m.gesture, m.draw_out, m.journal,
-                     m.key_bindings, pens_});
+  display_ =
+      std::make_unique<Display>(*surface_, platform_.text_renderer(),
+                                DisplaySources{m.settings, m.shell, m.document, m.gesture,
+                                               m.draw_out, m.journal, m.key_bindings, pens_});
   tools_ = std::make_unique<ToolContext>(ToolContext{m.document, m.recorder, m.gesture, m.geometry,
                                                      services_, *surface_, *tools_drawing_, pens_,
                                                      *display_});
-  commands_ = std::make_unique<CommandContext>(CommandContext{
-      services_, m.document, m.recorder, m.gesture, m.draw_out, m.journal, m.geometry,
-      m.file_dialog, m.key_bindings, m.commands});
+  commands_ = std::make_unique<CommandContext>(
+      CommandContext{services_, m.document, m.recorder, m.gesture, m.draw_out, m.journal,
+                     m.geometry, m.file_dialog, m.key_bindings, m.commands});
 }
 
 int App::run() {
@@ -86,6 +89,11 @@ bool App::start_up() {
     follow_client_size();
     place_menu_marks();
     m.gesture.last_window_pointer = platform_.pointer_position();
+    if (!options_.initial_drawing.empty()) {
+      FileCommands files{services_, m.document, m.draw_out, m.journal, m.file_dialog};
+      load_drawing_named(files, options_.initial_drawing);
+      follow_replacement(*commands_);
+    }
   }
   start_monitor();
   return true;
@@ -102,8 +110,8 @@ void App::place_menu_marks() {
   services_.check_submenu_choice(3 - d.active_layer, kLayerCount, popup::kLayer,
                                  popup::kLayerSelect);
   for (int layer = 0; layer < kLayerCount; ++layer) {
-    services_.check_submenu_item(d.layer_visible[layer] != 0, popup::kLayer,
-                                 popup::kLayerShowHide, 3 - layer, true);
+    services_.check_submenu_item(d.layer_visible[layer] != 0, popup::kLayer, popup::kLayerShowHide,
+                                 3 - layer, true);
   }
 }
 
@@ -188,10 +196,10 @@ void App::show_about() {
   model_->shell.ui_busy = false;
 }
 
-int run_sorami(Platform& backend) {
+int run_sorami(Platform& backend, AppOptions options) {
   std::unique_ptr<App> app;
   try {
-    app = std::make_unique<App>(backend);
+    app = std::make_unique<App>(backend, std::move(options));
   } catch (const std::bad_alloc&) {
     backend.message_box({MessageBoxOwner::None, kOutOfMemoryText, kCautionCaption,
                          MessageBoxButtons::Ok, MessageBoxIcon::None});

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -33,6 +34,8 @@ inline constexpr std::string_view kOutOfMemoryText =
 struct AppOptions {
   // Tests on virtual time poll the monitor themselves instead of running its thread.
   bool monitor_thread = true;
+  // A drawing named on the command line, loaded at start-up as the load command would.
+  std::string initial_drawing;
 };
 
 class App final : public MessageSink {
@@ -80,6 +83,6 @@ class App final : public MessageSink {
 
 // Runs the program on a backend: the exit code, or 1 with a message when the stores cannot be
 // allocated.
-int run_sorami(Platform& backend);
+int run_sorami(Platform& backend, AppOptions options = {});
 
 }  // namespace sorami

@@ -11,6 +11,7 @@
 
 #include "platform/fake/fake_platform.h"
 #include "shell/services/menu_bar.h"
+#include "storage/drawing_files.h"
 
 namespace sorami {
 namespace {
@@ -37,6 +38,12 @@ class InFreshFolder {
   fs::path folder_;
 };
 
+AppOptions polled_monitor() {
+  AppOptions options;
+  options.monitor_thread = false;
+  return options;
+}
+
 struct AppTest : ::testing::Test {
   InFreshFolder folder;
   FakePlatform fake;
@@ -44,8 +51,8 @@ struct AppTest : ::testing::Test {
   int escape_polls = 0;
 
   // Starts the program and runs the scenario as its event loop.
-  void run(const std::function<void()>& scenario) {
-    app = std::make_unique<App>(fake, AppOptions{false});
+  void run(const std::function<void()>& scenario, AppOptions options = polled_monitor()) {
+    app = std::make_unique<App>(fake, std::move(options));
     fake.on_event_loop([&] {
       scenario();
       fake.destroy_main_window();
@@ -228,11 +235,35 @@ TEST_F(AppTest, AQuickTapStillRunsItsKeyFunction) {
 }
 
 TEST_F(AppTest, TheQuitCommandEndsTheLoop) {
-  app = std::make_unique<App>(fake, AppOptions{false});
+  app = std::make_unique<App>(fake, polled_monitor());
   fake.on_event_loop([&] { command(cmd::kQuit); });
   EXPECT_EQ(app->run(), 0);
   EXPECT_FALSE(fake.window_open());
   EXPECT_EQ(fake.exit_code(), 0);
+}
+
+TEST_F(AppTest, ADrawingNamedAtStartUpIsLoaded) {
+  auto points = std::make_unique<PointList>();
+  points->records[0] = {1, 10, 20};
+  points->records[1] = {1, 40, 20};
+  points->records[2] = {0, 40, 20};
+  points->count = 3;
+  {
+    std::ofstream out("start.dat", std::ios::binary);
+    write_single_layer_file(out, {58, 58}, *points);
+  }
+  AppOptions options = polled_monitor();
+  options.initial_drawing = "start.dat";
+  run(
+      [&] {
+        EXPECT_EQ(model().document.work_buffer.count, 3);
+        EXPECT_EQ(model().document.work_buffer.records[1], (PointRecord{1, 40, 20}));
+        EXPECT_EQ(model().recorder.recorded_extent, 3) << "step forward reaches the loaded end";
+        EXPECT_TRUE(model().document.origin_placed);
+        EXPECT_EQ(model().file_dialog.file_name, "start.dat");
+        EXPECT_TRUE(fake.file_dialogs().empty());
+      },
+      std::move(options));
 }
 
 TEST_F(AppTest, UnknownCommandsTakeNoCheckpoint) {
