@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "document/saturate.h"
+#include "drawout/draw_out.h"
 #include "tools/eraser.h"
 #include "tools/hatch_fill.h"
 #include "tools/shapes.h"
@@ -46,12 +47,10 @@ StatusText stroke_count_text(std::int32_t count) {
   return text;
 }
 
-// Two steps per point at the configured wait.
 StatusText estimate_text(std::int32_t points, std::int32_t wait_ms) {
-  const std::int64_t seconds = 2 * (std::int64_t{points} * wait_ms / 1000);
   StatusText text;
   text.took(std::snprintf(text.chars, sizeof text.chars, "About %dsec",
-                          static_cast<std::int32_t>(seconds)));
+                          duration_estimate_sec(points, wait_ms)));
   return text;
 }
 
