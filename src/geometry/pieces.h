@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "document/point_list.h"
+#include "geometry/geometry_lists.h"
 #include "geometry/sample_walk.h"
 #include "geometry/segments.h"
 
@@ -47,5 +48,28 @@ class RunWriter {
 // piece keeps that piece a drawn line instead of a lone pen-up point. False, with the work
 // buffer unchanged, when the pieces or the points they give would not fit.
 bool finish_cut(PieceWriter& pieces, bool closing_dot_kept, PointList& work_buffer);
+
+enum class CutResult {
+  NothingToCut,  // the work buffer has no segment form
+  TooLarge,      // the pieces would not fit: the work buffer is as it was
+  Done,
+};
+
+// The eraser's and the trim's common walk: every segment of the work buffer is cut by
+// cut_segment(segment, pieces), then the pieces become the work buffer's points.
+template <typename CutSegment>
+CutResult cut_work_buffer(PointList& work_buffer, GeometryLists& lists, CutSegment cut_segment) {
+  if (!points_to_segments(work_buffer, lists.segment_list)) return CutResult::NothingToCut;
+  copy_segments(lists.segment_list, lists.segment_copy);
+  const SegmentList& old = lists.segment_copy;
+  PieceWriter out{lists.segment_list};
+  bool closing_dot_kept = false;
+  for (int i = 0; i < old.count; ++i) {
+    const std::int64_t before = out.count;
+    cut_segment(old.records[i], out);
+    closing_dot_kept = out.count > before;  // the last segment is the closing dot
+  }
+  return finish_cut(out, closing_dot_kept, work_buffer) ? CutResult::Done : CutResult::TooLarge;
+}
 
 }  // namespace sorami

@@ -56,22 +56,11 @@ void trim_to_frame(Document& document, GeometryLists& lists, Services& services)
   const TrimFrame frame =
       trim_frame(services.settings.canvas_width, services.settings.canvas_height,
                  document.layer_offset[document.active_layer]);
-  PointList& work = document.work_buffer;
-  if (!points_to_segments(work, lists.segment_list)) return;
-  copy_segments(lists.segment_list, lists.segment_copy);
-  const SegmentList& old = lists.segment_copy;
-  PieceWriter out{lists.segment_list};
-  bool closing_dot_kept = false;
-  for (int i = 0; i < old.count; ++i) {
-    const std::int64_t before = out.count;
-    trim_segment(old.records[i], frame, out);
-    closing_dot_kept = out.count > before;  // the last segment is the closing dot
-  }
-  if (!finish_cut(out, closing_dot_kept, work)) {
-    services.beep();
-    return;
-  }
-  services.request_repaint();
+  const CutResult result = cut_work_buffer(
+      document.work_buffer, lists,
+      [&](const SegmentRecord& s, PieceWriter& out) { trim_segment(s, frame, out); });
+  if (result == CutResult::TooLarge) services.beep();
+  if (result == CutResult::Done) services.request_repaint();
 }
 
 void trim_command(Document& document, GeometryLists& lists, Services& services) {

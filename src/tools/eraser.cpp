@@ -40,23 +40,13 @@ bool eraser_hit(int ex, int ey, int px, int py, int h) {
 }
 
 void erase_at(PointList& work_buffer, GeometryLists& lists, Services& services, int ex, int ey) {
-  if (!points_to_segments(work_buffer, lists.segment_list)) return;
-  copy_segments(lists.segment_list, lists.segment_copy);
   const std::int64_t h = services.settings.eraser_half_size;
   const OpenBox square{ex - h, ey - h, ex + h, ey + h};
-  const SegmentList& old = lists.segment_copy;
-  PieceWriter out{lists.segment_list};
-  bool closing_dot_kept = false;
-  for (int i = 0; i < old.count; ++i) {
-    const std::int64_t before = out.count;
-    erase_segment(old.records[i], square, out);
-    closing_dot_kept = out.count > before;  // the last segment is the closing dot
-  }
-  if (!finish_cut(out, closing_dot_kept, work_buffer)) {
-    services.beep();
-    return;
-  }
-  services.request_repaint();
+  const CutResult result = cut_work_buffer(
+      work_buffer, lists,
+      [&](const SegmentRecord& s, PieceWriter& out) { erase_segment(s, square, out); });
+  if (result == CutResult::TooLarge) services.beep();
+  if (result == CutResult::Done) services.request_repaint();
 }
 
 }  // namespace sorami
