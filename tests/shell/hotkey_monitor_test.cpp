@@ -38,7 +38,7 @@ struct Monitor : ::testing::Test {
 
   // Runs the monitor's loop until the virtual clock reaches the end.
   void run_until(std::uint64_t end) {
-    fake.on_sleep([&](std::uint64_t now) {
+    fake.on_sleep([this, end](std::uint64_t now) {
       if (now >= end) shell.monitor_run = false;
     });
     hotkey_monitor(monitor);
@@ -168,6 +168,7 @@ TEST_F(Monitor, EscHeldMoreThanAHundredPollsStopsTheMonitor) {
   shell.monitor_run = true;
   const std::uint64_t t = fake.clock_ms();
   fake.hold_key(vk::kEscape, t, t + 11000);
+  fake.on_sleep({});
   hotkey_monitor(monitor);  // runs until it stops itself
   EXPECT_FALSE(shell.monitor_run);
   EXPECT_TRUE(shell.monitor_ended);
