@@ -28,14 +28,14 @@ bool SoundSdl::decode(std::span<const std::byte> wav_image) {
   if (wav_image.data() == decoded_image_ && wav_image.size() == decoded_size_) return true;
   if (wav_image.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
   SDL_RWops* stream = SDL_RWFromConstMem(wav_image.data(), static_cast<int>(wav_image.size()));
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav_format{};
   Uint8* samples = nullptr;
   Uint32 bytes = 0;
-  if (!stream || !SDL_LoadWAV_RW(stream, 1, &spec, &samples, &bytes)) return false;
+  if (!stream || !SDL_LoadWAV_RW(stream, 1, &wav_format, &samples, &bytes)) return false;
   SDL_FreeWAV(samples_);
   samples_ = samples;
   sample_bytes_ = bytes;
-  samples_format_ = {spec.freq, spec.format, spec.channels};
+  samples_format_ = {wav_format.freq, wav_format.format, wav_format.channels};
   decoded_image_ = wav_image.data();
   decoded_size_ = wav_image.size();
   return true;
