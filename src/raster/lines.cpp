@@ -94,7 +94,8 @@ void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, std::u
   // quotient and a remainder 0 <= remainder < 2n; a step changes it by at most one.
   const std::int64_t two_n = 2 * n;
   const std::int64_t numerator = 2 * first * dminor + n;
-  std::int64_t quotient = floor_div(numerator, two_n);
+  // A line that starts on the surface (nearly all of them) needs no division.
+  std::int64_t quotient = first == 0 ? 0 : floor_div(numerator, two_n);
   std::int64_t remainder = numerator - quotient * two_n;
   // The two axes get a loop each, so the walk is a pointer step and one bounds test.
   const MutablePixelView view = surface.mutable_view();
