@@ -50,9 +50,14 @@ class Sorami:
         """Screen position of client position (x, y)."""
         return self.origin[0] + x, self.origin[1] + y
 
-    def wait_replay(self, timeout):
-        """Waits for the window to shrink for a replay and to come back afterwards."""
+    def wait_replay_start(self):
+        """Waits for the window to shrink for a replay."""
         poll("the replay to start", lambda: self.session.geometry(self.window)[2] <= 120, 5, 0.02)
+
+    def wait_replay(self, timeout, started=False):
+        """Waits for a replay to start (unless it has) and for the window to come back."""
+        if not started:
+            self.wait_replay_start()
         poll("the replay to end", lambda: self.session.geometry(self.window)[2] > 120,
              timeout, 0.05)
 
