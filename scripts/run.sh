@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Builds Sorami if needed and runs it. Until the desktop backend exists this is a
-# demonstration of the replay engine on the fake platform: it prints the replayed events.
+# Builds Sorami if needed and runs it on the user's X display, in the caller's current directory
+# (where system.ini, key.ini, wav/beep1.wav and log.txt live). Without a usable X display it runs
+# the demonstration instead: the sample drawing replayed into mtPaint on a private X server.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/setup.sh release >&2
-exec build/release/src/sorami_demo "$@"
+root=$(cd "$(dirname "$0")/.." && pwd)
+(cd "$root" && scripts/setup.sh --target sorami release >&2)
+binary="$root/build/release/src/sorami"
+
+if [[ -z "${DISPLAY:-}" ]] || ! xdpyinfo >/dev/null 2>&1; then
+  echo "No X display${DISPLAY:+ at $DISPLAY}: running the demonstration on a private X server instead."
+  SORAMI_BIN="$binary" exec python3 "$root/scripts/demo.py"
+fi
+exec "$binary" "$@"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when they are missing, then configures and
-# builds each preset named on the command line (default: dev).
+# builds each preset named on the command line (default: dev); `--target NAME` first builds
+# only that target of each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,8 +11,9 @@ packages=(
   # The Linux desktop backend: window, menus and dialogs (with Qt's Japanese texts), key state
   # and pointer injection, the beep, the Japanese font.
   qt6-base-dev qt6-translations-l10n libx11-dev libxtst-dev libsdl2-dev fonts-ipafont-gothic
-  # Its tests and the end-to-end runs: a virtual X server, a window manager, input and screenshots.
-  xvfb openbox xdotool x11-utils imagemagick
+  # Its tests, the end-to-end runs and the demonstration: a virtual X server, a window manager,
+  # input and screenshots, the paint program the replay draws into, and the scripts' Python.
+  xvfb openbox xdotool x11-utils imagemagick mtpaint python3
 )
 
 missing=()
@@ -26,8 +28,14 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
 fi
 
+target=()
+if [[ ${1:-} == --target ]]; then
+  target=(--target "$2")
+  shift 2
+fi
+
 jobs=$(nproc)
 for preset in "${@:-dev}"; do
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  cmake --build --preset "$preset" -j "$jobs" "${target[@]}"
 done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: the unit, scenario and desktop-backend tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the backend's under a private Xvfb), the two-thread tests under
-# ThreadSanitizer, and a bounded run of each file reader's fuzzer.
+# ThreadSanitizer, a bounded run of each file reader's fuzzer, and the end-to-end tests of the
+# real program under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh dev
@@ -15,4 +16,5 @@ TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/shell/shell_test --gtest_filter=
 TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/platform/platform_test
 
 scripts/fuzz_smoke.sh 10
+e2e/run_all.sh
 echo "All tests passed."

@@ -1,0 +1,153 @@
+"""A private X server with a window manager, and the user's hands on it: xdotool moves, clicks,
+drags and types, and screenshots come back as RGB images."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+from image import Image
+
+
+def free_display(first=71, last=99):
+    """The lowest display number from `first` whose lock file and socket are both absent."""
+    for n in range(first, last + 1):
+        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            return n
+    raise RuntimeError("no free X display number")
+
+
+def poll(what, probe, timeout=10.0, interval=0.05):
+    """Calls probe until it returns something true and returns that, or fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+class XSession:
+    """Xvfb at 1920x1080x24 and openbox, on a free display number (E2E_DISPLAY_BASE picks
+    where the search starts)."""
+
+    def __init__(self, width=1920, height=1080):
+        first = int(os.environ.get("E2E_DISPLAY_BASE", "71"))
+        self.number = free_display(first)
+        self.display = f":{self.number}"
+        self.width, self.height = width, height
+        self.home = tempfile.mkdtemp(prefix="sorami-x-home-")
+        self.env = dict(os.environ, DISPLAY=self.display, HOME=self.home)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.setdefault("XDG_RUNTIME_DIR", self.home)
+        self.children = []
+        self.server = subprocess.Popen(
+            ["Xvfb", self.display, "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        poll("the X server", lambda: self._server_answers(), timeout=10)
+        self.wm = self.start(["openbox"], log=os.path.join(self.home, "openbox.log"))
+        poll("the window manager", self._wm_running, timeout=10)
+
+    def _server_answers(self):
+        if self.server.poll() is not None:
+            raise RuntimeError("Xvfb ended at start-up")
+        return subprocess.run(["xdotool", "getmouselocation"], env=self.env,
+                              capture_output=True).returncode == 0
+
+    def _wm_running(self):
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                             capture_output=True, text=True).stdout
+        return "window id" in out
+
+    def start(self, argv, cwd=None, log=None):
+        out = open(log, "wb") if log else subprocess.DEVNULL
+        child = subprocess.Popen(argv, cwd=cwd, env=self.env, stdout=out,
+                                 stderr=subprocess.STDOUT)
+        self.children.append(child)
+        return child
+
+    def close(self):
+        for child in reversed(self.children):
+            if child.poll() is None:
+                child.terminate()
+        for child in self.children:
+            try:
+                child.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                child.kill()
+        self.server.terminate()
+        self.server.wait(timeout=5)
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    # The hands.
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True,
+                              capture_output=True, text=True).stdout.strip()
+
+    def move(self, x, y):
+        self.xdotool("mousemove", "--sync", x, y)
+
+    def pointer(self):
+        fields = dict(f.split(":") for f in self.xdotool("getmouselocation").split())
+        return int(fields["x"]), int(fields["y"])
+
+    def drag(self, points, step_s=0.01):
+        """Presses at the first point, moves through the rest, releases at the last."""
+        self.move(*points[0])
+        self.xdotool("mousedown", 1)
+        for p in points[1:]:
+            time.sleep(step_s)
+            self.move(*p)
+        time.sleep(step_s)
+        self.xdotool("mouseup", 1)
+
+    def click(self, x, y):
+        self.move(x, y)
+        self.xdotool("click", 1)
+
+    def key(self, name, hold_s=0.0):
+        """A key press; trigger keys are held so the 100 ms poll of the monitor sees them."""
+        if hold_s <= 0:
+            self.xdotool("key", name)
+            return
+        self.xdotool("keydown", name)
+        time.sleep(hold_s)
+        self.xdotool("keyup", name)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", 20, text)
+
+    def windows(self, name=None, cls=None):
+        args = ["search", "--onlyvisible"]
+        args += ["--name", name] if name else ["--class", cls]
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
+                                text=True)
+        return [int(w) for w in result.stdout.split()]
+
+    def wait_window(self, name=None, cls=None, timeout=15):
+        return poll(f"a window {name or cls}", lambda: self.windows(name, cls), timeout)[0]
+
+    def geometry(self, window):
+        out = self.xdotool("getwindowgeometry", "--shell", window)
+        fields = dict(line.split("=") for line in out.splitlines())
+        return (int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"]))
+
+    def activate(self, window):
+        self.xdotool("windowactivate", "--sync", window)
+
+    def screenshot(self, path=None):
+        """The whole screen; also saved as PNG at path when one is given."""
+        ppm = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
+                             check=True, capture_output=True).stdout
+        if path:
+            subprocess.run(["convert", "ppm:-", path], input=ppm, check=True)
+        return Image.from_ppm(ppm)

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs every end-to-end test against the release build of the program; each test starts its own
+# Xvfb (1920x1080x24) with openbox and works in a temporary folder of its own.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [[ -z "${SORAMI_BIN:-}" ]]; then
+  (cd "$root" && scripts/setup.sh --target sorami release)
+  export SORAMI_BIN="$root/build/release/src/sorami"
+fi
+status=0
+for test in "$root"/e2e/test_*.py; do
+  echo "== $(basename "$test")"
+  python3 "$test" || status=1
+done
+exit $status

@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Replays the sample drawing into mtPaint with the real keyboard while mtPaint has the focus,
+at 16 ms and 5 ms per step, and compares mtPaint's canvas with Sorami's own rendering of the
+drawing; then cancels a replay with Esc and resumes it with the resume key."""
+
+import os
+import time
+
+from harness import MtPaint, Sorami, XSession, check, drawing, finish, workdir
+from programs import REPO
+
+SAMPLE = os.path.join(REPO, "samples", "sample.srm")
+DRAW_OUT_KEY, DRAW_OUT_VK = "Pause", 0x13  # keys mtPaint ignores; B and N are its own
+RESUME_KEY, RESUME_VK = "Scroll_Lock", 0x91
+ORIGIN = (58, 58)  # where a drawing file puts the origin marker
+AIM = (20, 20)  # the canvas pixel the pointer is on when the draw-out key goes down
+MARKER_EDGE = ORIGIN[0] + 9
+
+
+def expected_pixels(sorami):
+    """The line pixels of Sorami's canvas, in mtPaint canvas coordinates; the origin marker's
+    square and the frame are left out."""
+    shot = sorami.session.screenshot()
+    w, h = sorami.canvas
+    pixels = set()
+    for y in range(51, h + 50):
+        for x in range(51, w + 50):
+            if (x > MARKER_EDGE or y > MARKER_EDGE) and shot.is_ink(*sorami.screen(x, y)):
+                pixels.add((x - ORIGIN[0] + AIM[0], y - ORIGIN[1] + AIM[1]))
+    return pixels
+
+
+def compare(canvas, expected):
+    """The fraction of the expected pixels with ink within 1 px, and the ink pixels farther
+    than 1 px from every expected one (a stray line)."""
+    near = lambda p, s: any((p[0] + i, p[1] + j) in s for i in (-1, 0, 1) for j in (-1, 0, 1))
+    inked = {(x, y) for y in range(canvas.height) for x in range(canvas.width)
+             if canvas.is_ink(x, y)}
+    hit = sum(1 for p in expected if near(p, inked))
+    stray = sum(1 for p in inked if not near(p, expected))
+    return hit / len(expected), stray
+
+
+def start(x, speed_row):
+    wd = workdir("replay")
+    paint = MtPaint(x, wd)
+    keys = {drawing.DRAW_OUT: drawing.key_binding(DRAW_OUT_VK),
+            drawing.RESUME: drawing.key_binding(RESUME_VK)}
+    sorami = Sorami(x, wd, args=[SAMPLE], system={"menu": {"HAYASA": speed_row}}, keys=keys,
+                    position=(960, 100))
+    expected = expected_pixels(sorami)
+    paint.choose_paint_tool()
+    x.move(paint.origin[0] + AIM[0], paint.origin[1] + AIM[1])
+    return paint, sorami, expected
+
+
+def replay(x, speed_row, wait_ms, target):
+    paint, sorami, expected = start(x, speed_row)
+    check(paint.canvas_image().data == b"\xff" * (3 * paint.w * paint.h),
+          "mtPaint's canvas is blank before the replay")
+    x.key(DRAW_OUT_KEY, hold_s=0.25)
+    sorami.wait_replay(timeout=60)
+    fraction, stray = compare(paint.canvas_image(), expected)
+    print(f"     {wait_ms} ms per step: {100 * fraction:.2f} % of {len(expected)} line pixels "
+          f"inked, {stray} stray pixels", flush=True)
+    check(fraction >= target, f"{wait_ms} ms per step reaches {100 * target:.0f} % (F4 gave "
+          "mtPaint's paint tool, the drawing landed under the pointer)")
+    sorami.stop()
+    paint.stop()
+
+
+def cancel_and_resume(x):
+    paint, sorami, expected = start(x, 2)
+    x.key(DRAW_OUT_KEY, hold_s=0.25)
+    sorami.wait_replay_start()
+    time.sleep(1.5)
+    x.key("Escape", hold_s=0.2)
+    sorami.wait_replay(timeout=30, started=True)
+    ended = time.monotonic()
+    fraction, stray = compare(paint.canvas_image(), expected)
+    check(0.05 < fraction < 0.9, f"Esc stopped the replay part-way ({100 * fraction:.1f} %)")
+    check(stray == 0, f"no stray line after the cancel ({stray} pixels)")
+    time.sleep(max(0.0, ended + 4.3 - time.monotonic()))
+    x.key(RESUME_KEY, hold_s=0.25)
+    sorami.wait_replay(timeout=60)
+    fraction, stray = compare(paint.canvas_image(), expected)
+    print(f"     resumed: {100 * fraction:.2f} % inked, {stray} stray pixels", flush=True)
+    # Only the one segment into the resume point is not redrawn.
+    check(fraction >= 0.97, "the resume key finished the picture")
+    check(stray == 0, "no stray line after the resume")
+    sorami.stop()
+    paint.stop()
+
+
+def main():
+    with XSession() as x:
+        replay(x, 2, 16, 0.99)
+        replay(x, 0, 5, 0.97)
+        cancel_and_resume(x)
+    finish()
+
+
+if __name__ == "__main__":
+    main()
