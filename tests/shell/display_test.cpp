@@ -62,14 +62,17 @@ struct FramePixel {
 
 struct LayoutCase {
   bool portrait;
-  DrawnText hint;
+  int hint_x, hint_y;
+  std::string_view hint;
   std::vector<FramePixel> pixels;
 };
 
 TEST_F(DisplayTest, FrameFollowsTheLayout) {
   const LayoutCase cases[] = {
       {false,
-       {430, 503, "描き出し中は上下で速度調整、Escキーでキャンセルできます", kBlack, kWhite},
+       430,
+       503,
+       "描き出し中は上下で速度調整、Escキーでキャンセルできます",
        {{50, 50, kBlack},
         {50, 478, kBlack},
         {850, 50, kBlack},
@@ -81,7 +84,9 @@ TEST_F(DisplayTest, FrameFollowsTheLayout) {
       // The portrait frame, 428 wide and 800 high, centred under the landscape frame's top
       // edge; the landscape frame keeps its sides but not its bottom edge.
       {true,
-       {430, 875, "Shift+PageUpで横画面に転送できます", kBlack, kWhite},
+       430,
+       875,
+       "Shift+PageUpで横画面に転送できます",
        {{236, 50, kBlack},
         {236, 600, kBlack},
         {664, 600, kBlack},
@@ -102,7 +107,7 @@ TEST_F(DisplayTest, FrameFollowsTheLayout) {
     for (const FramePixel& p : c.pixels) {
       EXPECT_EQ(at(p.x, p.y), p.colour) << c.portrait << ": " << p.x << "," << p.y;
     }
-    EXPECT_EQ(drawn().back(), c.hint);
+    EXPECT_EQ(drawn().back(), (DrawnText{c.hint_x, c.hint_y, std::string(c.hint), kBlack, kWhite}));
   }
 }
 
