@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when they are missing, then configures and
-# builds each preset named on the command line (default: dev).
+# builds each preset named on the command line (default: dev). The Windows part's packages are
+# installed only when the mingw preset is asked for, so the Linux build never waits for them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,17 @@ packages=(
   # Its tests and the end-to-end runs: a virtual X server, a window manager, input and screenshots.
   xvfb openbox xdotool x11-utils imagemagick
 )
+windows_packages=(
+  # The cross compiler for the Windows program, and Wine with a Japanese locale for its smoke test.
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 locales
+)
+wants_windows=0
+for preset in "${@:-dev}"; do
+  if [[ $preset == mingw ]]; then wants_windows=1; fi
+done
+if ((wants_windows)); then packages+=("${windows_packages[@]}"); fi
+sudo_cmd=()
+[[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,10 +32,14 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -q
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
+fi
+
+if ((wants_windows)) && ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then
+  echo "Generating the ja_JP.UTF-8 locale"
+  "${sudo_cmd[@]}" sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  "${sudo_cmd[@]}" locale-gen
 fi
 
 jobs=$(nproc)
