@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when they are missing, then configures and
 # builds each preset named on the command line (default: dev); `--target NAME` first builds
-# only that target of each.
+# only that target of each. The Windows part's packages are installed only when the mingw
+# preset is asked for, so the Linux build never waits for them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+target=()
+if [[ ${1:-} == --target ]]; then
+  target=(--target "$2")
+  shift 2
+fi
+presets=("${@:-dev}")
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-dev
@@ -15,6 +23,17 @@ packages=(
   # input and screenshots, the paint program the replay draws into, and the scripts' Python.
   xvfb openbox xdotool x11-utils imagemagick mtpaint python3
 )
+windows_packages=(
+  # The cross compiler for the Windows program, and Wine with a Japanese locale for its smoke test.
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 locales
+)
+wants_windows=0
+for preset in "${presets[@]}"; do
+  if [[ $preset == mingw ]]; then wants_windows=1; fi
+done
+if ((wants_windows)); then packages+=("${windows_packages[@]}"); fi
+sudo_cmd=()
+[[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,20 +41,17 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -q
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
 fi
-
-target=()
-if [[ ${1:-} == --target ]]; then
-  target=(--target "$2")
-  shift 2
+if ((wants_windows)) && ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then
+  echo "Generating the ja_JP.UTF-8 locale"
+  "${sudo_cmd[@]}" sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  "${sudo_cmd[@]}" locale-gen
 fi
 
 jobs=$(nproc)
-for preset in "${@:-dev}"; do
+for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs" "${target[@]}"
 done

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Smoke test of the Windows program under Wine: a private Xvfb with a window manager (not Wine's
+# virtual desktop), a Wine prefix made once for this run, and sorami.exe started on a system.ini
+# of X 1024 / Y 600. Checks that the client area measures 1124 x 700, found from the canvas
+# frame's lines in a screenshot (Wine's frame and menu bar differ from Qt's), and that the menu
+# opens. The screenshots are left in the run's folder, which it prints.
+#
+#   scripts/win32_smoke.sh [path/to/sorami.exe]    (default: build/mingw/src/sorami.exe)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+exe=$(realpath "${1:-build/mingw/src/sorami.exe}")
+[[ -f $exe ]] || { echo "no $exe: build it with scripts/setup.sh mingw" >&2; exit 1; }
+
+run=$(mktemp -d /tmp/sorami-win32-smoke.XXXXXX)
+echo "Run folder: $run"
+export WINEPREFIX=$run/prefix WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  wineserver -k 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# A display number of our own.
+display=77
+while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
+export DISPLAY=:$display
+Xvfb "$DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >"$run/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >"$run/openbox.log" 2>&1 &
+pids+=($!)
+
+step() { printf '%-40s' "$1"; }
+started=$SECONDS
+
+step "Wine prefix"
+wineboot -i >"$run/wineboot.log" 2>&1
+wineserver -w
+echo "made in $((SECONDS - started)) s"
+
+# The settings file as the program writes it (CP932, CRLF; these lines are ASCII).
+mkdir -p "$run/work"
+printf '[field]\r\nX=1024\r\nY=600\r\n' >"$run/work/system.ini"
+
+step "sorami.exe starts"
+(cd "$run/work" && exec wine "$exe" >"$run/sorami.log" 2>&1) &
+pids+=($!)
+window=""
+for _ in $(seq 200); do
+  window=$(xdotool search --name '^Sorami' 2>/dev/null | head -1 || true)
+  [[ -n $window ]] && break
+  sleep 0.1
+done
+[[ -n $window ]] || { echo "FAIL: no window named Sorami"; exit 1; }
+sleep 2  # the start-up's fit and first paint
+echo "window $window"
+
+shot() { import -window root "$run/$1.png"; convert "$run/$1.png" "$run/$1.ppm"; }
+shot started
+
+# The canvas frame: the longest one-pixel black lines between white pixels (the desktop
+# around the window is black too, the texts' strokes are short). The frame runs from (50, 50)
+# to (W + 50, H + 50) of the client area, both corners drawn (W + 1 by H + 1 pixels), so the client's
+# top lies 50 pixels above the frame's top line; its left, right and bottom edges are where the
+# surface's white ends, in the margins around the frame (Wine's menu bar is white as well, so
+# the top edge cannot be read that way).
+measure() {
+  python3 - "$1" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+magic, width, height, depth, pixels = data.split(maxsplit=4)
+width, height = int(width), int(height)
+def px(x, y):
+    if not (0 <= x < width and 0 <= y < height):
+        return None
+    i = (y * width + x) * 3
+    return pixels[i:i + 3]
+black, white = b"\0\0\0", b"\xff\xff\xff"
+def longest_line(horizontal):
+    best = (0, 0, 0)  # length, line, start
+    outer, inner = (height, width) if horizontal else (width, height)
+    for line in range(outer):
+        length = 0
+        for pos in range(inner):
+            x, y = (pos, line) if horizontal else (line, pos)
+            sides = (px(x, y - 1), px(x, y + 1)) if horizontal else (px(x - 1, y), px(x + 1, y))
+            if px(x, y) == black and white in sides:
+                length += 1
+                if length > best[0]:
+                    best = (length, line, pos - length + 1)
+            else:
+                length = 0
+    return best
+frame_width, top, left = longest_line(True)
+frame_height, _, _ = longest_line(False)
+def white_end(x, y, dx, dy):
+    while px(x + dx, y + dy) == white:
+        x, y = x + dx, y + dy
+    return x, y
+middle = top + frame_height // 2
+client_left, _ = white_end(left - 1, middle, -1, 0)
+client_right, _ = white_end(left + frame_width, middle, 1, 0)
+_, client_bottom = white_end(left - 25, top + frame_height, 0, 1)
+client_top = top - 50
+print(f"frame {frame_width} x {frame_height} at ({left}, {top}); client from ({client_left}, "
+      f"{client_top}) to ({client_right}, {client_bottom})")
+print(client_left, client_top, client_right - client_left + 1, client_bottom - client_top + 1,
+      frame_width, frame_height, left - client_left)
+PY
+}
+
+step "client area 1124 x 700"
+report=$(measure "$run/started.ppm")
+read -r client_left client_top client_width client_height frame_width frame_height margin \
+  <<<"$(tail -1 <<<"$report")"
+if [[ $client_width -ne 1124 || $client_height -ne 700 || $frame_width -ne 1025 ||
+  $frame_height -ne 601 || $margin -ne 50 ]]; then
+  echo "FAIL: $(head -1 <<<"$report")"
+  exit 1
+fi
+echo "ok (client at $client_left, $client_top)"
+
+step "the menu opens"
+# The first title of the menu bar lies just above the client area, at its left.
+before=$(convert "$run/started.png" -crop "200x200+$client_left+$client_top" -format '%#' info:)
+xdotool mousemove $((client_left + 20)) $((client_top - 8)) click 1
+sleep 1
+shot menu
+after=$(convert "$run/menu.png" -crop "200x200+$client_left+$client_top" -format '%#' info:)
+if [[ $before == "$after" ]]; then
+  echo "FAIL: nothing opened below the first menu title"
+  exit 1
+fi
+xdotool key Escape
+echo "ok"
+
+echo "Windows smoke test passed in $((SECONDS - started)) s (screenshots in $run)."

@@ -1,0 +1,115 @@
+// MessageBoxW, GetOpenFileNameW, GetSaveFileNameW and DialogBoxParamW.
+#include "platform/win32/dialogs.h"
+
+#include <commdlg.h>
+
+#include <string_view>
+
+#include "platform/win32/wide_text.h"
+
+namespace sorami::win32 {
+namespace {
+
+// Long paths as Windows' own dialog returns them.
+constexpr std::size_t kPathCapacity = 32768;
+
+// "text\0pattern\0" for each filter, then a closing "\0".
+std::wstring filter_string(std::span<const FileFilter> filters) {
+  std::wstring joined;
+  for (const FileFilter& filter : filters) {
+    joined += wide_of(filter.description);
+    joined += L'\0';
+    joined += wide_of(filter.pattern);
+    joined += L'\0';
+  }
+  joined += L'\0';
+  return joined;
+}
+
+std::optional<std::string> file_dialog(HWND owner, const FileDialogRequest& request, bool save) {
+  const std::wstring filters = filter_string(request.filters);
+  const std::wstring title = wide_of(request.title);
+  const std::wstring extension = wide_of(request.default_extension);
+  std::wstring path = wide_of(request.initial_name);
+  if (path.size() >= kPathCapacity) path.clear();
+  path.resize(kPathCapacity, L'\0');
+
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = filters.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = path.data();
+  dialog.nMaxFile = static_cast<DWORD>(path.size());
+  dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
+  dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+  dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
+                 (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+  const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+  if (!chosen) return std::nullopt;
+  return utf8_of(std::wstring_view(path.c_str()));
+}
+
+INT_PTR CALLBACK about_procedure(HWND dialog, UINT message, WPARAM w_param, LPARAM l_param) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      // The shell's texts, so that the two platforms' about boxes say the same.
+      const auto& about = *reinterpret_cast<const AboutDescription*>(l_param);
+      SetWindowTextW(dialog, wide_of(about.caption).c_str());
+      SetDlgItemTextW(dialog, kAboutVersionControlId, wide_of(about.version_line).c_str());
+      SetDlgItemTextW(dialog, kAboutCreditsControlId, wide_of(about.credits_line).c_str());
+      return TRUE;  // the focus the system offers
+    }
+    case WM_COMMAND: {
+      const int command = LOWORD(w_param);
+      if (command == IDOK || command == IDCANCEL) {
+        EndDialog(dialog, command);
+        return TRUE;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+MessageBoxAnswer default_answer(MessageBoxButtons buttons) {
+  return buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
+}
+
+MessageBoxAnswer show_message_box(HWND owner, const MessageBoxRequest& request) {
+  const std::wstring text = wide_of(request.text);
+  const std::wstring caption = wide_of(request.caption);
+  UINT style = request.buttons == MessageBoxButtons::YesNo ? MB_YESNO : MB_OK;
+  if (request.icon == MessageBoxIcon::Information) style |= MB_ICONINFORMATION;
+  // Without an owner the box must still come up in front of whatever has the focus.
+  if (!owner) style |= MB_SETFOREGROUND | MB_TOPMOST;
+  switch (MessageBoxW(owner, text.c_str(), caption.empty() ? nullptr : caption.c_str(), style)) {
+    case IDYES:
+      return MessageBoxAnswer::Yes;
+    case IDNO:
+      return MessageBoxAnswer::No;
+    case IDOK:
+      return MessageBoxAnswer::Ok;
+    default:
+      return default_answer(request.buttons);
+  }
+}
+
+std::optional<std::string> open_file_dialog(HWND owner, const FileDialogRequest& request) {
+  return file_dialog(owner, request, false);
+}
+
+std::optional<std::string> save_file_dialog(HWND owner, const FileDialogRequest& request) {
+  return file_dialog(owner, request, true);
+}
+
+void show_about_dialog(HINSTANCE instance, HWND owner, const AboutDescription& description) {
+  DialogBoxParamW(instance, MAKEINTRESOURCEW(kAboutDialogId), owner, about_procedure,
+                  reinterpret_cast<LPARAM>(&description));
+}
+
+}  // namespace sorami::win32

@@ -1,0 +1,27 @@
+// Platform's dialogs on the system's own: MessageBoxW (the caption, the text, OK or Yes/No,
+// the information icon; owned by the main window or by nobody, shown on the calling thread),
+// the common file dialogs (the filters with their texts, the title, the default extension,
+// "file must exist" for the open dialog only, the overwrite question of the save dialog, the
+// remembered file name) and the about box, dialog 103 of the resources. All run modally, so
+// the shell's ui_busy lasts while one is open.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/win32/resource_ids.h"
+
+namespace sorami::win32 {
+
+// What a box answers when nobody chose: Windows' answer to a box closed without a choice.
+MessageBoxAnswer default_answer(MessageBoxButtons buttons);
+
+MessageBoxAnswer show_message_box(HWND owner, const MessageBoxRequest& request);
+std::optional<std::string> open_file_dialog(HWND owner, const FileDialogRequest& request);
+std::optional<std::string> save_file_dialog(HWND owner, const FileDialogRequest& request);
+void show_about_dialog(HINSTANCE instance, HWND owner, const AboutDescription& description);
+
+}  // namespace sorami::win32

@@ -1,0 +1,243 @@
+// The window class, the window procedure, the sizes and the stacking.
+#include "platform/win32/main_window.h"
+
+#include <windowsx.h>
+
+#include <cstring>
+
+#include "platform/win32/dialogs.h"
+#include "platform/win32/wide_text.h"
+
+namespace sorami::win32 {
+namespace {
+
+constexpr DWORD kStyle = WS_BORDER | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr int kShrunkWidth = 100;
+constexpr int kShrunkHeight = 32;
+// How long the frame may take to settle between the two steps of a fit.
+constexpr DWORD kFitSettleMs = 10;
+// Asks the window thread to take the pending title.
+constexpr UINT kTitleMessage = WM_APP + 1;
+
+void set_outer_size(HWND window, HWND z_order, int width, int height, UINT flags) {
+  SetWindowPos(window, z_order, 0, 0, width, height, SWP_NOMOVE | flags);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(HINSTANCE instance, const WindowDescription& description)
+    : instance_(instance),
+      class_name_(wide_of(description.class_name)),
+      sink_(description.sink),
+      accelerators_(description.accelerators),
+      menu_bar_(build_menu_bar(description.menu_bar)) {
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.style = CS_HREDRAW | CS_VREDRAW;
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = instance;
+  window_class.hIcon = static_cast<HICON>(
+      LoadImageW(instance, MAKEINTRESOURCEW(kAboutIconId), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
+  window_class.hIconSm = static_cast<HICON>(
+      LoadImageW(instance, MAKEINTRESOURCEW(kSmallIconId), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+  window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  window_class.lpszClassName = class_name_.c_str();
+  RegisterClassExW(&window_class);
+
+  // The outer size for the client area asked for, with the frame and the menu bar.
+  RECT outer{0, 0, description.client_width, description.client_height};
+  AdjustWindowRectEx(&outer, kStyle, TRUE, 0);
+  const std::wstring title = wide_of(description.title);
+  // WM_CREATE already reaches the procedure, which finds this object through the parameter.
+  HWND window = CreateWindowExW(0, class_name_.c_str(), title.c_str(), kStyle, CW_USEDEFAULT,
+                                CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
+                                nullptr, menu_bar_, instance, this);
+  if (!window) {
+    DestroyMenu(menu_bar_);
+    menu_bar_ = nullptr;
+    return;
+  }
+  ShowWindow(window, SW_SHOWDEFAULT);
+  request_paint();  // a new window is all invalid
+  UpdateWindow(window);
+}
+
+MainWindow::~MainWindow() {
+  destroy();
+  if (surface_context_) DeleteDC(surface_context_);
+  if (surface_bitmap_) DeleteObject(surface_bitmap_);
+  UnregisterClassW(class_name_.c_str(), instance_);
+}
+
+void MainWindow::destroy() {
+  if (HWND window = handle()) DestroyWindow(window);
+}
+
+LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM w_param, LPARAM l_param) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l_param);
+    auto* self = static_cast<MainWindow*>(create->lpCreateParams);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->window_.store(window);
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(window, message, w_param, l_param);
+  return self->handle_message(window, message, w_param, l_param);
+}
+
+LRESULT MainWindow::handle_message(HWND window, UINT message, WPARAM w_param, LPARAM l_param) {
+  switch (message) {
+    case WM_CREATE:
+      deliver({MessageKind::Created});
+      return 0;
+    case WM_DESTROY: {
+      // Calls from the monitor find no window from now on and return at once.
+      window_.store(nullptr);
+      deliver({MessageKind::Destroyed});
+      sink_ = nullptr;
+      return 0;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC target = BeginPaint(window, &paint);
+      if (paint_requested_.exchange(false)) {
+        deliver({MessageKind::Paint});
+      }
+      copy_to_screen(target);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_KEYDOWN: {
+      Message key{MessageKind::KeyDown};
+      key.key = static_cast<int>(w_param & 0xFFu);
+      deliver(key);
+      return 0;
+    }
+    case WM_COMMAND:
+      // From a menu (0) or an accelerator (1); the window has no controls.
+      if (HIWORD(w_param) <= 1 && l_param == 0) {
+        Message command{MessageKind::Command};
+        command.command = LOWORD(w_param);
+        deliver(command);
+        return 0;
+      }
+      break;
+    case WM_MOUSEMOVE:
+      deliver_pointer(MessageKind::PointerMove, l_param);
+      return 0;
+    case WM_LBUTTONDOWN:
+      deliver_pointer(MessageKind::ButtonDown, l_param);
+      return 0;
+    case WM_LBUTTONUP:
+      deliver_pointer(MessageKind::ButtonUp, l_param);
+      return 0;
+    case kTitleMessage: {
+      std::wstring title;
+      {
+        const std::lock_guard hold(title_mutex_);
+        title = pending_title_;
+      }
+      SetWindowTextW(window, title.c_str());
+      return 0;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, w_param, l_param);
+}
+
+void MainWindow::deliver(const Message& message) {
+  if (sink_) sink_->handle_message(message);
+}
+
+void MainWindow::deliver_pointer(MessageKind kind, LPARAM l_param) {
+  Message pointer{kind};
+  pointer.x = GET_X_LPARAM(l_param);
+  pointer.y = GET_Y_LPARAM(l_param);
+  deliver(pointer);
+}
+
+void MainWindow::request_paint() {
+  paint_requested_.store(true);
+  if (HWND window = handle()) InvalidateRect(window, nullptr, TRUE);
+}
+
+void MainWindow::set_title(std::string_view utf8) {
+  {
+    const std::lock_guard hold(title_mutex_);
+    pending_title_ = wide_of(utf8);
+  }
+  if (HWND window = handle()) PostMessageW(window, kTitleMessage, 0, 0);
+}
+
+// Two steps, since the frame's thickness (the menu bar wraps on a narrow window) is known only
+// once the window has a size: the outer size is set to the client size, the client area is
+// read, and the outer size grows by what was missing.
+void MainWindow::fit_client_area(ClientSize size) {
+  HWND window = handle();
+  if (!window) return;
+  set_outer_size(window, HWND_TOP, size.width, size.height, SWP_FRAMECHANGED);
+  Sleep(kFitSettleMs);
+  const ClientSize first = client_size();
+  set_outer_size(window, HWND_TOP, 2 * size.width - first.width, 2 * size.height - first.height,
+                 SWP_FRAMECHANGED);
+}
+
+void MainWindow::lower_and_shrink() {
+  if (HWND window = handle()) {
+    set_outer_size(window, HWND_BOTTOM, kShrunkWidth, kShrunkHeight, SWP_NOACTIVATE);
+  }
+}
+
+ClientSize MainWindow::client_size() const {
+  RECT client{};
+  if (HWND window = handle()) GetClientRect(window, &client);
+  return {client.right - client.left, client.bottom - client.top};
+}
+
+void MainWindow::present(PixelView surface) {
+  keep_surface(surface);
+  HWND window = handle();
+  if (!window) return;
+  HDC target = GetDC(window);
+  copy_to_screen(target);
+  ReleaseDC(window, target);
+}
+
+// The DIB section takes the surface's size, made anew only when that changes (the layout).
+void MainWindow::keep_surface(PixelView surface) {
+  if (!surface.pixels || surface.width <= 0 || surface.height <= 0) return;
+  if (surface.width != surface_width_ || surface.height != surface_height_) {
+    if (!surface_context_) surface_context_ = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = surface.width;
+    info.bmiHeader.biHeight = -surface.height;  // top-down, like the surface
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(surface_context_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) return;
+    SelectObject(surface_context_, bitmap);
+    if (surface_bitmap_) DeleteObject(surface_bitmap_);
+    surface_bitmap_ = bitmap;
+    surface_bits_ = static_cast<std::uint32_t*>(bits);
+    surface_width_ = surface.width;
+    surface_height_ = surface.height;
+  }
+  GdiFlush();
+  const std::size_t row_bytes = static_cast<std::size_t>(surface.width) * sizeof(std::uint32_t);
+  for (int row = 0; row < surface.height; ++row) {
+    std::memcpy(surface_bits_ + static_cast<std::ptrdiff_t>(row) * surface_width_,
+                surface.pixels + static_cast<std::ptrdiff_t>(row) * surface.stride, row_bytes);
+  }
+}
+
+void MainWindow::copy_to_screen(HDC target) const {
+  if (!surface_bitmap_) return;
+  BitBlt(target, 0, 0, surface_width_, surface_height_, surface_context_, 0, 0, SRCCOPY);
+}
+
+}  // namespace sorami::win32

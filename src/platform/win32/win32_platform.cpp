@@ -1,0 +1,242 @@
+// Win32Platform: its parts and the calls that need no part of their own.
+#include "platform/win32/win32_platform.h"
+
+#include <windows.h>
+// After windows.h, whose types they use.
+#include <mmsystem.h>
+#include <shellapi.h>
+
+#include <thread>
+
+#include "platform/win32/clock.h"
+#include "platform/win32/cp932.h"
+#include "platform/win32/dialogs.h"
+#include "platform/win32/flush_to_disk.h"
+#include "platform/win32/main_window.h"
+#include "platform/win32/text_renderer_gdi.h"
+#include "platform/win32/wide_text.h"
+
+namespace sorami {
+namespace {
+
+bool pressed(SHORT state) {
+  return (static_cast<unsigned short>(state) & 0x8000u) != 0;
+}
+
+bool is_virtual_key(int key) {
+  return key >= 0 && key <= 255;
+}
+
+}  // namespace
+
+struct Win32Platform::Parts {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  const std::thread::id window_thread = std::this_thread::get_id();
+  win32::TextRendererGdi text_renderer;
+  // Kept until the platform goes, after the monitor has ended: the monitor may still be
+  // calling into it while the window is destroyed.
+  std::unique_ptr<win32::MainWindow> window;
+
+  bool on_window_thread() const { return std::this_thread::get_id() == window_thread; }
+  HWND handle() const { return window ? window->handle() : nullptr; }
+  HWND owner(MessageBoxOwner owner) const {
+    return owner == MessageBoxOwner::MainWindow ? handle() : nullptr;
+  }
+};
+
+Win32Platform::Win32Platform() : parts_(std::make_unique<Parts>()) {}
+
+Win32Platform::~Win32Platform() {
+  PlaySoundW(nullptr, nullptr, 0);  // the sound's bytes go with the program
+}
+
+// Time -----------------------------------------------------------------------------------------
+
+std::uint32_t Win32Platform::tick_count() {
+  return win32::tick_count_ms();
+}
+
+std::uint64_t Win32Platform::clock_ms() {
+  return win32::monotonic_ms();
+}
+
+void Win32Platform::sleep_ms(std::uint32_t ms) {
+  win32::sleep_ms(ms);
+}
+
+void Win32Platform::sleep_until_ms(std::uint64_t deadline_ms) {
+  win32::sleep_until_ms(deadline_ms);
+}
+
+void Win32Platform::begin_fine_timer() {
+  win32::begin_fine_timer();
+}
+
+void Win32Platform::end_fine_timer() {
+  win32::end_fine_timer();
+}
+
+void Win32Platform::raise_current_thread_priority() {
+  win32::raise_current_thread_priority();
+}
+
+// Input ----------------------------------------------------------------------------------------
+
+bool Win32Platform::key_down_at_message(int virtual_key) {
+  return is_virtual_key(virtual_key) && pressed(GetKeyState(virtual_key));
+}
+
+bool Win32Platform::key_down_now(int virtual_key) {
+  return is_virtual_key(virtual_key) && pressed(GetAsyncKeyState(virtual_key));
+}
+
+// The physical left button, even when the user has swapped the buttons.
+bool Win32Platform::left_button_down_now() {
+  const int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+  return pressed(GetAsyncKeyState(button));
+}
+
+ScreenPoint Win32Platform::pointer_position() {
+  POINT point{};
+  GetCursorPos(&point);
+  return {point.x, point.y};
+}
+
+void Win32Platform::move_pointer(ScreenPoint position) {
+  SetCursorPos(position.x, position.y);
+}
+
+void Win32Platform::set_left_button(bool down) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  SendInput(1, &input, sizeof input);
+}
+
+// Main window ----------------------------------------------------------------------------------
+
+bool Win32Platform::create_main_window(const WindowDescription& description) {
+  Parts& parts = *parts_;
+  if (parts.window || !description.sink) return false;
+  auto window = std::make_unique<win32::MainWindow>(parts.instance, description);
+  if (!window->valid()) return false;
+  parts.window = std::move(window);
+  return true;
+}
+
+// Each message is offered to the accelerators first, for the window it is addressed to.
+int Win32Platform::run_event_loop() {
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    HWND window = parts_->handle();
+    HACCEL accelerators = parts_->window ? parts_->window->accelerators() : nullptr;
+    if (window && accelerators && TranslateAcceleratorW(window, accelerators, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+void Win32Platform::end_event_loop(int exit_code) {
+  PostQuitMessage(exit_code);
+}
+
+void Win32Platform::destroy_main_window() {
+  if (parts_->window) parts_->window->destroy();
+}
+
+void Win32Platform::request_repaint() {
+  if (parts_->window) parts_->window->request_paint();
+}
+
+void Win32Platform::set_title(std::string_view utf8) {
+  if (parts_->window) parts_->window->set_title(utf8);
+}
+
+void Win32Platform::fit_client_area(ClientSize size) {
+  if (parts_->window) parts_->window->fit_client_area(size);
+}
+
+void Win32Platform::lower_and_shrink() {
+  if (parts_->window) parts_->window->lower_and_shrink();
+}
+
+ClientSize Win32Platform::client_size() {
+  return parts_->window ? parts_->window->client_size() : ClientSize{};
+}
+
+void Win32Platform::set_menu_item_checked(std::span<const int> position_path, bool checked) {
+  if (parts_->window)
+    win32::set_menu_item_checked(parts_->window->menu_bar(), position_path, checked);
+}
+
+void Win32Platform::redraw_menu_bar() {
+  if (HWND window = parts_->handle()) DrawMenuBar(window);
+}
+
+void Win32Platform::present(PixelView surface) {
+  if (parts_->window) parts_->window->present(surface);
+}
+
+TextRenderer& Win32Platform::text_renderer() {
+  return parts_->text_renderer;
+}
+
+// Dialogs --------------------------------------------------------------------------------------
+
+// The monitor's boxes come up on its own thread without owner: they wait for the person, never
+// for the window thread. After the window has gone nobody is asked any more.
+MessageBoxAnswer Win32Platform::message_box(const MessageBoxRequest& request) {
+  Parts& parts = *parts_;
+  if (parts.on_window_thread()) return win32::show_message_box(parts.owner(request.owner), request);
+  if (!parts.handle()) return win32::default_answer(request.buttons);
+  return win32::show_message_box(nullptr, request);
+}
+
+std::optional<std::string> Win32Platform::open_file_dialog(const FileDialogRequest& request) {
+  return win32::open_file_dialog(parts_->handle(), request);
+}
+
+std::optional<std::string> Win32Platform::save_file_dialog(const FileDialogRequest& request) {
+  return win32::save_file_dialog(parts_->handle(), request);
+}
+
+void Win32Platform::show_about_dialog(const AboutDescription& description) {
+  win32::show_about_dialog(parts_->instance, parts_->handle(), description);
+}
+
+// Sound, files and text ------------------------------------------------------------------------
+
+void Win32Platform::play_sound(std::span<const std::byte> wav_image) {
+  if (wav_image.empty()) return;
+  PlaySoundW(reinterpret_cast<LPCWSTR>(wav_image.data()), nullptr,
+             SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
+}
+
+bool Win32Platform::flush_to_disk(const std::filesystem::path& path) {
+  return win32::flush_to_disk(path);
+}
+
+std::string Win32Platform::cp932_to_utf8(std::string_view cp932) {
+  return win32::cp932_to_utf8(cp932);
+}
+
+std::string Win32Platform::utf8_to_cp932(std::string_view utf8) {
+  return win32::utf8_to_cp932(utf8);
+}
+
+namespace win32 {
+
+std::vector<std::string> command_line_arguments() {
+  std::vector<std::string> arguments;
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!wide) return arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(utf8_of(wide[i]));
+  LocalFree(wide);
+  return arguments;
+}
+
+}  // namespace win32
+
+}  // namespace sorami

@@ -1,0 +1,95 @@
+// The native Windows backend: Platform on the Win32 API, wide-character throughout. This
+// header holds no Windows type, so the composition root that creates it sees only Platform.
+//
+// How it stands in for the design's platform calls (clock.h, main_window.h, menus.h,
+// dialogs.h, text_renderer_gdi.h, cp932.h, flush_to_disk.h):
+// - Time: GetTickCount for the stamps, the performance counter for pacing, Sleep towards a
+//   deadline on it, timeBeginPeriod/timeEndPeriod around a replay, THREAD_PRIORITY_HIGHEST.
+// - Input state: GetKeyState as of the message (window thread), GetAsyncKeyState for the
+//   physical state whatever window has the focus (the monitor), GetCursorPos.
+// - Injection: SetCursorPos for the pointer, SendInput for the left button.
+// - Main window, menus, dialogs: the monitor's calls need no queue of our own. Repaints
+//   (InvalidateRect) and titles (PostMessageW) return at once; SetWindowPos, which the fit and
+//   the shrink use, is handed to the window thread by Windows and waits until applied; the
+//   monitor shows its own message boxes on its own thread, without owner, so nothing it does
+//   waits on the window thread for a person. Once the window is gone every call from the
+//   monitor returns at once, a box with its default answer.
+// - Sound: PlaySoundW from memory, asynchronous, cutting off the previous sound.
+// - Files: FlushFileBuffers; CP932 through code page 932.
+//
+// The manifest declares per-monitor DPI awareness, so Windows never scales the canvas: what is
+// drawn is what is replayed.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace sorami {
+
+class Win32Platform final : public Platform {
+ public:
+  // The calling thread becomes the window thread.
+  Win32Platform();
+  ~Win32Platform() override;
+  Win32Platform(const Win32Platform&) = delete;
+  Win32Platform& operator=(const Win32Platform&) = delete;
+
+  std::uint32_t tick_count() override;
+  std::uint64_t clock_ms() override;
+  void sleep_ms(std::uint32_t ms) override;
+  void sleep_until_ms(std::uint64_t deadline_ms) override;
+  void begin_fine_timer() override;
+  void end_fine_timer() override;
+  void raise_current_thread_priority() override;
+
+  bool key_down_at_message(int virtual_key) override;
+  bool key_down_now(int virtual_key) override;
+  bool left_button_down_now() override;
+  ScreenPoint pointer_position() override;
+  void move_pointer(ScreenPoint position) override;
+  void set_left_button(bool down) override;
+
+  bool create_main_window(const WindowDescription& description) override;
+  int run_event_loop() override;
+  void end_event_loop(int exit_code) override;
+  void destroy_main_window() override;
+  void request_repaint() override;
+  void set_title(std::string_view utf8) override;
+  void fit_client_area(ClientSize size) override;
+  void lower_and_shrink() override;
+  ClientSize client_size() override;
+  void set_menu_item_checked(std::span<const int> position_path, bool checked) override;
+  void redraw_menu_bar() override;
+  void present(PixelView surface) override;
+  TextRenderer& text_renderer() override;
+
+  MessageBoxAnswer message_box(const MessageBoxRequest& request) override;
+  std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;
+  std::optional<std::string> save_file_dialog(const FileDialogRequest& request) override;
+  void show_about_dialog(const AboutDescription& description) override;
+
+  void play_sound(std::span<const std::byte> wav_image) override;
+
+  bool flush_to_disk(const std::filesystem::path& path) override;
+
+  std::string cp932_to_utf8(std::string_view cp932) override;
+  std::string utf8_to_cp932(std::string_view utf8) override;
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+namespace win32 {
+
+// The program's arguments in UTF-8 from the wide command line (the narrow argv of the C
+// runtime is in the ANSI code page, where Japanese file names are lost), without the program's
+// own name.
+std::vector<std::string> command_line_arguments();
+
+}  // namespace win32
+
+}  // namespace sorami
