@@ -17,4 +17,8 @@ TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/platform/platform_test
 
 scripts/fuzz_smoke.sh 10
 e2e/run_all.sh
+
+# The Windows program, cross-built and started under Wine.
+scripts/setup.sh mingw
+scripts/win32_smoke.sh
 echo "All tests passed."
