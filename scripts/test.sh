@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: the unit, scenario and desktop-backend tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the backend's under a private Xvfb), the two-thread tests under
-# ThreadSanitizer, a bounded run of each file reader's fuzzer, and the end-to-end tests of the
-# real program under Xvfb.
+# ThreadSanitizer, a bounded run of each file reader's fuzzer, the end-to-end tests of the real
+# program under Xvfb, and the Windows program's smoke test under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh dev
