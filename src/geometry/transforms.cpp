@@ -103,29 +103,30 @@ void rotate_about_centre(Document& document, const Settings& settings, const She
   shift_points(document, c.x, c.y);
 }
 
+namespace {
+
 // In landscape the swap is taken about the centre; with an odd H the rounded halves leave the
 // result a pixel off the exact quarter turn.
-void rotate_left_90(Document& document, const Settings& settings, const ShellState& shell) {
-  if (!shell.portrait_mode) {
-    const ScreenPoint c = centre(settings, shell);
-    shift_all(document, -c.x, -c.y);
+void swap_axes_in_layout(Document& document, const Settings& settings, const ShellState& shell) {
+  if (shell.portrait_mode) {
     swap_axes(document);
-    shift_all(document, c.x, c.y);
-  } else {
-    swap_axes(document);
+    return;
   }
+  const ScreenPoint c = centre(settings, shell);
+  shift_all(document, -c.x, -c.y);
+  swap_axes(document);
+  shift_all(document, c.x, c.y);
+}
+
+}  // namespace
+
+void rotate_left_90(Document& document, const Settings& settings, const ShellState& shell) {
+  swap_axes_in_layout(document, settings, shell);
   flip_vertical(document, settings, shell);
 }
 
 void rotate_right_90(Document& document, const Settings& settings, const ShellState& shell) {
-  if (!shell.portrait_mode) {
-    const ScreenPoint c = centre(settings, shell);
-    shift_all(document, -c.x, -c.y);
-    swap_axes(document);
-    shift_all(document, c.x, c.y);
-  } else {
-    swap_axes(document);
-  }
+  swap_axes_in_layout(document, settings, shell);
   flip_horizontal(document, settings);
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include "app_driver.h"
 #include "platform/fake/fake_platform.h"
 #include "shell/services/menu_bar.h"
 #include "storage/drawing_files.h"
@@ -16,27 +17,7 @@
 namespace sorami {
 namespace {
 
-namespace fs = std::filesystem;
 using Kind = InjectedEvent::Kind;
-
-// Each test runs in a folder of its own, where the program looks for its files.
-class InFreshFolder {
- public:
-  InFreshFolder() : previous_(fs::current_path()) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::path(::testing::TempDir()) / "sorami_app" / info->name();
-    fs::remove_all(folder_);
-    fs::create_directories(folder_ / "wav");
-    fs::current_path(folder_);
-    std::ofstream(folder_ / "wav" / "beep1.wav", std::ios::binary) << std::string(64, 'w');
-  }
-  ~InFreshFolder() { fs::current_path(previous_); }
-  const fs::path& folder() const { return folder_; }
-
- private:
-  fs::path previous_;
-  fs::path folder_;
-};
 
 AppOptions polled_monitor() {
   AppOptions options;
@@ -45,7 +26,7 @@ AppOptions polled_monitor() {
 }
 
 struct AppTest : ::testing::Test {
-  InFreshFolder folder;
+  InFreshFolder folder{"sorami_app"};
   FakePlatform fake;
   std::unique_ptr<App> app;
   int escape_polls = 0;
@@ -59,20 +40,10 @@ struct AppTest : ::testing::Test {
     });
     EXPECT_EQ(app->run(), 0);
   }
+  AppTest() { folder.write("wav/beep1.wav", std::string(64, 'w')); }
   Model& model() { return app->model(); }
-  void send(MessageKind kind, int x = 0, int y = 0) {
-    Message m;
-    m.kind = kind;
-    m.x = x;
-    m.y = y;
-    fake.deliver(m);
-  }
-  void command(int id) {
-    Message m;
-    m.kind = MessageKind::Command;
-    m.command = id;
-    fake.deliver(m);
-  }
+  void send(MessageKind kind, int x = 0, int y = 0) { sorami::send(fake, kind, x, y); }
+  void command(int id) { sorami::command(fake, id); }
   void drag(std::initializer_list<IntPoint> path) {
     auto it = path.begin();
     send(MessageKind::ButtonDown, it->x, it->y);
@@ -219,7 +190,7 @@ TEST_F(AppTest, StartUpWithoutSettingsPlacesTheDefaultMarks) {
 }
 
 TEST_F(AppTest, TheCanvasSizeComesFromSystemIni) {
-  std::ofstream(folder.folder() / "system.ini") << "[field]\r\nX=1024\r\nY=600\r\n";
+  folder.write("system.ini", "[field]\r\nX=1024\r\nY=600\r\n");
   run([&] {
     EXPECT_EQ(fake.client_size(), (ClientSize{1124, 700}));
     EXPECT_EQ(app->surface().width(), 1124);

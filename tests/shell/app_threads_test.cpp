@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include "app_driver.h"
 #include "platform/fake/fake_platform.h"
 #include "shell/app.h"
 #include "shell/services/menu_bar.h"
@@ -15,45 +16,18 @@
 namespace sorami {
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-class InFreshFolder {
- public:
-  InFreshFolder() : previous_(fs::current_path()) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::path(::testing::TempDir()) / "sorami_threads" / info->name();
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
-    // The fastest speed keeps the replays short.
-    std::ofstream(folder_ / "system.ini") << "[menu]\r\nHAYASA=0\r\n";
-  }
-  ~InFreshFolder() { fs::current_path(previous_); }
-
- private:
-  fs::path previous_;
-  fs::path folder_;
-};
-
 struct ThreadsTest : ::testing::Test {
-  InFreshFolder folder;
+  InFreshFolder folder{"sorami_threads"};
   FakePlatform fake{FakeTime::RealTime};
 
+  // The fastest speed keeps the replays short.
+  ThreadsTest() { folder.write("system.ini", "[menu]\r\nHAYASA=0\r\n"); }
   void send(MessageKind kind, int x = 0, int y = 0, int key = 0) {
-    Message m;
-    m.kind = kind;
-    m.x = x;
-    m.y = y;
-    m.key = key;
-    fake.deliver(m);
+    sorami::send(fake, kind, x, y, key);
   }
-  void command(int id) {
-    Message m;
-    m.kind = MessageKind::Command;
-    m.command = id;
-    fake.deliver(m);
-  }
+  void command(int id) { sorami::command(fake, id); }
   void stroke(int y) {
     send(MessageKind::ButtonDown, 100, y);
     for (int x = 140; x <= 300; x += 40) send(MessageKind::PointerMove, x, y);

@@ -1,0 +1,55 @@
+// What the program's tests share: a working folder of the test's own (where the program looks
+// for its files) and messages delivered as the backend delivers them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/fake/fake_platform.h"
+
+namespace sorami {
+
+class InFreshFolder {
+ public:
+  explicit InFreshFolder(const std::string& group) : previous_(std::filesystem::current_path()) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::filesystem::path(::testing::TempDir()) / group / info->name();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::current_path(folder_);
+  }
+  ~InFreshFolder() { std::filesystem::current_path(previous_); }
+  InFreshFolder(const InFreshFolder&) = delete;
+  InFreshFolder& operator=(const InFreshFolder&) = delete;
+
+  const std::filesystem::path& folder() const { return folder_; }
+  void write(const std::filesystem::path& name, const std::string& bytes) const {
+    std::filesystem::create_directories((folder_ / name).parent_path());
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path folder_;
+};
+
+inline void send(FakePlatform& fake, MessageKind kind, int x = 0, int y = 0, int key = 0) {
+  Message m;
+  m.kind = kind;
+  m.x = x;
+  m.y = y;
+  m.key = key;
+  fake.deliver(m);
+}
+
+inline void command(FakePlatform& fake, int id) {
+  Message m;
+  m.kind = MessageKind::Command;
+  m.command = id;
+  fake.deliver(m);
+}
+
+}  // namespace sorami
