@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""The window on screen: the canvas frame at its pixels, a system.ini canvas of 1024 x 600 giving
-a client area of 1124 x 700, and a key.ini that moves the draw-out to F8."""
+"""The window on screen: the canvas frame at its pixels, the status lines' Japanese text as IPA
+Gothic's own glyphs, a system.ini canvas of 1024 x 600 giving a client area of 1124 x 700, and a
+key.ini that moves the draw-out to F8."""
 
 import os
+import subprocess
 
 from harness import Sorami, XSession, check, drawing, finish, workdir
+from image import BLACK, Image
 from programs import REPO
 
 F8_VK = 0x77
@@ -18,6 +21,50 @@ def frame_pixels(x):
     wrong = [p for p in black if shot.pixel(*sorami.screen(*p)) != (0, 0, 0)]
     wrong += [p for p in white if shot.pixel(*sorami.screen(*p)) != (255, 255, 255)]
     check(not wrong, f"the frame lines at their pixels (wrong: {wrong})")
+    sorami.stop()
+
+
+# Status texts of a fresh start on the default canvas (800 x 428), at their client positions.
+STATUS_TEXTS = [((320, 20), "記憶したマウス座標( 0 , 0 )"),
+                ((430, 503), "描き出し中は上下で速度調整、Escキーでキャンセルできます")]
+TEXT_PIXELS = 16
+SLACK = 4  # how far the reference's own top-left may sit from the text's position
+
+
+def black_pixels(image):
+    return {(x, y) for y in range(image.height) for x in range(image.width)
+            if image.pixel(x, y) == BLACK}
+
+
+def reference_glyphs(font, text):
+    """The text's black pixels as FreeType draws it from the font file, aliased, at the
+    program's pixel size: independent of how Qt and fontconfig chose the font."""
+    ppm = subprocess.run(["convert", "-background", "white", "-fill", "black", "-font", font,
+                          "-density", "72", "-pointsize", str(TEXT_PIXELS), "+antialias",
+                          f"label:{text}", "-depth", "8", "ppm:-"],
+                         check=True, capture_output=True).stdout
+    return Image.from_ppm(ppm)
+
+
+def status_text_glyphs(x):
+    font = subprocess.run(["fc-match", "IPAGothic", "-f", "%{file}\n%{family}"],
+                          capture_output=True, text=True).stdout.split("\n")
+    check("IPAGothic" in font[1], f"fontconfig has IPA Gothic ({font})")
+    sorami = Sorami(x, workdir("glyphs"))
+    shot = x.screenshot()
+    for (cx, cy), text in STATUS_TEXTS:
+        reference = reference_glyphs(font[0], text)
+        expected = black_pixels(reference)
+        sx, sy = sorami.screen(cx - SLACK, cy - SLACK)
+        seen = black_pixels(shot.crop(sx, sy, reference.width + 2 * SLACK,
+                                      reference.height + 2 * SLACK))
+        # The reference's box may lie a pixel or two off the program's; the best placement
+        # must give the very same pixels.
+        best = max((len(seen & {(px + dx, py + dy) for px, py in expected}), dx, dy)
+                   for dx in range(2 * SLACK + 1) for dy in range(2 * SLACK + 1))
+        check(expected and best[0] == len(expected) == len(seen),
+              f"the glyphs of \"{text}\" at ({cx}, {cy}): {best[0]} of {len(expected)} "
+              f"reference pixels matched, {len(seen)} black on screen")
     sorami.stop()
 
 
@@ -59,6 +106,7 @@ def draw_out_on_f8(x):
 def main():
     with XSession() as x:
         frame_pixels(x)
+        status_text_glyphs(x)
         client_area(x)
         draw_out_on_f8(x)
     finish()

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Benchmarks of the real program under Xvfb (not run by the test command):
 - events delivered: xev, an X client of our own choosing, logs every MotionNotify and button
-  event of a replay of the sample drawing at 5 ms per step; reported are the distinct positions
-  and button events it saw against those the replay sends, and the per-step interval error as
-  the client sees it (median, p99), in the server's millisecond timestamps;
-- start-up to first paint: from the program's start until its canvas frame is on screen (an
-  upper bound: it includes the screenshots' own latency; target <= 150 ms);
+  event of a replay of the sample drawing at 5 ms per step; reported are the motion events and
+  distinct positions it saw against the moves the replay sends, the presses against the
+  strokes, and the per-step interval error as the client sees it (median, p99), in the
+  server's millisecond timestamps;
+- start-up to first paint: from the program's start until its canvas frame is on screen, read
+  back from the server every 3 to 4 ms where a first start put it (target <= 150 ms);
 - resident memory after loading a full four-layer drawing on the default canvas (target 60 MB).
 Usage: SORAMI_BIN=build/release/src/sorami bench/desktop/desktop_bench.py"""
 
+import ctypes
+import math
 import os
 import re
 import shutil
@@ -27,22 +30,38 @@ PAUSE_VK = 0x13
 ORIGIN = (58, 58)
 
 
-def replay_steps(layers, aim):
-    """The pointer positions and button changes a replay sends (two steps per pen-down move)."""
-    steps = []
+def round_half_up(v):
+    return math.floor(v + 0.5)
+
+
+def replay_positions(layers, aim):
+    """The pointer positions a replay without subdivision sends, in order: each layer starts
+    from its first point as its own predecessor, and a pen-down move is its midpoint and then
+    the point; pen-up points and pen changes are one move each."""
+    positions = []
     for points in layers:
         if not points:
             continue
-        prev_pen = points[0][0]
-        px, py = points[0][1:]
-        for pen, x, y in points:
-            cx, cy = x - ORIGIN[0] + aim[0], y - ORIGIN[1] + aim[1]
+        screen = [(x - ORIGIN[0] + aim[0], y - ORIGIN[1] + aim[1]) for _, x, y in points]
+        prev_pen, (px, py) = points[0][0], screen[0]
+        for (pen, _, _), (cx, cy) in zip(points, screen):
             if pen == prev_pen and pen:
-                steps.append(("move", int(px + (cx - px) / 2 + 0.5), int(py + (cy - py) / 2 + 0.5)))
-            steps.append(("move", int(cx + 0.5), int(cy + 0.5)))
-            steps.append(("button", pen != 0))
-            px, py, prev_pen = cx, cy, pen
-    return steps
+                positions.append((round_half_up(px + (cx - px) / 2),
+                                  round_half_up(py + (cy - py) / 2)))
+            positions.append((round_half_up(cx), round_half_up(cy)))
+            prev_pen, px, py = pen, cx, cy
+    return positions
+
+
+def distinct_moves(positions, start):
+    """The positions that move the pointer: a move to the pixel it is on gives no event."""
+    moves = []
+    last = start
+    for p in positions:
+        if p != last:
+            moves.append(p)
+        last = p
+    return moves
 
 
 def events_delivered(x):
@@ -71,18 +90,19 @@ def events_delivered(x):
              if kind == "MotionNotify"]
     buttons = [e for e in events if e[0] != "MotionNotify"]
     layers = drawing.read_srm(os.path.join(REPO, "samples", "sample.srm"))
-    steps = replay_steps(layers, (100, 100))
-    sent = []
-    last = None
-    for step in steps:
-        if step[0] == "move":
-            if step[1:] != last:
-                sent.append(step[1:])
-            last = step[1:]
+    aim = (gx + 100, gy + 100)
+    sent = replay_positions(layers, aim)
     seen = [(rx, ry) for _, rx, ry in moves]
-    print(f"events delivered: {len(seen)} motion events at distinct positions seen, "
-          f"{len(sent)} distinct positions expected from the drawing; "
-          f"{len(buttons)} button events")
+    presses = sum(1 for e in buttons if e[0] == "ButtonPress")
+    strokes = sum(1 for points in layers
+                  for a, b in zip([(0,)] + points, points) if b[0] and not a[0])
+    # Servers differ on a move to the pixel the pointer is on (Xvfb reports it), so the
+    # positions are compared with repeats folded.
+    same = distinct_moves(seen, aim) == distinct_moves(sent, aim)
+    print(f"events delivered: {len(seen)} MotionNotify for the {len(sent)} moves the replay "
+          f"sends; {len(distinct_moves(seen, aim))} distinct positions seen of "
+          f"{len(distinct_moves(sent, aim))} sent ({'all, in order' if same else 'NOT the same'}); "
+          f"{presses} presses for {strokes} strokes, {len(buttons)} button events")
     intervals = [b[0] - a[0] for a, b in zip(moves, moves[1:])]
     errors = sorted(abs(i - 5) for i in intervals if i < 50)  # pen-up jumps between strokes
     if errors:
@@ -91,24 +111,97 @@ def events_delivered(x):
               f"p99 {p99} ms over {len(errors)} intervals")
 
 
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
+class FrameProbe:
+    """Reads one screen rectangle straight from the X server (a screenshot through ImageMagick
+    takes longer than the start-up itself) and says whether the default canvas frame stands in
+    it: the top edge black for exactly its 801 pixels, both lower corners black, inside white."""
+
+    Z_PIXMAP = 2
+
+    def __init__(self, display, client):
+        self.xlib = ctypes.CDLL("libX11.so.6")
+        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
+        self.xlib.XGetImage.restype = ctypes.POINTER(_XImage)
+        self.xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
+            [ctypes.c_uint] * 2 + [ctypes.c_ulong, ctypes.c_int]
+        self.xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.display = self.xlib.XOpenDisplay(display.encode())
+        if not self.display:
+            raise RuntimeError(f"cannot open display {display}")
+        self.root = self.xlib.XDefaultRootWindow(self.display)
+        # Client pixels (49, 49) to (851, 479): the frame with a pixel of margin.
+        self.left, self.top = client[0] + 49, client[1] + 49
+        self.w, self.h = 803, 431
+
+    def painted(self):
+        image = self.xlib.XGetImage(self.display, self.root, self.left, self.top, self.w, self.h,
+                                    ctypes.c_ulong(0xFFFFFFFF), self.Z_PIXMAP)
+        if not image:
+            return False
+        img = image.contents
+        blob = ctypes.string_at(img.data, img.bytes_per_line * img.height)
+        self.xlib.XFree(ctypes.c_void_p(img.data))
+        self.xlib.XFree(image)
+
+        def rgb(cx, cy):  # client coordinates; 32-bit pixels, blue first
+            i = (cy - 49) * img.bytes_per_line + 4 * (cx - 49)
+            return blob[i + 2], blob[i + 1], blob[i]
+
+        black, white = (0, 0, 0), (255, 255, 255)
+        top = blob[img.bytes_per_line:2 * img.bytes_per_line]
+        edge = all(top[4 * (cx - 49):4 * (cx - 49) + 3] == b"\0\0\0" for cx in range(50, 851))
+        return (edge and rgb(49, 50) != black and rgb(851, 50) != black and
+                rgb(50, 478) == black and rgb(850, 478) == black and rgb(51, 51) == white)
+
+    def close(self):
+        self.xlib.XCloseDisplay(self.display)
+
+
+def start_plain(x, name):
+    wd = os.path.join(x.home, name)
+    os.makedirs(os.path.join(wd, "wav"))
+    shutil.copy(os.path.join(REPO, "wav", "beep1.wav"), os.path.join(wd, "wav"))
+    return x.start([os.environ["SORAMI_BIN"]], cwd=wd, log=os.path.join(wd, "out"))
+
+
 def first_paint(x, runs=5):
+    # A first start shows where the window manager puts the window; the timed starts must
+    # land in the same place, which a screenshot confirms after each of them.
+    process = start_plain(x, "place")
+    client = poll("the first paint", lambda: find_frame(x.screenshot(), 800, 428), 10, 0.05)
+    process.terminate()
+    process.wait()
+    probe = FrameProbe(x.display, client)
     times = []
-    for _ in range(runs):
-        wd = os.path.join(x.home, f"start{len(times)}")
-        os.makedirs(os.path.join(wd, "wav"))
-        shutil.copy(os.path.join(REPO, "wav", "beep1.wav"), os.path.join(wd, "wav"))
-        t0 = time.monotonic()
-        process = x.start([os.environ["SORAMI_BIN"]], cwd=wd, log=os.path.join(wd, "out"))
-        poll("the first paint", lambda: find_frame(x.screenshot(), 800, 428), 10, 0.02)
-        times.append(1000 * (time.monotonic() - t0))
-        process.terminate()
-        process.wait()
-    t0 = time.monotonic()
-    for _ in range(5):
-        x.screenshot()
-    shot_ms = 1000 * (time.monotonic() - t0) / 5
+    try:
+        for run in range(runs):
+            time.sleep(0.3)
+            if probe.painted():
+                raise RuntimeError("the canvas frame is on screen before the start")
+            t0 = time.monotonic()
+            process = start_plain(x, f"start{run}")
+            poll("the first paint", probe.painted, 10, 0.0005)
+            times.append(1000 * (time.monotonic() - t0))
+            placed = find_frame(x.screenshot(), 800, 428)
+            process.terminate()
+            process.wait()
+            if placed != client:
+                raise RuntimeError(f"start {run} placed the client area at {placed}, not {client}")
+    finally:
+        probe.close()
     print(f"start-up to first paint: median {statistics.median(times):.0f} ms, best "
-          f"{min(times):.0f} ms (each screenshot itself takes {shot_ms:.0f} ms)")
+          f"{min(times):.0f} ms, worst {max(times):.0f} ms over {runs} starts")
 
 
 def resident_memory(x):

@@ -1,6 +1,7 @@
 """RGB screenshots as plain bytes, and the two things the tests find in them: Sorami's canvas
 frame (which gives its client area) and a blank canvas of a known size in a paint program."""
 
+import re
 import subprocess
 
 BLACK = (0, 0, 0)
@@ -49,22 +50,26 @@ class Image:
 
 
 def find_frame(image, canvas_w, canvas_h, margin=50):
-    """The client area's top-left on screen, from the canvas frame: a black top edge of
-    canvas_w + 1 pixels with black sides canvas_h pixels down from both of its ends."""
+    """The client area's top-left on screen, from the canvas frame: a black top edge of exactly
+    canvas_w + 1 pixels with black sides canvas_h pixels down from both of its ends. Each row is
+    walked by its maximal runs of black, so a black screen (the bare root window) costs one
+    search per row, not one per pixel."""
     run = bytes(3 * (canvas_w + 1))
+    not_zero = re.compile(rb"[^\x00]")
     for y in range(image.height - canvas_h):
         row = image.row(y)
         start = row.find(run)
         while start >= 0:
-            if start % 3 == 0:
-                x = start // 3
-                if (image.pixel(x, y + canvas_h) == BLACK and
-                        image.pixel(x + canvas_w, y + canvas_h) == BLACK and
-                        image.pixel(x, y + canvas_h // 2) == BLACK and
-                        (x == 0 or image.pixel(x - 1, y) != BLACK) and
-                        image.pixel(x + canvas_w + 1, y) != BLACK):
-                    return x - margin, y - margin
-            start = row.find(run, start + 1)
+            after = not_zero.search(row, start)
+            end = after.start() if after else len(row)
+            # The zero bytes from start to end hold these whole black pixels.
+            x, x_end = (start + 2) // 3, end // 3
+            if (x_end - x == canvas_w + 1 and (x == 0 or image.pixel(x - 1, y) != BLACK) and
+                    image.pixel(x, y + canvas_h) == BLACK and
+                    image.pixel(x + canvas_w, y + canvas_h) == BLACK and
+                    image.pixel(x, y + canvas_h // 2) == BLACK):
+                return x - margin, y - margin
+            start = row.find(run, end)
     return None
 
 
