@@ -4,16 +4,20 @@
 # of X 1024 / Y 600. Checks that the client area measures 1124 x 700, found from the canvas
 # frame's lines in a screenshot (Wine's frame and menu bar differ from Qt's), and that the menu
 # opens; that a box drawn in the box tool and saved through the save dialog as a .dat has the
-# bytes the Linux build writes for the same drag. The screenshots are left in the run's folder,
-# which it prints.
+# bytes the Linux build writes for the same drag; that a replay triggered by B reaches a logging
+# canvas of the test's own in the same prefix, press, moves and release as sent. The screenshots
+# are left in the run's folder, which it prints.
 #
 #   scripts/win32_smoke.sh [path/to/sorami.exe]    (default: build/mingw/src/sorami.exe; the
-#   Linux build from SORAMI_BIN or build/release/src/sorami)
+#   logging canvas beside it in build/mingw/e2e/win32/, the Linux build from SORAMI_BIN or
+#   build/release/src/sorami)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 exe=$(realpath "${1:-build/mingw/src/sorami.exe}")
 [[ -f $exe ]] || { echo "no $exe: build it with scripts/setup.sh mingw" >&2; exit 1; }
+canvas_exe=$(realpath "$(dirname "$exe")/../e2e/win32/logging_canvas.exe")
+[[ -f $canvas_exe ]] || { echo "no $canvas_exe: build it with scripts/setup.sh mingw" >&2; exit 1; }
 linux_bin=$(realpath "${SORAMI_BIN:-build/release/src/sorami}")
 [[ -x $linux_bin ]] || {
   echo "no $linux_bin: build it with scripts/setup.sh --target sorami release" >&2
@@ -199,5 +203,29 @@ if ! cmp "$run/work/box.dat" "$run/linux_box.dat"; then
   exit 1
 fi
 echo "ok ($(stat -c %s "$run/work/box.dat") bytes)"
+
+step "a replay reaches the logging canvas"
+(cd "$run/work" && exec wine "$canvas_exe" canvas.log >"$run/canvas.out" 2>&1) &
+pids+=($!)
+canvas_window() { canvas=$(xdotool search --name '^logging canvas$' 2>/dev/null | head -1); [[ -n $canvas ]]; }
+wait_for 200 canvas_window || { echo "FAIL: no logging canvas"; exit 1; }
+# Right of and below Sorami's window; the drawing lands with its origin under the pointer as it
+# was when B went down, so the pointer is put where the box falls inside the canvas.
+xdotool windowmove --sync "$canvas" 1150 600
+xdotool windowactivate --sync "$canvas"
+sleep 0.5
+read -r canvas_x canvas_y <<<"$(xdotool getwindowgeometry --shell "$canvas" | sed -n 's/^[XY]=//p' | xargs)"
+pointer=($((canvas_x + 20 - box[0])) $((canvas_y + 20 - box[1])))
+xdotool mousemove --sync "${pointer[@]}"
+sleep 0.3
+: >"$run/work/canvas.log"
+hold_key b
+shrunk() { [[ $(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p') -le 120 ]]; }
+restored() { ! shrunk; }
+wait_for 50 shrunk || { echo "FAIL: the replay did not start"; exit 1; }
+wait_for 300 restored || { echo "FAIL: the replay did not end"; exit 1; }
+sleep 0.3
+shot replayed
+python3 e2e/win32/replay_log.py "$run/work/box.dat" "${pointer[@]}" "$run/work/canvas.log" || exit 1
 
 echo "Windows smoke test passed in $((SECONDS - started)) s (screenshots in $run)."
