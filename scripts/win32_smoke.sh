@@ -5,7 +5,8 @@
 # frame's lines in a screenshot (Wine's frame and menu bar differ from Qt's), and that the menu
 # opens; that a box drawn in the box tool and saved through the save dialog as a .dat has the
 # bytes the Linux build writes for the same drag; that a replay triggered by B reaches a logging
-# canvas of the test's own in the same prefix, press, moves and release as sent. The screenshots
+# canvas of the test's own in the same prefix, press, moves and release as sent; and that the
+# menu bar's Japanese titles are glyphs, not boxes or question marks. The screenshots
 # are left in the run's folder, which it prints.
 #
 #   scripts/win32_smoke.sh [path/to/sorami.exe]    (default: build/mingw/src/sorami.exe; the
@@ -143,6 +144,9 @@ if [[ $client_width -ne 1124 || $client_height -ne 700 || $frame_width -ne 1025 
   exit 1
 fi
 echo "ok (client at $client_left, $client_top)"
+
+step "the menu titles are glyphs"
+python3 e2e/win32/menu_glyphs.py "$run/started.ppm" "$client_left" "$client_top" || exit 1
 
 step "the menu opens"
 # The first title of the menu bar lies just above the client area, at its left.
