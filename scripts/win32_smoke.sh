@@ -3,14 +3,27 @@
 # virtual desktop), a Wine prefix made once for this run, and sorami.exe started on a system.ini
 # of X 1024 / Y 600. Checks that the client area measures 1124 x 700, found from the canvas
 # frame's lines in a screenshot (Wine's frame and menu bar differ from Qt's), and that the menu
-# opens. The screenshots are left in the run's folder, which it prints.
+# opens; that a box drawn in the box tool and saved through the save dialog as a .dat has the
+# bytes the Linux build writes for the same drag; that a replay triggered by B reaches a logging
+# canvas of the test's own in the same prefix, press, moves and release as sent; and that the
+# menu bar's Japanese titles are glyphs, not boxes or question marks. The screenshots
+# are left in the run's folder, which it prints.
 #
-#   scripts/win32_smoke.sh [path/to/sorami.exe]    (default: build/mingw/src/sorami.exe)
+#   scripts/win32_smoke.sh [path/to/sorami.exe]    (default: build/mingw/src/sorami.exe; the
+#   logging canvas beside it in build/mingw/e2e/win32/, the Linux build from SORAMI_BIN or
+#   build/release/src/sorami)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 exe=$(realpath "${1:-build/mingw/src/sorami.exe}")
 [[ -f $exe ]] || { echo "no $exe: build it with scripts/setup.sh mingw" >&2; exit 1; }
+canvas_exe=$(realpath "$(dirname "$exe")/../e2e/win32/logging_canvas.exe")
+[[ -f $canvas_exe ]] || { echo "no $canvas_exe: build it with scripts/setup.sh mingw" >&2; exit 1; }
+linux_bin=$(realpath "${SORAMI_BIN:-build/release/src/sorami}")
+[[ -x $linux_bin ]] || {
+  echo "no $linux_bin: build it with scripts/setup.sh --target sorami release" >&2
+  exit 1
+}
 
 run=$(mktemp -d /tmp/sorami-win32-smoke.XXXXXX)
 echo "Run folder: $run"
@@ -36,6 +49,14 @@ pids+=($!)
 
 step() { printf '%-40s' "$1"; }
 started=$SECONDS
+
+# The same box drawn and saved by the Linux build, on an X server of its own, while the prefix
+# is made. Client coordinates of the drag's press and release.
+box=(100 100 200 180)
+SORAMI_BIN=$linux_bin E2E_DISPLAY_BASE=$((display + 1)) \
+  python3 e2e/win32/linux_box.py "$run/linux_box.dat" "${box[@]}" >"$run/linux_box.log" 2>&1 &
+linux_box=$!
+pids+=($linux_box)
 
 step "Wine prefix"
 wineboot -i >"$run/wineboot.log" 2>&1
@@ -124,6 +145,9 @@ if [[ $client_width -ne 1124 || $client_height -ne 700 || $frame_width -ne 1025 
 fi
 echo "ok (client at $client_left, $client_top)"
 
+step "the menu titles are glyphs"
+python3 e2e/win32/menu_glyphs.py "$run/started.ppm" "$client_left" "$client_top" || exit 1
+
 step "the menu opens"
 # The first title of the menu bar lies just above the client area, at its left.
 before=$(convert "$run/started.png" -crop "200x200+$client_left+$client_top" -format '%#' info:)
@@ -135,7 +159,77 @@ if [[ $before == "$after" ]]; then
   echo "FAIL: nothing opened below the first menu title"
   exit 1
 fi
+# The first Esc closes the menu, the second leaves the menu bar, so keys reach the window again.
+xdotool key Escape
+sleep 0.2
 xdotool key Escape
 echo "ok"
+
+# Polls a command for up to $1 tenths of a second.
+wait_for() {
+  local tenths=$1
+  shift
+  for _ in $(seq "$tenths"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+hold_key() { xdotool keydown "$1"; sleep 0.25; xdotool keyup "$1"; }
+
+step "a box saved as the Linux build saves it"
+xdotool windowactivate --sync "$window"
+hold_key r
+press=($((client_left + box[0])) $((client_top + box[1])))
+release=($((client_left + box[2])) $((client_top + box[3])))
+xdotool mousemove --sync "${press[@]}" mousedown 1
+sleep 0.05
+xdotool mousemove --sync $(((press[0] + release[0]) / 2)) $(((press[1] + release[1]) / 2))
+sleep 0.05
+xdotool mousemove --sync "${release[@]}"
+sleep 0.05
+xdotool mouseup 1
+sleep 0.3
+# File menu, the third item (the first is highlighted), the name typed into Wine's dialog.
+xdotool key alt+f
+sleep 0.5
+xdotool key Down Down Return
+save_dialog() { xdotool search --name '^とっととファイルを選べ。$' >/dev/null 2>&1; }
+wait_for 100 save_dialog || { echo "FAIL: no save dialog"; exit 1; }
+sleep 0.5
+xdotool type --delay 20 box.dat
+xdotool key Return
+wait_for 100 test -s "$run/work/box.dat" || { echo "FAIL: box.dat was not written"; exit 1; }
+wait_for 100 eval '! save_dialog' || { echo "FAIL: the save dialog stays open"; exit 1; }
+wait "$linux_box" || { echo "FAIL: the Linux build's box: $(tail -3 "$run/linux_box.log")"; exit 1; }
+if ! cmp "$run/work/box.dat" "$run/linux_box.dat"; then
+  echo "FAIL: box.dat differs from the Linux build's"
+  exit 1
+fi
+echo "ok ($(stat -c %s "$run/work/box.dat") bytes)"
+
+step "a replay reaches the logging canvas"
+(cd "$run/work" && exec wine "$canvas_exe" canvas.log >"$run/canvas.out" 2>&1) &
+pids+=($!)
+canvas_window() { canvas=$(xdotool search --name '^logging canvas$' 2>/dev/null | head -1); [[ -n $canvas ]]; }
+wait_for 200 canvas_window || { echo "FAIL: no logging canvas"; exit 1; }
+# Right of and below Sorami's window; the drawing lands with its origin under the pointer as it
+# was when B went down, so the pointer is put where the box falls inside the canvas.
+xdotool windowmove --sync "$canvas" 1150 600
+xdotool windowactivate --sync "$canvas"
+sleep 0.5
+read -r canvas_x canvas_y <<<"$(xdotool getwindowgeometry --shell "$canvas" | sed -n 's/^[XY]=//p' | xargs)"
+pointer=($((canvas_x + 20 - box[0])) $((canvas_y + 20 - box[1])))
+xdotool mousemove --sync "${pointer[@]}"
+sleep 0.3
+: >"$run/work/canvas.log"
+hold_key b
+shrunk() { [[ $(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p') -le 120 ]]; }
+restored() { ! shrunk; }
+wait_for 50 shrunk || { echo "FAIL: the replay did not start"; exit 1; }
+wait_for 300 restored || { echo "FAIL: the replay did not end"; exit 1; }
+sleep 0.3
+shot replayed
+python3 e2e/win32/replay_log.py "$run/work/box.dat" "${pointer[@]}" "$run/work/canvas.log" || exit 1
 
 echo "Windows smoke test passed in $((SECONDS - started)) s (screenshots in $run)."
