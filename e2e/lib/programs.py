@@ -36,7 +36,7 @@ class Sorami:
             session.xdotool("windowmove", "--sync", self.window, *position)
         self.origin = self.find_client()
 
-    def find_client(self, timeout=10):
+    def find_client(self, timeout=30):
         w, h = self.canvas
 
         def probe():

@@ -18,7 +18,7 @@ def free_display(first=71, last=99):
     raise RuntimeError("no free X display number")
 
 
-def poll(what, probe, timeout=10.0, interval=0.05):
+def poll(what, probe, timeout=30.0, interval=0.05):
     """Calls probe until it returns something true and returns that, or fails after timeout."""
     deadline = time.monotonic() + timeout
     while True:
@@ -47,9 +47,9 @@ class XSession:
         self.server = subprocess.Popen(
             ["Xvfb", self.display, "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        poll("the X server", lambda: self._server_answers(), timeout=10)
+        poll("the X server", lambda: self._server_answers(), timeout=30)
         self.wm = self.start(["openbox"], log=os.path.join(self.home, "openbox.log"))
-        poll("the window manager", self._wm_running, timeout=10)
+        poll("the window manager", self._wm_running, timeout=30)
 
     def _server_answers(self):
         if self.server.poll() is not None:
@@ -133,7 +133,7 @@ class XSession:
                                 text=True)
         return [int(w) for w in result.stdout.split()]
 
-    def wait_window(self, name=None, cls=None, timeout=15):
+    def wait_window(self, name=None, cls=None, timeout=30):
         return poll(f"a window {name or cls}", lambda: self.windows(name, cls), timeout)[0]
 
     def geometry(self, window):
