@@ -97,7 +97,7 @@ void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, std::u
   // A line that starts on the surface (nearly all of them) needs no division.
   std::int64_t quotient = first == 0 ? 0 : floor_div(numerator, two_n);
   std::int64_t remainder = numerator - quotient * two_n;
-  // The two axes get a loop each, so the walk is a pointer step and one bounds test.
+  // One bounds test per pixel; the index steps by the major axis's stride.
   const MutablePixelView view = surface.mutable_view();
   const std::int64_t minor_size = x_major ? surface.height() : surface.width();
   const std::int64_t major_stride = x_major ? 1 : view.stride;
