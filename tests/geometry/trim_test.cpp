@@ -11,12 +11,12 @@
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "document/saturate.h"
 #include "geometry/pieces.h"
 #include "geometry_fixture.h"
+#include "walk_reference.h"
 
 namespace sorami {
 namespace {
@@ -211,21 +211,9 @@ void walk_segment(const SegmentRecord& s, const TrimFrame& f, std::vector<Segmen
 }
 
 TEST_F(TrimTest, ComputedRunsMatchTheWalkOnRandomDrawings) {
-  std::mt19937 random(20240604);
-  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<>(lo, hi)(random); };
-  const auto coordinate = [&](int lo, int hi) {
-    const double whole = pick(lo, hi);
-    switch (pick(0, 3)) {
-      case 0:
-        return whole;
-      case 1:
-        return whole + 0.5;
-      case 2:
-        return whole + 0.999;
-      default:
-        return whole + std::uniform_real_distribution<>(-1, 1)(random);
-    }
-  };
+  RandomDrawing random(20240604);
+  const auto pick = [&](int lo, int hi) { return random.pick(lo, hi); };
+  const auto coordinate = [&](int lo, int hi) { return random.coordinate(lo, hi); };
   auto reference = std::make_unique<GeometryLists>();
   auto expected = std::make_unique<PointList>();
   settings.canvas_width = 480;
@@ -242,18 +230,10 @@ TEST_F(TrimTest, ComputedRunsMatchTheWalkOnRandomDrawings) {
       work.records[i] = {static_cast<std::uint8_t>(pick(0, 4) == 0 ? 0 : 1), x, y};
     }
     const TrimFrame frame = trim_frame(480, 256, doc->layer_offset[0]);
-    copy_list(work, *expected);
-    points_to_segments(work, reference->segment_copy);
-    std::vector<SegmentRecord> pieces;
-    bool closing_dot_kept = false;
-    for (int j = 0; j < reference->segment_copy.count; ++j) {
-      const std::size_t before = pieces.size();
-      walk_segment(reference->segment_copy.records[j], frame, pieces);
-      closing_dot_kept = pieces.size() > before;
-    }
-    PieceWriter writer{reference->segment_list};
-    for (const SegmentRecord& piece : pieces) writer.write(piece);
-    finish_cut(writer, closing_dot_kept, *expected);
+    walked_result(work, *reference, *expected,
+                  [&](const SegmentRecord& s, std::vector<SegmentRecord>& pieces) {
+                    walk_segment(s, frame, pieces);
+                  });
 
     trim_to_frame(*doc, *lists, services);
     ASSERT_EQ(points(), (std::vector<PointRecord>(expected->records.begin(),

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <random>
 #include <vector>
 
+#include "../geometry/walk_reference.h"
 #include "document/document.h"
 #include "document/saturate.h"
 #include "geometry/pieces.h"
@@ -231,21 +231,9 @@ void walk_segment(const SegmentRecord& s, int ex, int ey, int h, std::vector<Seg
 }
 
 TEST_F(EraserTest, ComputedRunsMatchTheWalkOnRandomDrawings) {
-  std::mt19937 random(977);
-  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<>(lo, hi)(random); };
-  const auto coordinate = [&](int lo, int hi) {
-    const double whole = pick(lo, hi);
-    switch (pick(0, 3)) {
-      case 0:
-        return whole;
-      case 1:
-        return whole + 0.5;
-      case 2:
-        return whole + 0.999;
-      default:
-        return whole + std::uniform_real_distribution<>(-1, 1)(random);
-    }
-  };
+  RandomDrawing random(977);
+  const auto pick = [&](int lo, int hi) { return random.pick(lo, hi); };
+  const auto coordinate = [&](int lo, int hi) { return random.coordinate(lo, hi); };
   const int half_sizes[] = {2, 4, 8, 16, 32, 64};
   auto reference = std::make_unique<GeometryLists>();
   auto expected = std::make_unique<PointList>();
@@ -267,18 +255,10 @@ TEST_F(EraserTest, ComputedRunsMatchTheWalkOnRandomDrawings) {
           near_side ? coordinate(side_y - 3, side_y + 3) : coordinate(ey - 300, ey + 300);
       work->records[i] = {static_cast<std::uint8_t>(pick(0, 4) == 0 ? 0 : 1), x, y};
     }
-    copy_list(*work, *expected);
-    points_to_segments(*work, reference->segment_copy);
-    std::vector<SegmentRecord> pieces;
-    bool closing_dot_kept = false;
-    for (int j = 0; j < reference->segment_copy.count; ++j) {
-      const std::size_t before = pieces.size();
-      walk_segment(reference->segment_copy.records[j], ex, ey, h, pieces);
-      closing_dot_kept = pieces.size() > before;
-    }
-    PieceWriter writer{reference->segment_list};
-    for (const SegmentRecord& piece : pieces) writer.write(piece);
-    finish_cut(writer, closing_dot_kept, *expected);
+    walked_result(*work, *reference, *expected,
+                  [&](const SegmentRecord& s, std::vector<SegmentRecord>& pieces) {
+                    walk_segment(s, ex, ey, h, pieces);
+                  });
 
     erase_at(*work, *lists, services, ex, ey);
     ASSERT_EQ(points(), (std::vector<PointRecord>(expected->records.begin(),
