@@ -8,7 +8,7 @@
 #include "platform/fake/fake_platform.h"
 #include "raster/drawing_context.h"
 #include "raster/surface.h"
-#include "shell/services/pens.h"
+#include "services/pens.h"
 #include "tools/hatch_fill.h"
 
 namespace sorami {

@@ -1,6 +1,6 @@
 #include "document/layers.h"
 
-#include "shell/services/menu_bar.h"
+#include "services/menu_bar.h"
 
 namespace sorami {
 namespace {

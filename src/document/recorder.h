@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "document/document.h"
-#include "shell/services/services.h"
+#include "services/services.h"
 
 namespace sorami {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "document/document.h"
-#include "shell/services/services.h"
+#include "services/services.h"
 
 namespace sorami {
 

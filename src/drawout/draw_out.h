@@ -12,7 +12,7 @@
 #include "document/document.h"
 #include "drawout/replay_progress.h"
 #include "platform/platform.h"
-#include "shell/services/services.h"
+#include "services/services.h"
 
 namespace sorami {
 

@@ -6,7 +6,7 @@
 #include "document/document.h"
 #include "document/point_list.h"
 #include "geometry/geometry_lists.h"
-#include "shell/services/services.h"
+#include "services/services.h"
 
 namespace sorami {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "shell/services/canvas_layout.h"
+#include "services/canvas_layout.h"
 
 namespace sorami {
 namespace {

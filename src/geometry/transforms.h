@@ -6,9 +6,9 @@
 #pragma once
 
 #include "document/document.h"
-#include "shell/services/services.h"
-#include "shell/services/settings.h"
-#include "shell/services/shell_state.h"
+#include "services/services.h"
+#include "services/settings_record.h"
+#include "services/shell_state.h"
 
 namespace sorami {
 

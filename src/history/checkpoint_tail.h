@@ -9,7 +9,7 @@
 #include "document/document.h"
 #include "history/undo_journal.h"
 #include "raster/surface.h"
-#include "shell/services/services.h"
+#include "services/services.h"
 
 namespace sorami {
 

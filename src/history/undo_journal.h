@@ -8,7 +8,7 @@
 
 #include "document/document.h"
 #include "document/point_list.h"
-#include "shell/services/services.h"
+#include "services/services.h"
 
 namespace sorami {
 

@@ -5,10 +5,10 @@
 
 #include "document/layers.h"
 #include "history/checkpoint_tail.h"
+#include "services/menu_bar.h"
 #include "shell/commands.h"
 #include "shell/display.h"
 #include "shell/icons.h"
-#include "shell/services/menu_bar.h"
 #include "shell/work_buffer_edits.h"
 #include "storage/drawing_commands.h"
 #include "storage/key_bindings.h"

@@ -11,10 +11,10 @@
 #include "platform/platform.h"
 #include "raster/drawing_context.h"
 #include "raster/surface.h"
+#include "services/model_lock.h"
+#include "services/pens.h"
 #include "shell/hotkey_monitor.h"
 #include "shell/model.h"
-#include "shell/services/model_lock.h"
-#include "shell/services/pens.h"
 #include "shell/unlocking_platform.h"
 
 namespace sorami {

@@ -7,7 +7,7 @@
 
 #include "document/layers.h"
 #include "document/slots.h"
-#include "shell/services/menu_bar.h"
+#include "services/menu_bar.h"
 #include "shell/work_buffer_edits.h"
 #include "storage/settings.h"
 #include "tools/mouse_tools.h"

@@ -10,8 +10,8 @@
 #include "document/document.h"
 #include "document/recorder.h"
 #include "drawout/draw_out.h"
-#include "shell/services/model_lock.h"
-#include "shell/services/services.h"
+#include "services/model_lock.h"
+#include "services/services.h"
 #include "storage/key_bindings.h"
 #include "tools/gesture_state.h"
 

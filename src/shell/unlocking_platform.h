@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "shell/services/model_lock.h"
+#include "services/model_lock.h"
 
 namespace sorami {
 

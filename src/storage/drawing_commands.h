@@ -10,7 +10,7 @@
 #include "drawout/draw_out.h"
 #include "history/undo_journal.h"
 #include "platform/platform.h"
-#include "shell/services/services.h"
+#include "services/services.h"
 
 namespace sorami {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "shell/services/settings.h"
+#include "services/settings_record.h"
 #include "storage/profile_file.h"
 
 namespace sorami {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "shell/services/services.h"
+#include "services/services.h"
 
 namespace sorami {
 

@@ -3,7 +3,7 @@
 // way, and the tool-mode changes of the menu and the keys. Every tool acts on the active layer.
 #pragma once
 
-#include "shell/services/services.h"
+#include "services/services.h"
 #include "tools/gesture_state.h"
 #include "tools/tool_context.h"
 

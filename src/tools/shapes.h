@@ -5,7 +5,7 @@
 
 #include "document/document.h"
 #include "document/recorder.h"
-#include "shell/services/services.h"
+#include "services/services.h"
 
 namespace sorami {
 

@@ -9,8 +9,8 @@
 #include "geometry/geometry_lists.h"
 #include "raster/drawing_context.h"
 #include "raster/surface.h"
-#include "shell/services/pens.h"
-#include "shell/services/services.h"
+#include "services/pens.h"
+#include "services/services.h"
 #include "tools/canvas_redraw.h"
 #include "tools/gesture_state.h"
 

@@ -12,7 +12,7 @@
 #include "document/document.h"
 #include "geometry/geometry_lists.h"
 #include "platform/fake/fake_platform.h"
-#include "shell/services/services.h"
+#include "services/services.h"
 
 namespace sorami {
 

@@ -11,7 +11,7 @@
 
 #include "app_driver.h"
 #include "platform/fake/fake_platform.h"
-#include "shell/services/menu_bar.h"
+#include "services/menu_bar.h"
 #include "storage/drawing_files.h"
 
 namespace sorami {

@@ -10,8 +10,8 @@
 
 #include "app_driver.h"
 #include "platform/fake/fake_platform.h"
+#include "services/menu_bar.h"
 #include "shell/app.h"
-#include "shell/services/menu_bar.h"
 
 namespace sorami {
 namespace {

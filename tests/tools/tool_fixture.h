@@ -14,7 +14,7 @@
 #include "point_printing.h"
 #include "raster/drawing_context.h"
 #include "raster/surface.h"
-#include "shell/services/pens.h"
+#include "services/pens.h"
 #include "tools/mouse_tools.h"
 #include "tools/tool_context.h"
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "shell/services/menu_bar.h"
+#include "services/menu_bar.h"
 
 namespace sorami::test {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "qt_test_support.h"
-#include "shell/services/menu_bar.h"
+#include "services/menu_bar.h"
 
 namespace sorami {
 

@@ -1,4 +1,4 @@
-#include "shell/services/menu_bar.h"
+#include "services/menu_bar.h"
 
 namespace sorami {
 namespace {

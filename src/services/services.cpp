@@ -1,9 +1,9 @@
-#include "shell/services/services.h"
+#include "services/services.h"
 
 #include <array>
 #include <fstream>
 
-#include "shell/services/menu_bar.h"
+#include "services/menu_bar.h"
 
 namespace sorami {
 namespace {

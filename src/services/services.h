@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "shell/services/settings.h"
-#include "shell/services/shell_state.h"
+#include "services/settings_record.h"
+#include "services/shell_state.h"
 
 namespace sorami {
 

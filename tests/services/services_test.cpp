@@ -1,5 +1,5 @@
 // The shared services: the beep file rule, the menu marks' guards, the layouts.
-#include "shell/services/services.h"
+#include "services/services.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "platform/fake/fake_platform.h"
-#include "shell/services/canvas_layout.h"
-#include "shell/services/menu_bar.h"
+#include "services/canvas_layout.h"
+#include "services/menu_bar.h"
 
 namespace sorami {
 namespace {

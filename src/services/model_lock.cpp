@@ -1,4 +1,4 @@
-#include "shell/services/model_lock.h"
+#include "services/model_lock.h"
 
 namespace sorami {
 

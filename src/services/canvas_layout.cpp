@@ -1,4 +1,4 @@
-#include "shell/services/canvas_layout.h"
+#include "services/canvas_layout.h"
 
 namespace sorami {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "raster/pen.h"
-#include "shell/services/settings.h"
+#include "services/settings_record.h"
 
 namespace sorami {
 
