@@ -7,16 +7,12 @@
 
 #include "document/layers.h"
 #include "document/slots.h"
-#include "platform/fake/fake_platform.h"
+#include "services_fixture.h"
 
 namespace sorami {
 namespace {
 
-struct DocumentTest : ::testing::Test {
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
+struct DocumentTest : ::testing::Test, ServicesFixture {
   std::unique_ptr<Document> doc = std::make_unique<Document>();
 
   static void fill(PointList& list, int n, double x0) {

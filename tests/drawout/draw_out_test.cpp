@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
+#include "services_fixture.h"
 
 namespace sorami {
 namespace {
@@ -15,18 +16,14 @@ using Kind = InjectedEvent::Kind;
 
 constexpr std::uint64_t kStart = 1'000'000;
 
-struct Replay : ::testing::Test {
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
+struct Replay : ::testing::Test, ServicesFixture {
   std::unique_ptr<Document> document = std::make_unique<Document>();
   std::unique_ptr<DrawOutState> state = std::make_unique<DrawOutState>();
-  Services services{fake, settings, shell};
   DrawOut replay{services, *state};
 
   Replay() {
     fake.set_clock_ms(kStart);
-    shell.beep_sound.assign(64, std::byte{1});
+    load_test_beep();
   }
 
   void add(int layer, std::uint8_t pen, double x, double y) {
@@ -173,20 +170,17 @@ TEST_F(Replay, SpeedKeysStopAtTheirBoundsOnlyTowardThem) {
                              {5, vk::kUp, 5},       {188, vk::kDown, 200}, {200, vk::kDown, 200},
                              {1000, vk::kDown, 200}};
   for (const auto& c : cases) {
-    FakePlatform platform;
-    platform.set_clock_ms(kStart);
-    Settings s;
-    s.wait_ms = c.wait;
-    ShellState sh;
-    Services sv{platform, s, sh};
+    ServicesFixture each;
+    each.fake.set_clock_ms(kStart);
+    each.settings.wait_ms = c.wait;
     auto st = std::make_unique<DrawOutState>();
-    DrawOut r{sv, *st};
+    DrawOut r{each.services, *st};
     for (int i = 0; i < 3; ++i) add(0, 0, i, 0);
     const std::uint64_t first_step_done = kStart + 10 + static_cast<std::uint64_t>(c.wait);
-    platform.hold_key(c.key, first_step_done, first_step_done + 1);
+    each.fake.hold_key(c.key, first_step_done, first_step_done + 1);
     draw_out(r, capture_from(*document), 0, 0);
     std::vector<std::uint64_t> times;
-    for (const auto& e : platform.events()) times.push_back(e.time_ms);
+    for (const auto& e : each.fake.events()) times.push_back(e.time_ms);
     ASSERT_EQ(times.size(), 3u);
     EXPECT_EQ(times[2] - times[1], c.next) << c.wait << " key " << c.key;
     document->layer_store[0].count = 0;

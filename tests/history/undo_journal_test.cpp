@@ -9,17 +9,13 @@
 #include <vector>
 
 #include "history/checkpoint_tail.h"
-#include "platform/fake/fake_platform.h"
 #include "raster/colours.h"
+#include "services_fixture.h"
 
 namespace sorami {
 namespace {
 
-struct UndoJournalTest : ::testing::Test {
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
+struct UndoJournalTest : ::testing::Test, ServicesFixture {
   std::unique_ptr<Document> doc = std::make_unique<Document>();
   std::unique_ptr<UndoJournal> journal = std::make_unique<UndoJournal>();
   Surface surface{900, 528};

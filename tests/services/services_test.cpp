@@ -6,19 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/fake/fake_platform.h"
 #include "services/canvas_layout.h"
 #include "services/menu_bar.h"
+#include "services_fixture.h"
 
 namespace sorami {
 namespace {
 
-struct ServicesTest : ::testing::Test {
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
-};
+struct ServicesTest : ::testing::Test, ServicesFixture {};
 
 TEST_F(ServicesTest, ASoundFileOfFortyBytesOrLessIsNotLoaded) {
   const auto dir = std::filesystem::path(::testing::TempDir()) / "beep_test";

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/fake/fake_platform.h"
+#include "services_fixture.h"
 #include "storage/profile_file.h"
 
 namespace sorami {
@@ -14,11 +15,7 @@ namespace {
 
 constexpr std::uint64_t kStart = FakePlatform::kDefaultStartMs;
 
-struct Monitor : ::testing::Test {
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
+struct Monitor : ::testing::Test, ServicesFixture {
   ModelLock lock;
   std::unique_ptr<Document> document = std::make_unique<Document>();
   RecorderState recorder;
@@ -29,7 +26,7 @@ struct Monitor : ::testing::Test {
 
   Monitor() {
     load_key_bindings(bindings, ProfileFile(fake, "key.ini", ""));  // the defaults
-    shell.beep_sound.assign(64, std::byte{1});
+    load_test_beep();
     shell.monitor_run = true;
     document->work_buffer.records[0] = {0, 70, 80};
     document->work_buffer.count = 1;

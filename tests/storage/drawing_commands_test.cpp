@@ -6,19 +6,15 @@
 
 #include <memory>
 
-#include "platform/fake/fake_platform.h"
+#include "services_fixture.h"
 #include "storage/drawing_files.h"
 #include "storage_fixtures.h"
 
 namespace sorami {
 namespace {
 
-struct DrawingCommandsTest : ::testing::Test {
+struct DrawingCommandsTest : ::testing::Test, ServicesFixture {
   TempFolder folder;
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
   std::unique_ptr<Document> doc = std::make_unique<Document>();
   std::unique_ptr<DrawOutState> draw_out = std::make_unique<DrawOutState>();
   std::unique_ptr<UndoJournal> journal = std::make_unique<UndoJournal>();
@@ -26,7 +22,7 @@ struct DrawingCommandsTest : ::testing::Test {
   FileCommands files{services, *doc, *draw_out, *journal, dialog};
 
   void SetUp() override {
-    shell.beep_sound.assign(64, std::byte{1});
+    load_test_beep();
     journal->write_position = 120;
     journal->depth = 3;
     draw_out->resume_layer = 2;
@@ -34,7 +30,6 @@ struct DrawingCommandsTest : ::testing::Test {
   }
   std::string path(std::string_view name) const { return (folder / name).string(); }
   bool journal_kept() const { return journal->write_position == 120 && journal->depth == 3; }
-  std::size_t beeps() const { return fake.sounds().size(); }
   void expect_closing_steps() const {
     EXPECT_EQ(draw_out->resume_layer, 0);
     EXPECT_EQ(draw_out->resume_index, 0);
@@ -82,11 +77,11 @@ TEST_F(DrawingCommandsTest, TheMonitorSeesTheCommandsBusyWhileTheirDialogsAreOpe
 
 TEST_F(DrawingCommandsTest, ACancelledSaveBeepsAndACancelledLoadOnlyCloses) {
   save_drawing(files);
-  EXPECT_EQ(beeps(), 1u);
+  EXPECT_EQ(beeps(), 1);
   EXPECT_EQ(draw_out->resume_index, 58) << "a save does not touch the resume position";
   load_drawing(files);
   append_drawing(files);
-  EXPECT_EQ(beeps(), 1u);
+  EXPECT_EQ(beeps(), 1);
   expect_closing_steps();
   EXPECT_TRUE(journal_kept());
 }
@@ -131,7 +126,7 @@ TEST_F(DrawingCommandsTest, NamesWithoutAnExactExtensionWriteNothingAndSayNothin
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
   EXPECT_TRUE(fake.message_boxes().empty());
-  EXPECT_EQ(beeps(), 0u);
+  EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(DrawingCommandsTest, NothingToSaveIsSaidForBothFormats) {
@@ -237,7 +232,7 @@ TEST_F(DrawingCommandsTest, AppendingAnythingButADatFileIsRefusedWithAMessage) {
   EXPECT_EQ(boxes[0].text, "datファイル以外の追加読み込みはできません。");
   EXPECT_EQ(boxes[0].caption, "注意");
   EXPECT_EQ(boxes[0].owner, MessageBoxOwner::None);
-  EXPECT_EQ(beeps(), 2u);
+  EXPECT_EQ(beeps(), 2);
   EXPECT_TRUE(journal_kept());
   expect_closing_steps();
 }

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/fake/fake_platform.h"
+#include "services_fixture.h"
 #include "storage/key_bindings.h"
 #include "storage/settings_reset.h"
 #include "storage_fixtures.h"
@@ -14,12 +14,8 @@
 namespace sorami {
 namespace {
 
-struct SettingsTest : ::testing::Test {
+struct SettingsTest : ::testing::Test, ServicesFixture {
   TempFolder folder;
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
 
   // Settings are not copied (the replay reads two of them as atomics): each load has its own.
   std::unique_ptr<Settings> loaded(std::string_view system_ini) {

@@ -18,21 +18,17 @@
 #include "document/saturate.h"
 #include "geometry/pieces.h"
 #include "geometry/segments.h"
-#include "platform/fake/fake_platform.h"
 #include "point_printing.h"
+#include "services_fixture.h"
 
 namespace sorami {
 namespace {
 
-struct EraserTest : ::testing::Test {
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
+struct EraserTest : ::testing::Test, ServicesFixture {
   std::unique_ptr<PointList> work = std::make_unique<PointList>();
   std::unique_ptr<GeometryLists> lists = std::make_unique<GeometryLists>();
 
-  EraserTest() { shell.beep_sound = {std::byte{1}}; }
+  EraserTest() { load_test_beep(); }
 
   void set_points(const std::vector<PointRecord>& points) {
     work->count = 0;
@@ -41,7 +37,6 @@ struct EraserTest : ::testing::Test {
   std::vector<PointRecord> points() const {
     return {work->records.begin(), work->records.begin() + work->count};
   }
-  int beeps() const { return static_cast<int>(fake.sounds().size()); }
 };
 
 TEST(EraserHit, TheSquareIsStrictOnEverySide) {
