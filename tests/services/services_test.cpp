@@ -81,19 +81,5 @@ TEST(CanvasLayout, LandscapeAndPortrait) {
   EXPECT_EQ(portrait.centre, (ScreenPoint{450, 450}));
 }
 
-TEST(MenuBar, TheTableHoldsTheDesignedPositions) {
-  const auto bar = menu_bar();
-  ASSERT_EQ(bar.size(), 9u);
-  EXPECT_EQ(bar[0].text, "ﾌｧｲﾙ(&F)");
-  EXPECT_EQ(bar[0].items.size(), 10u);
-  EXPECT_EQ(bar[0].items[8].command, cmd::kQuit);
-  EXPECT_EQ(bar[0].items[9].kind, MenuItemKind::Separator);
-  EXPECT_EQ(bar[2].items[1].items[3].command, cmd::kToggleLayer[0]);
-  EXPECT_EQ(bar[2].items[0].items[0].text, "レイヤー4");
-  EXPECT_TRUE(bar[6].items[6].disabled);
-  EXPECT_EQ(bar[6].items[6].text, "1fps(debug)");
-  EXPECT_EQ(bar[8].items[0].command, cmd::kAbout);
-}
-
 }  // namespace
 }  // namespace sorami

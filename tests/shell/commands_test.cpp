@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -406,6 +408,43 @@ TEST_F(Commands, SettingsCommandsCheckTheirItemAndWriteTheRow) {
     EXPECT_EQ(menu_value(c.key), std::to_string(c.row)) << c.id;
   }
   EXPECT_EQ(model->journal.depth, 0) << "settings take no undo step";
+}
+
+// The item of the menu bar that a path of positions leads to, or none.
+const MenuItem* menu_item_at(const std::vector<int>& path) {
+  std::span<const MenuItem> items = menu_bar();
+  const MenuItem* item = nullptr;
+  for (int position : path) {
+    if (position < 0 || position >= static_cast<int>(items.size())) return nullptr;
+    item = &items[static_cast<std::size_t>(position)];
+    items = item->items;
+  }
+  return item;
+}
+
+TEST_F(Commands, EveryChoiceChecksTheItemThatChoseIt) {
+  std::vector<int> choices = {cmd::kSubdivideOn, cmd::kSubdivideOff};
+  for (const auto& group :
+       {std::span<const int>(cmd::kEraserSizes), std::span<const int>(cmd::kHatchDensities),
+        std::span<const int>(cmd::kRotationSteps), std::span<const int>(cmd::kSpeeds),
+        std::span<const int>(cmd::kSelectLayer), std::span<const int>(cmd::kToggleLayer)}) {
+    choices.insert(choices.end(), group.begin(), group.end());
+  }
+  command(cmd::kHideAllLayers);  // so that each toggle shows its layer and checks it
+  for (int id : choices) {
+    const std::size_t before = fake.menu_mark_log().size();
+    command(id);
+    const auto log = fake.menu_mark_log();
+    std::vector<std::vector<int>> checked;
+    for (std::size_t i = before; i < log.size(); ++i) {
+      if (log[i].checked) checked.push_back(log[i].path);
+    }
+    ASSERT_EQ(checked.size(), 1u) << id;
+    const MenuItem* item = menu_item_at(checked[0]);
+    ASSERT_NE(item, nullptr) << id;
+    EXPECT_EQ(item->kind, MenuItemKind::Command) << id;
+    EXPECT_EQ(item->command, id);
+  }
 }
 
 TEST_F(Commands, TheDebugSpeedIsDisabledAndLeavesNoTrace) {

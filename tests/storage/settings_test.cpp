@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "services_fixture.h"
 #include "storage/key_bindings.h"
@@ -91,12 +94,36 @@ TEST_F(SettingsTest, LineValuesAndMenuRowsAreClampedToTheirRanges) {
   EXPECT_EQ(high->eraser_half_size, 64);
 }
 
-TEST_F(SettingsTest, TheTablesHoldTheExactValues) {
-  EXPECT_EQ(kSpeedTable, (std::array<std::int32_t, 6>{5, 10, 16, 33, 66, 200}));
-  EXPECT_EQ(kRotationTable, (std::array<double, 4>{0.017453292519943295, 0.08726646259971647,
-                                                   0.4363323129985824, 2.181661564992912}));
-  EXPECT_EQ(kHatchTable, (std::array<std::int32_t, 4>{400, 200, 100, 50}));
-  EXPECT_EQ(kEraserTable, (std::array<std::int32_t, 6>{2, 4, 8, 16, 32, 64}));
+TEST_F(SettingsTest, EveryMenuRowWrittenIsReadBackAsItsValue) {
+  // The value and the row the next start reads under a key.
+  const auto read_back = [](const Settings& s, std::string_view key) -> std::pair<double, int> {
+    if (key == kSubdivideKey) return {s.subdivide ? 1 : 0, s.subdivide_index};
+    if (key == kSpeedKey) return {s.wait_ms, s.speed_index};
+    if (key == kRotationKey) return {s.rotation_step, s.rotation_index};
+    if (key == kHatchKey) return {s.hatch_divisor, s.hatch_index};
+    return {s.eraser_half_size, s.eraser_index};
+  };
+  // Each key with the values its rows stand for, row 0 first.
+  const struct {
+    std::string_view key;
+    std::vector<double> values;
+  } keys[] = {
+      {kSubdivideKey, {0, 1}},
+      {kSpeedKey, {5, 10, 16, 33, 66, 200}},
+      {kRotationKey,
+       {0.017453292519943295, 0.08726646259971647, 0.4363323129985824, 2.181661564992912}},
+      {kHatchKey, {400, 200, 100, 50}},
+      {kEraserKey, {2, 4, 8, 16, 32, 64}},
+  };
+  for (const auto& k : keys) {
+    for (int row = 0; row < static_cast<int>(k.values.size()); ++row) {
+      write_menu_setting(fake, k.key, row, folder.path());
+      Settings next_start;
+      load_settings(next_start, fake, folder.path());
+      EXPECT_EQ(read_back(next_start, k.key), std::make_pair(k.values[row], row))
+          << k.key << " row " << row;
+    }
+  }
 }
 
 TEST_F(SettingsTest, AMenuWriteChangesOneKeyAndTheNextStartReadsIt) {
