@@ -37,13 +37,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number of our own.
-display=77
-while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-export DISPLAY=:$display
-Xvfb "$DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >"$run/xvfb.log" 2>&1 &
+# A display of our own: the server picks a free number and writes it, with a newline, once it
+# accepts connections.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$run/display" >"$run/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+reported() { [[ -s $run/display && -z $(tail -c 1 "$run/display") ]]; }
+for _ in $(seq 600); do
+  reported && break
+  kill -0 "${pids[-1]}" 2>/dev/null || { echo "FAIL: Xvfb ended: $(tail -3 "$run/xvfb.log")"; exit 1; }
+  sleep 0.1
+done
+reported || { echo "FAIL: Xvfb reported no display"; exit 1; }
+export DISPLAY=:$(<"$run/display")
 openbox >"$run/openbox.log" 2>&1 &
 pids+=($!)
 
@@ -53,7 +58,7 @@ started=$SECONDS
 # The same box drawn and saved by the Linux build, on an X server of its own, while the prefix
 # is made. Client coordinates of the drag's press and release.
 box=(100 100 200 180)
-SORAMI_BIN=$linux_bin E2E_DISPLAY_BASE=$((display + 1)) \
+SORAMI_BIN=$linux_bin \
   python3 e2e/win32/linux_box.py "$run/linux_box.dat" "${box[@]}" >"$run/linux_box.log" 2>&1 &
 linux_box=$!
 pids+=($linux_box)
