@@ -14,7 +14,7 @@ fi
 presets=("${@:-dev}")
 
 packages=(
-  cmake ninja-build g++ clang libclang-rt-dev
+  cmake ninja-build g++ clang libclang-rt-dev clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   # The Linux desktop backend: window, menus and dialogs (with Qt's Japanese texts), key state
   # and pointer injection, the beep, the Japanese font.

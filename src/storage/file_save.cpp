@@ -28,7 +28,7 @@ bool create_with_folders(const std::filesystem::path& target,
                          const std::filesystem::path& temporary, std::ofstream& out) {
   if (try_create(target, temporary, out)) return true;
   using String = std::filesystem::path::string_type;
-  const String whole = target.native();
+  const String& whole = target.native();
   for (;;) {
     String folder = whole;
     bool created = false;
