@@ -2,7 +2,7 @@
 # Runs every test: the unit, scenario and desktop-backend tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the backend's under a private Xvfb), the two-thread tests under
 # ThreadSanitizer, a bounded run of each file reader's fuzzer, the end-to-end tests of the real
-# program under Xvfb, and the Windows program's smoke test under Wine.
+# program under Xvfb, the Windows program's smoke test under Wine, and the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh dev
@@ -21,4 +21,8 @@ e2e/run_all.sh
 # The Windows program, cross-built and started under Wine.
 scripts/setup.sh mingw
 scripts/win32_smoke.sh
+
+# The packages users install: the Debian package and the Windows installer, installed, started
+# and removed again.
+scripts/package_test.sh
 echo "All tests passed."
