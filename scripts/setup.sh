@@ -22,10 +22,14 @@ packages=(
   # Its tests, the end-to-end runs and the demonstration: a virtual X server, a window manager,
   # input and screenshots, the paint program the replay draws into, and the scripts' Python.
   xvfb openbox xdotool x11-utils imagemagick mtpaint python3
+  # The Debian package (its dependencies found by dpkg-shlibdeps) and its checks.
+  dpkg-dev lintian desktop-file-utils appstream
 )
 windows_packages=(
   # The cross compiler for the Windows program, and Wine with a Japanese locale for its smoke test.
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 locales
+  # The installer (makensis, driven by CPack).
+  nsis
 )
 wants_windows=0
 for preset in "${presets[@]}"; do

@@ -259,6 +259,22 @@ class Platform {
   virtual std::string utf8_to_cp932(std::string_view utf8) = 0;
 };
 
+// ---------------------------------------------------------------------------------------------
+// The process's surroundings
+
+// What the process was started with: its environment and the place of its executable. It needs
+// no window, so the command line is answered before the desktop backend is made.
+class ProcessEnvironment {
+ public:
+  virtual ~ProcessEnvironment() = default;
+
+  // The environment variable of that name read as a folder (UTF-16 on Windows, so any user
+  // name converts); nothing when it is unset or empty.
+  virtual std::optional<std::filesystem::path> folder_variable(std::string_view name) = 0;
+  // The running program's executable, absolute; empty when the system does not say.
+  virtual std::filesystem::path executable_path() = 0;
+};
+
 // Windows virtual-key codes that the system names (key.ini stores the numbers).
 namespace vk {
 inline constexpr int kShift = 0x10;
