@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer (the backend's under a private Xvfb), clang-tidy's checks of the
 # system code and the Linux backends, the two-thread tests under ThreadSanitizer, a bounded run
 # of each file reader's fuzzer, the end-to-end tests of the real program under Xvfb, and the
-# Windows program's smoke test under Wine, and the packages.
+# Windows program's smoke test under Wine and the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh dev
