@@ -15,10 +15,6 @@
 namespace sorami {
 namespace {
 
-// The key functions whose keys the status line names.
-constexpr int kDrawOutKeyFunction = 0;
-constexpr int kResumeKeyFunction = 32;
-
 // The frame's margin, and how far below the canvas the lower status line stands.
 constexpr int kMargin = 50;
 constexpr int kBelowCanvas = 75;
@@ -122,7 +118,7 @@ void Painter::status_texts() {
 
   line = {};
   line.append(kDrawOutKeyText);
-  line.append(key_display_text(s_.key_bindings, kDrawOutKeyFunction));
+  line.append(key_display_text(s_.key_bindings, KeyFunction::DrawOut));
   text(200, 0, line);
 
   // Shown for the seven modes only.
@@ -133,7 +129,7 @@ void Painter::status_texts() {
   if (interrupted != 0) {
     line = {};
     line.took(std::snprintf(line.chars.data(), line.chars.size(), "中断[%d] 再開は ", interrupted));
-    line.append(key_display_text(s_.key_bindings, kResumeKeyFunction));
+    line.append(key_display_text(s_.key_bindings, KeyFunction::ResumeDrawOut));
     text(450, 0, line);
   }
 
