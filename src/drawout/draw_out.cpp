@@ -207,8 +207,7 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   }
 
   services.beep();
-  services.resize_client(services.settings.canvas_width + 100,
-                         services.settings.canvas_height + 100);
+  services.fit_landscape_canvas();
   platform.set_title(kWindowTitle);
   state.last_draw_out_end = platform.clock_ms();
   state.has_run = true;

@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 
+#include "services/canvas_layout.h"
 #include "services/menu_bar.h"
 
 namespace sorami {
@@ -59,6 +60,18 @@ void Services::resize_client(int width, int height) {
   state.client_width = width;
   state.client_height = height;
   platform.fit_client_area({width, height});
+}
+
+void Services::fit_canvas() {
+  const ClientSize client =
+      canvas_layout(settings.canvas_width, settings.canvas_height, state.portrait_mode).client;
+  resize_client(client.width, client.height);
+}
+
+void Services::fit_landscape_canvas() {
+  const ClientSize client =
+      canvas_layout(settings.canvas_width, settings.canvas_height, false).client;
+  resize_client(client.width, client.height);
 }
 
 void Services::request_checkpoint() {

@@ -30,6 +30,11 @@ struct Services {
   void request_repaint();
   // Sizes the main window so that its client area measures width x height, at the top.
   void resize_client(int width, int height);
+  // Fits the window to the canvas in the layout in force; the window thread's, which owns the
+  // layout.
+  void fit_canvas();
+  // Fits the window to the landscape canvas, the only layout a replay runs in; any thread.
+  void fit_landscape_canvas();
   // One checkpoint is taken when the current message has been handled, however often asked.
   void request_checkpoint();
 

@@ -5,6 +5,7 @@
 
 #include "document/layers.h"
 #include "history/checkpoint_tail.h"
+#include "services/canvas_layout.h"
 #include "services/menu_bar.h"
 #include "shell/commands.h"
 #include "shell/display.h"
@@ -82,10 +83,12 @@ bool App::start_up() {
     load_key_bindings(m.key_bindings, platform_);
     load_settings(m.settings, platform_);
     pens_ = make_pens(m.settings);
-    // Room for the larger of the two layouts, so the surface never grows afterwards.
-    const int side = m.settings.canvas_width + 100;
-    build_surface(side, side);
-    services_.resize_client(m.settings.canvas_width + 100, m.settings.canvas_height + 100);
+    // Room for the larger of the two layouts, the square portrait one, so the surface never
+    // grows afterwards.
+    const ClientSize larger =
+        canvas_layout(m.settings.canvas_width, m.settings.canvas_height, true).client;
+    build_surface(larger.width, larger.height);
+    services_.fit_canvas();
     follow_client_size();
     place_menu_marks();
     m.gesture.last_window_pointer = platform_.pointer_position();

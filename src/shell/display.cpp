@@ -9,13 +9,13 @@
 #include "raster/colours.h"
 #include "raster/drawing_context.h"
 #include "raster/lines.h"
+#include "services/canvas_layout.h"
 #include "services/fixed_text.h"
 
 namespace sorami {
 namespace {
 
-// The frame's margin, and how far below the canvas the lower status line stands.
-constexpr int kMargin = 50;
+// How far below the canvas the lower status line stands.
 constexpr int kBelowCanvas = 75;
 // The origin marker and the centre cross reach this far from their centre each way.
 constexpr int kMarkerHalf = 8;
@@ -134,26 +134,26 @@ void Painter::status_texts() {
     text(140, h_ + kBelowCanvas, estimate_status_text(total_points(document), wait_ms));
 }
 
-// The landscape frame's left, top and right edges, then the layout's own closing lines. In
-// portrait the frame is h wide and w high, centred under the landscape frame's top edge, and
-// the landscape frame's bottom edge is left out.
+// The landscape frame's left, top and right edges, then the layout's own closing lines: in
+// portrait the portrait frame's left, bottom and right edges (its top lies on the landscape
+// frame's), with the landscape frame's bottom edge left out.
 void Painter::frame() {
-  dc_.move_to(kMargin, h_ + kMargin);
-  dc_.line_to(kMargin, kMargin);
-  dc_.line_to(w_ + kMargin, kMargin);
-  dc_.line_to(w_ + kMargin, h_ + kMargin);
+  const CanvasRect landscape = canvas_layout(w_, h_, false).frame;
+  dc_.move_to(landscape.left, landscape.bottom);
+  dc_.line_to(landscape.left, landscape.top);
+  dc_.line_to(landscape.right, landscape.top);
+  dc_.line_to(landscape.right, landscape.bottom);
   if (s_.shell.portrait_mode) {
     text(430, w_ + kBelowCanvas, kPortraitHint);
-    const int left = (w_ - h_) / 2 + kMargin;
-    const int right = (w_ + h_) / 2 + kMargin;
-    dc_.move_to(left, kMargin);
-    dc_.line_to(left, w_ + kMargin);
-    dc_.line_to(right, w_ + kMargin);
-    dc_.line_to(right, kMargin);
+    const CanvasRect portrait = canvas_layout(w_, h_, true).frame;
+    dc_.move_to(portrait.left, portrait.top);
+    dc_.line_to(portrait.left, portrait.bottom);
+    dc_.line_to(portrait.right, portrait.bottom);
+    dc_.line_to(portrait.right, portrait.top);
   } else {
     text(430, h_ + kBelowCanvas, kLandscapeHint);
-    dc_.move_to(w_ + kMargin, h_ + kMargin);
-    dc_.line_to(kMargin, h_ + kMargin);
+    dc_.move_to(landscape.right, landscape.bottom);
+    dc_.line_to(landscape.left, landscape.bottom);
   }
 }
 
@@ -169,8 +169,9 @@ void Painter::origin_marker() {
 void Painter::centre_cross() {
   if (!vertex_display_) return;
   const Vec2 offset = s_.document.layer_offset[s_.document.active_layer];
-  const int cx = clamped_position(w_ / 2 + kMargin + offset.x);
-  const int cy = clamped_position(h_ / 2 + kMargin + offset.y);
+  const ScreenPoint centre = canvas_layout(w_, h_, false).centre;
+  const int cx = clamped_position(centre.x + offset.x);
+  const int cy = clamped_position(centre.y + offset.y);
   dc_.move_to(cx - kMarkerHalf, cy - kMarkerHalf);
   dc_.line_to(cx + kMarkerHalf, cy + kMarkerHalf);
   dc_.move_to(cx - kMarkerHalf, cy + kMarkerHalf);

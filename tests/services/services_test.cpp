@@ -87,6 +87,18 @@ TEST(CanvasLayout, LandscapeAndPortrait) {
   EXPECT_EQ(portrait.centre, (ScreenPoint{450, 450}));
 }
 
+TEST_F(ServicesTest, TheWindowFitsTheLayoutInForce) {
+  settings.canvas_width = 800;
+  settings.canvas_height = 428;
+  services.fit_canvas();
+  shell.portrait_mode = true;
+  services.fit_canvas();
+  services.fit_landscape_canvas();
+  EXPECT_EQ(fake.fitted_sizes(), (std::vector<ClientSize>{{900, 528}, {900, 900}, {900, 528}}));
+  EXPECT_EQ(shell.client_width, 900);
+  EXPECT_EQ(shell.client_height, 528);
+}
+
 TEST(FixedText, AppendsAndFormatsUpToItsCapacityWithoutSplittingACharacter) {
   // Each case: what is appended to "ab" in a text of 8 bytes (room for 7), and what remains.
   const struct {
