@@ -9,6 +9,9 @@
 namespace sorami {
 namespace {
 
+// Each layer popup begins with one item per layer.
+constexpr int kLayerItems = 4;
+
 // Number of items of the popup at the path, or 0 when the path leads nowhere; the marks never
 // address an item the menu bar does not have.
 int popup_item_count(std::span<const int> path) {
@@ -97,6 +100,14 @@ void Services::check_submenu_item(bool checked, int top, int inner, int item, bo
     platform.set_menu_item_checked(path, checked);
   }
   if (redraw) platform.redraw_menu_bar();
+}
+
+void Services::mark_active_layer(int layer) {
+  check_submenu_choice(popup::layer_item(layer), kLayerItems, popup::kLayer, popup::kLayerSelect);
+}
+
+void Services::mark_layer_shown(int layer, bool shown) {
+  check_submenu_item(shown, popup::kLayer, popup::kLayerShowHide, popup::layer_item(layer), true);
 }
 
 void Services::warn(std::string_view text) {

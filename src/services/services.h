@@ -44,6 +44,10 @@ struct Services {
   // The same for an inner popup of the top-level popups 0..4.
   void check_submenu_choice(int chosen, int count, int top, int inner);
   void check_submenu_item(bool checked, int top, int inner, int item, bool redraw);
+  // The layer popups' marks: the active layer's item in "選択", and a layer's item in
+  // "表示・隠す" while it shows.
+  void mark_active_layer(int layer);
+  void mark_layer_shown(int layer, bool shown);
 
   // A warning owned by the main window, caption "注意", OK only.
   void warn(std::string_view text);

@@ -110,11 +110,9 @@ void App::place_menu_marks() {
   services_.check_menu_choice(s.hatch_index, 4, popup::kHatch);
   services_.check_menu_choice(s.eraser_index, 6, popup::kEraser);
   const Document& d = model_->document;
-  services_.check_submenu_choice(3 - d.active_layer, kLayerCount, popup::kLayer,
-                                 popup::kLayerSelect);
+  services_.mark_active_layer(d.active_layer);
   for (int layer = 0; layer < kLayerCount; ++layer) {
-    services_.check_submenu_item(d.layer_visible[layer] != 0, popup::kLayer, popup::kLayerShowHide,
-                                 3 - layer, true);
+    services_.mark_layer_shown(layer, d.layer_visible[layer] != 0);
   }
 }
 
