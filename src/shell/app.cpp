@@ -192,9 +192,8 @@ void App::route(const Message& message) {
 }
 
 void App::show_about() {
-  model_->shell.ui_busy = true;
+  const UiBusyScope busy(model_->shell);
   platform_.show_about_dialog({kAboutCaption, kVersionLine, kCreditsLine, icons::large_png()});
-  model_->shell.ui_busy = false;
 }
 
 int run_sorami(Platform& backend, AppOptions options) {

@@ -8,8 +8,9 @@
 namespace sorami {
 namespace {
 
-// Runs one replay without the model lock. Its snapshot is taken with the work buffer committed
-// in one hold, so the window thread's edits never reach a running replay half-made.
+// Runs one replay, and the pause after it, without the model lock its caller holds. Its snapshot
+// is taken with the work buffer committed in one hold, so the window thread's edits never reach
+// a running replay half-made.
 void run_draw_out(HotkeyMonitor& m, KeyFunction function, int start_index, int start_layer) {
   const std::array<int, 3> trigger_keys = {binding_of(m.bindings, function).key_code, vk::kShift,
                                            vk::kControl};
@@ -19,10 +20,9 @@ void run_draw_out(HotkeyMonitor& m, KeyFunction function, int start_index, int s
     capture_from(m.document)(snapshot);
   };
   DrawOut replay{m.services, m.draw_out};
-  m.lock.unlock();
+  const ModelLock::Release release(m.lock);
   draw_out(replay, capture, start_index, start_layer, trigger_keys);
   m.services.platform.sleep_ms(kAfterDrawOutPauseMs);
-  m.lock.lock();
 }
 
 bool pressed(HotkeyMonitor& m, KeyFunction function) {
@@ -51,7 +51,7 @@ void repair_missed_release(HotkeyMonitor& m) {
 
 bool monitor_poll(HotkeyMonitor& m, int& escape_hold_count) {
   Platform& platform = m.services.platform;
-  std::unique_lock hold(m.lock);
+  const std::scoped_lock hold(m.lock);
   repair_missed_release(m);
 
   if (pressed(m, KeyFunction::DrawOut) && !m.services.state.ui_busy) {
@@ -74,10 +74,9 @@ bool monitor_poll(HotkeyMonitor& m, int& escape_hold_count) {
     if (++escape_hold_count > kEmergencyStopPolls) {
       m.services.state.monitor_run = false;
       m.services.beep();
-      hold.unlock();
+      // The platform lets go of the hold while the box is open.
       platform.message_box({MessageBoxOwner::None, kEmergencyStopText, kCautionCaption,
                             MessageBoxButtons::Ok, MessageBoxIcon::None});
-      hold.lock();
     }
   } else {
     escape_hold_count = 0;
