@@ -1,5 +1,5 @@
-// Choosing, showing, merging and baking layers, with the menu marks kept in step. In both
-// layer popups the item at position 3 - layer belongs to the layer.
+// Choosing, showing, merging and baking layers; the services mark the active and the shown
+// layers for the menu.
 #pragma once
 
 #include "document/document.h"

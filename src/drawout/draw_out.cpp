@@ -1,7 +1,6 @@
 #include "drawout/draw_out.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "document/saturate.h"
@@ -29,7 +28,8 @@ constexpr std::uint32_t kReleasePollMs = 10;
 // False when Esc was pressed while the keys were still held.
 bool wait_for_release(Platform& platform, std::span<const int> keys) {
   const auto any_held = [&] {
-    return std::any_of(keys.begin(), keys.end(), [&](int key) { return platform.key_down_now(key); });
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](int key) { return platform.key_down_now(key); });
   };
   while (any_held()) {
     if (platform.key_down_now(vk::kEscape)) return false;
@@ -207,8 +207,7 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   }
 
   services.beep();
-  services.resize_client(services.settings.canvas_width + 100,
-                         services.settings.canvas_height + 100);
+  services.fit_landscape_canvas();
   platform.set_title(kWindowTitle);
   state.last_draw_out_end = platform.clock_ms();
   state.has_run = true;
@@ -220,9 +219,9 @@ std::int32_t duration_estimate_sec(std::int32_t total_points, std::int32_t wait_
   return static_cast<std::int32_t>(2 * product);
 }
 
-std::string duration_estimate_text(std::int32_t total_points, std::int32_t wait_ms) {
-  char text[32];
-  std::snprintf(text, sizeof text, "About %dsec", duration_estimate_sec(total_points, wait_ms));
+StatusText estimate_status_text(std::int32_t total_points, std::int32_t wait_ms) {
+  StatusText text;
+  text.append_format("About %dsec", duration_estimate_sec(total_points, wait_ms));
   return text;
 }
 

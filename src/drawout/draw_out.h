@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <string>
 
 #include "document/document.h"
 #include "drawout/replay_progress.h"
 #include "platform/platform.h"
+#include "services/fixed_text.h"
 #include "services/services.h"
 
 namespace sorami {
@@ -67,7 +67,8 @@ void set_button(Platform& platform, DrawOutState& state, bool down);
 
 // Seconds a replay of all points takes at the configured wait: two steps per point.
 std::int32_t duration_estimate_sec(std::int32_t total_points, std::int32_t wait_ms);
-std::string duration_estimate_text(std::int32_t total_points, std::int32_t wait_ms);
+// "About %dsec" with that estimate, as the status area and the stroke feedback show it.
+StatusText estimate_status_text(std::int32_t total_points, std::int32_t wait_ms);
 
 // A replay may not start within this long of the previous replay's end.
 inline constexpr std::uint64_t kDrawOutGuardMs = 4000;

@@ -140,7 +140,7 @@ void convert_to_portrait(Document& document, Services& services) {
   // but is not turned.
   shift_all(document, 0, (w - h) / 2);
   rotate_right_90(document, services.settings, services.state);
-  services.resize_client(w + 100, w + 100);
+  services.fit_canvas();
 }
 
 void convert_to_landscape(Document& document, Services& services) {
@@ -151,7 +151,7 @@ void convert_to_landscape(Document& document, Services& services) {
   rotate_left_90(document, services.settings, services.state);
   shift_all(document, 0, -((w - h) / 2));
   services.state.portrait_mode = false;
-  services.resize_client(w + 100, h + 100);
+  services.fit_canvas();
 }
 
 void flip_horizontal_command(Document& document, Services& services) {

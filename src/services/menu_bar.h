@@ -46,9 +46,12 @@ inline constexpr int kRotation = 5;
 inline constexpr int kSpeed = 6;
 inline constexpr int kSubdivide = 7;
 inline constexpr int kHelp = 8;
-// Inside "レイヤー": the items of both layer popups stand at position 3 - layer.
+// Inside "レイヤー": the items of both layer popups list the layers from the last.
 inline constexpr int kLayerSelect = 0;
 inline constexpr int kLayerShowHide = 1;
+constexpr int layer_item(int layer) {
+  return 3 - layer;
+}
 }  // namespace popup
 
 std::span<const MenuItem> menu_bar();

@@ -23,4 +23,16 @@ struct ShellState {
   std::vector<std::byte> beep_sound;
 };
 
+// Sets ui_busy for as long as a modal dialog's command runs, whichever way it ends.
+class UiBusyScope {
+ public:
+  explicit UiBusyScope(ShellState& state) : state_(state) { state_.ui_busy = true; }
+  ~UiBusyScope() { state_.ui_busy = false; }
+  UiBusyScope(const UiBusyScope&) = delete;
+  UiBusyScope& operator=(const UiBusyScope&) = delete;
+
+ private:
+  ShellState& state_;
+};
+
 }  // namespace sorami

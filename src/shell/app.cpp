@@ -5,6 +5,7 @@
 
 #include "document/layers.h"
 #include "history/checkpoint_tail.h"
+#include "services/canvas_layout.h"
 #include "services/menu_bar.h"
 #include "shell/commands.h"
 #include "shell/display.h"
@@ -82,10 +83,12 @@ bool App::start_up() {
     load_key_bindings(m.key_bindings, platform_);
     load_settings(m.settings, platform_);
     pens_ = make_pens(m.settings);
-    // Room for the larger of the two layouts, so the surface never grows afterwards.
-    const int side = m.settings.canvas_width + 100;
-    build_surface(side, side);
-    services_.resize_client(m.settings.canvas_width + 100, m.settings.canvas_height + 100);
+    // Room for the larger of the two layouts, the square portrait one, so the surface never
+    // grows afterwards.
+    const ClientSize larger =
+        canvas_layout(m.settings.canvas_width, m.settings.canvas_height, true).client;
+    build_surface(larger.width, larger.height);
+    services_.fit_canvas();
     follow_client_size();
     place_menu_marks();
     m.gesture.last_window_pointer = platform_.pointer_position();
@@ -107,11 +110,9 @@ void App::place_menu_marks() {
   services_.check_menu_choice(s.hatch_index, 4, popup::kHatch);
   services_.check_menu_choice(s.eraser_index, 6, popup::kEraser);
   const Document& d = model_->document;
-  services_.check_submenu_choice(3 - d.active_layer, kLayerCount, popup::kLayer,
-                                 popup::kLayerSelect);
+  services_.mark_active_layer(d.active_layer);
   for (int layer = 0; layer < kLayerCount; ++layer) {
-    services_.check_submenu_item(d.layer_visible[layer] != 0, popup::kLayer, popup::kLayerShowHide,
-                                 3 - layer, true);
+    services_.mark_layer_shown(layer, d.layer_visible[layer] != 0);
   }
 }
 
@@ -191,9 +192,8 @@ void App::route(const Message& message) {
 }
 
 void App::show_about() {
-  model_->shell.ui_busy = true;
+  const UiBusyScope busy(model_->shell);
   platform_.show_about_dialog({kAboutCaption, kVersionLine, kCreditsLine, icons::large_png()});
-  model_->shell.ui_busy = false;
 }
 
 int run_sorami(Platform& backend, AppOptions options) {

@@ -1,9 +1,7 @@
 #include "shell/display.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
 
 #include "document/saturate.h"
@@ -11,16 +9,13 @@
 #include "raster/colours.h"
 #include "raster/drawing_context.h"
 #include "raster/lines.h"
+#include "services/canvas_layout.h"
+#include "services/fixed_text.h"
 
 namespace sorami {
 namespace {
 
-// The key functions whose keys the status line names.
-constexpr int kDrawOutKeyFunction = 0;
-constexpr int kResumeKeyFunction = 32;
-
-// The frame's margin, and how far below the canvas the lower status line stands.
-constexpr int kMargin = 50;
+// How far below the canvas the lower status line stands.
 constexpr int kBelowCanvas = 75;
 // The origin marker and the centre cross reach this far from their centre each way.
 constexpr int kMarkerHalf = 8;
@@ -33,23 +28,44 @@ constexpr std::string_view kPortraitHint = "Shift+PageUpで横画面に転送で
 constexpr std::string_view kLandscapeHint =
     "描き出し中は上下で速度調整、Escキーでキャンセルできます";
 
-// One status text, formatted into a fixed buffer; a text too long for it is cut.
-struct TextLine {
-  static constexpr int kCapacity = 256;
-  std::array<char, kCapacity> chars{};
-  std::size_t length = 0;
+StatusText active_layer_text(const Document& document) {
+  StatusText text;
+  text.append_format("layer %d", document.active_layer + 1);
+  return text;
+}
 
-  // After an snprintf into chars.
-  void took(int written) {
-    length = static_cast<std::size_t>(std::clamp(written, 0, kCapacity - 1));
+StatusText visibility_text(const Document& document) {
+  StatusText text("active ");
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    text.append_format(" %d%c ", layer + 1, document.layer_visible[layer] != 0 ? 'O' : 'X');
   }
-  void append(std::string_view more) {
-    const std::size_t n = std::min(more.size(), chars.size() - 1 - length);
-    std::copy_n(more.data(), n, chars.data() + length);
-    length += n;
-  }
-  std::string_view view() const { return {chars.data(), length}; }
-};
+  return text;
+}
+
+StatusText remembered_pointer_text(ScreenPoint remembered) {
+  StatusText text;
+  text.append_format("記憶したマウス座標( %d , %d )", remembered.x, remembered.y);
+  return text;
+}
+
+StatusText draw_out_key_text(const KeyBindingTable& bindings) {
+  StatusText text(kDrawOutKeyText);
+  text.append(key_display_text(bindings, KeyFunction::DrawOut));
+  return text;
+}
+
+StatusText interrupted_text(std::int32_t interrupted, const KeyBindingTable& bindings) {
+  StatusText text;
+  text.append_format("中断[%d] 再開は ", interrupted);
+  text.append(key_display_text(bindings, KeyFunction::ResumeDrawOut));
+  return text;
+}
+
+StatusText pace_text(std::int32_t wait_ms, bool subdivide) {
+  StatusText text;
+  text.append_format("wait %dms bunkai%d", wait_ms, subdivide ? 1 : 0);
+  return text;
+}
 
 // A position far off the surface stays far off, without overflowing the arithmetic around it.
 int clamped_position(double value) {
@@ -81,9 +97,7 @@ class Painter {
   void active_layer();
 
  private:
-  void text(int x, int y, const TextLine& line) {
-    dc_.draw_text(x, y, line.view(), text_renderer_);
-  }
+  void text(int x, int y, const StatusText& line) { text(x, y, line.view()); }
   void text(int x, int y, std::string_view utf8) { dc_.draw_text(x, y, utf8, text_renderer_); }
   void walk(const PointList& list, Vec2 offset, bool active);
 
@@ -97,83 +111,49 @@ class Painter {
 
 void Painter::status_texts() {
   const Document& document = s_.document;
-  TextLine line;
-  line.took(
-      std::snprintf(line.chars.data(), line.chars.size(), "layer %d", document.active_layer + 1));
-  text(8, 20, line);
-
-  line = {};
-  line.append("active ");
-  for (int layer = 0; layer < kLayerCount; ++layer) {
-    std::array<char, 16> part{};
-    const int n = std::snprintf(part.data(), part.size(), " %d%c ", layer + 1,
-                                document.layer_visible[layer] != 0 ? 'O' : 'X');
-    line.append({part.data(), static_cast<std::size_t>(std::max(n, 0))});
-  }
-  text(96, 20, line);
-
-  const ScreenPoint remembered = s_.draw_out.remembered_pointer.load();
-  line = {};
-  line.took(std::snprintf(line.chars.data(), line.chars.size(), "記憶したマウス座標( %d , %d )",
-                          remembered.x, remembered.y));
-  text(320, 20, line);
-
-  text(kUndoStatusX, kUndoStatusY, undo_status_text(s_.journal).view());
-
-  line = {};
-  line.append(kDrawOutKeyText);
-  line.append(key_display_text(s_.key_bindings, kDrawOutKeyFunction));
-  text(200, 0, line);
+  text(8, 20, active_layer_text(document));
+  text(96, 20, visibility_text(document));
+  text(320, 20, remembered_pointer_text(s_.draw_out.remembered_pointer.load()));
+  text(kUndoStatusX, kUndoStatusY, undo_status_text(s_.journal));
+  text(200, 0, draw_out_key_text(s_.key_bindings));
 
   // Shown for the seven modes only.
   const std::string_view mode = tool_mode_text(s_.gesture.tool_mode);
   if (!mode.empty()) text(400, 0, mode);
 
   const std::int32_t interrupted = s_.draw_out.interrupted_index.load();
-  if (interrupted != 0) {
-    line = {};
-    line.took(std::snprintf(line.chars.data(), line.chars.size(), "中断[%d] 再開は ", interrupted));
-    line.append(key_display_text(s_.key_bindings, kResumeKeyFunction));
-    text(450, 0, line);
-  }
+  if (interrupted != 0) text(450, 0, interrupted_text(interrupted, s_.key_bindings));
 
   const std::int32_t wait_ms = s_.settings.wait_ms.load();
   const bool subdivide = s_.settings.subdivide.load();
-  line = {};
-  line.took(std::snprintf(line.chars.data(), line.chars.size(), "wait %dms bunkai%d", wait_ms,
-                          subdivide ? 1 : 0));
-  text(0, h_ + kBelowCanvas, line);
+  text(0, h_ + kBelowCanvas, pace_text(wait_ms, subdivide));
 
   if (s_.shell.monitor_ended.load()) text(100, h_ / 2, kMonitorEndedText);
 
-  if (!subdivide) {
-    line = {};
-    line.took(std::snprintf(line.chars.data(), line.chars.size(), "About %dsec",
-                            duration_estimate_sec(total_points(document), wait_ms)));
-    text(140, h_ + kBelowCanvas, line);
-  }
+  if (!subdivide)
+    text(140, h_ + kBelowCanvas, estimate_status_text(total_points(document), wait_ms));
 }
 
-// The landscape frame's left, top and right edges, then the layout's own closing lines. In
-// portrait the frame is h wide and w high, centred under the landscape frame's top edge, and
-// the landscape frame's bottom edge is left out.
+// The landscape frame's left, top and right edges, then the layout's own closing lines: in
+// portrait the portrait frame's left, bottom and right edges (its top lies on the landscape
+// frame's), with the landscape frame's bottom edge left out.
 void Painter::frame() {
-  dc_.move_to(kMargin, h_ + kMargin);
-  dc_.line_to(kMargin, kMargin);
-  dc_.line_to(w_ + kMargin, kMargin);
-  dc_.line_to(w_ + kMargin, h_ + kMargin);
+  const CanvasRect landscape = canvas_layout(w_, h_, false).frame;
+  dc_.move_to(landscape.left, landscape.bottom);
+  dc_.line_to(landscape.left, landscape.top);
+  dc_.line_to(landscape.right, landscape.top);
+  dc_.line_to(landscape.right, landscape.bottom);
   if (s_.shell.portrait_mode) {
     text(430, w_ + kBelowCanvas, kPortraitHint);
-    const int left = (w_ - h_) / 2 + kMargin;
-    const int right = (w_ + h_) / 2 + kMargin;
-    dc_.move_to(left, kMargin);
-    dc_.line_to(left, w_ + kMargin);
-    dc_.line_to(right, w_ + kMargin);
-    dc_.line_to(right, kMargin);
+    const CanvasRect portrait = canvas_layout(w_, h_, true).frame;
+    dc_.move_to(portrait.left, portrait.top);
+    dc_.line_to(portrait.left, portrait.bottom);
+    dc_.line_to(portrait.right, portrait.bottom);
+    dc_.line_to(portrait.right, portrait.top);
   } else {
     text(430, h_ + kBelowCanvas, kLandscapeHint);
-    dc_.move_to(w_ + kMargin, h_ + kMargin);
-    dc_.line_to(kMargin, h_ + kMargin);
+    dc_.move_to(landscape.right, landscape.bottom);
+    dc_.line_to(landscape.left, landscape.bottom);
   }
 }
 
@@ -189,8 +169,9 @@ void Painter::origin_marker() {
 void Painter::centre_cross() {
   if (!vertex_display_) return;
   const Vec2 offset = s_.document.layer_offset[s_.document.active_layer];
-  const int cx = clamped_position(w_ / 2 + kMargin + offset.x);
-  const int cy = clamped_position(h_ / 2 + kMargin + offset.y);
+  const ScreenPoint centre = canvas_layout(w_, h_, false).centre;
+  const int cx = clamped_position(centre.x + offset.x);
+  const int cy = clamped_position(centre.y + offset.y);
   dc_.move_to(cx - kMarkerHalf, cy - kMarkerHalf);
   dc_.line_to(cx + kMarkerHalf, cy + kMarkerHalf);
   dc_.move_to(cx - kMarkerHalf, cy + kMarkerHalf);

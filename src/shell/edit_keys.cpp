@@ -103,8 +103,7 @@ void to_landscape_layout(CommandContext& context) {
   if (!services.state.portrait_mode) return;
   services.beep();
   services.state.portrait_mode = false;
-  services.resize_client(services.settings.canvas_width + 100,
-                         services.settings.canvas_height + 100);
+  services.fit_canvas();
 }
 
 void to_portrait_layout(CommandContext& context) {
@@ -112,9 +111,7 @@ void to_portrait_layout(CommandContext& context) {
   if (services.state.portrait_mode) return;
   services.state.portrait_mode = true;
   services.beep();
-  // Square, so that the portrait frame, H wide and W high, fits.
-  services.resize_client(services.settings.canvas_width + 100,
-                         services.settings.canvas_width + 100);
+  services.fit_canvas();
 }
 
 }  // namespace sorami

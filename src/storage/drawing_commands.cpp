@@ -40,7 +40,6 @@ void finish_loading(FileCommands& files) {
   files.draw_out.resume_index = 0;
   files.document.origin_placed = true;
   files.services.request_repaint();
-  files.services.state.ui_busy = false;
 }
 
 }  // namespace
@@ -56,11 +55,10 @@ bool has_extension(std::string_view name, std::string_view extension) {
 void save_drawing(FileCommands& files) {
   Platform& platform = files.services.platform;
   Document& document = files.document;
-  files.services.state.ui_busy = true;
+  const UiBusyScope busy(files.services.state);
   const auto chosen = platform.save_file_dialog(file_dialog_request(files.dialog));
   if (!chosen) {
     files.services.beep();
-    files.services.state.ui_busy = false;
     return;
   }
   files.dialog.file_name = *chosen;
@@ -68,7 +66,6 @@ void save_drawing(FileCommands& files) {
   commit_work_buffer(document, active);
   if (total_points(document) == 0) {
     show_box(platform, kNoDataMessage, kNoDataCaption);
-    files.services.state.ui_busy = false;
     return;
   }
   const std::filesystem::path path = path_from_utf8(*chosen);
@@ -87,7 +84,6 @@ void save_drawing(FileCommands& files) {
     save_or_die(platform, path,
                 [&](std::ostream& out) { write_drawing_file(out, document.layer_store); });
   }
-  files.services.state.ui_busy = false;
 }
 
 namespace {
@@ -108,7 +104,7 @@ void load_named(FileCommands& files, const std::string& name) {
 }  // namespace
 
 void load_drawing(FileCommands& files) {
-  files.services.state.ui_busy = true;
+  const UiBusyScope busy(files.services.state);
   const auto chosen = files.services.platform.open_file_dialog(file_dialog_request(files.dialog));
   if (chosen) load_named(files, *chosen);
   finish_loading(files);
@@ -121,7 +117,7 @@ void load_drawing_named(FileCommands& files, const std::string& name) {
 
 void append_drawing(FileCommands& files) {
   Platform& platform = files.services.platform;
-  files.services.state.ui_busy = true;
+  const UiBusyScope busy(files.services.state);
   const auto chosen = platform.open_file_dialog(file_dialog_request(files.dialog));
   if (chosen) {
     files.dialog.file_name = *chosen;

@@ -20,7 +20,7 @@ bool down(Platform& platform, int virtual_key, KeyStateAt when) {
 
 void load_key_bindings(KeyBindingTable& table, const ProfileFile& key_ini) {
   for (int n = 0; n < kKeyFunctionCount; ++n) {
-    const KeyFunction& function = kKeyFunctions[n];
+    const KeyFunctionDefaults& function = kKeyFunctions[n];
     KeyBinding& binding = table[n];
     const std::string key = key_ini.read(function.section, "key", function.key);
     if (!key.empty() && key.front() == '#') {
@@ -38,17 +38,17 @@ void load_key_bindings(KeyBindingTable& table, Platform& platform,
   load_key_bindings(table, ProfileFile::open(platform, folder / kKeyIni));
 }
 
-bool binding_pressed(const KeyBindingTable& table, Platform& platform, int function,
+bool binding_pressed(const KeyBindingTable& table, Platform& platform, KeyFunction function,
                      KeyStateAt when) {
-  const KeyBinding& binding = table[function];
+  const KeyBinding& binding = binding_of(table, function);
   const bool ctrl = down(platform, vk::kControl, when);
   const bool shift = down(platform, vk::kShift, when);
   const bool key = down(platform, binding.key_code, when);
   return key && shift == (binding.requires_shift != 0) && ctrl == (binding.requires_ctrl != 0);
 }
 
-std::string key_display_text(const KeyBindingTable& table, int function) {
-  const KeyBinding& binding = table[function];
+std::string key_display_text(const KeyBindingTable& table, KeyFunction function) {
+  const KeyBinding& binding = binding_of(table, function);
   std::string text;
   if (binding.requires_ctrl) text += " Ctrl+";
   if (binding.requires_shift) text += "Shift+";

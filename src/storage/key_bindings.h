@@ -23,6 +23,10 @@ struct KeyBinding {
 
 using KeyBindingTable = std::array<KeyBinding, kKeyFunctionCount>;
 
+inline const KeyBinding& binding_of(const KeyBindingTable& table, KeyFunction function) {
+  return table[table_index(function)];
+}
+
 // For each function in table order: "key" beginning with "#" gives the decimal code after it
 // ("#" alone gives 0); otherwise the first CP932 byte taken as a signed 8-bit number (an empty
 // text gives 0, lower case is not folded, a double-byte character gives a negative code).
@@ -39,10 +43,10 @@ enum class KeyStateAt { Message, Now };
 
 // Ctrl, Shift, then the bound key are queried; true when the key is down and Shift and Ctrl
 // are each exactly as required. Alt is not looked at.
-bool binding_pressed(const KeyBindingTable& table, Platform& platform, int function,
+bool binding_pressed(const KeyBindingTable& table, Platform& platform, KeyFunction function,
                      KeyStateAt when);
 
 // " Ctrl+" (with its leading blank), then "Shift+", then the key's name: " Ctrl+Shift+L".
-std::string key_display_text(const KeyBindingTable& table, int function);
+std::string key_display_text(const KeyBindingTable& table, KeyFunction function);
 
 }  // namespace sorami

@@ -10,9 +10,6 @@
 namespace sorami {
 namespace {
 
-constexpr std::uint8_t kPenUp = 0;
-constexpr std::uint8_t kPenDown = 1;
-
 // The columns lo..hi of the scanned rows 51, 51 + s, ... below row_end. The portrait range
 // is that of the portrait frame, each half cut on its own.
 constexpr int kFirstRow = 51;

@@ -366,7 +366,7 @@ TEST(ReplaySteps, TitleFormat) {
 TEST(DurationEstimate, TwoStepsPerPointOfEveryLayer) {
   EXPECT_EQ(duration_estimate_sec(500 + 400 + 100, 33), 66);
   EXPECT_EQ(duration_estimate_sec(1200, 33), 78);
-  EXPECT_EQ(duration_estimate_text(1200, 33), "About 78sec");
+  EXPECT_EQ(estimate_status_text(1200, 33).view(), "About 78sec");
   EXPECT_EQ(duration_estimate_sec(40000, 1000), 80000);
 }
 

@@ -1,4 +1,4 @@
-// The shared services: the beep file rule, the menu marks' guards, the layouts.
+// The shared services: the beep file rule, the menu marks' guards, the layouts, the fixed texts.
 #include "services/services.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "services/canvas_layout.h"
+#include "services/fixed_text.h"
 #include "services/menu_bar.h"
 #include "services_fixture.h"
 
@@ -79,6 +80,52 @@ TEST(CanvasLayout, LandscapeAndPortrait) {
   EXPECT_EQ(portrait.client, (ClientSize{900, 900}));
   EXPECT_EQ(portrait.frame, (CanvasRect{236, 50, 664, 850}));
   EXPECT_EQ(portrait.centre, (ScreenPoint{450, 450}));
+}
+
+TEST_F(ServicesTest, TheWindowFitsTheLayoutInForce) {
+  settings.canvas_width = 800;
+  settings.canvas_height = 428;
+  services.fit_canvas();
+  shell.portrait_mode = true;
+  services.fit_canvas();
+  services.fit_landscape_canvas();
+  EXPECT_EQ(fake.fitted_sizes(), (std::vector<ClientSize>{{900, 528}, {900, 900}, {900, 528}}));
+  EXPECT_EQ(shell.client_width, 900);
+  EXPECT_EQ(shell.client_height, 528);
+}
+
+TEST(FixedText, AppendsAndFormatsUpToItsCapacityWithoutSplittingACharacter) {
+  // Each case: what is appended to "ab" in a text of 8 bytes (room for 7), and what remains.
+  const struct {
+    std::string_view more;
+    std::string_view expected;
+  } appended[] = {
+      {"cde", "abcde"},
+      {"cdefgh", "abcdefg"},
+      {"cdeあ", "abcde"},  // the three bytes of あ do not fit in two
+      {"cdあ", "abcdあ"},  // they fit in three
+      {"\xF0\x9F\x98\x80xyz", "ab\xF0\x9F\x98\x80x"},
+      {"cde\xF0\x9F\x98\x80", "abcde"},
+  };
+  for (const auto& c : appended) {
+    FixedText<8> text("ab");
+    text.append(c.more);
+    EXPECT_EQ(text.view(), c.expected) << c.more;
+    text.append("z");
+    EXPECT_LE(text.view().size(), 7u) << "a full text takes no more";
+  }
+
+  FixedText<8> number;
+  number.append_format("%d", 123456789);
+  EXPECT_EQ(number.view(), "1234567");
+  FixedText<12> japanese("記");
+  japanese.append_format("%s%d", "憶し", 5);  // 3 + 6 + 1 bytes fit in 11
+  EXPECT_EQ(japanese.view(), "記憶し5");
+  FixedText<8> cut("ab");
+  cut.append_format("%sx", "記憶し");  // room for 7: "ab" and one character
+  EXPECT_EQ(cut.view(), "ab記");
+  cut.append_format("%d", 1);
+  EXPECT_EQ(cut.view(), "ab記1");
 }
 
 }  // namespace

@@ -216,8 +216,8 @@ TEST_F(DisplayTest, StatusTextsShowTheirValuesInOrder) {
   doc.layer_visible = {1, 0, 1, 1};
   model->draw_out.remembered_pointer = ScreenPoint{12, -34};
   model->journal.write_position = 5;
-  model->key_bindings[0] = {'L', 1, 1};
-  model->key_bindings[32] = {'R', 0, 0};
+  model->key_bindings[table_index(KeyFunction::DrawOut)] = {'L', 1, 1};
+  model->key_bindings[table_index(KeyFunction::ResumeDrawOut)] = {'R', 0, 0};
   gesture.tool_mode = ToolMode::Box;
   model->draw_out.interrupted_index = 77;
   model->settings.wait_ms = 33;

@@ -55,8 +55,8 @@
 
 #include "platform/fake/box_text_renderer.h"
 #include "platform/fake/fake_records.h"
-#include "platform/fake/marshal_queue.h"
 #include "platform/platform.h"
+#include "platform/posix/call_queue.h"
 #include "platform/posix/cp932.h"
 
 namespace sorami {
@@ -238,7 +238,7 @@ class FakePlatform final : public Platform {
   std::optional<CreatedWindow> window_;
   bool window_destroyed_ = false;
   std::thread::id window_thread_;
-  MarshalQueue marshal_;
+  posix::CallQueue marshal_;
   int dropped_calls_ = 0;
   std::function<void()> on_event_loop_;
   std::optional<int> exit_code_;
