@@ -26,10 +26,6 @@ std::uint64_t work_buffer_fingerprint(const Document& document) {
 
 void follow_edit(CommandContext& context) {
   context.recorder.recorded_extent = context.document.work_buffer.count;
-}
-
-void follow_replacement(CommandContext& context) {
-  follow_edit(context);
   context.commands.cleared_count = 0;
 }
 

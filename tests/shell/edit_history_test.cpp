@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kMoveRightKey = 0x27;  // "全移動→"
 constexpr int kUndoKey = 0xC0;       // "真戻し"
+constexpr int kStepKey = 0x08;       // "一手戻す", with Shift "一手進む"
+constexpr int kClearKey = 0x2E;      // "全消去"
 
 struct EditHistory : ::testing::Test {
   InFreshFolder folder{"sorami_edit_history"};
@@ -39,6 +41,11 @@ struct EditHistory : ::testing::Test {
   Model& model() { return app->model(); }
   void command(int id) { sorami::command(fake, id); }
   void key(int virtual_key) { fake.deliver_key_down(virtual_key); }
+  void shift_key(int virtual_key) {
+    fake.set_message_key_state(vk::kShift, true);
+    fake.deliver_key_down(virtual_key);
+    fake.set_message_key_state(vk::kShift, false);
+  }
   void drag(std::initializer_list<IntPoint> path) {
     auto it = path.begin();
     send(fake, MessageKind::ButtonDown, it->x, it->y);
@@ -101,6 +108,77 @@ TEST_F(EditHistory, UndoAfterSavesAndBakesShowsWhatTheUserSaw) {
         key(kUndoKey);
         EXPECT_EQ(first_seen_x(), c.after_undo[i]) << c.name << ", undo " << i + 1;
       }
+    });
+  }
+}
+
+// Each case: a change (or none) to the work buffer, then where step forward and the clear
+// key's restore lead. The picture is two strokes, 4 and 3 points; before step forward the
+// second is stepped back (count 4 of 7), before the restore the layer is cleared (count 0,
+// 7 saved) and whatever the change added is stepped back again.
+struct FollowCase {
+  const char* name;
+  std::function<void(EditHistory&)> change;
+  int after_step_forward;
+  int after_restore;
+};
+
+void fill_slot(EditHistory& t, int slot) {
+  PointList& points = t.model().document.memory_slot[slot];
+  points.records[0] = {1, 400, 300};
+  points.records[1] = {0, 420, 300};
+  points.count = 2;
+}
+
+TEST_F(EditHistory, EveryChangeToTheWorkBufferEndsStepForwardAndTheRestore) {
+  const FollowCase cases[] = {
+      {"the eraser over the first stroke",
+       [](EditHistory& t) {
+         t.model().settings.eraser_half_size = 64;
+         t.fake.set_message_key_state(vk::kShift, true);
+         t.drag({{150, 120}, {152, 120}});
+         t.fake.set_message_key_state(vk::kShift, false);
+       },
+       0, 7},  // with the layer cleared there is nothing to erase
+      {"memory append",
+       [](EditHistory& t) {
+         fill_slot(t, 2);
+         t.command(cmd::kMemoryAppend[2]);
+       },
+       6, 0},
+      {"memory load",
+       [](EditHistory& t) {
+         fill_slot(t, 2);
+         t.command(cmd::kMemoryLoad[2]);
+       },
+       2, 0},
+      {"a cancelled load", [](EditHistory& t) { t.command(cmd::kLoadFile); }, 7, 7},
+      {"memory load of an empty slot", [](EditHistory& t) { t.command(cmd::kMemoryLoad[1]); }, 7,
+       7},
+      {"memory append of an empty slot", [](EditHistory& t) { t.command(cmd::kMemoryAppend[1]); },
+       7, 7},
+  };
+  const auto picture = [this] {
+    drag({{100, 100}, {200, 100}, {200, 150}});
+    drag({{300, 200}, {320, 220}});
+    ASSERT_EQ(model().document.work_buffer.count, 7);
+  };
+  for (const FollowCase& c : cases) {
+    run([&] {
+      picture();
+      key(kStepKey);
+      ASSERT_EQ(model().document.work_buffer.count, 4);
+      c.change(*this);
+      shift_key(kStepKey);
+      EXPECT_EQ(model().document.work_buffer.count, c.after_step_forward) << c.name;
+    });
+    run([&] {
+      picture();
+      key(kClearKey);
+      c.change(*this);
+      key(kStepKey);
+      key(kClearKey);
+      EXPECT_EQ(model().document.work_buffer.count, c.after_restore) << c.name;
     });
   }
 }
