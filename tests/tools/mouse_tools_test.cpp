@@ -150,23 +150,21 @@ TEST_F(MouseToolsTest, ShiftErasesAlongTheDragAndClosesNothing) {
   const int repaints = fake.repaint_requests();
   fake.set_message_key_state(vk::kShift, true);
   tool_button_down(tools, 150, 100);
-  // The eraser's square takes the middle of the first segment; the segment form writes the
-  // last stroke's end twice.
+  // The eraser's square takes the middle of the first segment.
   const std::vector<PointRecord> cut = {down(100, 100), down(143, 100), up(143, 100),
                                         down(158, 100), down(200, 100), down(200, 200),
-                                        up(200, 200),   up(200, 200)};
+                                        up(200, 200)};
   EXPECT_EQ(points(), cut);
   fake.set_message_key_state(vk::kShift, false);  // Shift counts at the press only
   tool_pointer_move(tools, 200, 150);
-  const std::vector<PointRecord> cut_twice = {down(100, 100), down(143, 100), up(143, 100),
-                                              down(158, 100), down(200, 100), down(200, 143),
-                                              up(200, 143),   down(200, 158), down(200, 200),
-                                              up(200, 200),   up(200, 200)};
+  const std::vector<PointRecord> cut_twice = {
+      down(100, 100), down(143, 100), up(143, 100),   down(158, 100), down(200, 100),
+      down(200, 143), up(200, 143),   down(200, 158), down(200, 200), up(200, 200)};
   EXPECT_EQ(points(), cut_twice);
   tool_button_up(tools, 200, 150);
   EXPECT_EQ(points(), cut_twice);  // no pen-up for an eraser stroke
   EXPECT_TRUE(shell.checkpoint_pending);
-  EXPECT_EQ(texts()[0], "11/10000");
+  EXPECT_EQ(texts()[0], "10/10000");
   EXPECT_EQ(fake.repaint_requests(), repaints + 2);
   EXPECT_FALSE(black(150, 100 - 8));  // the eraser draws nothing itself
 }
@@ -176,12 +174,12 @@ TEST_F(MouseToolsTest, ShiftWithCtrlErasesOnceAndBeginsAnEmptyPolyline) {
   fake.set_message_key_state(vk::kShift, true);
   fake.hold_key(vk::kControl, 0, fake.clock_ms() + 1000);
   tool_button_down(tools, 150, 100);
-  EXPECT_EQ(points().size(), 7u);  // cut in two
+  EXPECT_EQ(points().size(), 6u);  // cut in two
   EXPECT_TRUE(gesture.polyline_active);
   EXPECT_EQ(gesture.polyline_count, 0);
   tool_pointer_move(tools, 110, 100);  // would erase the start, but a polyline is under way
   tool_button_up(tools, 110, 100);
-  EXPECT_EQ(points().size(), 7u);
+  EXPECT_EQ(points().size(), 6u);
   EXPECT_EQ(points()[0], down(100, 100));
 }
 
