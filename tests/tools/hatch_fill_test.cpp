@@ -159,42 +159,54 @@ TEST_F(HatchFillTest, RowsAreTheCanvasWidthOverTheDivisorApart) {
 }
 
 TEST_F(HatchFillTest, PortraitScansThePortraitFrame) {
-  use_canvas(800, 428, true);
-  hatch_fill(tools, 450, 300, 200, 0);
-  // The flood stays between the portrait frame's sides at 236 and 664, down to row 849; the
-  // scan covers columns 235..663 of rows 51, 55, ..., 847.
-  EXPECT_EQ(surface.pixel(237, 849), kHatchFillColour);
-  EXPECT_EQ(surface.pixel(235, 100), kWhite);
-  EXPECT_EQ(stroke_rows(), every(51, 4, 200));
-  const std::vector<PointRecord> all = points();
-  EXPECT_EQ(all.front(), down(237, 51));
-  EXPECT_EQ(all[14], down(663, 51));  // the run reaches the last column
-  EXPECT_EQ(all[15], up(663, 51));
-  EXPECT_EQ(all[16], down(663, 55));
-  EXPECT_EQ(all[31], up(236, 55));  // closed at the frame's side
+  // Within the landscape field, and below it, where only the portrait frame reaches.
+  for (const int click_y : {300, 700}) {
+    doc->work_buffer.count = 0;
+    use_canvas(800, 428, true);
+    hatch_fill(tools, 450, click_y, 200, 0);
+    // The flood stays between the portrait frame's sides at 236 and 664, down to row 849; the
+    // scan covers columns 235..663 of rows 51, 55, ..., 847.
+    EXPECT_EQ(surface.pixel(237, 849), kHatchFillColour) << click_y;
+    EXPECT_EQ(surface.pixel(235, 100), kWhite);
+    EXPECT_EQ(stroke_rows(), every(51, 4, 200));
+    const std::vector<PointRecord> all = points();
+    ASSERT_GT(all.size(), 31u);
+    EXPECT_EQ(all.front(), down(237, 51));
+    EXPECT_EQ(all[14], down(663, 51));  // the run reaches the last column
+    EXPECT_EQ(all[15], up(663, 51));
+    EXPECT_EQ(all[16], down(663, 55));
+    EXPECT_EQ(all[31], up(236, 55));  // closed at the frame's side
+  }
 }
 
 struct ClickCase {
+  bool portrait;
   int x, y;
   bool on_field;
 };
 
+// The field is the frame of the layout in force, its edges included: 50..850 by 50..478 in
+// landscape, 236..664 by 50..850 in portrait.
 TEST_F(HatchFillTest, OnlyClicksOnTheFieldFillAndTheFrameLineStopsTheFlood) {
   const ClickCase cases[] = {
-      {49, 200, false}, {50, 200, true},  {850, 200, true},  {851, 200, false},
-      {400, 49, false}, {400, 478, true}, {400, 479, false},
+      {false, 49, 200, false},  {false, 50, 200, true},  {false, 850, 200, true},
+      {false, 851, 200, false}, {false, 400, 49, false}, {false, 400, 478, true},
+      {false, 400, 479, false}, {true, 235, 300, false}, {true, 236, 300, true},
+      {true, 664, 300, true},   {true, 665, 300, false}, {true, 100, 100, false},
+      {true, 450, 850, true},   {true, 450, 851, false}, {true, 450, 49, false},
   };
   for (const ClickCase& c : cases) {
+    use_canvas(800, 428, c.portrait);
     gesture.fill_was_last = false;
     redraw.calls = 0;
     surface.clear();
     const int sleeps = fake.sleep_count();
     hatch_fill(tools, c.x, c.y, 200, 0);
-    EXPECT_EQ(gesture.fill_was_last, c.on_field) << c.x << "," << c.y;
+    EXPECT_EQ(gesture.fill_was_last, c.on_field) << c.portrait << ": " << c.x << "," << c.y;
     EXPECT_EQ(redraw.calls, c.on_field ? 1 : 0);
     EXPECT_EQ(fake.sleep_count(), sleeps + (c.on_field ? 1 : 0));
     // Every click on the field here lies on the frame line, which the flood does not cross.
-    EXPECT_EQ(grey_pixels(), 0);
+    EXPECT_EQ(grey_pixels(), 0) << c.portrait << ": " << c.x << "," << c.y;
     EXPECT_TRUE(points().empty());
   }
 }
