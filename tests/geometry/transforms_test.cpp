@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -72,6 +73,32 @@ TEST_F(TransformsTest, APositiveAngleTurnsCounterClockwiseOnScreen) {
   EXPECT_NEAR(doc->work_buffer.records[0].x, 450, 1e-9);
   EXPECT_NEAR(doc->work_buffer.records[0].y, 254, 1e-9) << "up on screen";
   EXPECT_EQ(doc->origin_marker, (Vec2{70, 80}));
+}
+
+// Where the squares of the coordinates overflow, the turned vector keeps its direction and a
+// length that saturates at the largest double.
+TEST(RotateVector, HugeVectorsStayFinite) {
+  struct HugeCase {
+    double x, y;
+    double length;  // expected, relative to the largest double where it saturates
+  };
+  const double max = std::numeric_limits<double>::max();
+  const HugeCase cases[] = {
+      {1e155, 0, 1e155},
+      {-3e200, 4e200, 5e200},
+      {max, max, max},
+      {-max, 0, max},
+  };
+  for (const HugeCase& c : cases) {
+    double x = c.x;
+    double y = c.y;
+    rotate_vector(x, y, std::numbers::pi / 2);
+    ASSERT_TRUE(std::isfinite(x) && std::isfinite(y)) << c.x << "," << c.y;
+    // A quarter turn: (x, y) goes to (y, -x), scaled to the length.
+    const double scale = c.length / std::hypot(c.x / 2, c.y / 2) / 2;
+    EXPECT_NEAR(x / c.length, c.y * scale / c.length, 1e-9) << c.x << "," << c.y;
+    EXPECT_NEAR(y / c.length, -c.x * scale / c.length, 1e-9) << c.x << "," << c.y;
+  }
 }
 
 TEST_F(TransformsTest, QuarterTurnsInBothLayouts) {
