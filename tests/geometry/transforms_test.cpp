@@ -42,6 +42,25 @@ TEST_F(TransformsTest, ShrinkingMovesPointsAndMarkerTowardTheCentre) {
   EXPECT_DOUBLE_EQ(doc->origin_marker.y, 60.7);
 }
 
+// The centre of an odd canvas (801 x 429) is made of integer halves: (450, 264) in landscape,
+// (450, 450) in portrait; a point at the centre stays where it is.
+TEST_F(TransformsTest, TheCentreOfAnOddCanvasIsMadeOfIntegerHalves) {
+  settings.canvas_width = 801;
+  settings.canvas_height = 429;
+  struct CentreCase {
+    bool portrait;
+    double cx, cy;
+  };
+  for (const CentreCase c : {CentreCase{false, 450, 264}, CentreCase{true, 450, 450}}) {
+    shell.portrait_mode = c.portrait;
+    set_points({{1, c.cx, c.cy}, {0, c.cx + 400, c.cy + 40}});
+    scale_about_centre(*doc, settings, shell, kShrinkFactor);
+    EXPECT_EQ(doc->work_buffer.records[0], (PointRecord{1, c.cx, c.cy})) << c.portrait;
+    EXPECT_DOUBLE_EQ(doc->work_buffer.records[1].x, c.cx + 380) << c.portrait;
+    EXPECT_DOUBLE_EQ(doc->work_buffer.records[1].y, c.cy + 38) << c.portrait;
+  }
+}
+
 TEST_F(TransformsTest, EnlargingThenShrinkingDoesNotCancel) {
   set_points({{0, 850, 264}});
   scale_about_centre(*doc, settings, shell, kEnlargeFactor);

@@ -179,6 +179,21 @@ TEST_F(HatchFillTest, PortraitScansThePortraitFrame) {
   }
 }
 
+// With odd sizes the scan's columns are the halves cut one by one, 400 - 214 + 49 = 235 to
+// 400 + 214 + 49 = 663, one short of the frame's inside, which reaches 664.
+TEST_F(HatchFillTest, PortraitScanBoundsOfAnOddCanvas) {
+  use_canvas(801, 429, true);
+  hatch_fill(tools, 450, 700, 200, 0);
+  EXPECT_EQ(surface.pixel(664, 100), kHatchFillColour);
+  const std::vector<PointRecord> all = points();
+  ASSERT_GT(all.size(), 16u);
+  EXPECT_EQ(all.front(), down(237, 51));
+  EXPECT_EQ(all[14], down(663, 51));  // the run reaches the last column
+  EXPECT_EQ(all[15], up(663, 51));
+  EXPECT_EQ(all[16], down(663, 55));
+  EXPECT_EQ(stroke_rows(), every(51, 4, 200)) << "rows below 850";
+}
+
 struct ClickCase {
   bool portrait;
   int x, y;
@@ -242,6 +257,22 @@ TEST_F(HatchFillTest, ShiftJitterStaysWithinTwoPixelsAndRepeatsAfterEveryStart) 
   gesture.fill_jitter = {};
   hatch_fill(tools, 200, 80, 200, 2);
   EXPECT_EQ(points(), first);
+}
+
+// Every visited pixel draws a number n and the offset is n mod 5 - 2: the first row visits
+// columns 53.. from the left, the second 847.. from the right after the first row's 795.
+TEST_F(HatchFillTest, TheFirstJitteredRowsTakeTheirNumbersInScanOrder) {
+  boxes = {{99, 50, 401, 120}};
+  hatch_fill(tools, 200, 80, 200, 2);
+  const std::vector<PointRecord> all = points();
+  const std::vector<PointRecord> first_rows = {
+      down(100, 50), down(132, 52), down(164, 49), down(196, 52), down(228, 50), down(260, 50),
+      down(292, 51), down(324, 50), down(356, 51), down(388, 50), down(400, 49), up(400, 49),
+      down(399, 57), down(367, 56), down(335, 53), down(303, 54), down(271, 53), down(239, 55),
+      down(207, 57), down(175, 56), down(143, 56), down(111, 54), down(99, 54),  up(99, 54),
+  };
+  ASSERT_GE(all.size(), first_rows.size());
+  EXPECT_EQ(std::vector<PointRecord>(all.begin(), all.begin() + 24), first_rows);
 }
 
 TEST(FillJitter, IsTheDocumentedGeneratorFromOne) {

@@ -230,7 +230,9 @@ struct CircleCase {
 
 TEST_F(MouseToolsTest, CircleNeedsARadiusOfNineAndShiftGivesTheEllipse) {
   const CircleCase cases[] = {
-      {208, 200, false, {}, 0},                                 // radius 8: too small
+      {208, 200, false, {}, 0},  // radius 8: too small
+      {205, 207, false, {}, 0},  // the square root of 74, 8.6, is cut to 8, not rounded to 9
+      {206, 207, false, {down(200, 209), down(204, 207)}, 14},  // 9.2: radius 9
       {209, 200, false, {down(200, 209), down(204, 207)}, 14},  // radius 9, twelve on the curve
       {240, 220, true, {down(220, 220), down(230, 218), down(237, 215), down(240, 210)}, 14},
   };
