@@ -3,10 +3,10 @@
 // trim_to_frame <= 2 ms, simplify (all passes, dense free-hand strokes) <= 3 ms,
 // rotate_about_centre <= 1 ms, every other transform <= 0.2 ms.
 //
-// A full list of separate strokes does not fit back after the segment form (every stroke end
-// is written twice, and every cut adds a release and a press), so the eraser and the trim
-// refuse it with a beep after doing all their work; the runs with fewer points show the whole
-// way including the rebuild. The counter "rebuilt" is the share of calls that rebuilt.
+// A full list does not fit back once something is cut (every cut adds a release and a press,
+// and the trim writes every stroke end twice), so the eraser and the trim refuse it with a beep
+// after doing all their work; the runs with fewer points show the whole way including the
+// rebuild. The counter "rebuilt" is the share of calls that rebuilt.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

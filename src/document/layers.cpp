@@ -77,6 +77,8 @@ void merge_visible_layers(Document& document, Services& services) {
 
 void bake_active_move(Document& document, Services& services) {
   services.beep();
+  // A step of its own, so that an undo after it finds the points as the journal knew them.
+  services.request_checkpoint();
   commit_work_buffer(document, document.active_layer);
   bake_offset(document, document.active_layer);
   load_work_buffer(document, document.active_layer);

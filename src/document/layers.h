@@ -14,7 +14,8 @@ void hide_all_layers(Document& document, Services& services);
 void invert_layers(Document& document, Services& services);
 // The active layer receives the points of every visible layer in layer order.
 void merge_visible_layers(Document& document, Services& services);
-// Folds the active layer's displacement into its points; the picture stays where it is.
+// Folds the active layer's displacement into its points; the picture stays where it is. An
+// undo step of its own.
 void bake_active_move(Document& document, Services& services);
 
 // The commands that reach these operations: each ends with a repaint.

@@ -94,8 +94,7 @@ bool App::start_up() {
     m.gesture.last_window_pointer = platform_.pointer_position();
     if (!options_.initial_drawing.empty()) {
       FileCommands files{services_, m.document, m.draw_out, m.journal, m.file_dialog};
-      load_drawing_named(files, options_.initial_drawing);
-      follow_replacement(*commands_);
+      run_edit(*commands_, [&] { load_drawing_named(files, options_.initial_drawing); });
     }
   }
   start_monitor();
@@ -178,14 +177,15 @@ void App::route(const Message& message) {
         return;  // not ours: no checkpoint
       }
       break;
+    // The eraser changes the work buffer as the edit keys do, and follows the same rule.
     case MessageKind::PointerMove:
-      tool_pointer_move(*tools_, message.x, message.y);
+      run_edit(*commands_, [&] { tool_pointer_move(*tools_, message.x, message.y); });
       break;
     case MessageKind::ButtonDown:
-      tool_button_down(*tools_, message.x, message.y);
+      run_edit(*commands_, [&] { tool_button_down(*tools_, message.x, message.y); });
       break;
     case MessageKind::ButtonUp:
-      tool_button_up(*tools_, message.x, message.y);
+      run_edit(*commands_, [&] { tool_button_up(*tools_, message.x, message.y); });
       break;
   }
   take_pending_checkpoint(m.document, m.journal, services_, *surface_);

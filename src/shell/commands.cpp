@@ -43,7 +43,6 @@ bool run_file_command(CommandContext& c, int id) {
   FileCommands files = file_commands(c);
   if (id == cmd::kLoadFile) {
     load_drawing(files);
-    follow_replacement(c);
     return true;
   }
   if (id == cmd::kAppendFile) {
@@ -56,7 +55,6 @@ bool run_file_command(CommandContext& c, int id) {
   }
   if (const int slot = row_of(cmd::kMemoryLoad, id); slot >= 0) {
     memory_load_command(c.document, c.services, slot);
-    follow_replacement(c);
     return true;
   }
   if (const int slot = row_of(cmd::kMemoryAppend, id); slot >= 0) {
@@ -73,7 +71,6 @@ bool run_file_command(CommandContext& c, int id) {
 bool run_layer_command(CommandContext& c, int id) {
   if (const int layer = row_of(cmd::kSelectLayer, id); layer >= 0) {
     select_layer_command(c.document, c.services, layer);
-    follow_replacement(c);
     return true;
   }
   if (const int layer = row_of(cmd::kToggleLayer, id); layer >= 0) {

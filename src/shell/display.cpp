@@ -1,6 +1,8 @@
 #include "shell/display.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -72,10 +74,21 @@ int clamped_position(double value) {
   return std::clamp(saturate_to_int32(value), -kLineCoordinateLimit, kLineCoordinateLimit);
 }
 
-// A point's position adds a half before it is cut; kept within the range where the raster's
-// drawing is exact, which changes nothing that can be seen.
-int screen_position(double value) {
-  return std::clamp(round_half_up_to_int32(value), -kLineCoordinateLimit, kLineCoordinateLimit);
+// A point's position adds a half before it is cut, as the replay's pointer positions do.
+ScreenPoint screen_position(const PointRecord& p, Vec2 offset) {
+  return {round_half_up_to_int32(p.x + offset.x), round_half_up_to_int32(p.y + offset.y)};
+}
+
+// Clips the parameter range [t0, t1] of a line to one side: p t <= q.
+bool clip_side(double p, double q, double& t0, double& t1) {
+  if (p == 0) return q >= 0;
+  const double r = q / p;
+  if (p < 0) {
+    t0 = std::max(t0, r);
+  } else {
+    t1 = std::min(t1, r);
+  }
+  return t0 <= t1;
 }
 
 class Painter {
@@ -100,6 +113,7 @@ class Painter {
   void text(int x, int y, const StatusText& line) { text(x, y, line.view()); }
   void text(int x, int y, std::string_view utf8) { dc_.draw_text(x, y, utf8, text_renderer_); }
   void walk(const PointList& list, Vec2 offset, bool active);
+  void line(ScreenPoint from, ScreenPoint to);
 
   DrawingContext dc_;  // the repaint's own, from the defaults: the thin black pen at (0, 0)
   TextRenderer& text_renderer_;
@@ -197,34 +211,60 @@ void Painter::active_layer() {
   walk(document.work_buffer, document.layer_offset[document.active_layer], true);
 }
 
-// Each stroke is a polyline from its first down point through its down points to the point
-// that closes it; a stroke's first point is drawn as a dot. Pen values other than 0 and 1
-// (possible only from a file) differ by layer: in the active layer the stroke state after a
-// point is simply whether its pen is non-zero, so such a point continues the stroke; in the
-// other layers every pen but 1 ends it.
+// As the replay has it: the line from a point to the next is drawn exactly when the point's pen
+// is not 0 (values other than 0 and 1 come only from files), and a stroke's first point is
+// drawn as a dot. Each stroke is so a polyline from its first down point through its down points
+// to the point that closes it.
 void Painter::walk(const PointList& list, Vec2 offset, bool active) {
   const bool marks = active && vertex_display_;
   bool stroke = false;
+  ScreenPoint previous;
   for (int i = 0; i < list.count; ++i) {
     const PointRecord& p = list.records[i];
-    const int sx = screen_position(p.x + offset.x);
-    const int sy = screen_position(p.y + offset.y);
-    if (p.pen == 1) {
-      if (!stroke) {
-        dc_.rectangle(sx, sy, sx + 1, sy + 1);
-        dc_.move_to(sx, sy);
-      } else {
-        // A mark above the surface's top row would not show.
-        if (marks && sy >= kVertexMarkRise) dc_.set_pixel(sx, sy - kVertexMarkRise, kBlack);
-        dc_.line_to(sx, sy);
+    const ScreenPoint s = screen_position(p, offset);
+    const bool down = p.pen != 0;
+    if (stroke) {
+      // A mark above the surface's top row would not show.
+      if (down && marks && s.y >= kVertexMarkRise) {
+        dc_.set_pixel(s.x, s.y - kVertexMarkRise, kBlack);
       }
-      stroke = true;
-    } else if (stroke) {
-      dc_.line_to(sx, sy);
-      stroke = false;
+      line(previous, s);
+    } else if (down) {
+      // Far off the surface the dot stays far off, and its corner arithmetic cannot overflow.
+      const int x = std::clamp(s.x, -kLineCoordinateLimit, kLineCoordinateLimit);
+      const int y = std::clamp(s.y, -kLineCoordinateLimit, kLineCoordinateLimit);
+      dc_.rectangle(x, y, x + 1, y + 1);
     }
-    if (active) stroke = p.pen != 0;
+    stroke = down;
+    previous = s;
   }
+}
+
+// The part of the line that lies within the raster's coordinate range, cut in floating point,
+// so that a line to a point far off the surface keeps its direction across the canvas.
+void Painter::line(ScreenPoint from, ScreenPoint to) {
+  const double limit = kLineCoordinateLimit;
+  const double x = from.x;
+  const double y = from.y;
+  const double dx = static_cast<double>(to.x) - x;
+  const double dy = static_cast<double>(to.y) - y;
+  double t0 = 0.0;
+  double t1 = 1.0;
+  if (!clip_side(-dx, x + limit, t0, t1) || !clip_side(dx, limit - x, t0, t1) ||
+      !clip_side(-dy, y + limit, t0, t1) || !clip_side(dy, limit - y, t0, t1)) {
+    return;
+  }
+  // Ends within the range are kept exactly.
+  const auto at = [&](double t) {
+    if (t == 0.0) return from;
+    if (t == 1.0) return to;
+    return ScreenPoint{static_cast<int>(std::lround(x + t * dx)),
+                       static_cast<int>(std::lround(y + t * dy))};
+  };
+  const ScreenPoint a = at(t0);
+  const ScreenPoint b = at(t1);
+  dc_.move_to(a.x, a.y);
+  dc_.line_to(b.x, b.y);
 }
 
 }  // namespace

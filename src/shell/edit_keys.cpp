@@ -82,7 +82,8 @@ void erase_all_layers(CommandContext& context) {
     services.request_checkpoint();
     for (PointList& store : document.layer_store) store.count = 0;
     load_work_buffer(document, document.active_layer);
-    follow_replacement(context);
+    // Nothing of the old layers comes back, not even what was stepped back before.
+    follow_edit(context);
   }
   services.request_repaint();
 }

@@ -34,7 +34,6 @@ struct KeyAction {
 template <int layer>
 void select(C& c) {
   select_layer_command(c.document, c.services, layer);
-  follow_replacement(c);
 }
 
 template <int layer>
@@ -48,9 +47,7 @@ void toggle_mode(C& c) {
 }
 
 void true_undo(C& c) {
-  const bool undoes = c.journal.depth > 0;
   undo_step(c.document, c.journal, c.services);
-  if (undoes) follow_replacement(c);
   c.services.request_repaint();
 }
 

@@ -1,7 +1,9 @@
 #include "storage/drawing_commands.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 #include "storage/drawing_files.h"
@@ -69,20 +71,18 @@ void save_drawing(FileCommands& files) {
     return;
   }
   const std::filesystem::path path = path_from_utf8(*chosen);
+  // The files hold the points with their offsets folded in. The drawing itself stays as it is,
+  // so that the undo journal still describes it.
   if (has_extension(*chosen, ".dat")) {
-    if (document.layer_offset[active] != Vec2{}) {
-      commit_work_buffer(document, active);
-      bake_offset(document, active);
-      load_work_buffer(document, active);
-    }
+    const auto baked = std::make_unique<PointList>();
+    baked_copy(document, active, *baked);
     save_or_die(platform, path, [&](std::ostream& out) {
-      write_single_layer_file(out, document.origin_marker, document.work_buffer);
+      write_single_layer_file(out, document.origin_marker, *baked);
     });
   } else if (has_extension(*chosen, ".srm")) {
-    bake_all_offsets(document);
-    load_work_buffer(document, active);
-    save_or_die(platform, path,
-                [&](std::ostream& out) { write_drawing_file(out, document.layer_store); });
+    const auto baked = std::make_unique<std::array<PointList, kLayerCount>>();
+    for (int layer = 0; layer < kLayerCount; ++layer) baked_copy(document, layer, (*baked)[layer]);
+    save_or_die(platform, path, [&](std::ostream& out) { write_drawing_file(out, *baked); });
   }
 }
 

@@ -345,6 +345,36 @@ TEST_F(Replay, EscapeWhileTheTriggerIsHeldAbandonsBeforeAnything) {
   EXPECT_EQ(moves().size(), 1u) << "an abandoned replay does not start the 4-second guard";
 }
 
+// A platform that oversleeps the first sleep by 15 ms: the step after it is late and waits the
+// shortest time, and the deadlines after it stay where the wait put them.
+TEST(Pace, ALateStepWaitsOneMillisecondAndLaterDeadlinesDoNotDrift) {
+  FakePlatform fake;
+  fake.set_clock_ms(kStart);
+  bool overslept = false;
+  fake.on_sleep([&](std::uint64_t) {
+    if (overslept) return;
+    overslept = true;
+    fake.advance_ms(15);
+  });
+  auto state = std::make_unique<DrawOutState>();
+  state->pacing_clock = kStart;
+  struct Step {
+    std::uint64_t deadline, woken;
+  };
+  const Step steps[] = {
+      {kStart + 10, kStart + 25},  // overslept
+      {kStart + 20, kStart + 26},  // late: one millisecond
+      {kStart + 30, kStart + 30},
+      {kStart + 40, kStart + 40},
+  };
+  for (const Step& step : steps) {
+    pace(fake, *state, 10);
+    EXPECT_EQ(state->pacing_clock, step.deadline);
+    EXPECT_EQ(fake.clock_ms(), step.woken) << "deadline " << step.deadline - kStart;
+  }
+  EXPECT_EQ(fake.sleep_count(), 4);
+}
+
 TEST(ReplaySteps, CountsWhatTheReplayPaces) {
   auto snapshot = std::make_unique<ReplaySnapshot>();
   snapshot->visible = {1, 0, 1, 1};

@@ -71,15 +71,28 @@ TEST_F(ServicesTest, CheckpointRequestsCollapseIntoOne) {
   EXPECT_TRUE(shell.checkpoint_pending);
 }
 
+// Each half is cut on its own: with odd sizes the portrait frame's right side and the centre
+// lie where the integer halves put them.
 TEST(CanvasLayout, LandscapeAndPortrait) {
-  const CanvasLayout landscape = canvas_layout(800, 428, false);
-  EXPECT_EQ(landscape.client, (ClientSize{900, 528}));
-  EXPECT_EQ(landscape.frame, (CanvasRect{50, 50, 850, 478}));
-  EXPECT_EQ(landscape.centre, (ScreenPoint{450, 264}));
-  const CanvasLayout portrait = canvas_layout(800, 428, true);
-  EXPECT_EQ(portrait.client, (ClientSize{900, 900}));
-  EXPECT_EQ(portrait.frame, (CanvasRect{236, 50, 664, 850}));
-  EXPECT_EQ(portrait.centre, (ScreenPoint{450, 450}));
+  struct LayoutCase {
+    int w, h;
+    bool portrait;
+    ClientSize client;
+    CanvasRect frame;
+    ScreenPoint centre;
+  };
+  const LayoutCase cases[] = {
+      {800, 428, false, {900, 528}, {50, 50, 850, 478}, {450, 264}},
+      {800, 428, true, {900, 900}, {236, 50, 664, 850}, {450, 450}},
+      {801, 429, false, {901, 529}, {50, 50, 851, 479}, {450, 264}},
+      {801, 429, true, {901, 901}, {236, 50, 665, 851}, {450, 450}},
+  };
+  for (const LayoutCase& c : cases) {
+    const CanvasLayout layout = canvas_layout(c.w, c.h, c.portrait);
+    EXPECT_EQ(layout.client, c.client) << c.w << "x" << c.h << " " << c.portrait;
+    EXPECT_EQ(layout.frame, c.frame) << c.w << "x" << c.h << " " << c.portrait;
+    EXPECT_EQ(layout.centre, c.centre) << c.w << "x" << c.h << " " << c.portrait;
+  }
 }
 
 TEST_F(ServicesTest, TheWindowFitsTheLayoutInForce) {

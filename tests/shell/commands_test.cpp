@@ -713,7 +713,8 @@ std::vector<Replacement> replacements() {
        [](Rig& r) { r.command(cmd::kMemoryLoad[3]); }},
       {"file load",
        [](Rig& r) {
-         r.doc.work_buffer.count = 3;  // the first stroke alone
+         // Not the picture stepped back to: a load of the same points changes nothing.
+         r.doc.work_buffer.count = 2;
          r.fake.queue_save_file_answer((r.folder / "one.dat").string());
          r.command(cmd::kSaveFile);
          r.doc.work_buffer.count = 5;

@@ -86,7 +86,7 @@ TEST_F(DrawingCommandsTest, ACancelledSaveBeepsAndACancelledLoadOnlyCloses) {
   EXPECT_TRUE(journal_kept());
 }
 
-TEST_F(DrawingCommandsTest, ASingleLayerSaveBakesTheActiveOffset) {
+TEST_F(DrawingCommandsTest, ASingleLayerSaveFoldsTheActiveOffsetIntoTheFileOnly) {
   put(doc->work_buffer, {{1, 12.9, -0.5}, {0, 20, 5}});
   doc->layer_offset[0] = {10, 0};
   doc->layer_offset[1] = {7, 7};
@@ -96,13 +96,13 @@ TEST_F(DrawingCommandsTest, ASingleLayerSaveBakesTheActiveOffset) {
   EXPECT_EQ(folder.read("one.dat"), hex("2c 01 00 00  c8 00 00 00  02 00 00 00"
                                         "01 00 00 00  16 00 00 00  00 00 00 00"
                                         "00 00 00 00  1e 00 00 00  05 00 00 00"));
-  EXPECT_EQ(doc->layer_offset[0], (Vec2{})) << "the canvas looks the same";
-  EXPECT_EQ(doc->work_buffer.records[0].x, 22.9);
-  EXPECT_EQ(doc->layer_offset[1], (Vec2{7, 7})) << "other layers keep their offsets";
+  EXPECT_EQ(doc->layer_offset[0], (Vec2{10, 0})) << "the drawing keeps its offset";
+  EXPECT_EQ(doc->work_buffer.records[0].x, 12.9);
+  EXPECT_EQ(doc->layer_offset[1], (Vec2{7, 7}));
   EXPECT_TRUE(fake.message_boxes().empty());
 }
 
-TEST_F(DrawingCommandsTest, AFourLayerSaveBakesEveryOffsetAndWritesTheCommittedLayers) {
+TEST_F(DrawingCommandsTest, AFourLayerSaveFoldsEveryOffsetInAndWritesTheCommittedLayers) {
   doc->active_layer = 1;
   put(doc->work_buffer, {{1, 1, 1}});  // not yet committed
   put(doc->layer_store[3], {{0, 5, 5}});
@@ -114,8 +114,10 @@ TEST_F(DrawingCommandsTest, AFourLayerSaveBakesEveryOffsetAndWritesTheCommittedL
                                         "01 00 00 00  01 00 00 00  02 00 00 00  01 00 00 00"
                                         "00 00 00 00"
                                         "01 00 00 00  00 00 00 00  00 00 00 00  07 00 00 00"));
-  for (const Vec2& offset : doc->layer_offset) EXPECT_EQ(offset, (Vec2{}));
-  EXPECT_EQ(doc->work_buffer.records[0].x, 2) << "the work buffer reloaded after the bake";
+  EXPECT_EQ(doc->layer_offset[3], (Vec2{-5, 2})) << "the drawing keeps its offsets";
+  EXPECT_EQ(doc->layer_offset[1], (Vec2{1, 0}));
+  EXPECT_EQ(doc->layer_store[3].records[0].x, 5);
+  EXPECT_EQ(doc->work_buffer.records[0].x, 1);
 }
 
 TEST_F(DrawingCommandsTest, NamesWithoutAnExactExtensionWriteNothingAndSayNothing) {
@@ -160,7 +162,7 @@ TEST_F(DrawingCommandsTest, ASaveCreatesTheMissingFolders) {
   EXPECT_TRUE(fake.message_boxes().empty());
 }
 
-TEST_F(DrawingCommandsTest, AFileThatCannotBeWrittenSaysDeathAndTheBakeStays) {
+TEST_F(DrawingCommandsTest, AFileThatCannotBeWrittenSaysDeathAndTheDrawingStays) {
   put(doc->work_buffer, {{1, 1, 1}});
   doc->layer_offset[0] = {4, 4};
   folder.write("old.srm", "old drawing");
@@ -178,8 +180,8 @@ TEST_F(DrawingCommandsTest, AFileThatCannotBeWrittenSaysDeathAndTheBakeStays) {
     EXPECT_EQ(box.owner, MessageBoxOwner::None);
   }
   EXPECT_EQ(folder.read("old.srm"), "old drawing");
-  EXPECT_EQ(doc->layer_offset[0], (Vec2{}));
-  EXPECT_EQ(doc->work_buffer.records[0].x, 5);
+  EXPECT_EQ(doc->layer_offset[0], (Vec2{4, 4}));
+  EXPECT_EQ(doc->work_buffer.records[0].x, 1);
 }
 
 TEST_F(DrawingCommandsTest, LoadingADrawingFileReplacesTheLayersAndEmptiesTheJournal) {
