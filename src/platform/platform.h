@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorami {
 
@@ -153,6 +154,47 @@ struct AboutDescription {
 };
 
 // ---------------------------------------------------------------------------------------------
+// Pictures: decoded images and read XML, as plain data
+
+// The largest picture a decoder accepts, checked from the header before any pixel is decoded.
+inline constexpr int kMaxImageSide = 16384;
+inline constexpr std::int64_t kMaxImagePixels = 100'000'000;
+
+enum class PictureError {
+  None,
+  Unreadable,  // not a picture or document the platform can read, or broken inside
+  TooLarge,    // wider or higher than kMaxImageSide, or more than kMaxImagePixels
+  Doctype,     // an XML document with a DOCTYPE: its entities are never expanded
+};
+
+// Pixels 0x00RRGGBB, rows top-down, stride = width; transparency is laid over white. Of an
+// animation, the first frame.
+struct DecodedImage {
+  PictureError error = PictureError::None;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+struct XmlAttribute {
+  std::string name;  // UTF-8, with its prefix as written ("xlink:href")
+  std::string value;
+};
+
+// An element of a document, in document order: its parent is the nearest earlier element of
+// depth - 1. Text, comments and processing instructions are not kept.
+struct XmlElement {
+  std::string name;
+  int depth = 0;  // the root element is 0
+  std::vector<XmlAttribute> attributes;
+};
+
+struct XmlDocument {
+  PictureError error = PictureError::None;
+  std::vector<XmlElement> elements;
+};
+
+// ---------------------------------------------------------------------------------------------
 // The services
 
 class Platform {
@@ -257,6 +299,15 @@ class Platform {
   // replaced, never fail the call. Any.
   virtual std::string cp932_to_utf8(std::string_view cp932) = 0;
   virtual std::string utf8_to_cp932(std::string_view utf8) = 0;
+  // Pictures -----------------------------------------------------------------------------------
+
+  // Decodes a PNG, JPEG, BMP or GIF held in memory, refusing one above the size limits before
+  // decoding its pixels. Any.
+  virtual DecodedImage decode_image(std::span<const std::byte> file_bytes) = 0;
+  // A PNG of the pixels; empty when it cannot be made. Any.
+  virtual std::vector<std::byte> encode_png(PixelView image) = 0;
+  // Reads an XML document held in memory; one with a DOCTYPE is refused unread. Any.
+  virtual XmlDocument read_xml(std::span<const std::byte> file_bytes) = 0;
 };
 
 // Windows virtual-key codes that the system names (key.ini stores the numbers).

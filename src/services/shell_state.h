@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace sorami {
@@ -21,6 +22,8 @@ struct ShellState {
   std::atomic<bool> monitor_ended{false};
   // The whole beep file, loaded once at start-up; empty when there is no usable sound.
   std::vector<std::byte> beep_sound;
+  // What the last picture load took (its tolerance and points), shown under the canvas.
+  std::string picture_note;
 };
 
 }  // namespace sorami

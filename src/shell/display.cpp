@@ -146,6 +146,8 @@ void Painter::status_texts() {
 
   if (s_.shell.monitor_ended.load()) text(100, h_ / 2, kMonitorEndedText);
 
+  if (!s_.shell.picture_note.empty()) text(0, h_ + kBelowCanvas - 20, s_.shell.picture_note);
+
   if (!subdivide) {
     line = {};
     line.took(std::snprintf(line.chars.data(), line.chars.size(), "About %dsec",

@@ -90,9 +90,11 @@ TEST(MenuBar, TheTableHoldsTheDesignedPositions) {
   const auto bar = menu_bar();
   ASSERT_EQ(bar.size(), 9u);
   EXPECT_EQ(bar[0].text, "ﾌｧｲﾙ(&F)");
-  EXPECT_EQ(bar[0].items.size(), 10u);
+  EXPECT_EQ(bar[0].items.size(), 14u);
   EXPECT_EQ(bar[0].items[8].command, cmd::kQuit);
   EXPECT_EQ(bar[0].items[9].kind, MenuItemKind::Separator);
+  EXPECT_EQ(bar[0].items[10].command, cmd::kTraceImage);
+  EXPECT_EQ(bar[0].items[13].command, cmd::kExportPng);
   EXPECT_EQ(bar[2].items[1].items[3].command, cmd::kToggleLayer[0]);
   EXPECT_EQ(bar[2].items[0].items[0].text, "レイヤー4");
   EXPECT_TRUE(bar[6].items[6].disabled);
