@@ -86,17 +86,56 @@ std::array<std::array<bool, 256>, 2> thinning_table() {
   return table;
 }
 
-// The elbow of a staircase: two side neighbours at a right angle, nothing opposite; removing it
-// leaves the line 8-connected and one pixel thin.
-bool is_elbow(unsigned code) {
-  if (transitions(code) != 1) return false;
-  const auto only = [code](unsigned both, unsigned clear) {
-    return (code & both) == both && (code & clear) == 0;
-  };
-  return only(kN | kE, kS | kW | kSW) || only(kE | kS, kN | kW | kNW) ||
-         only(kS | kW, kN | kE | kNE) || only(kW | kN, kS | kE | kSE);
+// A pixel the skeleton can do without: not an end, its neighbours one 8-connected piece, and
+// the light around it one 4-connected piece touching it, so removing it neither breaks a line
+// nor opens a loop. Thinning leaves such pixels at the elbows of staircases and in the small
+// triangles of a two-pixel ring.
+std::array<bool, 256> redundancy_table() {
+  // Ring positions of the side neighbours (N, E, S, W).
+  constexpr int kSides[4] = {0, 2, 4, 6};
+  std::array<bool, 256> table{};
+  for (unsigned code = 0; code < 256; ++code) {
+    if (bit_count(code) < 2) continue;
+    const auto on = [code](int k) { return ((code >> ((k + 8) % 8)) & 1u) != 0; };
+    // Dark pieces: ring neighbours touch, and so do two sides with the corner between them.
+    int parent[8];
+    for (int k = 0; k < 8; ++k) parent[k] = k;
+    const auto find = [&parent](int k) {
+      while (parent[k] != k) k = parent[k];
+      return k;
+    };
+    const auto join = [&](int a, int b) { parent[find(a)] = find(b); };
+    for (int k = 0; k < 8; ++k) {
+      if (on(k) && on(k + 1)) join(k, (k + 1) % 8);
+    }
+    for (const int side : kSides) {
+      if (on(side) && on(side + 2)) join(side, (side + 2) % 8);
+    }
+    int dark_pieces = 0;
+    for (int k = 0; k < 8; ++k) {
+      if (on(k) && find(k) == k) ++dark_pieces;
+    }
+    // Light runs around the ring that hold a side neighbour, walked from a dark neighbour.
+    int first_dark = 0;
+    while (!on(first_dark)) ++first_dark;
+    int light_runs = 0;
+    bool in_run = false;
+    bool run_has_side = false;
+    for (int step = 1; step <= 8; ++step) {
+      const int k = (first_dark + step) % 8;
+      if (!on(k)) {
+        run_has_side = (in_run && run_has_side) || k % 2 == 0;
+        in_run = true;
+      } else {
+        if (in_run && run_has_side) ++light_runs;
+        in_run = false;
+        run_has_side = false;
+      }
+    }
+    table[code] = dark_pieces == 1 && light_runs == 1;
+  }
+  return table;
 }
-
 void distance_transform(const Grid& mask, std::vector<std::uint16_t>& distance) {
   const int w = mask.width();
   const int h = mask.height();
@@ -180,17 +219,29 @@ void thin(Grid& mask) {
       changed = changed || !doomed.empty();
     }
   }
-  for (const std::size_t i : live) {
-    if (mask[i] && is_elbow(mask.neighbours(i))) mask[i] = 0;
+  static const auto redundant = redundancy_table();
+  bool pruned = true;
+  while (pruned) {
+    pruned = false;
+    std::size_t kept = 0;
+    for (const std::size_t i : live) {
+      if (redundant[mask.neighbours(i)]) {
+        mask[i] = 0;
+        pruned = true;
+      } else {
+        live[kept++] = i;
+      }
+    }
+    live.resize(kept);
   }
 }
 
 class SkeletonWalker {
  public:
-  SkeletonWalker(const Grid& skeleton, int width, const std::vector<std::uint16_t>& distance)
+  SkeletonWalker(const Grid& skeleton, const Grid& ink, const std::vector<std::uint16_t>& distance)
       : skeleton_(skeleton),
+        ink_(ink),
         padded_width_(skeleton.width()),
-        width_(width),
         distance_(distance),
         degree_(skeleton.size(), 0),
         visited_(skeleton.size(), 0) {
@@ -312,15 +363,24 @@ class SkeletonWalker {
     Stroke stroke;
     stroke.reserve(run.size() + 2);
     for (const std::size_t i : run) stroke.push_back(centre(i));
-    // Thinning eats about half a line width from each free end; give it back.
+    // Thinning eats about half a line width from each free end, and on a thick line bends the
+    // last of it toward a corner of the line's end: that last bit goes, and the stroke is
+    // extended in its own direction to where the ink ends.
+    const auto trim = static_cast<std::size_t>(half_width_);
+    if (trim > 0 && stroke.size() > 2 * trim + 4) {
+      if (front_end)
+        stroke.erase(stroke.begin(), stroke.begin() + static_cast<std::ptrdiff_t>(trim));
+      if (back_end) stroke.resize(stroke.size() - trim);
+    }
     if (front_end) extend(stroke, true);
     if (back_end) extend(stroke, false);
     strokes_.push_back(std::move(stroke));
   }
 
+  // Out along the stroke's last direction, in half-pixel steps while the ink goes on, at most
+  // half a line width and a pixel.
   void extend(Stroke& stroke, bool at_front) {
-    const double reach = half_width_ - 0.5;
-    if (reach <= 0.0 || stroke.size() < 2) return;
+    if (stroke.size() < 2) return;
     const std::size_t back = std::min<std::size_t>(stroke.size() - 1, 6);
     const Vec2 end = at_front ? stroke.front() : stroke.back();
     const Vec2 inner = at_front ? stroke[back] : stroke[stroke.size() - 1 - back];
@@ -328,7 +388,15 @@ class SkeletonWalker {
     const double dy = end.y - inner.y;
     const double length = std::hypot(dx, dy);
     if (length <= 0.0) return;
-    const Vec2 tip{end.x + dx / length * reach, end.y + dy / length * reach};
+    double reached = 0.0;
+    for (double step = 0.5; step <= half_width_ + 1.0; step += 0.5) {
+      const double x = end.x + dx / length * step;
+      const double y = end.y + dy / length * step;
+      if (!inked(x, y)) break;
+      reached = step;
+    }
+    if (reached <= 0.0) return;
+    const Vec2 tip{end.x + dx / length * reached, end.y + dy / length * reached};
     if (at_front) {
       stroke.insert(stroke.begin(), tip);
     } else {
@@ -336,9 +404,20 @@ class SkeletonWalker {
     }
   }
 
+  bool inked(double x, double y) const {
+    const double padded_x = std::floor(x) + 1.0;
+    const double padded_y = std::floor(y) + 1.0;
+    if (padded_x < 0.0 || padded_y < 0.0 || padded_x >= padded_width_ ||
+        padded_y >= ink_.height()) {
+      return false;
+    }
+    return ink_[static_cast<std::size_t>(padded_y) * static_cast<std::size_t>(padded_width_) +
+                static_cast<std::size_t>(padded_x)] != 0;
+  }
+
   const Grid& skeleton_;
+  const Grid& ink_;
   int padded_width_;
-  int width_;
   const std::vector<std::uint16_t>& distance_;
   std::vector<std::uint8_t> degree_;
   std::vector<std::uint8_t> visited_;
@@ -411,8 +490,9 @@ TracedLines trace_line_art(std::span<const std::uint32_t> pixels, int width, int
   if (*std::max_element(distance.begin(), distance.end()) > kSolidDepth) {
     hollow_solid_regions(mask, distance);
   }
+  const Grid ink = mask;
   thin(mask);
-  result.strokes = SkeletonWalker(mask, width, distance).walk();
+  result.strokes = SkeletonWalker(mask, ink, distance).walk();
   return result;
 }
 

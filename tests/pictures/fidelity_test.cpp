@@ -45,7 +45,7 @@ TEST_P(TraceFidelity, TracedLinesFollowTheTruePath) {
   std::printf("trace %-12s %d px: worst point %.2f px, covered %.2f %%, %d records\n",
               drawing.name.c_str(), width, f.worst_point, 100 * f.covered,
               records_needed(fitted.strokes));
-  EXPECT_LE(f.worst_point, 1.5);
+  EXPECT_LE(f.worst_point, 1.5) << "at " << f.worst_at.x << ", " << f.worst_at.y;
   EXPECT_GE(f.covered, 0.98);
 }
 

@@ -142,6 +142,7 @@ inline double distance_to_segment(Vec2 p, Vec2 a, Vec2 b) {
 // what share of the true path lies within the reach of a traced line.
 struct Fidelity {
   double worst_point = 0.0;
+  Vec2 worst_at;
   double covered = 0.0;
 };
 
@@ -154,7 +155,10 @@ inline Fidelity measure(const std::vector<std::vector<Vec2>>& truth,
       for (const auto& t : truth) {
         for (const Vec2 q : t) best = std::min(best, std::hypot(p.x - q.x, p.y - q.y));
       }
-      f.worst_point = std::max(f.worst_point, best);
+      if (best > f.worst_point) {
+        f.worst_point = best;
+        f.worst_at = p;
+      }
     }
   }
   std::size_t total = 0;
