@@ -75,7 +75,7 @@ std::string export_svg(const Document& document, const CanvasRect& frame, int li
   return out;
 }
 
-std::vector<std::byte> export_png(Platform& platform, const Document& document,
+std::vector<std::byte> export_png(FileServices& platform, const Document& document,
                                   const CanvasRect& frame, int line_width) {
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;

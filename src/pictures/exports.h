@@ -20,7 +20,7 @@ std::string export_svg(const Document& document, const CanvasRect& frame, int li
 
 // The frame's pixels: white, the visible layers' lines in black with the line pen, nothing
 // else. Empty when the platform cannot encode it.
-std::vector<std::byte> export_png(Platform& platform, const Document& document,
+std::vector<std::byte> export_png(FileServices& platform, const Document& document,
                                   const CanvasRect& frame, int line_width);
 
 }  // namespace sorami

@@ -42,7 +42,7 @@ std::optional<std::vector<std::byte>> read_whole(const std::filesystem::path& fi
 
 }  // namespace
 
-LoadedPicture trace_image_file(Platform& platform, const std::filesystem::path& file,
+LoadedPicture trace_image_file(FileServices& platform, const std::filesystem::path& file,
                                const CanvasRect& frame, int threshold) {
   LoadedPicture picture;
   const auto bytes = read_whole(file, kMaxImageFileBytes, picture.problem);
@@ -73,7 +73,7 @@ LoadedPicture trace_image_file(Platform& platform, const std::filesystem::path& 
   return picture;
 }
 
-LoadedPicture import_svg_file(Platform& platform, const std::filesystem::path& file,
+LoadedPicture import_svg_file(FileServices& platform, const std::filesystem::path& file,
                               const CanvasRect& frame) {
   LoadedPicture picture;
   const auto bytes = read_whole(file, kMaxSvgFileBytes, picture.problem);

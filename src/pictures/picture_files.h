@@ -39,10 +39,10 @@ struct LoadedPicture {
 };
 
 // The image traced, its strokes fitted to the frame, the origin at its top-left corner.
-LoadedPicture trace_image_file(Platform& platform, const std::filesystem::path& file,
+LoadedPicture trace_image_file(FileServices& platform, const std::filesystem::path& file,
                                const CanvasRect& frame, int threshold);
 // The SVG's outlines fitted to the frame, the origin where the document's (0, 0) lands.
-LoadedPicture import_svg_file(Platform& platform, const std::filesystem::path& file,
+LoadedPicture import_svg_file(FileServices& platform, const std::filesystem::path& file,
                               const CanvasRect& frame);
 
 // Puts the picture into the work buffer, behind its points or in their place, simplified

@@ -197,10 +197,40 @@ struct XmlDocument {
 // ---------------------------------------------------------------------------------------------
 // The services
 
-class Platform {
+// What works on files and their contents, with a window or without one (the command line):
+// durability, text encoding, pictures.
+class FileServices {
  public:
-  virtual ~Platform() = default;
+  virtual ~FileServices() = default;
 
+  // Files --------------------------------------------------------------------------------------
+
+  // Makes what has been written to a file durable on the disk (fsync), or, for a folder, the
+  // names in it, so that a file renamed into place after it never turns up without its bytes;
+  // false when the system refuses. Saves call it before and after renaming. Any.
+  virtual bool flush_to_disk(const std::filesystem::path& path) = 0;
+
+  // Text encoding ------------------------------------------------------------------------------
+
+  // Converts between CP932 (the settings files) and UTF-8; bytes that do not convert are
+  // replaced, never fail the call. Any.
+  virtual std::string cp932_to_utf8(std::string_view cp932) = 0;
+  virtual std::string utf8_to_cp932(std::string_view utf8) = 0;
+
+  // Pictures -----------------------------------------------------------------------------------
+
+  // Decodes a PNG, JPEG, BMP or GIF held in memory, refusing one above the size limits before
+  // decoding its pixels. Any.
+  virtual DecodedImage decode_image(std::span<const std::byte> file_bytes) = 0;
+  // A PNG of the pixels; empty when it cannot be made. Any.
+  virtual std::vector<std::byte> encode_png(PixelView image) = 0;
+  // Reads an XML document held in memory; one with a DOCTYPE is refused unread. Any.
+  virtual XmlDocument read_xml(std::span<const std::byte> file_bytes) = 0;
+};
+
+// Everything else a desktop program asks of the system.
+class Platform : public FileServices {
+ public:
   // Time -------------------------------------------------------------------------------------
 
   // Milliseconds since the system started, wrapping at 32 bits (the recorder's stamps). Any.
@@ -285,29 +315,6 @@ class Platform {
   // Starts playing a WAV image asynchronously, cutting off the previous sound. The bytes stay
   // valid until shut-down. Any.
   virtual void play_sound(std::span<const std::byte> wav_image) = 0;
-
-  // Files --------------------------------------------------------------------------------------
-
-  // Makes what has been written to a file durable on the disk (fsync), or, for a folder, the
-  // names in it, so that a file renamed into place after it never turns up without its bytes;
-  // false when the system refuses. Saves call it before and after renaming. Any.
-  virtual bool flush_to_disk(const std::filesystem::path& path) = 0;
-
-  // Text encoding ------------------------------------------------------------------------------
-
-  // Converts between CP932 (the settings files) and UTF-8; bytes that do not convert are
-  // replaced, never fail the call. Any.
-  virtual std::string cp932_to_utf8(std::string_view cp932) = 0;
-  virtual std::string utf8_to_cp932(std::string_view utf8) = 0;
-  // Pictures -----------------------------------------------------------------------------------
-
-  // Decodes a PNG, JPEG, BMP or GIF held in memory, refusing one above the size limits before
-  // decoding its pixels. Any.
-  virtual DecodedImage decode_image(std::span<const std::byte> file_bytes) = 0;
-  // A PNG of the pixels; empty when it cannot be made. Any.
-  virtual std::vector<std::byte> encode_png(PixelView image) = 0;
-  // Reads an XML document held in memory; one with a DOCTYPE is refused unread. Any.
-  virtual XmlDocument read_xml(std::span<const std::byte> file_bytes) = 0;
 };
 
 // Windows virtual-key codes that the system names (key.ini stores the numbers).
