@@ -232,4 +232,48 @@ sleep 0.3
 shot replayed
 python3 e2e/win32/replay_log.py "$run/work/box.dat" "${pointer[@]}" "$run/work/canvas.log" || exit 1
 
+step "an SVG imported as the Linux build does"
+# Lines, a polygon, a plain rectangle and Bezier curves: arithmetic the same on both
+# builds (no sine or cosine from two different C libraries).
+cat >"$run/work/shapes.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" width="512" height="300" viewBox="0 0 512 300">
+  <g transform="translate(10 20)"><line x1="0" y1="0" x2="200" y2="120"/>
+    <polygon points="250,10 400,40 300,200"/><rect x="20" y="150" width="120" height="90"/></g>
+  <path d="M 300 250 C 350 150 450 350 500 250 Q 480 100 420 90"/>
+</svg>
+SVG
+"$linux_bin" --convert "$run/work/shapes.svg" "$run/linux_shapes.srm" --canvas 1024x600 \
+  >"$run/linux_shapes.log" 2>&1 || { echo "FAIL: the Linux build: $(cat "$run/linux_shapes.log")"; exit 1; }
+xdotool windowactivate --sync "$window"
+sleep 0.3
+# File menu, the ninth item past the separators: "SVGを読み込む".
+xdotool key alt+f
+sleep 0.5
+xdotool key Down Down Down Down Down Down Down Down Return
+wait_for 100 save_dialog || { echo "FAIL: no open dialog"; exit 1; }
+sleep 0.5
+xdotool type --delay 20 shapes.svg
+xdotool key Return
+# The layer holds the box: replace it.
+question() { xdotool search --name '^注意$' >/dev/null 2>&1; }
+wait_for 100 question || { echo "FAIL: no question whether to add or replace"; exit 1; }
+sleep 0.3
+xdotool key n
+wait_for 50 eval '! question' || { echo "FAIL: the question stays open"; exit 1; }
+sleep 0.3
+xdotool key alt+f
+sleep 0.5
+xdotool key Down Down Return
+wait_for 100 save_dialog || { echo "FAIL: no save dialog"; exit 1; }
+sleep 0.5
+xdotool type --delay 20 shapes.srm
+xdotool key Return
+wait_for 100 test -s "$run/work/shapes.srm" || { echo "FAIL: shapes.srm was not written"; exit 1; }
+wait_for 100 eval '! save_dialog' || { echo "FAIL: the save dialog stays open"; exit 1; }
+if ! cmp "$run/work/shapes.srm" "$run/linux_shapes.srm"; then
+  echo "FAIL: shapes.srm differs from the Linux build's"
+  exit 1
+fi
+echo "ok ($(stat -c %s "$run/work/shapes.srm") bytes)"
+
 echo "Windows smoke test passed in $((SECONDS - started)) s (screenshots in $run)."
