@@ -276,4 +276,65 @@ if ! cmp "$run/work/shapes.srm" "$run/linux_shapes.srm"; then
 fi
 echo "ok ($(stat -c %s "$run/work/shapes.srm") bytes)"
 
+step "an image traced as the Linux build does"
+# The shapes stroked 3 px wide and rendered by rsvg-convert, traced through WIC's decoder.
+sed 's|<svg |<svg fill="none" stroke="black" stroke-width="3" |' "$run/work/shapes.svg" \
+  >"$run/stroked.svg"
+rsvg-convert -b white -o "$run/work/shapes.png" "$run/stroked.svg"
+"$linux_bin" --trace "$run/work/shapes.png" "$run/linux_traced.srm" --canvas 1024x600 \
+  >"$run/linux_traced.log" 2>&1 || { echo "FAIL: the Linux build: $(cat "$run/linux_traced.log")"; exit 1; }
+xdotool windowactivate --sync "$window"
+sleep 0.3
+# File menu, "画像から線画を作る".
+xdotool key alt+f
+sleep 0.5
+xdotool key Down Down Down Down Down Down Down Return
+wait_for 100 save_dialog || { echo "FAIL: no open dialog"; exit 1; }
+sleep 0.5
+xdotool type --delay 20 shapes.png
+xdotool key Return
+wait_for 100 question || { echo "FAIL: no question whether to add or replace"; exit 1; }
+sleep 0.3
+xdotool key n
+wait_for 50 eval '! question' || { echo "FAIL: the question stays open"; exit 1; }
+sleep 0.3
+xdotool key alt+f
+sleep 0.5
+xdotool key Down Down Return
+wait_for 100 save_dialog || { echo "FAIL: no save dialog"; exit 1; }
+sleep 0.5
+xdotool type --delay 20 traced.srm
+xdotool key Return
+wait_for 100 test -s "$run/work/traced.srm" || { echo "FAIL: traced.srm was not written"; exit 1; }
+wait_for 100 eval '! save_dialog' || { echo "FAIL: the save dialog stays open"; exit 1; }
+# The same pixels traced: the same points, give or take a pixel where two C libraries round
+# a square root differently.
+python3 - "$run/work/traced.srm" "$run/linux_traced.srm" <<'PY' || exit 1
+import struct, sys
+def points(path):
+    blob = open(path, "rb").read()
+    (n,) = struct.unpack_from("<i", blob, 4)
+    return [struct.unpack_from("<B3xii", blob, 8 + 12 * i) for i in range(n)]
+win, lin = points(sys.argv[1]), points(sys.argv[2])
+far = [(a, b) for a, b in zip(win, lin) if a[0] != b[0] or abs(a[1] - b[1]) > 1 or abs(a[2] - b[2]) > 1]
+if len(win) != len(lin) or far:
+    print(f"FAIL: {len(win)} points against the Linux build's {len(lin)}, apart: {far[:3]}")
+    sys.exit(1)
+PY
+echo "ok ($(( ($(stat -c %s "$run/work/traced.srm") - 8) / 12 )) points)"
+
+step "a PNG exported through WIC"
+# File menu, "PNGで書き出す".
+xdotool key alt+f
+sleep 0.5
+xdotool key Down Down Down Down Down Down Down Down Down Down Return
+wait_for 100 save_dialog || { echo "FAIL: no save dialog"; exit 1; }
+sleep 0.5
+xdotool type --delay 20 traced.png
+xdotool key Return
+wait_for 100 test -s "$run/work/traced.png" || { echo "FAIL: traced.png was not written"; exit 1; }
+size=$(identify -format '%m %wx%h' "$run/work/traced.png")
+[[ $size == "PNG 1024x600" ]] || { echo "FAIL: traced.png is $size"; exit 1; }
+echo "ok ($size)"
+
 echo "Windows smoke test passed in $((SECONDS - started)) s (screenshots in $run)."

@@ -39,7 +39,9 @@ std::optional<std::string> choose(PictureCommands& p, std::span<const FileFilter
   return chosen;
 }
 
-void load_picture(PictureCommands& p, const LoadedPicture& picture, std::string_view what) {
+// The tolerance is the simplification's start: the trace's default, or none for an SVG.
+void load_picture(PictureCommands& p, const LoadedPicture& picture, std::string_view what,
+                  double tolerance) {
   Services& services = p.services;
   if (picture.problem != PictureProblem::None) {
     services.warn(problem_message(picture.problem));
@@ -51,7 +53,6 @@ void load_picture(PictureCommands& p, const LoadedPicture& picture, std::string_
                                             kCautionCaption, MessageBoxButtons::YesNo,
                                             MessageBoxIcon::Information}) == MessageBoxAnswer::Yes;
   }
-  const double tolerance = what == kTraceImageItem ? kDefaultTraceTolerance : 0.0;
   const FittedStrokes fitted = place_picture(p.document, picture, append, tolerance);
   char note[160];
   const int n = std::snprintf(note, sizeof note, "%.*s: 許容誤差 %.2fpx %d点%s",
@@ -116,7 +117,7 @@ void trace_image_command(PictureCommands& p) {
     load_picture(p,
                  trace_image_file(p.services.platform, path_from_utf8(*chosen),
                                   current_frame(p.services), kOtsuThreshold),
-                 kTraceImageItem);
+                 kTraceImageItem, kDefaultTraceTolerance);
   });
 }
 
@@ -126,7 +127,7 @@ void import_svg_command(PictureCommands& p) {
     if (!chosen) return;
     load_picture(
         p, import_svg_file(p.services.platform, path_from_utf8(*chosen), current_frame(p.services)),
-        kImportSvgItem);
+        kImportSvgItem, 0.0);
   });
 }
 

@@ -54,16 +54,21 @@ bool is_ignored_kind(std::string_view name) {
   return name == "text" || name == "image" || name == "filter";
 }
 
-// A fill or a filter asked for by an attribute or the style.
+// A fill other than none, or a filter, asked for by an attribute or the style.
 bool asks_for_unsupported(const XmlElement& element) {
-  if (const std::string* fill = attribute(element, "fill"); fill && *fill != "none") return true;
+  const auto fills = [](std::string_view value) {
+    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    return !value.starts_with("none");
+  };
+  if (const std::string* fill = attribute(element, "fill"); fill && fills(*fill)) return true;
   if (attribute(element, "filter")) return true;
   if (const std::string* style = attribute(element, "style")) {
     if (style->find("filter") != std::string::npos) return true;
-    const std::size_t fill = style->find("fill:");
-    if (fill != std::string::npos && style->compare(fill + 5, 4, "none") != 0 &&
-        style->find("fill: none") == std::string::npos) {
-      return true;
+    for (std::size_t at = style->find("fill"); at != std::string::npos;
+         at = style->find("fill", at + 4)) {
+      std::string_view rest = std::string_view(*style).substr(at + 4);
+      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+      if (rest.starts_with(":") && fills(rest.substr(1))) return true;
     }
   }
   return false;
