@@ -337,4 +337,16 @@ size=$(identify -format '%m %wx%h' "$run/work/traced.png")
 [[ $size == "PNG 1024x600" ]] || { echo "FAIL: traced.png is $size"; exit 1; }
 echo "ok ($size)"
 
+step "sorami-cli.exe converts as Linux does"
+cli_exe=$(dirname "$exe")/sorami-cli.exe
+(cd "$run/work" && wine "$cli_exe" --convert shapes.svg cli.srm --canvas 1024x600) \
+  >"$run/cli.log" 2>&1 || { echo "FAIL: $(cat "$run/cli.log")"; exit 1; }
+cmp "$run/work/cli.srm" "$run/linux_shapes.srm" || { echo "FAIL: cli.srm differs"; exit 1; }
+if (cd "$run/work" && wine "$cli_exe" --convert missing.svg none.srm) >"$run/cli_fail.log" 2>&1 ||
+  [[ -e $run/work/none.srm ]] || ! grep -q "missing.svg" "$run/cli_fail.log"; then
+  echo "FAIL: a missing input: $(cat "$run/cli_fail.log")"
+  exit 1
+fi
+echo "ok"
+
 echo "Windows smoke test passed in $((SECONDS - started)) s (screenshots in $run)."
