@@ -44,11 +44,6 @@ bool ends_with(std::string_view name, std::string_view extension) {
   return name.ends_with(extension);
 }
 
-std::filesystem::path path_from_utf8(std::string_view name) {
-  return std::filesystem::path(
-      std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()));
-}
-
 class CommandLine {
  public:
   CommandLine(FileServices& services, std::FILE* out, std::FILE* err)

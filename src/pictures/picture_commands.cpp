@@ -19,11 +19,6 @@ constexpr FileFilter kImageFilters[] = {
 constexpr FileFilter kSvgFilters[] = {{"SVGファイル(*.SVG)", "*.svg"}, {"ぜんぶ(*.*)", "*.*"}};
 constexpr FileFilter kPngFilters[] = {{"PNGファイル(*.PNG)", "*.png"}, {"ぜんぶ(*.*)", "*.*"}};
 
-std::filesystem::path path_from_utf8(std::string_view name) {
-  return std::filesystem::path(
-      std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()));
-}
-
 CanvasRect current_frame(const Services& services) {
   return canvas_layout(services.settings.canvas_width, services.settings.canvas_height,
                        services.state.portrait_mode)

@@ -118,6 +118,11 @@ FittedStrokes place_picture(Document& document, const LoadedPicture& picture, bo
   return fitted;
 }
 
+std::filesystem::path path_from_utf8(std::string_view name) {
+  return std::filesystem::path(
+      std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()));
+}
+
 std::string_view problem_message(PictureProblem problem) {
   switch (problem) {
     case PictureProblem::None:

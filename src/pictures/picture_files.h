@@ -51,6 +51,9 @@ LoadedPicture import_svg_file(FileServices& platform, const std::filesystem::pat
 FittedStrokes place_picture(Document& document, const LoadedPicture& picture, bool append,
                             double tolerance);
 
+// A file name as the dialogs and the command line give it, in UTF-8.
+std::filesystem::path path_from_utf8(std::string_view name);
+
 // The user's words for a problem: Japanese for the window, English for the command line.
 std::string_view problem_message(PictureProblem problem);
 std::string_view problem_message_english(PictureProblem problem);

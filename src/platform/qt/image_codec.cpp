@@ -26,6 +26,11 @@ DecodedImage decode_image(std::span<const std::byte> file_bytes) {
     result.error = PictureError::TooLarge;
     return result;
   }
+  // Qt's own limit (256 MB) would refuse what ours allows: 100 megapixels at 4 bytes each.
+  constexpr int kAllocationLimitMb = 512;
+  if (QImageReader::allocationLimit() < kAllocationLimitMb) {
+    QImageReader::setAllocationLimit(kAllocationLimitMb);
+  }
   QImage decoded;
   if (!reader.read(&decoded) || decoded.isNull() || decoded.size() != size) return result;
   // Transparent parts read as the white page beneath them.
