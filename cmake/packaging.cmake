@@ -16,7 +16,7 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY Sorami)
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
-  install(TARGETS sorami RUNTIME DESTINATION .)
+  install(TARGETS sorami sorami_cli RUNTIME DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/wav/beep1.wav DESTINATION wav)
   install(FILES ${PROJECT_SOURCE_DIR}/samples/sample.srm DESTINATION .)
 

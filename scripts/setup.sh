@@ -16,6 +16,8 @@ presets=("${@:-dev}")
 packages=(
   cmake ninja-build g++ clang libclang-rt-dev clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
+  # XML for the SVG import (the Linux backends), and the SVG renderer of the tracing's tests.
+  libpugixml-dev librsvg2-bin
   # The Linux desktop backend: window, menus and dialogs (with Qt's Japanese texts), key state
   # and pointer injection, the beep, the Japanese font.
   qt6-base-dev qt6-translations-l10n libx11-dev libxtst-dev libsdl2-dev fonts-ipafont-gothic

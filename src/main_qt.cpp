@@ -5,15 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "pictures/command_line.h"
 #include "platform/posix/process_environment.h"
+#include "platform/qt/command_line_services.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/app.h"
 #include "shell/command_line.h"
 #include "shell/settings_folder.h"
 
 int main(int argc, char** argv) {
-  sorami::posix::PosixProcessEnvironment environment;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const bool asks_help = !arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h");
+  // The picture commands run on the file services alone: no window, no display.
+  if (!asks_help && sorami::is_picture_command_line(arguments)) {
+    sorami::qt::CommandLineServices services;
+    return sorami::run_picture_command_line(services, arguments, stdout, stderr);
+  }
+  sorami::posix::PosixProcessEnvironment environment;
   sorami::CommandLine line = sorami::read_command_line(arguments);
   switch (line.action) {
     case sorami::CommandLine::Action::Help:

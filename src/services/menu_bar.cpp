@@ -34,6 +34,10 @@ constexpr MenuItem kFileItems[] = {
     separator(),
     command("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)", cmd::kQuit),
     separator(),
+    command("画像から線画を作る", cmd::kTraceImage),
+    command("SVGを読み込む", cmd::kImportSvg),
+    command("SVGで書き出す", cmd::kExportSvg),
+    command("PNGで書き出す", cmd::kExportPng),
 };
 
 constexpr MenuItem kMouseItems[] = {

@@ -33,6 +33,11 @@ inline constexpr int kSpeeds[6] = {32783, 32774, 32775, 32776, 32777, 32778};
 inline constexpr int kDebugSpeed = 32780;
 inline constexpr int kSubdivideOff = 32781;
 inline constexpr int kSubdivideOn = 32782;
+// The picture commands at the end of the file menu.
+inline constexpr int kTraceImage = 32840;
+inline constexpr int kImportSvg = 32841;
+inline constexpr int kExportSvg = 32842;
+inline constexpr int kExportPng = 32843;
 }  // namespace cmd
 
 // Top-level popups by position.

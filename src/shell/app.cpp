@@ -22,7 +22,13 @@ namespace {
 
 // The window before the settings are read: the start canvas and its margins.
 constexpr ClientSize kFirstClientSize{900, 528};
-constexpr Accelerator kAccelerators[] = {{true, U'/', cmd::kAbout}, {true, U'?', cmd::kAbout}};
+// The about box, and the picture commands on letters no key function uses by default: Alt+I
+// traces an image, Alt+O opens an SVG, Alt+E exports SVG, Alt+W writes a PNG.
+constexpr Accelerator kAccelerators[] = {
+    {true, U'/', cmd::kAbout},      {true, U'?', cmd::kAbout},     {true, U'i', cmd::kTraceImage},
+    {true, U'I', cmd::kTraceImage}, {true, U'o', cmd::kImportSvg}, {true, U'O', cmd::kImportSvg},
+    {true, U'e', cmd::kExportSvg},  {true, U'E', cmd::kExportSvg}, {true, U'w', cmd::kExportPng},
+    {true, U'W', cmd::kExportPng}};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "pictures/command_line.h"
 #include "shell/app.h"
 
 namespace sorami {
@@ -48,6 +49,7 @@ CommandLine read_command_line(std::span<const std::string> arguments) {
 
 std::string usage_text(const FolderConvention& convention, ProcessEnvironment& environment) {
   return "Usage: sorami [--user-folder] [DRAWING]\n"
+         "       sorami --trace IMAGE OUT | --convert SVG OUT | --export DRAWING OUT [OPTIONS]\n"
          "Draw line art and replay it into the window under the pointer.\n"
          "\n"
          "  DRAWING        a .srm or .dat drawing to load at start-up\n"
@@ -55,6 +57,9 @@ std::string usage_text(const FolderConvention& convention, ProcessEnvironment& e
          "                 the installed beep (the installed launchers start Sorami so)\n"
          "  --help         show this text\n"
          "  --version      show the version\n"
+         "\n"
+         "Without a window (no display needed):\n" +
+         std::string(kPictureUsage) +
          "\n"
          "The settings (system.ini, key.ini), the beep (wav/beep1.wav) and the point dump\n"
          "(log.txt) live in the settings folder.\n" +

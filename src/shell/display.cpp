@@ -144,6 +144,8 @@ void Painter::status_texts() {
 
   if (s_.shell.monitor_ended.load()) text(100, h_ / 2, kMonitorEndedText);
 
+  if (!s_.shell.picture_note.view().empty()) text(0, h_ + kBelowCanvas - 20, s_.shell.picture_note);
+
   if (!subdivide)
     text(140, h_ + kBelowCanvas, estimate_status_text(total_points(document), wait_ms));
 }

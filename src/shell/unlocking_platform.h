@@ -62,6 +62,14 @@ class UnlockingPlatform final : public Platform {
   std::string cp932_to_utf8(std::string_view cp932) override { return inner_.cp932_to_utf8(cp932); }
   std::string utf8_to_cp932(std::string_view utf8) override { return inner_.utf8_to_cp932(utf8); }
 
+  DecodedImage decode_image(std::span<const std::byte> file_bytes) override {
+    return inner_.decode_image(file_bytes);
+  }
+  std::vector<std::byte> encode_png(PixelView image) override { return inner_.encode_png(image); }
+  XmlDocument read_xml(std::span<const std::byte> file_bytes) override {
+    return inner_.read_xml(file_bytes);
+  }
+
  private:
   Platform& inner_;
   ModelLock& lock_;

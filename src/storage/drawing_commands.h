@@ -18,6 +18,8 @@ namespace sorami {
 // cleared, so every dialog opens with it; it has no length limit.
 struct FileDialogRecord {
   std::string file_name;  // UTF-8
+  // The picture commands' own (images, SVG, PNG), remembered apart from the drawings'.
+  std::string picture_name;
 };
 
 inline constexpr std::string_view kFileDialogTitle = "とっととファイルを選べ。";

@@ -70,7 +70,7 @@ std::filesystem::path temporary_path(const std::filesystem::path& target) {
   return temporary;
 }
 
-SaveResult save_file(Platform& platform, const std::filesystem::path& target,
+SaveResult save_file(FileServices& platform, const std::filesystem::path& target,
                      const FileWriter& write) {
   const std::filesystem::path file = resolved(target);
   const std::filesystem::path temporary = temporary_path(file);

@@ -185,7 +185,7 @@ TEST_F(AppTest, StartUpWithoutSettingsPlacesTheDefaultMarks) {
     EXPECT_EQ(fake.title(), "Sorami");
     ASSERT_TRUE(fake.created_window());
     EXPECT_EQ(fake.created_window()->class_name, "SORAMI");
-    EXPECT_EQ(fake.created_window()->accelerators.size(), 2u);
+    EXPECT_EQ(fake.created_window()->accelerators.size(), 10u);
   });
 }
 
@@ -246,6 +246,29 @@ TEST_F(AppTest, UnknownCommandsTakeNoCheckpoint) {
     EXPECT_EQ(model().journal.write_position, position);
     command(cmd::kShowAllLayers);
     EXPECT_EQ(model().journal.write_position, position + 4);
+  });
+}
+
+TEST_F(AppTest, AnImportedPictureIsOneUndoableStep) {
+  folder.write("line.svg",
+               "<svg width=\"800\" height=\"428\"><line x1=\"10\" y1=\"20\" x2=\"300\" y2=\"40\"/>"
+               "</svg>");
+  run([&] {
+    drag({{100, 100}, {110, 100}, {120, 100}});
+    const PointList stroke = model().document.work_buffer;
+    const int steps = model().journal.depth;
+    fake.queue_open_file_answer((folder.folder() / "line.svg").string());
+    fake.queue_message_box_answer(MessageBoxAnswer::No);  // replace the stroke
+    command(cmd::kImportSvg);
+    const PointList& work = model().document.work_buffer;
+    ASSERT_EQ(work.count, 2);
+    EXPECT_EQ(work.records[0], (PointRecord{1, 60, 70}));
+    EXPECT_EQ(work.records[1], (PointRecord{0, 350, 90}));
+    EXPECT_EQ(model().journal.depth, steps + 1);
+    EXPECT_EQ(model().document.layer_store[0].count, 2) << "committed by the checkpoint";
+    EXPECT_TRUE(fake.deliver_key_down(0xC0));  // "真戻し"
+    EXPECT_EQ(work.count, stroke.count);
+    EXPECT_EQ(work.records[0], stroke.records[0]);
   });
 }
 

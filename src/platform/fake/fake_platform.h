@@ -28,6 +28,9 @@
 //   test fills (an empty queue answers true); it does not touch the disk, since durability
 //   cannot be observed without a crash.
 // - Text encoding: the posix CP932 converter (glibc iconv).
+// - Pictures: images are binary netpbm both ways, deterministic and readable by any tool: the
+//   decoder reads P5 (grey) and P6 (colour) with a maximum value of 255, the PNG encoder writes
+//   P6. XML is read by the posix reader (pugixml), as on the desktop.
 //
 // One mutex guards every record, so the monitor thread and the window thread may call it at
 // once; scripts, hooks and the sink are called without holding it.
@@ -114,6 +117,10 @@ class FakePlatform final : public Platform {
 
   std::string cp932_to_utf8(std::string_view cp932) override;
   std::string utf8_to_cp932(std::string_view utf8) override;
+
+  DecodedImage decode_image(std::span<const std::byte> file_bytes) override;
+  std::vector<std::byte> encode_png(PixelView image) override;
+  XmlDocument read_xml(std::span<const std::byte> file_bytes) override;
 
   // Time (the setters are for virtual time) --------------------------------------------------
 

@@ -15,8 +15,10 @@
 #include "platform/posix/clock.h"
 #include "platform/posix/cp932.h"
 #include "platform/posix/thread_priority.h"
+#include "platform/posix/xml_reader.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/gui_thread_calls.h"
+#include "platform/qt/image_codec.h"
 #include "platform/qt/injection_x11.h"
 #include "platform/qt/key_state_x11.h"
 #include "platform/qt/keymap_x11.h"
@@ -327,6 +329,20 @@ std::string QtPlatform::cp932_to_utf8(std::string_view cp932) {
 
 std::string QtPlatform::utf8_to_cp932(std::string_view utf8) {
   return parts_->cp932.from_utf8(utf8);
+}
+
+// Pictures -------------------------------------------------------------------------------------
+
+DecodedImage QtPlatform::decode_image(std::span<const std::byte> file_bytes) {
+  return qt::decode_image(file_bytes);
+}
+
+std::vector<std::byte> QtPlatform::encode_png(PixelView image) {
+  return qt::encode_png(image);
+}
+
+XmlDocument QtPlatform::read_xml(std::span<const std::byte> file_bytes) {
+  return posix::read_xml(file_bytes);
 }
 
 }  // namespace sorami

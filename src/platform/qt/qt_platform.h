@@ -17,6 +17,7 @@
 //   is gone every marshalled call returns at once, a box with its default answer.
 // - Text: TextRendererQt; CP932 through glibc iconv (posix/).
 // - Sound: SoundSdl.
+// - Pictures: Qt's image decoders and PNG encoder (image_codec.h), XML through pugixml (posix/).
 //
 // Qt runs on X (xcb, also under XWayland) with high-DPI scaling off, so the canvas, the mouse,
 // the pointer position and XTest all count device pixels. Under a Wayland session it says at
@@ -79,6 +80,10 @@ class QtPlatform final : public Platform {
 
   std::string cp932_to_utf8(std::string_view cp932) override;
   std::string utf8_to_cp932(std::string_view utf8) override;
+
+  DecodedImage decode_image(std::span<const std::byte> file_bytes) override;
+  std::vector<std::byte> encode_png(PixelView image) override;
+  XmlDocument read_xml(std::span<const std::byte> file_bytes) override;
 
  private:
   struct Parts;

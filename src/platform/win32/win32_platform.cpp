@@ -13,6 +13,7 @@
 #include "platform/win32/dialogs.h"
 #include "platform/win32/flush_to_disk.h"
 #include "platform/win32/main_window.h"
+#include "platform/win32/pictures_wic.h"
 #include "platform/win32/text_renderer_gdi.h"
 #include "platform/win32/wide_text.h"
 
@@ -223,6 +224,18 @@ std::string Win32Platform::cp932_to_utf8(std::string_view cp932) {
 
 std::string Win32Platform::utf8_to_cp932(std::string_view utf8) {
   return win32::utf8_to_cp932(utf8);
+}
+
+DecodedImage Win32Platform::decode_image(std::span<const std::byte> file_bytes) {
+  return win32::decode_image(file_bytes);
+}
+
+std::vector<std::byte> Win32Platform::encode_png(PixelView image) {
+  return win32::encode_png(image);
+}
+
+XmlDocument Win32Platform::read_xml(std::span<const std::byte> file_bytes) {
+  return win32::read_xml(file_bytes);
 }
 
 namespace win32 {

@@ -2,7 +2,7 @@
 // header holds no Windows type, so the composition root that creates it sees only Platform.
 //
 // How it stands in for the design's platform calls (clock.h, main_window.h, menus.h,
-// dialogs.h, text_renderer_gdi.h, cp932.h, flush_to_disk.h):
+// dialogs.h, text_renderer_gdi.h, cp932.h, flush_to_disk.h, pictures_wic.h):
 // - Time: GetTickCount for the stamps, the performance counter for pacing, Sleep towards a
 //   deadline on it, timeBeginPeriod/timeEndPeriod around a replay, THREAD_PRIORITY_HIGHEST.
 // - Input state: GetKeyState as of the message (window thread), GetAsyncKeyState for the
@@ -77,6 +77,10 @@ class Win32Platform final : public Platform {
 
   std::string cp932_to_utf8(std::string_view cp932) override;
   std::string utf8_to_cp932(std::string_view utf8) override;
+
+  DecodedImage decode_image(std::span<const std::byte> file_bytes) override;
+  std::vector<std::byte> encode_png(PixelView image) override;
+  XmlDocument read_xml(std::span<const std::byte> file_bytes) override;
 
  private:
   struct Parts;

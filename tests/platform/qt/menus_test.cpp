@@ -38,7 +38,9 @@ TEST_F(MenuBar, PopupsKeepSeparatorsAndNestedPopupsAtTheirPositions) {
                             "ファイル保存",           "---",
                             "メモリロード（上書き）", "メモリ追加ロード",
                             "メモリセーブ",           "---",
-                            "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)",    "---"};
+                            "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)",    "---",
+                            "画像から線画を作る",     "SVGを読み込む",
+                            "SVGで書き出す",          "PNGで書き出す"};
   EXPECT_EQ(texts(window().menuBar()->actions()[0]->menu()->actions()), file);
   QAction* memory_save = at(window(), {0, 6});
   ASSERT_NE(memory_save, nullptr);
