@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "app_driver.h"
 #include "platform/fake/fake_platform.h"
@@ -137,6 +138,50 @@ TEST_F(AppTest, TriggersDoNothingWhileTheAboutBoxIsOpen) {
     EXPECT_EQ(fake.about_dialogs()[0].caption, "ﾊﾞｰｼﾞｮﾝ情報");
     EXPECT_EQ(fake.about_dialogs()[0].version_line, "Sorami Version 6.0");
   });
+}
+
+// Each case: the key.ini the program starts with ("" for none), the first line of the list and
+// the draw-out function's line.
+struct KeyListCase {
+  std::string key_ini;
+  std::string source_line;
+  std::string draw_out_line;
+};
+
+TEST_F(AppTest, TheKeyListShowsEveryBindingInForceAndWhereItCameFrom) {
+  const std::string file = (folder.folder() / "key.ini").generic_string();
+  const KeyListCase cases[] = {
+      {"", "キー設定：組み込みの既定値（key.ini がありません）", "描き出し：B"},
+      {"[描き出し]\r\nkey=#19\r\nShift=1\r\nCtrl=1\r\n", "キー設定：" + file,
+       "描き出し： Ctrl+Shift+Pause"},
+  };
+  for (const KeyListCase& c : cases) {
+    std::filesystem::remove(folder.folder() / "key.ini");
+    if (!c.key_ini.empty()) folder.write("key.ini", fake.utf8_to_cp932(c.key_ini));
+    FakePlatform fresh;
+    App program(fresh);
+    fresh.on_event_loop([&] {
+      fresh.on_modal([&] { EXPECT_TRUE(program.model().shell.ui_busy); });
+      sorami::command(fresh, cmd::kKeyList);
+      EXPECT_FALSE(program.model().shell.ui_busy);
+      fresh.destroy_main_window();
+    });
+    program.run();
+    const auto boxes = fresh.message_boxes();
+    ASSERT_EQ(boxes.size(), 1u) << c.source_line;
+    EXPECT_EQ(boxes[0].caption, "キー一覧");
+    EXPECT_EQ(boxes[0].owner, MessageBoxOwner::MainWindow);
+    std::vector<std::string> lines;
+    std::istringstream text(boxes[0].text);
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u + kKeyFunctionCount);
+    EXPECT_EQ(lines[0], c.source_line);
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], c.draw_out_line);
+    EXPECT_EQ(lines[2 + 32], "描出再開：N");
+    EXPECT_EQ(lines.back(), "したがき：S");
+    EXPECT_TRUE(fresh.flushed_paths().empty()) << "the list writes nothing";
+  }
 }
 
 TEST_F(AppTest, AReleaseOutsideTheWindowClosesAStrokeOrCancelsABox) {
