@@ -110,6 +110,8 @@ TEST_F(AppTest, EscCancelsAReplayAndTheResumeKeyFinishesIt) {
     const auto cancelled = presses_and_releases();
     ASSERT_EQ(cancelled.size(), 2u);
     EXPECT_EQ(cancelled[1].kind, Kind::Release);
+    ASSERT_TRUE(fake.overlay_shown()) << "the paused panel";
+    EXPECT_NE(fake.overlay_log().back().text.find("再開は N　最初からは B"), std::string::npos);
 
     fake.clear_events();
     const std::uint64_t later = fake.clock_ms() + 5000;
@@ -120,6 +122,7 @@ TEST_F(AppTest, EscCancelsAReplayAndTheResumeKeyFinishesIt) {
     ASSERT_FALSE(resumed.empty());
     EXPECT_EQ(resumed.back(), (InjectedEvent{resumed.back().time_ms, Kind::Release, 340, 300}));
     EXPECT_EQ(model().draw_out.resume_index, 0);
+    EXPECT_FALSE(fake.overlay_shown());
   });
 }
 
