@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "platform/win32/wide_text.h"
 
@@ -32,9 +33,12 @@ Overlay::Overlay(HINSTANCE instance) : instance_(instance) {
   window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   window_class.lpszClassName = kClassName;
   RegisterClassExW(&window_class);
-  for (HWND* window : {&panel_, &outline_}) {
-    *window = CreateWindowExW(kExStyle, kClassName, L"Sorami", WS_POPUP, 0, 0, 1, 1, nullptr,
-                              nullptr, instance, nullptr);
+  // Titles apart from the main window's, which tools find the program's window by.
+  const std::pair<HWND*, const wchar_t*> windows[] = {{&panel_, L"Sorami overlay"},
+                                                      {&outline_, L"Sorami preview"}};
+  for (const auto& [window, title] : windows) {
+    *window = CreateWindowExW(kExStyle, kClassName, title, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                              instance, nullptr);
     if (*window) SetWindowLongPtrW(*window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   }
   if (panel_) SetLayeredWindowAttributes(panel_, 0, 240, LWA_ALPHA);
