@@ -126,6 +126,28 @@ TEST_F(AppTest, EscCancelsAReplayAndTheResumeKeyFinishesIt) {
   });
 }
 
+TEST_F(AppTest, ThePausedPanelGoesAtTheNextPollOnceALoadClearsTheResumePosition) {
+  run([&] {
+    drag({{100, 100}, {110, 100}, {120, 100}, {130, 100}, {140, 100}});
+    auto empty = std::make_unique<std::array<PointList, kLayerCount>>();
+    {
+      std::ofstream out(folder.folder() / "empty.srm", std::ios::binary);
+      write_drawing_file(out, *empty);
+    }
+    const std::uint64_t t = fake.clock_ms();
+    fake.hold_key('B', t + 50, t + 150);
+    const std::uint64_t begun = t + 150 + model().settings.replay_preview_ms;
+    fake.hold_key(vk::kEscape, begun + 10 + 33 * 5, begun + 10 + 33 * 5 + 40);
+    poll(2);
+    ASSERT_TRUE(fake.overlay_shown());
+    fake.queue_open_file_answer((folder.folder() / "empty.srm").string());
+    command(cmd::kLoadFile);
+    EXPECT_TRUE(fake.overlay_shown()) << "the monitor takes it away, not the window thread";
+    poll(1);
+    EXPECT_FALSE(fake.overlay_shown());
+  });
+}
+
 TEST_F(AppTest, TriggersDoNothingWhileTheAboutBoxIsOpen) {
   run([&] {
     drag({{100, 100}, {120, 100}});
