@@ -42,7 +42,8 @@ OverlayPanel::OverlayPanel() : QWidget(nullptr, pass_through_window_flags()) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);
   setFont(panel_font());
-  setWindowTitle(QStringLiteral("Sorami overlay"));
+  // Not begun like the main window's title, by which tools find the program's window.
+  setWindowTitle(QStringLiteral("描き出しの様子"));
 }
 
 void OverlayPanel::show_text(const QString& text, bool warning, ScreenCorner corner) {
@@ -78,7 +79,7 @@ void OverlayPanel::paintEvent(QPaintEvent*) {
 OverlayOutline::OverlayOutline() : QWidget(nullptr, pass_through_window_flags()) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);
-  setWindowTitle(QStringLiteral("Sorami preview"));
+  setWindowTitle(QStringLiteral("描き出しの予告"));
 }
 
 void OverlayOutline::show_lines(std::vector<ScreenLine> lines) {

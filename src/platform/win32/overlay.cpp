@@ -33,9 +33,9 @@ Overlay::Overlay(HINSTANCE instance) : instance_(instance) {
   window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   window_class.lpszClassName = kClassName;
   RegisterClassExW(&window_class);
-  // Titles apart from the main window's, which tools find the program's window by.
-  const std::pair<HWND*, const wchar_t*> windows[] = {{&panel_, L"Sorami overlay"},
-                                                      {&outline_, L"Sorami preview"}};
+  // Titles that do not begin like the main window's, by which tools find the program's window.
+  const std::pair<HWND*, const wchar_t*> windows[] = {{&panel_, L"描き出しの様子"},
+                                                      {&outline_, L"描き出しの予告"}};
   for (const auto& [window, title] : windows) {
     *window = CreateWindowExW(kExStyle, kClassName, title, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                               instance, nullptr);
