@@ -119,6 +119,32 @@ class TextRenderer {
 };
 
 // ---------------------------------------------------------------------------------------------
+// The replay's overlay
+
+enum class ScreenCorner { TopLeft, TopRight, BottomLeft, BottomRight };
+
+struct ScreenLine {
+  ScreenPoint from;
+  ScreenPoint to;
+  friend bool operator==(const ScreenLine&, const ScreenLine&) = default;
+};
+
+// A small panel of text of the program's own in a corner of the screen, and, while a replay is
+// previewed, the drawing's outline drawn faintly on the screen where the replay will put it.
+// Neither ever takes a click, a key or the focus: the replay's events pass through to the
+// windows below.
+struct OverlayView {
+  std::string_view text;  // UTF-8; "\n" breaks a line
+  ScreenCorner corner = ScreenCorner::BottomRight;
+  bool warning = false;                 // the panel in the colours of a warning
+  std::span<const ScreenLine> outline;  // screen coordinates; empty: no outline
+};
+
+// The panel never needs more than this much of its corner, so that the system can keep the
+// drawing's path out of it.
+inline constexpr ClientSize kOverlayPanelSize{420, 150};
+
+// ---------------------------------------------------------------------------------------------
 // Dialogs
 
 enum class MessageBoxOwner { MainWindow, None };
@@ -297,6 +323,15 @@ class Platform : public FileServices {
   virtual void present(PixelView surface) = 0;
   // Draws text into the window surface. Window.
   virtual TextRenderer& text_renderer() = 0;
+
+  // Overlay ------------------------------------------------------------------------------------
+
+  // The size of the screen whose top-left corner is the replay's (0, 0). Any.
+  virtual ClientSize screen_size() = 0;
+  // Shows the overlay, or replaces everything it showed. Any; posted, returns at once.
+  virtual void show_overlay(const OverlayView& view) = 0;
+  // Takes the overlay off the screen. Any; posted, returns at once.
+  virtual void hide_overlay() = 0;
 
   // Dialogs ------------------------------------------------------------------------------------
 

@@ -86,7 +86,8 @@ constexpr MenuItem kSpeedItems[] = {
 constexpr MenuItem kSubdivideItems[] = {
     command("しない", cmd::kSubdivideOff),
     command("する（ゲロ吐きそうなくらい超じかんかかる）", cmd::kSubdivideOn)};
-constexpr MenuItem kHelpItems[] = {command("ﾊﾞｰｼﾞｮﾝ情報(&A) ...", cmd::kAbout)};
+constexpr MenuItem kHelpItems[] = {command("ﾊﾞｰｼﾞｮﾝ情報(&A) ...", cmd::kAbout),
+                                   command("キー一覧(&K) ...", cmd::kKeyList)};
 
 constexpr MenuItem kMenuBar[] = {
     submenu("ﾌｧｲﾙ(&F)", kFileItems),  submenu("マウス機能", kMouseItems),

@@ -10,6 +10,7 @@ namespace sorami {
 
 namespace cmd {
 inline constexpr int kAbout = 104;
+inline constexpr int kKeyList = 32830;
 inline constexpr int kQuit = 105;
 inline constexpr int kSaveFile = 32772;
 inline constexpr int kLoadFile = 32773;

@@ -10,6 +10,7 @@
 #include "shell/commands.h"
 #include "shell/display.h"
 #include "shell/icons.h"
+#include "shell/key_list.h"
 #include "shell/work_buffer_edits.h"
 #include "storage/drawing_commands.h"
 #include "storage/key_bindings.h"
@@ -86,7 +87,7 @@ bool App::start_up() {
 
   {
     ModelLock::MessageHold hold(lock_);
-    load_key_bindings(m.key_bindings, platform_);
+    m.key_source = load_key_bindings(m.key_bindings, platform_);
     load_settings(m.settings, platform_);
     pens_ = make_pens(m.settings);
     // Room for the larger of the two layouts, the square portrait one, so the surface never
@@ -177,6 +178,8 @@ void App::route(const Message& message) {
     case MessageKind::Command:
       if (message.command == cmd::kAbout) {
         show_about();
+      } else if (message.command == cmd::kKeyList) {
+        show_key_list();
       } else if (message.command == cmd::kQuit) {
         platform_.destroy_main_window();
       } else if (!handle_command(*commands_, message.command)) {
@@ -200,6 +203,14 @@ void App::route(const Message& message) {
 void App::show_about() {
   const UiBusyScope busy(model_->shell);
   platform_.show_about_dialog({kAboutCaption, kVersionLine, kCreditsLine, icons::large_png()});
+}
+
+void App::show_key_list() {
+  const std::string text = key_list_text(model_->key_bindings, model_->key_source);
+  model_->shell.ui_busy = true;
+  platform_.message_box({MessageBoxOwner::MainWindow, text, kKeyListCaption, MessageBoxButtons::Ok,
+                         MessageBoxIcon::None});
+  model_->shell.ui_busy = false;
 }
 
 int run_sorami(Platform& backend, AppOptions options) {

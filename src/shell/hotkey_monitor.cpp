@@ -19,7 +19,13 @@ void run_draw_out(HotkeyMonitor& m, KeyFunction function, int start_index, int s
     commit_work_buffer(m.document, m.document.active_layer);
     capture_from(m.document)(snapshot);
   };
-  DrawOut replay{m.services, m.draw_out};
+  DrawOut replay{m.services, m.draw_out,
+                 [&m, function] {
+                   return binding_pressed(m.bindings, m.services.platform, function,
+                                          KeyStateAt::Now);
+                 },
+                 key_display_text(m.bindings, function),
+                 key_display_text(m.bindings, KeyFunction::ResumeDrawOut)};
   const ModelLock::Release release(m.lock);
   draw_out(replay, capture, start_index, start_layer, trigger_keys);
   m.services.platform.sleep_ms(kAfterDrawOutPauseMs);
@@ -69,6 +75,9 @@ bool monitor_poll(HotkeyMonitor& m, int& escape_hold_count) {
     m.draw_out.resume_index = 0;
     run_draw_out(m, KeyFunction::DrawOutAtSamePlace, 0, 0);
   }
+
+  follow_resume_position(platform, m.draw_out.progress.overlay, m.draw_out.resume_layer,
+                         m.draw_out.resume_index);
 
   if (platform.key_down_now(vk::kEscape)) {
     if (++escape_hold_count > kEmergencyStopPolls) {

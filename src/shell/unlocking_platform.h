@@ -48,6 +48,10 @@ class UnlockingPlatform final : public Platform {
   void present(PixelView surface) override { inner_.present(surface); }
   TextRenderer& text_renderer() override { return inner_.text_renderer(); }
 
+  ClientSize screen_size() override { return inner_.screen_size(); }
+  void show_overlay(const OverlayView& view) override { inner_.show_overlay(view); }
+  void hide_overlay() override { inner_.hide_overlay(); }
+
   MessageBoxAnswer message_box(const MessageBoxRequest& request) override;
   std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;
   std::optional<std::string> save_file_dialog(const FileDialogRequest& request) override;

@@ -1,5 +1,7 @@
 #include "storage/key_bindings.h"
 
+#include <fstream>
+
 #include "storage/decimal_reading.h"
 #include "storage/key_names.h"
 
@@ -33,9 +35,16 @@ void load_key_bindings(KeyBindingTable& table, const ProfileFile& key_ini) {
   }
 }
 
-void load_key_bindings(KeyBindingTable& table, Platform& platform,
-                       const std::filesystem::path& folder) {
-  load_key_bindings(table, ProfileFile::open(platform, folder / kKeyIni));
+KeyBindingSource load_key_bindings(KeyBindingTable& table, Platform& platform,
+                                   const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / kKeyIni;
+  load_key_bindings(table, ProfileFile::open(platform, path));
+  KeyBindingSource source;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(path, error) && std::ifstream(path)) {
+    source.file = std::filesystem::absolute(path, error);
+  }
+  return source;
 }
 
 bool binding_pressed(const KeyBindingTable& table, Platform& platform, KeyFunction function,

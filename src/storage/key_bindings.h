@@ -33,9 +33,15 @@ inline const KeyBinding& binding_of(const KeyBindingTable& table, KeyFunction fu
 // "Shift" and "Ctrl" require the key to be up only when their text begins with "0", so an
 // empty value requires it down. Absent values take the function's default texts.
 void load_key_bindings(KeyBindingTable& table, const ProfileFile& key_ini);
+// Where the bindings in force came from: the key.ini that was read, or no file (the built-in
+// defaults, since there was none to read).
+struct KeyBindingSource {
+  std::filesystem::path file;  // absolute; empty: the defaults
+};
+
 // From key.ini in the folder (the working directory by default); the file is not created.
-void load_key_bindings(KeyBindingTable& table, Platform& platform,
-                       const std::filesystem::path& folder = {});
+KeyBindingSource load_key_bindings(KeyBindingTable& table, Platform& platform,
+                                   const std::filesystem::path& folder = {});
 
 // Which key state a test reads: the window thread's key handler asks for the state as of the
 // message it handles, the hotkey monitor for the state now, whatever window has the focus.

@@ -22,6 +22,8 @@ struct Replay : ::testing::Test, ServicesFixture {
   DrawOut replay{services, *state};
 
   Replay() {
+    // The engine's own steps: the overlay and its preview have tests of their own.
+    settings.replay_overlay = false;
     fake.set_clock_ms(kStart);
     load_test_beep();
   }
@@ -173,6 +175,7 @@ TEST_F(Replay, SpeedKeysStopAtTheirBoundsOnlyTowardThem) {
     ServicesFixture each;
     each.fake.set_clock_ms(kStart);
     each.settings.wait_ms = c.wait;
+    each.settings.replay_overlay = false;
     auto st = std::make_unique<DrawOutState>();
     DrawOut r{each.services, *st};
     for (int i = 0; i < 3; ++i) add(0, 0, i, 0);

@@ -43,6 +43,8 @@ TEST_F(SettingsTest, WithoutTheFileEveryValueComesFromTheAbsentTexts) {
   EXPECT_EQ(settings.hatch_divisor, 200);
   EXPECT_EQ(settings.eraser_half_size, 8);
   EXPECT_EQ(settings.eraser_index, 2);
+  EXPECT_TRUE(settings.replay_overlay);
+  EXPECT_EQ(settings.replay_preview_ms, 600);
   EXPECT_FALSE(folder.exists("system.ini"));
 }
 
@@ -92,6 +94,25 @@ TEST_F(SettingsTest, LineValuesAndMenuRowsAreClampedToTheirRanges) {
   EXPECT_EQ(high->rotation_index, 3);
   EXPECT_EQ(high->hatch_divisor, 50);
   EXPECT_EQ(high->eraser_half_size, 64);
+}
+
+TEST_F(SettingsTest, TheOverlayKeysTurnThePanelOffAndClampThePreview) {
+  // Each case: the section's lines, then whether the panel is on and the preview's length.
+  const struct {
+    const char* lines;
+    bool overlay;
+    int preview_ms;
+  } cases[] = {
+      {"HYOUZI=0\r\nSITAMI=0\r\n", false, 0},
+      {"HYOUZI=2\r\nSITAMI=1500\r\n", true, 1500},
+      {"SITAMI=-5\r\n", true, 0},
+      {"HYOUZI=\r\nSITAMI=99999\r\n", false, 5000},  // an empty value reads as 0
+  };
+  for (const auto& c : cases) {
+    const auto s = loaded(std::string("[overlay]\r\n") + c.lines);
+    EXPECT_EQ(s->replay_overlay, c.overlay) << c.lines;
+    EXPECT_EQ(s->replay_preview_ms, c.preview_ms) << c.lines;
+  }
 }
 
 TEST_F(SettingsTest, EveryMenuRowWrittenIsReadBackAsItsValue) {
@@ -165,7 +186,8 @@ TEST_F(SettingsTest, AResetRewritesBothFilesOnceForTheNextStart) {
   EXPECT_EQ(std::count(flushed.begin(), flushed.end(), folder / "system.ini.tmp"), 1);
   EXPECT_EQ(folder.read("system.ini"),
             "; mine\r\n[menu]\r\nKESI=2\r\nBUNKAI=0\r\nHAYASA=2\r\nKAITEN=1\r\nNURI=1\r\n"
-            "[field]\r\nX=800\r\nY=428\r\n[line]\r\nWIDTH=3\r\nTHRESHOLD=4\r\n");
+            "[field]\r\nX=800\r\nY=428\r\n[line]\r\nWIDTH=3\r\nTHRESHOLD=4\r\n"
+            "[overlay]\r\nHYOUZI=1\r\nSITAMI=600\r\n");
   EXPECT_TRUE(folder.read("key.ini").starts_with(
       "[\x95\x60\x82\xab\x8f\x6f\x82\xb5]\r\nkey=B\r\nShift=0\r\nCtrl=0\r\n["));
 

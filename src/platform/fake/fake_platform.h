@@ -20,6 +20,9 @@
 //   to end_event_loop (0 if none), in real-time mode it serves marshalled calls until ended.
 //   Apart from Created and Destroyed, messages reach the sink only through deliver(),
 //   deliver_key_down() and pump() (the Paint a repaint request asked for).
+// - Overlay: every show (with a deep copy of its view) and hide is recorded with its time;
+//   these records have a mutex of their own, since only the replay's thread shows the overlay.
+//   The screen is 1920 x 1080 unless the test sets it.
 // - Dialogs: every message box, file dialog and about box is recorded; answers come from
 //   queues the test fills, and an empty queue answers Ok, No or cancel. The on_modal hook runs
 //   while any of them is open.
@@ -106,6 +109,10 @@ class FakePlatform final : public Platform {
   void present(PixelView surface) override;
   TextRenderer& text_renderer() override;
 
+  ClientSize screen_size() override;
+  void show_overlay(const OverlayView& view) override;
+  void hide_overlay() override;
+
   MessageBoxAnswer message_box(const MessageBoxRequest& request) override;
   std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;
   std::optional<std::string> save_file_dialog(const FileDialogRequest& request) override;
@@ -188,6 +195,12 @@ class FakePlatform final : public Platform {
   // Marshalled calls dropped because the window was gone.
   int dropped_calls() const;
 
+  // Overlay ------------------------------------------------------------------------------------
+
+  void set_screen_size(ClientSize size);
+  std::vector<OverlayRecord> overlay_log() const;
+  bool overlay_shown() const;  // the last record is a show
+
   // Dialogs ------------------------------------------------------------------------------------
 
   void queue_message_box_answer(MessageBoxAnswer answer);
@@ -262,6 +275,10 @@ class FakePlatform final : public Platform {
   int present_count_ = 0;
   PixelView last_presented_;
   BoxTextRenderer text_renderer_;
+
+  mutable std::mutex overlay_mutex_;
+  ClientSize screen_size_{1920, 1080};
+  std::vector<OverlayRecord> overlay_log_;
 
   std::deque<MessageBoxAnswer> message_box_answers_;
   std::deque<std::optional<std::string>> open_file_answers_;

@@ -23,6 +23,7 @@
 #include "platform/qt/key_state_x11.h"
 #include "platform/qt/keymap_x11.h"
 #include "platform/qt/main_window.h"
+#include "platform/qt/overlay.h"
 #include "platform/qt/sound_sdl.h"
 #include "platform/qt/text_renderer_qt.h"
 #include "platform/qt/utf8_text.h"
@@ -75,6 +76,7 @@ struct QtPlatform::Parts {
   qt::TextRendererQt text_renderer;
   posix::Cp932Converter cp932;
   qt::Dialogs dialogs;
+  qt::Overlay overlay;
   QPointer<qt::MainWindow> window;   // null while there is no window
   QPointer<qt::MainWindow> retired;  // destroyed, its deletion deferred to the event loop
   bool loop_ended = false;
@@ -209,6 +211,7 @@ void QtPlatform::destroy_main_window() {
   if (!parts.window) return;
   parts.calls.close();
   parts.dialogs.end_all();
+  parts.overlay.hide();
   qt::MainWindow* gone = parts.window;
   parts.window = nullptr;
   parts.retired = gone;
@@ -260,6 +263,26 @@ void QtPlatform::present(PixelView surface) {
 
 TextRenderer& QtPlatform::text_renderer() {
   return parts_->text_renderer;
+}
+
+// Overlay --------------------------------------------------------------------------------------
+
+ClientSize QtPlatform::screen_size() {
+  const auto [width, height] = qt::screen_size_of(parts_->connections.for_this_thread());
+  return {width, height};
+}
+
+void QtPlatform::show_overlay(const OverlayView& view) {
+  parts_->calls.post(
+      [this, text = QString::fromUtf8(view.text.data(), static_cast<qsizetype>(view.text.size())),
+       corner = view.corner, warning = view.warning,
+       outline = std::vector<ScreenLine>(view.outline.begin(), view.outline.end())]() mutable {
+        parts_->overlay.show(text, corner, warning, std::move(outline));
+      });
+}
+
+void QtPlatform::hide_overlay() {
+  parts_->calls.post([this] { parts_->overlay.hide(); });
 }
 
 // Dialogs --------------------------------------------------------------------------------------

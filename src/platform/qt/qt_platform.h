@@ -15,6 +15,9 @@
 //   posted; fit_client_area, lower_and_shrink and message boxes wait until the GUI thread has
 //   done them (a box without owner too: every widget lives on the GUI thread). Once the window
 //   is gone every marshalled call returns at once, a box with its default answer.
+// - Overlay: two pass-through windows of our own (overlay.h), made and changed on the GUI
+//   thread: show_overlay and hide_overlay are posted with a copy of the view. The screen's size
+//   comes from the calling thread's own X connection.
 // - Text: TextRendererQt; CP932 through glibc iconv (posix/).
 // - Sound: SoundSdl.
 // - Pictures: Qt's image decoders and PNG encoder (image_codec.h), XML through pugixml (posix/).
@@ -68,6 +71,10 @@ class QtPlatform final : public Platform {
   void redraw_menu_bar() override;
   void present(PixelView surface) override;
   TextRenderer& text_renderer() override;
+
+  ClientSize screen_size() override;
+  void show_overlay(const OverlayView& view) override;
+  void hide_overlay() override;
 
   MessageBoxAnswer message_box(const MessageBoxRequest& request) override;
   std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;

@@ -14,6 +14,8 @@
 //   monitor shows its own message boxes on its own thread, without owner, so nothing it does
 //   waits on the window thread for a person. Once the window is gone every call from the
 //   monitor returns at once, a box with its default answer.
+// - Overlay: two click-through topmost windows of our own (overlay.h); the monitor's calls are
+//   posted. The screen's size is the primary monitor's (GetSystemMetrics).
 // - Sound: PlaySoundW from memory, asynchronous, cutting off the previous sound.
 // - Files: FlushFileBuffers; CP932 through code page 932.
 //
@@ -65,6 +67,10 @@ class Win32Platform final : public Platform {
   void redraw_menu_bar() override;
   void present(PixelView surface) override;
   TextRenderer& text_renderer() override;
+
+  ClientSize screen_size() override;
+  void show_overlay(const OverlayView& view) override;
+  void hide_overlay() override;
 
   MessageBoxAnswer message_box(const MessageBoxRequest& request) override;
   std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;

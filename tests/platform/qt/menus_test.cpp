@@ -49,6 +49,7 @@ TEST_F(MenuBar, PopupsKeepSeparatorsAndNestedPopupsAtTheirPositions) {
   EXPECT_EQ(at(window(), {2, 1, 4})->text(), "全表示");
   EXPECT_EQ(at(window(), {2, 0, 3})->text(), "レイヤー1");
   EXPECT_EQ(at(window(), {8, 0})->text(), "ﾊﾞｰｼﾞｮﾝ情報(&A) ...");
+  EXPECT_EQ(at(window(), {8, 1})->text(), "キー一覧(&K) ...");
   EXPECT_EQ(at(window(), {9}), nullptr);
   EXPECT_EQ(at(window(), {6, 7}), nullptr);
   EXPECT_EQ(at(window(), {0, 0, 0}), nullptr);
