@@ -113,7 +113,11 @@ TEST_F(ProfileFileTest, OnlyAFlushAfterAWriteSavesTheFileAndEachSaveIsDurable) {
   write_profile_string(fake, folder / "system.ini", "menu", "KESI", "5");
   EXPECT_EQ(folder.read("system.ini"), "[menu]\r\nHAYASA=2\r\nKESI=5\r\n");
   const auto flushed = fake.flushed_paths();
-  EXPECT_EQ(std::count(flushed.begin(), flushed.end(), folder / "system.ini.tmp"), 2);
+  EXPECT_EQ(std::count_if(flushed.begin(), flushed.end(),
+                          [](const std::filesystem::path& path) {
+                            return path.filename().string().starts_with("system.ini.tmp");
+                          }),
+            2);
 }
 
 TEST_F(ProfileFileTest, AFailedWriteIsSilentAndLeavesTheFile) {

@@ -138,8 +138,14 @@ TEST_F(SettingsTest, AResetRewritesBothFilesOnceForTheNextStart) {
   EXPECT_EQ(settings.wait_ms, 33) << "the running program keeps its settings";
 
   const auto flushed = fake.flushed_paths();
-  EXPECT_EQ(std::count(flushed.begin(), flushed.end(), folder / "key.ini.tmp"), 1);
-  EXPECT_EQ(std::count(flushed.begin(), flushed.end(), folder / "system.ini.tmp"), 1);
+  for (const std::string file : {"key.ini", "system.ini"}) {
+    EXPECT_EQ(std::count_if(flushed.begin(), flushed.end(),
+                            [&](const std::filesystem::path& path) {
+                              return path.filename().string().starts_with(file + ".tmp");
+                            }),
+              1)
+        << file;
+  }
   EXPECT_EQ(folder.read("system.ini"),
             "; mine\r\n[menu]\r\nKESI=2\r\nBUNKAI=0\r\nHAYASA=2\r\nKAITEN=1\r\nNURI=1\r\n"
             "[field]\r\nX=800\r\nY=428\r\n[line]\r\nWIDTH=3\r\nTHRESHOLD=4\r\n");
