@@ -1,7 +1,6 @@
 #include "shell/app.h"
 
 #include <cstdio>
-
 #include <new>
 #include <utility>
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
+#include <string_view>
 
 #include "services/regular_file.h"
 #include "storage/drawing_files.h"

@@ -1,6 +1,6 @@
 // The three commands of the file menu that use the drawing files: save, load and append-load.
-// The format is chosen by the extension of the name picked in the file dialog, not by the
-// dialog's filter.
+// The format is chosen by the extension of the name picked in the file dialog; the dialog's
+// filter only gives a saved name without an extension its own.
 #pragma once
 
 #include <string>

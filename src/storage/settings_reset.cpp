@@ -1,8 +1,10 @@
 #include "storage/settings_reset.h"
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 #include "services/regular_file.h"
 #include "storage/file_save.h"
