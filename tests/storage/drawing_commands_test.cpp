@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <system_error>
 
 #include "platform/fake/fake_platform.h"
 #include "storage/drawing_files.h"
@@ -203,8 +204,13 @@ TEST_F(DrawingCommandsTest, AFileThatCannotBeWrittenSaysDeathAndTheBakeStays) {
   fake.queue_flush_answer(false);  // cannot be written
   fake.queue_save_file_answer(path("old.srm"));
   save_drawing(files);
+  const std::error_code busy = std::make_error_code(std::errc::device_or_resource_busy);
+  fake.queue_replace_failure(busy);  // cannot be renamed into place
+  fake.queue_save_file_answer(path("old.srm"));
+  save_drawing(files);
   const auto boxes = fake.message_boxes();
-  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[2].text, "death\n" + path("old.srm") + ": " + busy.message());
   EXPECT_EQ(boxes[0].text, "death\n" + path("plain_file/x.srm") + ": " +
                                std::make_error_code(std::errc::not_a_directory).message());
   EXPECT_TRUE(boxes[1].text.starts_with("death\n" + path("old.srm") + ": "));
