@@ -2,6 +2,7 @@
 #include "services/services.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,34 @@ TEST_F(ServicesTest, ASoundFileOfFortyBytesOrLessIsNotLoaded) {
   const auto sounds = fake.sounds();
   ASSERT_EQ(sounds.size(), 1u) << "only the 41-byte file sounds";
   EXPECT_EQ(sounds[0].size(), 41u);
+}
+
+// Only a regular file of at most 4 MB is read; a pipe is never opened, so start-up cannot hang
+// on it, and a folder or a huge file is as silent as a missing one.
+TEST_F(ServicesTest, OnlyARegularFileOfAFewMegabytesSounds) {
+  namespace fs = std::filesystem;
+  const auto dir = fs::path(::testing::TempDir()) / "beep_kinds_test";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "real.wav", std::ios::binary) << std::string(64, 'w');
+  fs::create_directory(dir / "folder.wav");
+  ASSERT_EQ(::mkfifo((dir / "pipe.wav").c_str(), 0600), 0);
+  fs::create_symlink(dir / "real.wav", dir / "link.wav");
+  fs::create_symlink(dir / "nowhere.wav", dir / "dangling.wav");
+  std::ofstream(dir / "huge.wav", std::ios::binary) << "RIFF";
+  fs::resize_file(dir / "huge.wav", kMaximumBeepBytes + 1);  // sparse: no time to write
+  const struct {
+    const char* name;
+    bool sounds;
+  } cases[] = {{"real.wav", true},  {"link.wav", true},      {"folder.wav", false},
+               {"pipe.wav", false}, {"dangling.wav", false}, {"huge.wav", false}};
+  for (const auto& c : cases) {
+    const std::size_t before = fake.sounds().size();
+    services.load_beep(dir / c.name);
+    services.beep();
+    EXPECT_EQ(fake.sounds().size(), before + (c.sounds ? 1 : 0)) << c.name;
+  }
+  fs::remove_all(dir);
 }
 
 TEST_F(ServicesTest, MenuChoiceMarksOneItemAndClearsTheOthers) {
