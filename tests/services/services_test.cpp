@@ -136,6 +136,12 @@ TEST_F(ServicesTest, TheWindowFitsTheLayoutInForce) {
   EXPECT_EQ(shell.client_height, 528);
 }
 
+// The cuts below are what is tested: the optimiser's warning that printf's output is cut is
+// expected here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-truncation"
+#endif
 TEST(FixedText, AppendsAndFormatsUpToItsCapacityWithoutSplittingACharacter) {
   // Each case: what is appended to "ab" in a text of 8 bytes (room for 7), and what remains.
   const struct {
@@ -169,6 +175,9 @@ TEST(FixedText, AppendsAndFormatsUpToItsCapacityWithoutSplittingACharacter) {
   cut.append_format("%d", 1);
   EXPECT_EQ(cut.view(), "ab記1");
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace
 }  // namespace sorami
