@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Replays the sample drawing into mtPaint with the real keyboard while mtPaint has the focus,
 at 16 ms and 5 ms per step, and compares mtPaint's canvas with Sorami's own rendering of the
-drawing; then cancels a replay with Esc and resumes it with the resume key."""
+drawing; then cancels a replay with Esc and resumes it with the resume key. The keys are the
+built-in ones (Pause, Shift+Pause), except one run with draw-out bound to B, mtPaint's own
+snap-to-grid key, which Sorami takes from mtPaint while it runs."""
 
 import os
 import time
@@ -10,8 +12,8 @@ from harness import MtPaint, Sorami, XSession, check, drawing, finish, workdir
 from programs import REPO
 
 SAMPLE = os.path.join(REPO, "samples", "sample.srm")
-DRAW_OUT_KEY, DRAW_OUT_VK = "Pause", 0x13  # keys mtPaint ignores; B and N are its own
-RESUME_KEY, RESUME_VK = "Scroll_Lock", 0x91
+DRAW_OUT_KEY, RESUME_KEY = "Pause", "shift+Pause"
+B_VK = 0x42
 ORIGIN = (58, 58)  # where a drawing file puts the origin marker
 AIM = (20, 20)  # the canvas pixel the pointer is on when the draw-out key goes down
 MARKER_EDGE = ORIGIN[0] + 9
@@ -41,11 +43,9 @@ def compare(canvas, expected):
     return hit / len(expected), stray
 
 
-def start(x, speed_row):
+def start(x, speed_row, keys=None):
     wd = workdir("replay")
     paint = MtPaint(x, wd)
-    keys = {drawing.DRAW_OUT: drawing.key_binding(DRAW_OUT_VK),
-            drawing.RESUME: drawing.key_binding(RESUME_VK)}
     sorami = Sorami(x, wd, args=[SAMPLE], system={"menu": {"HAYASA": speed_row}}, keys=keys,
                     position=(960, 100))
     expected = expected_pixels(sorami)
@@ -54,14 +54,14 @@ def start(x, speed_row):
     return paint, sorami, expected
 
 
-def replay(x, speed_row, wait_ms, target):
-    paint, sorami, expected = start(x, speed_row)
+def replay(x, speed_row, wait_ms, target, key=DRAW_OUT_KEY, keys=None):
+    paint, sorami, expected = start(x, speed_row, keys)
     check(paint.canvas_image().data == b"\xff" * (3 * paint.w * paint.h),
           "mtPaint's canvas is blank before the replay")
-    x.key(DRAW_OUT_KEY, hold_s=0.25)
+    x.key(key, hold_s=0.25)
     sorami.wait_replay(timeout=60)
     fraction, stray = compare(paint.canvas_image(), expected)
-    print(f"     {wait_ms} ms per step: {100 * fraction:.2f} % of {len(expected)} line pixels "
+    print(f"     {wait_ms} ms per step, {key}: {100 * fraction:.2f} % of {len(expected)} line pixels "
           f"inked, {stray} stray pixels", flush=True)
     check(fraction >= target, f"{wait_ms} ms per step reaches {100 * target:.0f} % (F4 gave "
           "mtPaint's paint tool, the drawing landed under the pointer)")
@@ -96,6 +96,8 @@ def main():
     with XSession() as x:
         replay(x, 2, 16, 0.99)
         replay(x, 0, 5, 0.97)
+        # B reaching mtPaint would snap its strokes to a grid.
+        replay(x, 2, 16, 0.99, key="b", keys={drawing.DRAW_OUT: drawing.key_binding(B_VK)})
         cancel_and_resume(x)
     finish()
 

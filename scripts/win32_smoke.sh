@@ -4,8 +4,8 @@
 # of X 1024 / Y 600. Checks that the client area measures 1124 x 700, found from the canvas
 # frame's lines in a screenshot (Wine's frame and menu bar differ from Qt's), and that the menu
 # opens; that a box drawn in the box tool and saved through the save dialog as a .dat has the
-# bytes the Linux build writes for the same drag; that a replay triggered by B reaches a logging
-# canvas of the test's own in the same prefix, press, moves and release as sent; and that the
+# bytes the Linux build writes for the same drag; that a replay triggered by Pause reaches a
+# logging canvas of the test's own in the same prefix, press, moves and release as sent; and the
 # menu bar's Japanese titles are glyphs, not boxes or question marks. The screenshots
 # are left in the run's folder, which it prints.
 #
@@ -219,7 +219,8 @@ pids+=($!)
 canvas_window() { canvas=$(xdotool search --name '^logging canvas$' 2>/dev/null | head -1); [[ -n $canvas ]]; }
 wait_for 200 canvas_window || { echo "FAIL: no logging canvas"; exit 1; }
 # Right of and below Sorami's window; the drawing lands with its origin under the pointer as it
-# was when B went down, so the pointer is put where the box falls inside the canvas.
+# was when the draw-out key (Pause) went down, so the pointer is put where the box falls inside
+# the canvas.
 xdotool windowmove --sync "$canvas" 1150 600
 xdotool windowactivate --sync "$canvas"
 sleep 0.5
@@ -228,7 +229,7 @@ pointer=($((canvas_x + 20 - box[0])) $((canvas_y + 20 - box[1])))
 xdotool mousemove --sync "${pointer[@]}"
 sleep 0.3
 : >"$run/work/canvas.log"
-hold_key b
+hold_key Pause
 shrunk() { [[ $(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p') -le 120 ]]; }
 restored() { ! shrunk; }
 wait_for 50 shrunk || { echo "FAIL: the replay did not start"; exit 1; }

@@ -290,6 +290,15 @@ class FileServices {
   virtual XmlDocument read_xml(std::span<const std::byte> file_bytes) = 0;
 };
 
+// A key with the modifiers it must be pressed with (exactly: with Shift and Ctrl each down or
+// up as given).
+struct KeyChord {
+  int virtual_key = 0;  // 0..255
+  bool shift = false;
+  bool ctrl = false;
+  friend bool operator==(const KeyChord&, const KeyChord&) = default;
+};
+
 // Everything else a desktop program asks of the system.
 class Platform : public FileServices {
  public:
@@ -322,6 +331,11 @@ class Platform : public FileServices {
   virtual bool left_button_down_now() = 0;
   // The pointer's position on the screen. Any.
   virtual ScreenPoint pointer_position() = 0;
+  // Takes the chords from every program until shut-down: the focused window never receives
+  // them, whatever lock keys are on, while the key-state reads above still see them. Replaces
+  // the chords grabbed before; one that another program holds or no key has is left out and
+  // said once in the log. Window, with the main window made.
+  virtual void grab_trigger_keys(std::span<const KeyChord> chords) = 0;
 
   // Input injection: events go to whatever window lies under the pointer. Monitor.
   virtual void move_pointer(ScreenPoint position) = 0;
@@ -409,6 +423,7 @@ namespace vk {
 inline constexpr int kShift = 0x10;
 inline constexpr int kControl = 0x11;
 inline constexpr int kMenu = 0x12;  // Alt
+inline constexpr int kPause = 0x13;
 inline constexpr int kEscape = 0x1B;
 inline constexpr int kUp = 0x26;
 inline constexpr int kDown = 0x28;

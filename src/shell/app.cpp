@@ -89,6 +89,7 @@ bool App::start_up() {
   {
     ModelLock::MessageHold hold(lock_);
     m.key_source = load_key_bindings(m.key_bindings, platform_);
+    platform_.grab_trigger_keys(trigger_chords(m.key_bindings));
     load_settings(m.settings, platform_);
     pens_ = make_pens(m.settings);
     // Room for the larger of the two layouts, the square portrait one, so the surface never

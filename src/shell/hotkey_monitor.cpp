@@ -1,6 +1,8 @@
 #include "shell/hotkey_monitor.h"
 
 #include <array>
+#include <cstdio>
+#include <exception>
 #include <mutex>
 
 #include "document/saturate.h"
@@ -100,12 +102,37 @@ bool monitor_poll(HotkeyMonitor& m, int& escape_hold_count) {
   return m.services.state.monitor_run;
 }
 
+namespace {
+
+// What is left to do when the monitor's loop fails: the button is let go before anything else,
+// so the target never keeps a stroke drawing, and the user is told that the draw-out stopped.
+void stop_after_failure(HotkeyMonitor& m, const char* reason) {
+  Platform& platform = m.services.platform;
+  std::fprintf(stderr, "sorami: the draw-out thread stopped: %s\n", reason);
+  try {
+    set_button(platform, m.draw_out, false);
+    platform.hide_overlay();
+    m.services.state.monitor_run = false;
+    platform.message_box({MessageBoxOwner::None, kEmergencyStopText, kCautionCaption,
+                          MessageBoxButtons::Ok, MessageBoxIcon::None});
+  } catch (...) {  // NOLINT(bugprone-empty-catch): the thread ends either way
+  }
+}
+
+}  // namespace
+
 int hotkey_monitor(HotkeyMonitor& m) {
   int escape_hold_count = 0;
-  if (m.services.state.monitor_run) {
-    do {
-      m.services.platform.sleep_ms(kMonitorPollMs);
-    } while (monitor_poll(m, escape_hold_count));
+  try {
+    if (m.services.state.monitor_run) {
+      do {
+        m.services.platform.sleep_ms(kMonitorPollMs);
+      } while (monitor_poll(m, escape_hold_count));
+    }
+  } catch (const std::exception& failure) {
+    stop_after_failure(m, failure.what());
+  } catch (...) {
+    stop_after_failure(m, "unknown error");
   }
   m.services.state.monitor_ended = true;
   return 0;

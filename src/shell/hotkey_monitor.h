@@ -35,7 +35,8 @@ struct HotkeyMonitor {
   const KeyBindingTable& bindings;
 };
 
-// The thread's body: polls while monitor_run is set and sets monitor_ended as its last act.
+// The thread's body: polls while monitor_run is set and sets monitor_ended as its last act. An
+// exception on the way lets go of the button first, then stops the monitor with the message.
 int hotkey_monitor(HotkeyMonitor& monitor);
 
 // One poll's tests and actions after its sleep; false once the monitor is to stop.

@@ -27,6 +27,9 @@ class UnlockingPlatform final : public Platform {
   bool key_down_now(int virtual_key) override { return inner_.key_down_now(virtual_key); }
   bool left_button_down_now() override { return inner_.left_button_down_now(); }
   ScreenPoint pointer_position() override { return inner_.pointer_position(); }
+  void grab_trigger_keys(std::span<const KeyChord> chords) override {
+    inner_.grab_trigger_keys(chords);
+  }
   void move_pointer(ScreenPoint position) override { inner_.move_pointer(position); }
   void set_left_button(bool down) override { inner_.set_left_button(down); }
 

@@ -56,6 +56,17 @@ bool binding_pressed(const KeyBindingTable& table, Platform& platform, KeyFuncti
   return key && shift == (binding.requires_shift != 0) && ctrl == (binding.requires_ctrl != 0);
 }
 
+std::vector<KeyChord> trigger_chords(const KeyBindingTable& table) {
+  std::vector<KeyChord> chords;
+  for (const KeyFunction function :
+       {KeyFunction::DrawOut, KeyFunction::ResumeDrawOut, KeyFunction::DrawOutAtSamePlace}) {
+    const KeyBinding& binding = binding_of(table, function);
+    if (binding.key_code < 1 || binding.key_code > 255) continue;
+    chords.push_back({binding.key_code, binding.requires_shift != 0, binding.requires_ctrl != 0});
+  }
+  return chords;
+}
+
 std::string key_display_text(const KeyBindingTable& table, KeyFunction function) {
   const KeyBinding& binding = binding_of(table, function);
   std::string text;

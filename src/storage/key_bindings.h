@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "storage/key_functions.h"
@@ -51,6 +52,10 @@ enum class KeyStateAt { Message, Now };
 // are each exactly as required. Alt is not looked at.
 bool binding_pressed(const KeyBindingTable& table, Platform& platform, KeyFunction function,
                      KeyStateAt when);
+
+// The chords of the three draw-out triggers (draw out, resume, draw out at the same place) that a
+// key can press, for the platform to take from other programs.
+std::vector<KeyChord> trigger_chords(const KeyBindingTable& table);
 
 // " Ctrl+" (with its leading blank), then "Shift+", then the key's name: " Ctrl+Shift+L".
 std::string key_display_text(const KeyBindingTable& table, KeyFunction function);

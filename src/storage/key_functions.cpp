@@ -3,9 +3,11 @@
 namespace sorami {
 
 // The digits in "選レイヤ０" to "反レイヤ３", "回９０←", "コピー０" and "ペースト０" are
-// full-width; the "5" of "回5←" and "回5→" is ASCII. Functions 46 and 52 share S.
+// full-width; the "5" of "回5←" and "回5→" is ASCII. Functions 46 and 52 share S. The three
+// draw-out triggers are taken from every program while Sorami runs, so they sit on Pause, which
+// typing and paint programs leave alone.
 const std::array<KeyFunctionDefaults, kKeyFunctionCount> kKeyFunctions = {{
-    {"描き出し", "B", "0", "0"},      // 0  draw out
+    {"描き出し", "#19", "0", "0"},    // 0  draw out: Pause
     {"頂点表示", "G", "0", "0"},      // 1
     {"左右反転", "H", "0", "0"},      // 2
     {"軽量化", "K", "0", "0"},        // 3
@@ -37,14 +39,14 @@ const std::array<KeyFunctionDefaults, kKeyFunctionCount> kKeyFunctions = {{
     {"縦モード移", "#34", "1", "0"},  // 29
     {"塗り潰し", "P", "0", "0"},      // 30
     {"薄塗り", "P", "1", "0"},        // 31
-    {"描出再開", "N", "0", "0"},      // 32 resume draw-out
+    {"描出再開", "#19", "1", "0"},    // 32 resume draw-out: Shift+Pause
     {"選レイヤ０", "1", "0", "0"},    // 33
     {"選レイヤ１", "2", "0", "0"},    // 34
     {"選レイヤ２", "3", "0", "0"},    // 35
     {"反レイヤ０", "1", "1", "0"},    // 36
     {"反レイヤ１", "2", "1", "0"},    // 37
     {"反レイヤ２", "3", "1", "0"},    // 38
-    {"同座標描出", "B", "1", "0"},    // 39 draw out at the same position
+    {"同座標描出", "#19", "0", "1"},  // 39 draw out at the same position: Ctrl+Pause
     {"選レイヤ３", "4", "0", "0"},    // 40
     {"反レイヤ３", "4", "1", "0"},    // 41
     {"全レイヤ消", "#46", "1", "0"},  // 42

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "app_driver.h"
+#include "hold_binding.h"
 #include "platform/fake/fake_platform.h"
 #include "services/menu_bar.h"
 #include "storage/drawing_files.h"
@@ -44,6 +45,9 @@ struct AppTest : ::testing::Test {
   }
   AppTest() { folder.write("wav/beep1.wav", std::string(64, 'w')); }
   Model& model() { return app->model(); }
+  void hold(KeyFunction function, std::uint64_t from_ms, std::uint64_t until_ms) {
+    hold_binding(fake, model().key_bindings, function, from_ms, until_ms);
+  }
   void send(MessageKind kind, int x = 0, int y = 0) { sorami::send(fake, kind, x, y); }
   void command(int id) { sorami::command(fake, id); }
   void drag(std::initializer_list<IntPoint> path) {
@@ -79,17 +83,17 @@ TEST_F(AppTest, ATypicalDrawingIsDrawnCheckpointedAndReplayed) {
     EXPECT_EQ(model().journal.write_position, 4 + 5) << "one step for the stroke";
     EXPECT_EQ(model().document.origin_marker, (Vec2{100, 100}));
 
-    // B pressed while another window has the focus, the pointer over the target's canvas.
+    // Draw-out pressed while another window has the focus, the pointer over the target's canvas.
     fake.set_pointer_position({700, 400});
     const std::uint64_t t = fake.clock_ms();
-    fake.hold_key('B', t + 50, t + 150);
+    hold(KeyFunction::DrawOut, t + 50, t + 150);
     const auto sounds_before = fake.sounds().size();
     poll(2);
     const auto events = presses_and_releases();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0], (InjectedEvent{events[0].time_ms, Kind::Press, 700, 400}));
     EXPECT_EQ(events[1], (InjectedEvent{events[1].time_ms, Kind::Release, 730, 400}));
-    EXPECT_GE(events[0].time_ms, t + 150) << "not while B is held";
+    EXPECT_GE(events[0].time_ms, t + 150) << "not while the key is held";
     EXPECT_EQ(fake.sounds().size(), sounds_before + 1) << "the beep at the end";
     EXPECT_FALSE(fake.lowered()) << "the window is back";
     EXPECT_EQ(fake.fitted_sizes().back(), (ClientSize{900, 528}));
@@ -101,7 +105,7 @@ TEST_F(AppTest, EscCancelsAReplayAndTheResumeKeyFinishesIt) {
     drag({{100, 100}, {110, 100}, {120, 100}, {130, 100}, {140, 100}});
     fake.set_pointer_position({300, 300});
     const std::uint64_t t = fake.clock_ms();
-    fake.hold_key('B', t + 50, t + 150);
+    hold(KeyFunction::DrawOut, t + 50, t + 150);
     // Esc seen after the third point of the replay, which begins once the preview is over.
     const std::uint64_t begun = t + 150 + model().settings.replay_preview_ms;
     fake.hold_key(vk::kEscape, begun + 10 + 33 * 5, begun + 10 + 33 * 5 + 40);
@@ -112,12 +116,13 @@ TEST_F(AppTest, EscCancelsAReplayAndTheResumeKeyFinishesIt) {
     ASSERT_EQ(cancelled.size(), 2u);
     EXPECT_EQ(cancelled[1].kind, Kind::Release);
     ASSERT_TRUE(fake.overlay_shown()) << "the paused panel";
-    EXPECT_NE(fake.overlay_log().back().text.find("再開は N　最初からは B"), std::string::npos);
+    EXPECT_NE(fake.overlay_log().back().text.find("再開は Shift+Pause　最初からは Pause"),
+              std::string::npos);
 
     fake.clear_events();
     const std::uint64_t later = fake.clock_ms() + 5000;
     fake.advance_ms(5000);
-    fake.hold_key('N', later, later + 150);
+    hold(KeyFunction::ResumeDrawOut, later, later + 150);
     poll(1);
     const auto resumed = fake.events();
     ASSERT_FALSE(resumed.empty());
@@ -136,7 +141,7 @@ TEST_F(AppTest, ThePausedPanelGoesAtTheNextPollOnceALoadClearsTheResumePosition)
       write_drawing_file(out, *empty);
     }
     const std::uint64_t t = fake.clock_ms();
-    fake.hold_key('B', t + 50, t + 150);
+    hold(KeyFunction::DrawOut, t + 50, t + 150);
     const std::uint64_t begun = t + 150 + model().settings.replay_preview_ms;
     fake.hold_key(vk::kEscape, begun + 10 + 33 * 5, begun + 10 + 33 * 5 + 40);
     poll(2);
@@ -155,7 +160,7 @@ TEST_F(AppTest, TriggersDoNothingWhileTheAboutBoxIsOpen) {
     fake.on_modal([&] {
       EXPECT_TRUE(model().shell.ui_busy);
       const std::uint64_t t = fake.clock_ms();
-      fake.hold_key('B', t, t + 250);
+      hold(KeyFunction::DrawOut, t, t + 250);
       poll(2);
     });
     command(cmd::kAbout);
@@ -167,20 +172,35 @@ TEST_F(AppTest, TriggersDoNothingWhileTheAboutBoxIsOpen) {
   });
 }
 
-// Each case: the key.ini the program starts with ("" for none), the first line of the list and
-// the draw-out function's line.
+// Each case: the key.ini the program starts with ("" for none), the first line of the list,
+// the lines of draw-out and of resume, and the chords taken from other programs at start-up.
 struct KeyListCase {
   std::string key_ini;
   std::string source_line;
   std::string draw_out_line;
+  std::string resume_line;
+  std::vector<KeyChord> grabbed;
 };
 
-TEST_F(AppTest, TheKeyListShowsEveryBindingInForceAndWhereItCameFrom) {
+TEST_F(AppTest, TheKeyListShowsEveryBindingInForceAndWhereItCameFromAndTheTriggersAreGrabbed) {
   const std::string file = (folder.folder() / "key.ini").generic_string();
   const KeyListCase cases[] = {
-      {"", "キー設定：組み込みの既定値（key.ini がありません）", "描き出し：B"},
-      {"[描き出し]\r\nkey=#19\r\nShift=1\r\nCtrl=1\r\n", "キー設定：" + file,
-       "描き出し： Ctrl+Shift+Pause"},
+      {"",
+       "キー設定：組み込みの既定値（key.ini がありません）",
+       "描き出し：Pause",
+       "描出再開：Shift+Pause",
+       {{vk::kPause, false, false}, {vk::kPause, true, false}, {vk::kPause, false, true}}},
+      {"[描き出し]\r\nkey=#19\r\nShift=1\r\nCtrl=1\r\n",
+       "キー設定：" + file,
+       "描き出し： Ctrl+Shift+Pause",
+       "描出再開：Shift+Pause",
+       {{vk::kPause, true, true}, {vk::kPause, true, false}, {vk::kPause, false, true}}},
+      // A letter is taken as asked; a code no key has is left out.
+      {"[描出再開]\r\nkey=N\r\nShift=0\r\n[同座標描出]\r\nkey=#300\r\n",
+       "キー設定：" + file,
+       "描き出し：Pause",
+       "描出再開：N",
+       {{vk::kPause, false, false}, {'N', false, false}}},
   };
   for (const KeyListCase& c : cases) {
     std::filesystem::remove(folder.folder() / "key.ini");
@@ -205,9 +225,10 @@ TEST_F(AppTest, TheKeyListShowsEveryBindingInForceAndWhereItCameFrom) {
     EXPECT_EQ(lines[0], c.source_line);
     EXPECT_EQ(lines[1], "");
     EXPECT_EQ(lines[2], c.draw_out_line);
-    EXPECT_EQ(lines[2 + 32], "描出再開：N");
+    EXPECT_EQ(lines[2 + 32], c.resume_line);
     EXPECT_EQ(lines.back(), "したがき：S");
     EXPECT_TRUE(fresh.flushed_paths().empty()) << "the list writes nothing";
+    EXPECT_EQ(fresh.grabbed_chords(), c.grabbed) << c.resume_line;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app_driver.h"
+#include "hold_binding.h"
 #include "platform/fake/fake_platform.h"
 #include "services/menu_bar.h"
 #include "shell/app.h"
@@ -43,9 +44,9 @@ struct ThreadsTest : ::testing::Test {
     }
     return true;
   }
-  void press_draw_out_key() {
+  void press_draw_out_key(App& app) {
     const std::uint64_t now = fake.clock_ms();
-    fake.hold_key('B', now, now + 150);
+    hold_binding(fake, app.model().key_bindings, KeyFunction::DrawOut, now, now + 150);
   }
   std::size_t releases() const {
     std::size_t n = 0;
@@ -58,7 +59,7 @@ TEST_F(ThreadsTest, QuittingDuringAReplayWaitsForItsEnd) {
   App app(fake);
   fake.on_event_loop([&] {
     for (int y = 100; y < 200; y += 10) stroke(y);
-    press_draw_out_key();
+    press_draw_out_key(app);
     ASSERT_TRUE(pump_until([&] { return fake.lowered(); })) << "the replay started";
     command(cmd::kQuit);  // the window goes at once
   });
@@ -72,7 +73,7 @@ TEST_F(ThreadsTest, EditingWhileTheMonitorReplaysAndRepairs) {
   App app(fake);
   fake.on_event_loop([&] {
     stroke(100);
-    press_draw_out_key();
+    press_draw_out_key(app);
     ASSERT_TRUE(pump_until([&] { return fake.lowered(); }));
     // The window thread keeps drawing and editing while the replay runs; the monitor also
     // repairs a stroke whose button comes up outside the window.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "raster/colours.h"
 #include "raster/drawing_context.h"
 #include "shell/model.h"
+#include "storage/profile_file.h"
 #include "tools/hatch_fill.h"
 #include "tools/mouse_tools.h"
 
@@ -241,6 +243,18 @@ std::vector<DrawnText> texts_at(std::initializer_list<std::pair<ScreenPoint, std
   std::vector<DrawnText> out;
   for (const auto& [p, text] : list) out.push_back({p.x, p.y, text, kBlack, kWhite});
   return out;
+}
+
+// The built-in draw-out keys, as a user without key.ini reads them.
+TEST_F(DisplayTest, TheStatusLineNamesTheDefaultDrawOutAndResumeKeys) {
+  load_key_bindings(model->key_bindings, ProfileFile(fake, "key.ini", ""));
+  model->draw_out.interrupted_index = 3;
+  repaint();
+  const std::vector<DrawnText> got = drawn();
+  for (const auto& text :
+       texts_at({{{200, 0}, "描き出しボタンは Pause"}, {{450, 0}, "中断[3] 再開は Shift+Pause"}})) {
+    EXPECT_NE(std::find(got.begin(), got.end(), text), got.end()) << text.utf8;
+  }
 }
 
 TEST_F(DisplayTest, StatusTextsShowTheirValuesInOrder) {

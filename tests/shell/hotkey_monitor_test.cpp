@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
+#include "hold_binding.h"
 #include "platform/fake/fake_platform.h"
 #include "services_fixture.h"
 #include "storage/profile_file.h"
@@ -41,6 +44,9 @@ struct Monitor : ::testing::Test, ServicesFixture {
     });
     hotkey_monitor(monitor);
   }
+  void hold(KeyFunction function, std::uint64_t from_ms, std::uint64_t until_ms) {
+    hold_binding(fake, bindings, function, from_ms, until_ms);
+  }
   std::vector<InjectedEvent> moves() const {
     std::vector<InjectedEvent> out;
     for (const auto& e : fake.events())
@@ -49,53 +55,52 @@ struct Monitor : ::testing::Test, ServicesFixture {
   }
 };
 
-TEST_F(Monitor, BDrawsOutAtThePointerAndShiftBAtTheRememberedPlace) {
+TEST_F(Monitor, DrawOutStartsAtThePointerAndDrawOutAtTheSamePlaceAtTheRememberedOne) {
   fake.set_pointer_position({500, 300});
-  fake.hold_key('B', kStart + 150, kStart + 250);  // seen by the poll at +200
+  hold(KeyFunction::DrawOut, kStart + 150, kStart + 250);  // seen by the poll at +200
   run_until(kStart + 300);
   EXPECT_EQ(draw_out->remembered_pointer.load(), (ScreenPoint{500, 300}));
   auto m = moves();
   ASSERT_EQ(m.size(), 1u);
   EXPECT_EQ((ScreenPoint{m[0].x, m[0].y}), (ScreenPoint{500, 300})) << "the committed point";
-  EXPECT_GE(m[0].time_ms, kStart + 250) << "nothing is injected while B is held";
+  EXPECT_GE(m[0].time_ms, kStart + 250) << "nothing is injected while the key is held";
   EXPECT_EQ(document->layer_store[0].count, 1) << "the work buffer was committed";
 
-  // Shift+B, past the guard, with the pointer elsewhere: the remembered place is used.
+  // Past the guard, with the pointer elsewhere: the remembered place is used.
   fake.clear_events();
   fake.set_pointer_position({10, 10});
   shell.monitor_run = true;
   const std::uint64_t t = fake.clock_ms() + 5000;
-  fake.hold_key(vk::kShift, t, t + 100);
-  fake.hold_key('B', t, t + 100);
+  hold(KeyFunction::DrawOutAtSamePlace, t, t + 100);
   run_until(t + 300);
   m = moves();
   ASSERT_EQ(m.size(), 1u);
   EXPECT_EQ(m[0].x, 500);
 }
 
-TEST_F(Monitor, CtrlBFiresNeitherAndTheDialogBlocksB) {
+TEST_F(Monitor, CtrlShiftOnTheTriggerKeyFiresNoneAndTheDialogBlocksDrawOut) {
   fake.hold_key(vk::kControl, kStart, kStart + 1000);
-  fake.hold_key('B', kStart, kStart + 1000);
+  fake.hold_key(vk::kShift, kStart, kStart + 1000);
+  fake.hold_key(binding_of(bindings, KeyFunction::DrawOut).key_code, kStart, kStart + 1000);
   run_until(kStart + 500);
   EXPECT_TRUE(fake.events().empty());
 
   shell.monitor_run = true;
   shell.ui_busy = true;
   const std::uint64_t t = fake.clock_ms();
-  fake.hold_key('B', t, t + 300);
+  hold(KeyFunction::DrawOut, t, t + 300);
   run_until(t + 500);
   EXPECT_TRUE(fake.events().empty());
 }
 
 TEST_F(Monitor, ResumeAfterACompleteReplayDoesNothing) {
-  fake.hold_key('N', kStart, kStart + 500);
+  hold(KeyFunction::ResumeDrawOut, kStart, kStart + 500);
   run_until(kStart + 500);
   EXPECT_TRUE(fake.events().empty());
 }
 
 TEST_F(Monitor, ABeforeAnyDrawOutSamePlaceUsesTheScreenCorner) {
-  fake.hold_key(vk::kShift, kStart, kStart + 150);
-  fake.hold_key('B', kStart, kStart + 150);
+  hold(KeyFunction::DrawOutAtSamePlace, kStart, kStart + 150);
   run_until(kStart + 300);
   const auto m = moves();
   ASSERT_EQ(m.size(), 1u);
@@ -194,13 +199,12 @@ TEST_F(Monitor, EscStopsAtTheHundredAndFirstPollExactly) {
 TEST_F(Monitor, EveryTriggerIsRefusedWhileTheProgramIsBusy) {
   struct TriggerCase {
     const char* name;
-    int key;
-    bool shift;
+    KeyFunction function;
   };
   const TriggerCase cases[] = {
-      {"draw out", 'B', false},
-      {"draw out at the same place", 'B', true},
-      {"resume", 'N', false},
+      {"draw out", KeyFunction::DrawOut},
+      {"draw out at the same place", KeyFunction::DrawOutAtSamePlace},
+      {"resume", KeyFunction::ResumeDrawOut},
   };
   for (const TriggerCase& c : cases) {
     for (const bool busy : {true, false}) {
@@ -212,8 +216,7 @@ TEST_F(Monitor, EveryTriggerIsRefusedWhileTheProgramIsBusy) {
       document->work_buffer.count = 2;
       const std::uint64_t t = fake.clock_ms() + 5000;  // past the guard against repeats
       fake.advance_ms(5000);
-      if (c.shift) fake.hold_key(vk::kShift, t, t + 50);
-      fake.hold_key(c.key, t, t + 50);
+      hold(c.function, t, t + 50);
       int escape_polls = 0;
       monitor_poll(monitor, escape_polls);
       EXPECT_EQ(fake.events().empty(), busy) << c.name << (busy ? ", busy" : "");
@@ -225,7 +228,7 @@ TEST_F(Monitor, EveryTriggerIsRefusedWhileTheProgramIsBusy) {
 TEST_F(Monitor, AReplayIsFollowedByHalfASecondsPause) {
   std::vector<std::uint64_t> wakes;
   fake.on_sleep([&](std::uint64_t now) { wakes.push_back(now); });
-  fake.hold_key('B', kStart, kStart + 50);
+  hold(KeyFunction::DrawOut, kStart, kStart + 50);
   int escape_polls = 0;
   monitor_poll(monitor, escape_polls);
   ASSERT_FALSE(fake.events().empty());
@@ -240,6 +243,34 @@ TEST_F(Monitor, AStoppedFlagEndsAtOnce) {
   EXPECT_EQ(hotkey_monitor(monitor), 0);
   EXPECT_TRUE(shell.monitor_ended);
   EXPECT_EQ(fake.sleep_count(), 0);
+}
+
+// A platform call that throws in the middle of a stroke: the button is let go, the user is
+// told, and the thread ends in order instead of taking the program down with the button held.
+TEST_F(Monitor, AFailureDuringAReplayLetsGoOfTheButtonAndEndsTheMonitor) {
+  for (int i = 1; i < 4; ++i) document->work_buffer.records[i] = {kPenDown, 70.0 + 10 * i, 80};
+  document->work_buffer.count = 4;
+  hold(KeyFunction::DrawOut, kStart + 50, kStart + 150);  // seen by the first poll
+  fake.on_sleep([this](std::uint64_t now) {
+    if (fake.left_button_down_now()) throw std::runtime_error("the display went away");
+    if (now > kStart + 60'000) shell.monitor_run = false;
+  });
+  EXPECT_EQ(hotkey_monitor(monitor), 0);
+  EXPECT_TRUE(shell.monitor_ended);
+  EXPECT_FALSE(shell.monitor_run);
+  const auto events = fake.events();
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(
+      std::count_if(events.begin(), events.end(),
+                    [](const InjectedEvent& e) { return e.kind == InjectedEvent::Kind::Press; }),
+      1)
+      << "it did reach the stroke";
+  EXPECT_EQ(events.back().kind, InjectedEvent::Kind::Release);
+  EXPECT_FALSE(fake.left_button_down_now());
+  EXPECT_FALSE(fake.overlay_shown());
+  const auto boxes = fake.message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, kEmergencyStopText);
 }
 
 }  // namespace

@@ -32,8 +32,9 @@ TEST_F(KeyBindingsTest, WithoutTheFileEveryBindingIsTheDefault) {
   // Each case: function, key code, Shift, Ctrl.
   const struct {
     int function, code, shift, ctrl;
-  } cases[] = {{0, 'B', 0, 0},  {6, 107, 0, 0},  {10, 8, 0, 0},   {20, 38, 0, 1},
-               {24, 'L', 1, 1}, {39, 'B', 1, 0}, {43, 192, 0, 0}, {52, 'S', 0, 0}};
+  } cases[] = {{0, vk::kPause, 0, 0},  {6, 107, 0, 0},  {10, 8, 0, 0},
+               {20, 38, 0, 1},         {24, 'L', 1, 1}, {32, vk::kPause, 1, 0},
+               {39, vk::kPause, 0, 1}, {43, 192, 0, 0}, {52, 'S', 0, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(table[c.function].key_code, c.code) << c.function;
     EXPECT_EQ(table[c.function].requires_shift, c.shift) << c.function;
@@ -74,22 +75,27 @@ TEST_F(KeyBindingsTest, KeyShiftAndCtrlTextsAreReadByTheirRules) {
 
 TEST_F(KeyBindingsTest, ABindingFiresOnlyWithShiftAndCtrlExactlyAsRequired) {
   load_key_bindings(table, fake, folder.path());
-  // Each case: the keys held, then whether "描き出し" (B), "同座標描出" (Shift+B) and
-  // "デバグ用" (Ctrl+Shift+L) are pressed.
+  // Each case: the keys held, then whether "描き出し" (Pause), "描出再開" (Shift+Pause),
+  // "同座標描出" (Ctrl+Pause) and "デバグ用" (Ctrl+Shift+L) are pressed.
+  constexpr int kPause = vk::kPause;
   const struct {
     std::initializer_list<int> held;
-    bool draw_out, same_place, dump;
+    bool draw_out, resume, same_place, dump;
   } cases[] = {
-      {{'B'}, true, false, false},
-      {{'B', vk::kShift}, false, true, false},
-      {{'B', vk::kShift, vk::kMenu}, false, true, false},  // Alt is not looked at
-      {{'L', vk::kShift, vk::kControl}, false, false, true},
-      {{'L', vk::kControl}, false, false, false},
-      {{vk::kShift}, false, false, false},
+      {{kPause}, true, false, false, false},
+      {{kPause, vk::kShift}, false, true, false, false},
+      {{kPause, vk::kControl}, false, false, true, false},
+      {{kPause, vk::kControl, vk::kMenu}, false, false, true, false},  // Alt is not looked at
+      {{kPause, vk::kShift, vk::kControl}, false, false, false, false},
+      {{'L', vk::kShift, vk::kControl}, false, false, false, true},
+      {{'L', vk::kControl}, false, false, false, false},
+      {{vk::kShift}, false, false, false, false},
   };
   for (const auto& c : cases) {
     hold_at_message(c.held);
     EXPECT_EQ(binding_pressed(table, fake, KeyFunction::DrawOut, KeyStateAt::Message), c.draw_out);
+    EXPECT_EQ(binding_pressed(table, fake, KeyFunction::ResumeDrawOut, KeyStateAt::Message),
+              c.resume);
     EXPECT_EQ(binding_pressed(table, fake, KeyFunction::DrawOutAtSamePlace, KeyStateAt::Message),
               c.same_place);
     EXPECT_EQ(binding_pressed(table, fake, KeyFunction::DumpPoints, KeyStateAt::Message), c.dump);
@@ -98,9 +104,9 @@ TEST_F(KeyBindingsTest, ABindingFiresOnlyWithShiftAndCtrlExactlyAsRequired) {
 
 TEST_F(KeyBindingsTest, TheMonitorReadsTheKeysAsTheyAreNow) {
   load_key_bindings(table, fake, folder.path());
-  hold_at_message({'B'});
+  hold_at_message({vk::kPause});
   EXPECT_FALSE(binding_pressed(table, fake, KeyFunction::DrawOut, KeyStateAt::Now));
-  fake.hold_key('B', 0, FakePlatform::kDefaultStartMs + 1);
+  fake.hold_key(vk::kPause, 0, FakePlatform::kDefaultStartMs + 1);
   EXPECT_TRUE(binding_pressed(table, fake, KeyFunction::DrawOut, KeyStateAt::Now));
 }
 
@@ -118,9 +124,10 @@ TEST_F(KeyBindingsTest, CodesOutsideTheKeysAreNeverPressedAndShowAQuestionMark) 
 TEST_F(KeyBindingsTest, ABindingIsNamedCtrlFirstThenShiftThenTheKey) {
   load_key_bindings(table, fake, folder.path());
   EXPECT_EQ(key_display_text(table, KeyFunction::DumpPoints), " Ctrl+Shift+L");
-  EXPECT_EQ(key_display_text(table, KeyFunction::DrawOutAtSamePlace), "Shift+B");
+  EXPECT_EQ(key_display_text(table, KeyFunction::DrawOutAtSamePlace), " Ctrl+Pause");
+  EXPECT_EQ(key_display_text(table, KeyFunction::ResumeDrawOut), "Shift+Pause");
   EXPECT_EQ(key_display_text(table, KeyFunction::RotateLeft90), " Ctrl+←");
-  EXPECT_EQ(key_display_text(table, KeyFunction::DrawOut), "B");
+  EXPECT_EQ(key_display_text(table, KeyFunction::DrawOut), "Pause");
 }
 
 TEST_F(KeyBindingsTest, TheKeyNamesFollowTheVirtualKeyCodes) {

@@ -197,7 +197,7 @@ TEST_F(SettingsTest, AResetRewritesBothFilesOnceForTheNextStart) {
             "[field]\r\nX=800\r\nY=428\r\n[line]\r\nWIDTH=3\r\nTHRESHOLD=4\r\n"
             "[overlay]\r\nHYOUZI=1\r\nSITAMI=600\r\n");
   EXPECT_TRUE(folder.read("key.ini").starts_with(
-      "[\x95\x60\x82\xab\x8f\x6f\x82\xb5]\r\nkey=B\r\nShift=0\r\nCtrl=0\r\n["));
+      "[\x95\x60\x82\xab\x8f\x6f\x82\xb5]\r\nkey=#19\r\nShift=0\r\nCtrl=0\r\n["));
 
   load_settings(settings, fake, folder.path());
   EXPECT_EQ(settings.line_width, 3);

@@ -171,6 +171,16 @@ ScreenPoint FakePlatform::pointer_position() {
   return pointer_;
 }
 
+void FakePlatform::grab_trigger_keys(std::span<const KeyChord> chords) {
+  const std::lock_guard hold(mutex_);
+  grabbed_chords_.assign(chords.begin(), chords.end());
+}
+
+std::vector<KeyChord> FakePlatform::grabbed_chords() const {
+  const std::lock_guard hold(mutex_);
+  return grabbed_chords_;
+}
+
 void FakePlatform::record_event_locked(InjectedEvent::Kind kind) {
   events_.push_back({now_locked(), kind, pointer_.x, pointer_.y});
 }

@@ -10,7 +10,7 @@
 //   functions of the time, evaluated at the time of the query; the left button also reads as
 //   down while an injected press has not been released, as the desktop reports it. The state
 //   at the message (key_down_at_message) is set by the test, or by deliver_key_down for the
-//   message it delivers.
+//   message it delivers. The chords taken from other programs are recorded.
 // - Injection: every pointer move and button event is recorded with its time; a move also
 //   puts the pointer there.
 // - Main window: created from a deep copy of the description (Created is delivered to the sink
@@ -93,6 +93,7 @@ class FakePlatform final : public Platform {
   bool key_down_now(int virtual_key) override;
   bool left_button_down_now() override;
   ScreenPoint pointer_position() override;
+  void grab_trigger_keys(std::span<const KeyChord> chords) override;
   void move_pointer(ScreenPoint position) override;
   void set_left_button(bool down) override;
 
@@ -161,6 +162,7 @@ class FakePlatform final : public Platform {
   void set_pointer_position(ScreenPoint position);
   std::vector<InjectedEvent> events() const;
   void clear_events();
+  std::vector<KeyChord> grabbed_chords() const;  // as the last grab_trigger_keys gave them
 
   // Main window --------------------------------------------------------------------------------
 
@@ -261,6 +263,7 @@ class FakePlatform final : public Platform {
   std::vector<KeyScript> left_button_scripts_;
   std::array<bool, 256> message_key_state_{};
   ScreenPoint pointer_;
+  std::vector<KeyChord> grabbed_chords_;
   bool injected_button_down_ = false;
   std::vector<InjectedEvent> events_;
 

@@ -27,6 +27,7 @@
 #include "platform/qt/overlay.h"
 #include "platform/qt/sound_sdl.h"
 #include "platform/qt/text_renderer_qt.h"
+#include "platform/qt/trigger_keys_x11.h"
 #include "platform/qt/utf8_text.h"
 #include "platform/qt/x_connections.h"
 
@@ -73,6 +74,7 @@ struct QtPlatform::Parts {
   qt::Keymap keymap;
   qt::KeyStateX11 key_state;
   qt::InjectionX11 injection;
+  qt::TriggerKeysX11 trigger_keys;
   qt::SoundSdl sound;
   qt::TextRendererQt text_renderer;
   posix::Cp932Converter cp932;
@@ -87,7 +89,8 @@ struct QtPlatform::Parts {
       : application(start_qt(connections, argc, argv)),
         keymap(qt::read_keyboard_mapping(connections.for_this_thread())),
         key_state(connections, keymap),
-        injection(connections) {
+        injection(connections),
+        trigger_keys(keymap) {
     if (translator.load(QStringLiteral("qtbase_ja"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
       QApplication::installTranslator(&translator);
@@ -160,6 +163,10 @@ bool QtPlatform::left_button_down_now() {
 
 ScreenPoint QtPlatform::pointer_position() {
   return parts_->key_state.pointer_position();
+}
+
+void QtPlatform::grab_trigger_keys(std::span<const KeyChord> chords) {
+  parts_->trigger_keys.grab(chords);
 }
 
 void QtPlatform::move_pointer(ScreenPoint position) {

@@ -8,7 +8,7 @@
 // - Input state: the key state as of each message is kept from the key events the window
 //   delivered (main_window.h); the physical state now comes from the X server on the calling
 //   thread's own connection (key_state_x11.h), so the monitor reads it while another program
-//   has the focus.
+//   has the focus. The draw-out keys are grabbed on the root window (trigger_keys_x11.h).
 // - Injection: XTest pointer motion and button 1 (injection_x11.h).
 // - Main window, menus, dialogs: main_window.h, menus.h, dialogs.h. Calls from the monitor
 //   are marshalled to the GUI thread (gui_thread_calls.h): request_repaint and set_title are
@@ -55,6 +55,7 @@ class QtPlatform final : public Platform {
   bool key_down_now(int virtual_key) override;
   bool left_button_down_now() override;
   ScreenPoint pointer_position() override;
+  void grab_trigger_keys(std::span<const KeyChord> chords) override;
   void move_pointer(ScreenPoint position) override;
   void set_left_button(bool down) override;
 

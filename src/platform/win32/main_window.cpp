@@ -3,6 +3,7 @@
 
 #include <windowsx.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/win32/dialogs.h"
@@ -74,6 +75,40 @@ void MainWindow::destroy() {
   if (HWND window = handle()) DestroyWindow(window);
 }
 
+void MainWindow::grab_keys(std::span<const KeyChord> chords) {
+  HWND window = handle();
+  if (!window) return;
+  release_keys();
+  int refused = 0;
+  const auto register_key = [&](UINT modifiers, int key) {
+    if (RegisterHotKey(window, hot_keys_ + 1, modifiers, static_cast<UINT>(key))) {
+      ++hot_keys_;
+    } else {
+      ++refused;
+    }
+  };
+  for (const KeyChord& chord : chords) {
+    const UINT modifiers =
+        MOD_NOREPEAT | (chord.shift ? MOD_SHIFT : 0U) | (chord.ctrl ? MOD_CONTROL : 0U);
+    register_key(modifiers, chord.virtual_key);
+    // Ctrl turns the Pause key into Break.
+    if (chord.virtual_key == VK_PAUSE && chord.ctrl) register_key(modifiers, VK_CANCEL);
+  }
+  if (refused > 0) {
+    std::fprintf(stderr,
+                 "Sorami: another program holds %d of the draw-out keys; the draw-out still sees "
+                 "them, but the focused program receives them too.\n",
+                 refused);
+  }
+}
+
+void MainWindow::release_keys() {
+  if (HWND window = handle()) {
+    for (int id = 1; id <= hot_keys_; ++id) UnregisterHotKey(window, id);
+  }
+  hot_keys_ = 0;
+}
+
 LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM w_param, LPARAM l_param) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l_param);
@@ -92,6 +127,7 @@ LRESULT MainWindow::handle_message(HWND window, UINT message, WPARAM w_param, LP
       deliver({MessageKind::Created});
       return 0;
     case WM_DESTROY: {
+      release_keys();
       // Calls from the monitor find no window from now on and return at once.
       window_.store(nullptr);
       deliver({MessageKind::Destroyed});
@@ -114,6 +150,8 @@ LRESULT MainWindow::handle_message(HWND window, UINT message, WPARAM w_param, LP
       deliver(key);
       return 0;
     }
+    case WM_HOTKEY:
+      return 0;
     case WM_COMMAND:
       // From a menu (0) or an accelerator (1); the window has no controls.
       if (HIWORD(w_param) <= 1 && l_param == 0) {

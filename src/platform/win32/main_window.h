@@ -12,6 +12,8 @@
 // - PointerMove, ButtonDown and ButtonUp with the client coordinates read signed; the mouse is
 //   never captured.
 // - Command from the menu and the accelerators.
+// - The draw-out keys are registered as hot keys of the window, so no other program receives
+//   them; their WM_HOTKEY is dropped, since GetAsyncKeyState still reports the keys.
 // - Paint when a repaint was asked for; an exposure of the window only copies the surface.
 //
 // The surface is copied into a DIB section, which BitBlt puts on the screen, at once when the
@@ -23,6 +25,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 
 #include "platform/platform.h"
@@ -55,8 +58,12 @@ class MainWindow {
   void lower_and_shrink();
   ClientSize client_size() const;
   void present(PixelView surface);
+  // Window thread: replaces the hot keys registered before; a chord another program holds is
+  // said once in the log.
+  void grab_keys(std::span<const KeyChord> chords);
 
  private:
+  void release_keys();
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w_param, LPARAM l_param);
   LRESULT handle_message(HWND window, UINT message, WPARAM w_param, LPARAM l_param);
   void deliver(const Message& message);
@@ -70,6 +77,7 @@ class MainWindow {
   AcceleratorTable accelerators_;
   HMENU menu_bar_;
   std::atomic<HWND> window_{nullptr};
+  int hot_keys_ = 0;  // registered with the identifiers 1..hot_keys_
   std::atomic<bool> paint_requested_{false};
   std::mutex title_mutex_;
   std::wstring pending_title_;

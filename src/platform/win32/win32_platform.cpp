@@ -90,8 +90,15 @@ bool Win32Platform::key_down_at_message(int virtual_key) {
   return is_virtual_key(virtual_key) && pressed(GetKeyState(virtual_key));
 }
 
+// With Ctrl down the Pause key reports itself as Break (VK_CANCEL): it is one key, so Ctrl+Pause
+// reads as the binding says.
 bool Win32Platform::key_down_now(int virtual_key) {
+  if (virtual_key == VK_PAUSE && pressed(GetAsyncKeyState(VK_CANCEL))) return true;
   return is_virtual_key(virtual_key) && pressed(GetAsyncKeyState(virtual_key));
+}
+
+void Win32Platform::grab_trigger_keys(std::span<const KeyChord> chords) {
+  if (parts_->window) parts_->window->grab_keys(chords);
 }
 
 // The physical left button, even when the user has swapped the buttons.

@@ -87,7 +87,7 @@ unsigned long XClient::create_window(int x, int y, int width, int height, bool m
   attributes.override_redirect = managed ? False : True;
   attributes.background_pixel = WhitePixel(display_, screen);
   attributes.event_mask =
-      ButtonPressMask | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask;
+      ButtonPressMask | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask | KeyPressMask;
   const Window window =
       XCreateWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned int>(width),
                     static_cast<unsigned int>(height), 0, CopyFromParent, InputOutput,
@@ -99,6 +99,34 @@ unsigned long XClient::create_window(int x, int y, int width, int height, bool m
     XWindowEvent(display_, window, StructureNotifyMask, &event);
   } while (event.type != MapNotify);
   return window;
+}
+
+void XClient::grab_key(int keycode) {
+  XGrabKey(display_, keycode, 0, DefaultRootWindow(display_), False, GrabModeAsync, GrabModeAsync);
+  XSync(display_, False);
+}
+
+void XClient::focus(unsigned long window) {
+  XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+  XSync(display_, False);
+}
+
+std::vector<int> XClient::key_presses(unsigned long window, int timeout_ms) {
+  std::vector<int> keycodes;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!XPending(display_)) {
+      pollfd ready{ConnectionNumber(display_), POLLIN, 0};
+      poll(&ready, 1, 10);
+      continue;
+    }
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (event.type == KeyPress && event.xkey.window == window) {
+      keycodes.push_back(static_cast<int>(event.xkey.keycode));
+    }
+  }
+  return keycodes;
 }
 
 std::vector<PointerEventRecord> XClient::pointer_events_until_release(unsigned long window,

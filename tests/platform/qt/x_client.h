@@ -1,6 +1,6 @@
 // The test's own X client: a connection apart from the platform's, which presses keys and
 // buttons with XTest, reads the screen, and keeps a plain window of its own that logs the
-// pointer events it receives.
+// pointer and key events it receives.
 #pragma once
 
 #include <cstdint>
@@ -47,10 +47,16 @@ class XClient {
   // The root's child that holds the window: the window itself, or a window manager's frame.
   unsigned long top_level(unsigned long window);
 
-  // A mapped window at the screen position that selects pointer events. A managed one is left
-  // to a window manager, if one runs, like any program's window; otherwise it stays where it
+  // A mapped window at the screen position that selects pointer and key events. A managed one is
+  // left to a window manager, if one runs, like any program's window; otherwise it stays where it
   // is put.
   unsigned long create_window(int x, int y, int width, int height, bool managed = false);
+  // Takes the key without modifiers from every other client, on the root window.
+  void grab_key(int keycode);
+  // Gives the window the keyboard focus.
+  void focus(unsigned long window);
+  // The keycodes of the key presses the window receives within timeout_ms.
+  std::vector<int> key_presses(unsigned long window, int timeout_ms);
   // The window's pointer events, until a release arrives or timeout_ms passes.
   std::vector<PointerEventRecord> pointer_events_until_release(unsigned long window,
                                                                int timeout_ms);

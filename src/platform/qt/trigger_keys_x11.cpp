@@ -1,0 +1,105 @@
+// The draw-out keys grabbed on the root window for every state of the lock keys.
+#include "platform/qt/trigger_keys_x11.h"
+
+// Qt's headers before Xlib's, whose macros (Bool, Status) would break them.
+#include <QSocketNotifier>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace sorami::qt {
+namespace {
+
+// A grab matches its modifiers exactly, so Caps Lock and Num Lock (Mod2 on every common
+// keyboard map) would each let the key through; every combination of the two is grabbed.
+constexpr std::array<unsigned int, 4> kLockStates = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
+
+// Xlib reports an error through one process-wide handler without a context pointer; the grab
+// counts the refusals of its own connection on the thread that grabs.
+thread_local Display* grabbing_display = nullptr;
+thread_local int refused_grabs = 0;
+
+int count_refusal(Display* display, XErrorEvent* error) {
+  if (display == grabbing_display && error->request_code == X_GrabKey) ++refused_grabs;
+  return 0;
+}
+
+std::string chord_text(Display* display, int keycode, const KeyChord& chord) {
+  std::string text;
+  if (chord.ctrl) text += "Ctrl+";
+  if (chord.shift) text += "Shift+";
+  const KeySym symbol = XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), 0, 0);
+  const char* name = symbol == NoSymbol ? nullptr : XKeysymToString(symbol);
+  text += name ? name : "keycode " + std::to_string(keycode);
+  return text;
+}
+
+}  // namespace
+
+TriggerKeysX11::TriggerKeysX11(const Keymap& keymap)
+    : keymap_(keymap), display_(XOpenDisplay(nullptr)) {
+  if (!display_) return;
+  reader_ = std::make_unique<QSocketNotifier>(ConnectionNumber(display_), QSocketNotifier::Read);
+  QObject::connect(reader_.get(), &QSocketNotifier::activated, [this] { discard_events(); });
+}
+
+TriggerKeysX11::~TriggerKeysX11() {
+  if (!display_) return;
+  reader_.reset();
+  ungrab_all();
+  XCloseDisplay(display_);
+}
+
+void TriggerKeysX11::grab(std::span<const KeyChord> chords) {
+  if (!display_) return;
+  ungrab_all();
+  const Window root = DefaultRootWindow(display_);
+  std::string refused;
+  XSync(display_, False);
+  grabbing_display = display_;
+  refused_grabs = 0;
+  XErrorHandler previous = XSetErrorHandler(count_refusal);
+  for (const KeyChord& chord : chords) {
+    const unsigned int modifiers = (chord.shift ? ShiftMask : 0U) | (chord.ctrl ? ControlMask : 0U);
+    for (const int keycode : keymap_.keycodes(chord.virtual_key)) {
+      const int refused_before = refused_grabs;
+      for (const unsigned int lock : kLockStates) {
+        XGrabKey(display_, keycode, modifiers | lock, root, False, GrabModeAsync, GrabModeAsync);
+      }
+      XSync(display_, False);
+      if (refused_grabs != refused_before) {
+        refused += (refused.empty() ? "" : ", ") + chord_text(display_, keycode, chord);
+      }
+      for (const unsigned int lock : kLockStates) grabs_.push_back({keycode, modifiers | lock});
+    }
+  }
+  XSetErrorHandler(previous);
+  grabbing_display = nullptr;
+  if (!refused.empty()) {
+    std::fprintf(stderr,
+                 "Sorami: another program holds %s; the draw-out still sees it, but the focused "
+                 "program receives it too.\n",
+                 refused.c_str());
+  }
+}
+
+void TriggerKeysX11::ungrab_all() {
+  const Window root = DefaultRootWindow(display_);
+  for (const Grab& grab : grabs_) XUngrabKey(display_, grab.keycode, grab.modifiers, root);
+  grabs_.clear();
+  XSync(display_, False);
+}
+
+void TriggerKeysX11::discard_events() {
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+  }
+}
+
+}  // namespace sorami::qt

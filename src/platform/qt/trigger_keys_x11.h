@@ -1,0 +1,43 @@
+// Platform's grab_trigger_keys: passive key grabs on the root window, so that the draw-out keys
+// reach no other program. The grabs live on a connection of their own, read on the GUI thread
+// only to throw the grabbed key events away; XQueryKeymap still reports the keys, so the
+// monitor sees them as before. Closing the connection lets go of every grab.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/qt/keymap_x11.h"
+
+class QSocketNotifier;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for Display
+
+namespace sorami::qt {
+
+class TriggerKeysX11 {
+ public:
+  explicit TriggerKeysX11(const Keymap& keymap);
+  ~TriggerKeysX11();  // ungrabs and closes the connection
+  TriggerKeysX11(const TriggerKeysX11&) = delete;
+  TriggerKeysX11& operator=(const TriggerKeysX11&) = delete;
+
+  // GUI thread. Replaces the grabs made before.
+  void grab(std::span<const KeyChord> chords);
+
+ private:
+  struct Grab {
+    int keycode = 0;
+    unsigned int modifiers = 0;
+  };
+  void ungrab_all();
+  void discard_events();
+
+  const Keymap& keymap_;
+  _XDisplay* display_ = nullptr;
+  std::unique_ptr<QSocketNotifier> reader_;
+  std::vector<Grab> grabs_;
+};
+
+}  // namespace sorami::qt

@@ -1,0 +1,90 @@
+// The draw-out keys taken from every program: a grabbed chord never reaches the focused window,
+// whatever lock keys are on, while the key-state read still sees the key down.
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "qt_test_support.h"
+
+namespace sorami::test {
+namespace {
+
+using TriggerKeys = PlatformTest;
+
+struct ChordCase {
+  const char* name;
+  std::vector<std::uint32_t> modifiers;  // held around the key, in order
+  std::uint32_t keysym;
+  int virtual_key;
+  bool grabbed;
+};
+
+TEST_F(TriggerKeys, AGrabbedChordReachesNoWindowButReadsDownAndOthersPassThrough) {
+  ASSERT_NE(x.keycode(XK_Pause), 0) << "the server's keyboard has a Pause key";
+  const unsigned long window = x.create_window(0, 0, 200, 200);
+  x.focus(window);
+  const KeyChord chords[] = {{vk::kPause, false, false}, {'B', true, false}};
+  platform.grab_trigger_keys(chords);
+
+  const ChordCase cases[] = {
+      {"Pause", {}, XK_Pause, vk::kPause, true},
+      {"Shift+B", {XK_Shift_L}, XK_b, 'B', true},
+      {"Shift+Pause, not grabbed", {XK_Shift_L}, XK_Pause, vk::kPause, false},
+      {"B, not grabbed", {}, XK_b, 'B', false},
+      {"C", {}, XK_c, 'C', false},
+  };
+  // Each chord with Caps Lock and Num Lock off, then each of them on, then both.
+  const std::vector<std::uint32_t> lock_states[] = {
+      {}, {XK_Caps_Lock}, {XK_Num_Lock}, {XK_Caps_Lock, XK_Num_Lock}};
+  for (const std::vector<std::uint32_t>& locks : lock_states) {
+    for (const std::uint32_t lock : locks) {
+      x.key(lock, true);
+      x.key(lock, false);
+    }
+    for (const ChordCase& c : cases) {
+      const std::string where =
+          std::string(c.name) + " with " + std::to_string(locks.size()) + " lock keys on";
+      for (const std::uint32_t modifier : c.modifiers) x.key(modifier, true);
+      x.key(c.keysym, true);
+      EXPECT_TRUE(platform.key_down_now(c.virtual_key)) << where;
+      x.key(c.keysym, false);
+      for (const std::uint32_t modifier : c.modifiers) x.key(modifier, false);
+      const std::vector<int> presses = x.key_presses(window, 100);
+      const bool arrived =
+          std::find(presses.begin(), presses.end(), x.keycode(c.keysym)) != presses.end();
+      EXPECT_EQ(arrived, !c.grabbed) << where;
+    }
+    for (const std::uint32_t lock : locks) {  // off again
+      x.key(lock, true);
+      x.key(lock, false);
+    }
+  }
+
+  // A new grab replaces the old one: Pause is the focused window's again.
+  platform.grab_trigger_keys({});
+  x.key(XK_Pause, true);
+  x.key(XK_Pause, false);
+  const std::vector<int> presses = x.key_presses(window, 100);
+  EXPECT_NE(std::find(presses.begin(), presses.end(), x.keycode(XK_Pause)), presses.end());
+}
+
+// A chord another program holds is left to it: the grab goes on with the others.
+TEST_F(TriggerKeys, AChordHeldByAnotherProgramIsLeftToIt) {
+  XClient other;
+  const int pause = other.keycode(XK_Pause);
+  ASSERT_NE(pause, 0);
+  other.grab_key(pause);
+  const unsigned long window = x.create_window(0, 0, 200, 200);
+  x.focus(window);
+  const KeyChord chords[] = {{vk::kPause, false, false}, {'B', false, false}};
+  platform.grab_trigger_keys(chords);
+  x.key(XK_b, true);
+  x.key(XK_b, false);
+  const std::vector<int> presses = x.key_presses(window, 100);
+  EXPECT_EQ(std::find(presses.begin(), presses.end(), x.keycode(XK_b)), presses.end());
+}
+
+}  // namespace
+}  // namespace sorami::test
