@@ -95,6 +95,16 @@ struct MutablePixelView {
   int stride = 0;
 };
 
+// The pixels left <= x < right, top <= y < bottom; empty when it has no width or no height.
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  constexpr bool empty() const { return right <= left || bottom <= top; }
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 struct ScreenPoint {
   int x = 0;
   int y = 0;
@@ -112,9 +122,10 @@ struct ClientSize {
 class TextRenderer {
  public:
   virtual ~TextRenderer() = default;
-  // Top-left corner at (x, y); an opaque background fills the text's box first.
-  virtual void draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
-                         std::uint32_t text_colour, std::uint32_t background_colour) = 0;
+  // Top-left corner at (x, y); an opaque background fills the text's box first. Returns that
+  // box: nothing outside it is written.
+  virtual PixelRect draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
+                              std::uint32_t text_colour, std::uint32_t background_colour) = 0;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "raster/backdrop.h"
+#include "raster/ink.h"
 #include "raster/pen.h"
 #include "raster/surface.h"
 
@@ -19,6 +21,10 @@ class DrawingContext {
   explicit DrawingContext(Surface& surface) : surface_(surface) {}
 
   void select_pen(const Pen& pen) { pen_ = pen; }
+  // While a backdrop is set, the lines, rectangles and pixels the context draws show it
+  // instead of the pen's colour and the white brush: drawing shapes again this way takes them
+  // back off the surface. Null draws in colour again.
+  void show_backdrop(const Backdrop* backdrop) { backdrop_ = backdrop; }
   const Pen& pen() const { return pen_; }
 
   void move_to(int x, int y) { position_ = SurfacePoint{x, y}; }
@@ -28,7 +34,9 @@ class DrawingContext {
   // position; the end point itself is left out by a thin pen (draw_line).
   void line_to(int x, int y);
 
-  void set_pixel(int x, int y, std::uint32_t colour) { surface_.set_pixel(x, y, colour); }
+  void set_pixel(int x, int y, std::uint32_t colour) {
+    sorami::set_pixel(surface_, x, y, Ink{colour, backdrop_});
+  }
 
   // Outline with the pen, white interior, right and bottom edges excluded (draw_rectangle,
   // draw_ellipse). Neither moves the current position.
@@ -44,6 +52,7 @@ class DrawingContext {
  private:
   Surface& surface_;
   Pen pen_ = thin_pen();
+  const Backdrop* backdrop_ = nullptr;
   SurfacePoint position_;
 };
 
