@@ -8,9 +8,9 @@
 
 namespace sorami {
 
-// The smallest rectangle holding both; an empty one adds nothing.
+// The smallest rectangle holding both; an empty one adds nothing, and two give the zero one.
 constexpr PixelRect unite(PixelRect a, PixelRect b) {
-  if (a.empty()) return b;
+  if (a.empty()) return b.empty() ? PixelRect{} : b;
   if (b.empty()) return a;
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
           std::max(a.bottom, b.bottom)};

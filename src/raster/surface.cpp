@@ -65,6 +65,10 @@ void Surface::resize(int width, int height) {
   if (new_width > room_width_ || new_height > room_height_) make_room(new_width, new_height);
   width_ = new_width;
   height_ = new_height;
+  // What was written beyond the new size is gone.
+  const PixelRect size{0, 0, width_, height_};
+  unpresented_ = unite(intersect(unpresented_, size), {});
+  unrepainted_ = unite(intersect(unrepainted_, size), {});
   // The strip right of the old area, then the rows below it.
   fill_rect(old_width, 0, width_, std::min(old_height, height_), kWhite);
   fill_rect(0, old_height, width_, height_, kWhite);

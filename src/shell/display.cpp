@@ -8,9 +8,11 @@
 
 #include "document/saturate.h"
 #include "history/checkpoint_tail.h"
+#include "raster/backdrop.h"
 #include "raster/colours.h"
 #include "raster/drawing_context.h"
 #include "raster/lines.h"
+#include "raster/pixel_rect.h"
 
 namespace sorami {
 namespace {
@@ -22,6 +24,8 @@ constexpr int kResumeKeyFunction = 32;
 // The frame's margin, and how far below the canvas the lower status line stands.
 constexpr int kMargin = 50;
 constexpr int kBelowCanvas = 75;
+// The rows a line of text may take (the fonts are 16 pixels high).
+constexpr int kTextRows = 24;
 // The origin marker and the centre cross reach this far from their centre each way.
 constexpr int kMarkerHalf = 8;
 // A vertex mark stands this far above its point.
@@ -51,6 +55,89 @@ struct TextLine {
   std::string_view view() const { return {chars.data(), length}; }
 };
 
+// One status text and where it stands; a text that is not shown this time keeps its place in
+// the list, so that two repaints' lists compare place by place.
+struct StatusText {
+  int x = 0;
+  int y = 0;
+  bool shown = false;
+  TextLine line;
+  friend bool operator==(const StatusText& a, const StatusText& b) {
+    return a.x == b.x && a.y == b.y && a.shown == b.shown && a.line.view() == b.line.view();
+  }
+};
+
+// The status texts in the order they are drawn (a later one's box may cover an earlier one's).
+struct StatusTexts {
+  static constexpr int kCount = 10;
+  std::array<StatusText, kCount> lines{};
+};
+
+StatusTexts collect_status_texts(const DisplaySources& s) {
+  const Document& document = s.document;
+  const int h = s.settings.canvas_height;
+  StatusTexts texts;
+  int next = 0;
+  const auto add = [&texts, &next](int x, int y, bool shown) -> TextLine& {
+    StatusText& t = texts.lines[static_cast<std::size_t>(next++)];
+    t.x = x;
+    t.y = y;
+    t.shown = shown;
+    return t.line;
+  };
+
+  TextLine& layer = add(8, 20, true);
+  layer.took(
+      std::snprintf(layer.chars.data(), layer.chars.size(), "layer %d", document.active_layer + 1));
+
+  TextLine& active = add(96, 20, true);
+  active.append("active ");
+  for (int l = 0; l < kLayerCount; ++l) {
+    std::array<char, 16> part{};
+    const int n = std::snprintf(part.data(), part.size(), " %d%c ", l + 1,
+                                document.layer_visible[l] != 0 ? 'O' : 'X');
+    active.append({part.data(), static_cast<std::size_t>(std::max(n, 0))});
+  }
+
+  const ScreenPoint remembered = s.draw_out.remembered_pointer.load();
+  TextLine& pointer = add(320, 20, true);
+  pointer.took(std::snprintf(pointer.chars.data(), pointer.chars.size(),
+                             "記憶したマウス座標( %d , %d )", remembered.x, remembered.y));
+
+  add(kUndoStatusX, kUndoStatusY, true).append(undo_status_text(s.journal).view());
+
+  TextLine& key = add(200, 0, true);
+  key.append(kDrawOutKeyText);
+  key.append(key_display_text(s.key_bindings, kDrawOutKeyFunction));
+
+  // Shown for the seven modes only.
+  const std::string_view mode = tool_mode_text(s.gesture.tool_mode);
+  add(400, 0, !mode.empty()).append(mode);
+
+  const std::int32_t interrupted = s.draw_out.interrupted_index.load();
+  TextLine& resume = add(450, 0, interrupted != 0);
+  if (interrupted != 0) {
+    resume.took(
+        std::snprintf(resume.chars.data(), resume.chars.size(), "中断[%d] 再開は ", interrupted));
+    resume.append(key_display_text(s.key_bindings, kResumeKeyFunction));
+  }
+
+  const std::int32_t wait_ms = s.settings.wait_ms.load();
+  const bool subdivide = s.settings.subdivide.load();
+  TextLine& wait = add(0, h + kBelowCanvas, true);
+  wait.took(std::snprintf(wait.chars.data(), wait.chars.size(), "wait %dms bunkai%d", wait_ms,
+                          subdivide ? 1 : 0));
+
+  add(100, h / 2, s.shell.monitor_ended.load()).append(kMonitorEndedText);
+
+  TextLine& estimate = add(140, h + kBelowCanvas, !subdivide);
+  if (!subdivide) {
+    estimate.took(std::snprintf(estimate.chars.data(), estimate.chars.size(), "About %dsec",
+                                duration_estimate_sec(total_points(document), wait_ms)));
+  }
+  return texts;
+}
+
 // A position far off the surface stays far off, without overflowing the arithmetic around it.
 int clamped_position(double value) {
   return std::clamp(saturate_to_int32(value), -kLineCoordinateLimit, kLineCoordinateLimit);
@@ -61,6 +148,41 @@ int clamped_position(double value) {
 int screen_position(double value) {
   return std::clamp(round_half_up_to_int32(value), -kLineCoordinateLimit, kLineCoordinateLimit);
 }
+
+// The rectangles a repaint draws over again, beyond the steps that changed: what the tools
+// drew since the last one, what the active layer's wiped steps covered and the bands of the
+// texts and lines under the layers. A few, so a plain list.
+class Window {
+ public:
+  void add(PixelRect rect) {
+    if (rect.empty()) return;
+    if (count_ == rects_.size()) {
+      // Never reached with the rectangles a repaint adds; merging keeps it safe regardless.
+      rects_[count_ - 1] = unite(rects_[count_ - 1], rect);
+      return;
+    }
+    rects_[count_++] = rect;
+  }
+  bool overlaps(PixelRect rect) const {
+    for (std::size_t i = 0; i < count_; ++i) {
+      if (sorami::overlap(rects_[i], rect)) return true;
+    }
+    return false;
+  }
+  int count() const { return static_cast<int>(count_); }
+  PixelRect at(int i) const { return rects_[static_cast<std::size_t>(i)]; }
+
+ private:
+  std::array<PixelRect, 32> rects_{};
+  std::size_t count_ = 0;
+};
+
+// How a list is walked: from which point on every step is drawn, and where the earlier steps
+// are drawn too (null: nowhere).
+struct WalkPart {
+  int from = 0;
+  const Window* window = nullptr;
+};
 
 class Painter {
  public:
@@ -73,19 +195,27 @@ class Painter {
         h_(sources.settings.canvas_height),
         vertex_display_(vertex_display) {}
 
-  void status_texts();
+  void status_texts(const StatusTexts& texts);
   void frame();
   void origin_marker();
   void centre_cross();
   void other_layers();
-  void active_layer();
+  void active_layer(WalkPart part = {});
+  // The steps of a list as the active layer drew them, shown as the backdrop shows them.
+  void wipe(const PointList& list, Vec2 offset, bool marks, const Pen& pen, int from,
+            const Backdrop& backdrop);
+
+  // Where the active layer's walk starts: where the steps before it left the current position.
+  void start_at(SurfacePoint position) { dc_.move_to(position.x, position.y); }
+  // Whether a walk has drawn or moved, and where the current position is then.
+  bool walked() const { return walked_; }
+  SurfacePoint position() const { return dc_.position(); }
+  // The box of the steps walked from part.from on, with the pen's reach around them.
+  PixelRect steps_box() const { return steps_box_; }
 
  private:
-  void text(int x, int y, const TextLine& line) {
-    dc_.draw_text(x, y, line.view(), text_renderer_);
-  }
   void text(int x, int y, std::string_view utf8) { dc_.draw_text(x, y, utf8, text_renderer_); }
-  void walk(const PointList& list, Vec2 offset, bool active);
+  void walk(const PointList& list, Vec2 offset, bool active, bool marks, WalkPart part);
 
   DrawingContext dc_;  // the repaint's own, from the defaults: the thin black pen at (0, 0)
   TextRenderer& text_renderer_;
@@ -93,64 +223,13 @@ class Painter {
   const int w_;
   const int h_;
   const bool vertex_display_;
+  bool walked_ = false;
+  PixelRect steps_box_;
 };
 
-void Painter::status_texts() {
-  const Document& document = s_.document;
-  TextLine line;
-  line.took(
-      std::snprintf(line.chars.data(), line.chars.size(), "layer %d", document.active_layer + 1));
-  text(8, 20, line);
-
-  line = {};
-  line.append("active ");
-  for (int layer = 0; layer < kLayerCount; ++layer) {
-    std::array<char, 16> part{};
-    const int n = std::snprintf(part.data(), part.size(), " %d%c ", layer + 1,
-                                document.layer_visible[layer] != 0 ? 'O' : 'X');
-    line.append({part.data(), static_cast<std::size_t>(std::max(n, 0))});
-  }
-  text(96, 20, line);
-
-  const ScreenPoint remembered = s_.draw_out.remembered_pointer.load();
-  line = {};
-  line.took(std::snprintf(line.chars.data(), line.chars.size(), "記憶したマウス座標( %d , %d )",
-                          remembered.x, remembered.y));
-  text(320, 20, line);
-
-  text(kUndoStatusX, kUndoStatusY, undo_status_text(s_.journal).view());
-
-  line = {};
-  line.append(kDrawOutKeyText);
-  line.append(key_display_text(s_.key_bindings, kDrawOutKeyFunction));
-  text(200, 0, line);
-
-  // Shown for the seven modes only.
-  const std::string_view mode = tool_mode_text(s_.gesture.tool_mode);
-  if (!mode.empty()) text(400, 0, mode);
-
-  const std::int32_t interrupted = s_.draw_out.interrupted_index.load();
-  if (interrupted != 0) {
-    line = {};
-    line.took(std::snprintf(line.chars.data(), line.chars.size(), "中断[%d] 再開は ", interrupted));
-    line.append(key_display_text(s_.key_bindings, kResumeKeyFunction));
-    text(450, 0, line);
-  }
-
-  const std::int32_t wait_ms = s_.settings.wait_ms.load();
-  const bool subdivide = s_.settings.subdivide.load();
-  line = {};
-  line.took(std::snprintf(line.chars.data(), line.chars.size(), "wait %dms bunkai%d", wait_ms,
-                          subdivide ? 1 : 0));
-  text(0, h_ + kBelowCanvas, line);
-
-  if (s_.shell.monitor_ended.load()) text(100, h_ / 2, kMonitorEndedText);
-
-  if (!subdivide) {
-    line = {};
-    line.took(std::snprintf(line.chars.data(), line.chars.size(), "About %dsec",
-                            duration_estimate_sec(total_points(document), wait_ms)));
-    text(140, h_ + kBelowCanvas, line);
+void Painter::status_texts(const StatusTexts& texts) {
+  for (const StatusText& t : texts.lines) {
+    if (t.shown) text(t.x, t.y, t.line.view());
   }
 }
 
@@ -204,53 +283,175 @@ void Painter::other_layers() {
   for (int layer = 0; layer < kLayerCount; ++layer) {
     if (layer == document.active_layer || document.layer_visible[layer] == 0) continue;
     const PointList& list = document.layer_store[layer];
-    if (list.count > 0) walk(list, document.layer_offset[layer], false);
+    if (list.count > 0) walk(list, document.layer_offset[layer], false, false, {});
   }
 }
 
 // From the work buffer: the store may be out of date.
-void Painter::active_layer() {
+void Painter::active_layer(WalkPart part) {
   const Document& document = s_.document;
   dc_.select_pen(s_.pens.line);
   if (document.layer_visible[document.active_layer] == 0) return;
-  walk(document.work_buffer, document.layer_offset[document.active_layer], true);
+  walk(document.work_buffer, document.layer_offset[document.active_layer], true, vertex_display_,
+       part);
+}
+
+void Painter::wipe(const PointList& list, Vec2 offset, bool marks, const Pen& pen, int from,
+                   const Backdrop& backdrop) {
+  dc_.select_pen(pen);
+  dc_.show_backdrop(&backdrop);
+  walk(list, offset, true, marks, {from, nullptr});
+  dc_.show_backdrop(nullptr);
 }
 
 // Each stroke is a polyline from its first down point through its down points to the point
 // that closes it; a stroke's first point is drawn as a dot. Pen values other than 0 and 1
 // (possible only from a file) differ by layer: in the active layer the stroke state after a
 // point is simply whether its pen is non-zero, so such a point continues the stroke; in the
-// other layers every pen but 1 ends it.
-void Painter::walk(const PointList& list, Vec2 offset, bool active) {
-  const bool marks = active && vertex_display_;
+// other layers every pen but 1 ends it. A step before part.from is drawn only where it may
+// reach into part.window; otherwise only the current position follows it.
+void Painter::walk(const PointList& list, Vec2 offset, bool active, bool marks, WalkPart part) {
+  const int reach = dc_.pen().width / 2 + kVertexMarkRise + 1;
   bool stroke = false;
   for (int i = 0; i < list.count; ++i) {
     const PointRecord& p = list.records[i];
     const int sx = screen_position(p.x + offset.x);
     const int sy = screen_position(p.y + offset.y);
+    bool draws = i >= part.from;
+    if (p.pen == 1 || stroke) {
+      // The step's box: a dot, or a line from the current position, with the pen around it.
+      const SurfacePoint at = stroke ? dc_.position() : SurfacePoint{sx, sy};
+      const PixelRect box{std::min(at.x, sx) - reach, std::min(at.y, sy) - reach,
+                          std::max(at.x, sx) + reach + 1, std::max(at.y, sy) + reach + 1};
+      if (draws) {
+        steps_box_ = unite(steps_box_, box);
+      } else if (part.window) {
+        draws = part.window->overlaps(box);
+      }
+      walked_ = true;
+    }
     if (p.pen == 1) {
       if (!stroke) {
-        dc_.rectangle(sx, sy, sx + 1, sy + 1);
+        if (draws) dc_.rectangle(sx, sy, sx + 1, sy + 1);
         dc_.move_to(sx, sy);
-      } else {
+      } else if (draws) {
         // A mark above the surface's top row would not show.
         if (marks && sy >= kVertexMarkRise) dc_.set_pixel(sx, sy - kVertexMarkRise, kBlack);
         dc_.line_to(sx, sy);
+      } else {
+        dc_.move_to(sx, sy);
       }
       stroke = true;
     } else if (stroke) {
-      dc_.line_to(sx, sy);
+      if (draws) {
+        dc_.line_to(sx, sy);
+      } else {
+        dc_.move_to(sx, sy);
+      }
       stroke = false;
     }
     if (active) stroke = p.pen != 0;
   }
 }
 
+struct Layout {
+  int w = 0;
+  int h = 0;
+  bool portrait = false;
+  friend bool operator==(const Layout&, const Layout&) = default;
+};
+
+}  // namespace
+
+// What the last repaint drew, kept for the next one.
+struct DisplayCache {
+  // The other visible layers in the grey pen over nothing, and what they were drawn from.
+  Backdrop others;
+  std::int32_t active_layer = 0;
+  std::array<std::uint8_t, kLayerCount> visible{};
+  std::array<Vec2, kLayerCount> offsets{};
+  std::array<PointList, kLayerCount> lists{};  // the other layers' stores, as drawn
+  Pen grey;
+  bool others_walked = false;  // and where they left the current position
+  SurfacePoint others_end;
+  PixelRect surface;  // its size
+  int stride = 0;
+  Layout layout;
+
+  // The active layer as drawn.
+  bool active_drawn = false;
+  bool active_visible = false;
+  Vec2 active_offset;
+  bool marks = false;
+  Pen line;
+  SurfacePoint active_start;
+  PointList active;
+
+  // What lies under the layers.
+  StatusTexts texts;
+  PixelRect marker;  // empty when not drawn
+  PixelRect cross;
+};
+
+namespace {
+
+bool same_list(const PointList& a, const PointList& b) {
+  return a.count == b.count &&
+         std::equal(a.records.begin(), a.records.begin() + a.count, b.records.begin());
+}
+
+// The first point from which the two lists differ: the steps before it are drawn alike.
+int first_difference(const PointList& a, const PointList& b) {
+  const int common = std::min(a.count, b.count);
+  int i = 0;
+  while (i < common && a.records[i] == b.records[i]) ++i;
+  return i;
+}
+
+// The rectangles of everything drawn under the layers: the status texts' rows, the frame's
+// lines, the origin marker and the centre cross, each reaching a little farther than it draws.
+// Only there does the picture under the layers differ from the white background. Returns how
+// many were added.
+int under_layer_bands(Window& bands, const Layout& layout, const StatusTexts& texts,
+                      const DisplayCache& last, PixelRect marker, PixelRect cross,
+                      PixelRect surface) {
+  const int sw = surface.right;
+  const int sh = surface.bottom;
+  const int before = bands.count();
+  bands.add({0, 0, sw, kMargin + 1});
+  bands.add({kMargin, 0, kMargin + 1, sh});
+  bands.add({layout.w + kMargin, 0, layout.w + kMargin + 1, sh});
+  if (layout.portrait) {
+    const int left = (layout.w - layout.h) / 2 + kMargin;
+    const int right = (layout.w + layout.h) / 2 + kMargin;
+    bands.add({left, 0, left + 1, sh});
+    bands.add({right, 0, right + 1, sh});
+    bands.add({0, layout.w + kMargin, sw, sh});
+  } else {
+    bands.add({0, layout.h + kMargin, sw, sh});
+  }
+  // A text that stands elsewhere (the monitor's), now or last time.
+  for (std::size_t i = 0; i < texts.lines.size(); ++i) {
+    const StatusText& t = texts.lines[i];
+    if (t.shown || last.texts.lines[i].shown) bands.add({0, t.y, sw, t.y + kTextRows});
+  }
+  bands.add(marker);
+  bands.add(last.marker);
+  bands.add(cross);
+  bands.add(last.cross);
+  return bands.count() - before;
+}
+
 }  // namespace
 
 Display::Display(Surface& window_surface, TextRenderer& text_renderer,
                  const DisplaySources& sources)
-    : surface_(window_surface), text_renderer_(text_renderer), sources_(sources) {}
+    : surface_(window_surface),
+      text_renderer_(text_renderer),
+      sources_(sources),
+      cache_(std::make_unique<DisplayCache>()) {}
+
+Display::~Display() = default;
 
 void Display::repaint() {
   draw(sources_.shell.vertex_display);
@@ -260,16 +461,206 @@ void Display::redraw_canvas() {
   draw(false);
 }
 
-void Display::draw(bool vertex_display) {
+void Display::repaint_whole() {
+  cache_->others.drop();
+  cache_->active_drawn = false;
+  const PixelRect earlier = surface_.take_unpresented();
+  draw_whole(sources_.shell.vertex_display);
+  surface_.take_unrepainted();
+  surface_.add_unpresented(unite(earlier, surface_.take_unpresented()));
+}
+
+void Display::draw_whole(bool vertex_display) {
   // The platform's erase of the background.
   surface_.clear();
   Painter painter(surface_, text_renderer_, sources_, vertex_display);
-  painter.status_texts();
+  painter.status_texts(collect_status_texts(sources_));
   painter.frame();
   painter.origin_marker();
   painter.centre_cross();
   painter.other_layers();
   painter.active_layer();
+}
+
+// The repaint drawn from what the last one kept. The pixels are those of draw_whole: every
+// drawing step writes its pixels whatever lies under them, so a pixel shows the last step that
+// covered it, and the picture is the active layer over the other layers over the texts and
+// lines under them. The other layers are kept as a backdrop and drawn again only when they,
+// their offsets or visibility, the active layer's number, the pen or the layout change.
+// Otherwise only what changed is drawn over: the tools' drawing since the last repaint and the
+// active layer's steps from its first changed point are taken back to the backdrop, the bands
+// of texts and lines are composed again where they changed or were touched, and the active
+// layer is drawn over it, its unchanged steps only where they reach into what was redrawn.
+void Display::draw(bool vertex_display) {
+  DisplayCache& c = *cache_;
+  const Document& document = sources_.document;
+  const PixelRect earlier = surface_.take_unpresented();
+  const PixelRect unrepainted = surface_.take_unrepainted();
+  const PixelRect surface{0, 0, surface_.width(), surface_.height()};
+  const Layout layout{sources_.settings.canvas_width, sources_.settings.canvas_height,
+                      sources_.shell.portrait_mode};
+  const int active = document.active_layer;
+  const Pen& grey = sources_.pens.grey;
+  const Pen& line = sources_.pens.line;
+
+  bool others_current = c.others.valid() && c.active_layer == active && c.grey == grey &&
+                        c.surface == surface && c.stride == surface_.stride() && c.layout == layout;
+  for (int l = 0; l < kLayerCount && others_current; ++l) {
+    if (l == active) continue;
+    const bool shown = document.layer_visible[l] != 0 && document.layer_store[l].count > 0;
+    const bool was_shown = c.visible[l] != 0 && c.lists[l].count > 0;
+    others_current =
+        shown == was_shown && (!shown || (document.layer_offset[l] == c.offsets[l] &&
+                                          same_list(document.layer_store[l], c.lists[l])));
+  }
+
+  if (!others_current) {
+    surface_.fill_rect(0, 0, surface.right, surface.bottom, kUndrawn);
+    Painter others(surface_, text_renderer_, sources_, vertex_display);
+    others.other_layers();
+    c.others_walked = others.walked();
+    c.others_end = others.position();
+    if (!c.others.take(surface_)) {
+      // More colours than the backdrop holds: drawn whole, nothing kept.
+      c.active_drawn = false;
+      draw_whole(vertex_display);
+      finish(earlier, surface);
+      return;
+    }
+    c.active_layer = active;
+    c.grey = grey;
+    c.surface = surface;
+    c.stride = surface_.stride();
+    c.layout = layout;
+    for (int l = 0; l < kLayerCount; ++l) {
+      c.visible[l] = document.layer_visible[l];
+      c.offsets[l] = document.layer_offset[l];
+      c.lists[l].count = 0;
+      if (l != active && document.layer_visible[l] != 0)
+        copy_list(document.layer_store[l], c.lists[l]);
+    }
+    // Everything under the layers is drawn afresh below, and the active layer over it.
+    c.active_drawn = false;
+    c.texts = {};
+    c.marker = {};
+    c.cross = {};
+  }
+
+  const StatusTexts texts = collect_status_texts(sources_);
+  const PixelRect marker = marker_rect();
+  const PixelRect cross = vertex_display ? cross_rect() : PixelRect{};
+  const PointList& work = document.work_buffer;
+  const bool visible = document.layer_visible[active] != 0;
+  const Vec2 offset = document.layer_offset[active];
+  // The current position the steps before the active layer leave: the other layers' last
+  // step, or else the centre cross's last line, or else the frame's.
+  const SurfacePoint start = c.others_walked  ? c.others_end
+                             : vertex_display ? SurfacePoint{cross.right - 1, cross.top}
+                                              : frame_end();
+  const bool same_steps = c.active_drawn && c.active_visible == visible &&
+                          c.active_offset == offset && c.marks == vertex_display &&
+                          c.line == line && c.active_start == start;
+  const int from = !c.active_drawn ? 0 : same_steps ? first_difference(c.active, work) : 0;
+
+  // What changed on the window: what the tools drew, the active layer's steps from `from` as
+  // they were and as they are, and the texts and marks under the layers that differ.
+  PixelRect changed = others_current ? PixelRect{} : surface;
+  changed = unite(changed, unrepainted);
+  Window redrawn;
+  redrawn.add(unrepainted);
+  if (others_current) c.others.show(surface_, unrepainted);
+  if (c.active_drawn && c.active_visible) {
+    Painter wiping(surface_, text_renderer_, sources_, c.marks);
+    wiping.start_at(c.active_start);
+    wiping.wipe(c.active, c.active_offset, c.marks, c.line, from, c.others);
+    changed = unite(changed, wiping.steps_box());
+    redrawn.add(wiping.steps_box());
+  }
+  bool under_changed = !others_current;
+  for (std::size_t i = 0; i < texts.lines.size(); ++i) {
+    const StatusText& now = texts.lines[i];
+    if (now == c.texts.lines[i]) continue;
+    under_changed = true;
+    changed = unite(changed, {now.x, now.y, surface.right, now.y + kTextRows});
+  }
+  if (marker != c.marker) {
+    under_changed = true;
+    changed = unite(changed, unite(marker, c.marker));
+  }
+  if (cross != c.cross) {
+    under_changed = true;
+    changed = unite(changed, unite(cross, c.cross));
+  }
+
+  Window bands;
+  const int band_count = under_layer_bands(bands, layout, texts, c, marker, cross, surface);
+  bool compose = under_changed;
+  for (int i = 0; i < band_count && !compose; ++i) compose = redrawn.overlaps(bands.at(i));
+  Painter painter(surface_, text_renderer_, sources_, vertex_display);
+  if (compose) {
+    for (int i = 0; i < band_count; ++i) {
+      const PixelRect b = bands.at(i);
+      surface_.fill_rect(b.left, b.top, b.right, b.bottom, kWhite);
+      redrawn.add(b);
+    }
+    painter.status_texts(texts);
+    painter.frame();
+    painter.origin_marker();
+    painter.centre_cross();
+    for (int i = 0; i < band_count; ++i) c.others.lay_over(surface_, bands.at(i));
+  }
+  painter.start_at(start);
+  painter.active_layer({from, &redrawn});
+  changed = unite(changed, painter.steps_box());
+
+  c.active_drawn = true;
+  c.active_visible = visible;
+  c.active_offset = offset;
+  c.marks = vertex_display;
+  c.line = line;
+  c.active_start = start;
+  if (visible) {
+    std::copy(work.records.begin() + from, work.records.begin() + work.count,
+              c.active.records.begin() + from);
+    c.active.count = work.count;
+  } else {
+    c.active.count = 0;
+  }
+  c.texts = texts;
+  c.marker = marker;
+  c.cross = cross;
+  finish(earlier, changed);
+}
+
+// What the window must be shown again: what was written earlier in this message and what the
+// repaint changed. What the repaint wrote is no longer the tools' to be drawn over.
+void Display::finish(PixelRect earlier, PixelRect changed) {
+  surface_.take_unrepainted();
+  surface_.take_unpresented();
+  surface_.add_unpresented(unite(earlier, changed));
+}
+
+SurfacePoint Display::frame_end() const {
+  const int w = sources_.settings.canvas_width;
+  const int h = sources_.settings.canvas_height;
+  if (sources_.shell.portrait_mode) return {(w + h) / 2 + kMargin, kMargin};
+  return {kMargin, h + kMargin};
+}
+
+PixelRect Display::marker_rect() const {
+  const Document& document = sources_.document;
+  if (document.work_buffer.count < 1) return {};
+  const int ox = clamped_position(document.origin_marker.x);
+  const int oy = clamped_position(document.origin_marker.y);
+  return {ox - kMarkerHalf, oy - kMarkerHalf, ox + kMarkerHalf, oy + kMarkerHalf};
+}
+
+PixelRect Display::cross_rect() const {
+  const Document& document = sources_.document;
+  const Vec2 offset = document.layer_offset[document.active_layer];
+  const int cx = clamped_position(sources_.settings.canvas_width / 2 + kMargin + offset.x);
+  const int cy = clamped_position(sources_.settings.canvas_height / 2 + kMargin + offset.y);
+  return {cx - kMarkerHalf, cy - kMarkerHalf, cx + kMarkerHalf + 1, cy + kMarkerHalf + 1};
 }
 
 }  // namespace sorami
