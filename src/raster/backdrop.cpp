@@ -7,48 +7,62 @@
 
 namespace sorami {
 
-bool Backdrop::take(Surface& surface) {
-  valid_ = false;
+void Backdrop::begin(const Surface& surface) {
   const std::size_t needed = static_cast<std::size_t>(surface.stride()) * surface.height();
   if (needed > room_) {
-    // Not value-initialised: only the rows in use are ever written and read.
+    // Not value-initialised: the rows in use are cleared here, and only they are read.
     indices_.reset(new std::uint8_t[needed]);
     room_ = needed;
   }
+  std::fill(indices_.get(), indices_.get() + needed, std::uint8_t{0});
   shown_[0] = kWhite;
   colours_ = 1;
-  const MutablePixelView view = surface.mutable_view();
-  // The picture is nearly all one colour and undrawn pixels: the last colour found is tried
-  // first.
-  std::uint32_t last_colour = kUndrawn;
-  std::uint8_t last_index = 0;
-  for (int y = 0; y < view.height; ++y) {
-    const std::size_t start = static_cast<std::size_t>(y) * view.stride;
-    std::uint32_t* pixels = view.pixels + start;
-    std::uint8_t* indices = indices_.get() + start;
-    for (int x = 0; x < view.width; ++x) {
-      const std::uint32_t colour = pixels[x];
-      if (colour != last_colour) {
-        last_colour = colour;
-        if (colour == kUndrawn) {
-          last_index = 0;
-        } else {
-          const auto* found = std::find(shown_.begin() + 1, shown_.begin() + colours_, colour);
-          if (found == shown_.begin() + colours_) {
-            if (colours_ == kPaletteSize) return false;
-            shown_[colours_++] = colour;
-          }
-          last_index = static_cast<std::uint8_t>(found - shown_.begin());
-        }
-      }
-      indices[x] = last_index;
-      pixels[x] = shown_[last_index];
-    }
-  }
-  surface.note_written({0, 0, view.width, view.height});
+  last_index_ = 0;
   valid_ = true;
-  return true;
 }
+
+std::uint8_t Backdrop::index_of(std::uint32_t colour) {
+  if (last_index_ != 0 && colour == last_colour_) return last_index_;
+  const auto* found = std::find(shown_.begin() + 1, shown_.begin() + colours_, colour);
+  if (found == shown_.begin() + colours_) {
+    if (colours_ == kPaletteSize) {
+      valid_ = false;
+      return 0;
+    }
+    shown_[static_cast<std::size_t>(colours_++)] = colour;
+  }
+  last_colour_ = colour;
+  last_index_ = static_cast<std::uint8_t>(found - shown_.begin());
+  return last_index_;
+}
+
+namespace {
+
+// Each pixel of a row as the palette shows its index; with the few colours a backdrop has, by
+// comparisons the compiler makes into vector selects rather than a lookup per pixel.
+template <bool kKeepUndrawn>
+void show_row(std::uint32_t* pixels, const std::uint8_t* indices, int begin, int end,
+              const std::uint32_t* palette, int colours) {
+  if (colours <= 4) {
+    const std::uint32_t c1 = palette[1];
+    const std::uint32_t c2 = colours > 2 ? palette[2] : c1;
+    const std::uint32_t c3 = colours > 3 ? palette[3] : c1;
+    for (int x = begin; x < end; ++x) {
+      const std::uint8_t i = indices[x];
+      std::uint32_t out = kKeepUndrawn ? pixels[x] : palette[0];
+      out = i == 1 ? c1 : out;
+      out = i == 2 ? c2 : out;
+      out = i == 3 ? c3 : out;
+      pixels[x] = out;
+    }
+    return;
+  }
+  for (int x = begin; x < end; ++x) {
+    if (!kKeepUndrawn || indices[x] != 0) pixels[x] = palette[indices[x]];
+  }
+}
+
+}  // namespace
 
 void Backdrop::show(Surface& surface, PixelRect rect) const {
   const MutablePixelView view = surface.mutable_view();
@@ -56,9 +70,8 @@ void Backdrop::show(Surface& surface, PixelRect rect) const {
   if (cut.empty()) return;
   for (int y = cut.top; y < cut.bottom; ++y) {
     const std::size_t start = static_cast<std::size_t>(y) * view.stride;
-    std::uint32_t* pixels = view.pixels + start;
-    const std::uint8_t* indices = indices_.get() + start;
-    for (int x = cut.left; x < cut.right; ++x) pixels[x] = shown_[indices[x]];
+    show_row<false>(view.pixels + start, indices_.get() + start, cut.left, cut.right,
+                    shown_.data(), colours_);
   }
   surface.note_written(cut);
 }
@@ -69,11 +82,8 @@ void Backdrop::lay_over(Surface& surface, PixelRect rect) const {
   if (cut.empty()) return;
   for (int y = cut.top; y < cut.bottom; ++y) {
     const std::size_t start = static_cast<std::size_t>(y) * view.stride;
-    std::uint32_t* pixels = view.pixels + start;
-    const std::uint8_t* indices = indices_.get() + start;
-    for (int x = cut.left; x < cut.right; ++x) {
-      if (indices[x] != 0) pixels[x] = shown_[indices[x]];
-    }
+    show_row<true>(view.pixels + start, indices_.get() + start, cut.left, cut.right,
+                   shown_.data(), colours_);
   }
   surface.note_written(cut);
 }

@@ -1,6 +1,7 @@
 // A picture kept to be shown again under what is drawn over it: one byte a pixel, an index
-// into a small palette, laid out like the surface it was taken from (the same stride). Index
-// 0 is a pixel nothing was drawn on.
+// into a small palette, laid out like the surface it is drawn for (the same stride). Index 0
+// is a pixel nothing was drawn on, which shows white, the window's background. Shapes are
+// drawn into it with an ink (raster/ink.h) that takes their colour instead of the surface.
 #pragma once
 
 #include <array>
@@ -15,23 +16,21 @@ namespace sorami {
 
 class Surface;
 
-// A colour no drawing makes (their top byte is zero): the surface is cleared to it before the
-// picture to be kept is drawn, so that what was drawn is told from what was not.
-inline constexpr std::uint32_t kUndrawn = 0xFF000000u;
-
 class Backdrop {
  public:
-  // The picture drawn on the surface, which is cleared to kUndrawn and then drawn on; each
-  // kUndrawn pixel of it turns white, the window's background, as the picture is taken. Room
-  // grows to the surface's when that is larger. False, with no picture kept, when it has more
-  // colours than the palette holds.
-  bool take(Surface& surface);
-  // Forgets the picture; valid() is false until the next take.
+  // Starts a picture for the surface's size and stride with nothing drawn; room grows to it
+  // when the surface's is larger.
+  void begin(const Surface& surface);
+  // Forgets the picture; valid() is false until the next begin.
   void drop() { valid_ = false; }
+  // False also when more colours were drawn than the palette holds.
   bool valid() const { return valid_; }
 
-  // What the backdrop shows at the surface's pixel index: the kept colour, or white where
-  // nothing was drawn.
+  // The palette index of a colour drawn into the backdrop, added when new.
+  std::uint8_t index_of(std::uint32_t colour);
+  std::uint8_t* indices() { return indices_.get(); }
+
+  // What the backdrop shows at the surface's pixel index: the colour drawn there, or white.
   std::uint32_t shown(std::size_t index) const { return shown_[indices_[index]]; }
 
   // Within the rectangle: every pixel of the surface as the backdrop shows it.
@@ -45,6 +44,8 @@ class Backdrop {
   std::size_t room_ = 0;
   std::array<std::uint32_t, kPaletteSize> shown_{};
   int colours_ = 0;
+  std::uint32_t last_colour_ = 0;  // the colour index_of found last, and its index
+  std::uint8_t last_index_ = 0;
   bool valid_ = false;
 };
 

@@ -10,13 +10,12 @@ namespace sorami {
 
 void DrawingContext::line_to(int x, int y) {
   const SurfacePoint to{x, y};
-  draw_line(surface_, position_, to, pen_.width, Ink{pen_.colour, backdrop_});
+  draw_line(surface_, position_, to, pen_.width, ink(pen_.colour));
   position_ = to;
 }
 
 void DrawingContext::rectangle(int left, int top, int right, int bottom) {
-  draw_rectangle(surface_, left, top, right, bottom, pen_.width, Ink{pen_.colour, backdrop_},
-                 Ink{kWhite, backdrop_});
+  draw_rectangle(surface_, left, top, right, bottom, pen_.width, ink(pen_.colour), ink(kWhite));
 }
 
 void DrawingContext::ellipse(int left, int top, int right, int bottom) {

@@ -25,6 +25,9 @@ class DrawingContext {
   // instead of the pen's colour and the white brush: drawing shapes again this way takes them
   // back off the surface. Null draws in colour again.
   void show_backdrop(const Backdrop* backdrop) { backdrop_ = backdrop; }
+  // While a backdrop is set here, the lines, rectangles and pixels go into it instead of the
+  // surface, which they leave as it was. Null draws on the surface again.
+  void draw_into(Backdrop* backdrop) { into_ = backdrop; }
   const Pen& pen() const { return pen_; }
 
   void move_to(int x, int y) { position_ = SurfacePoint{x, y}; }
@@ -35,7 +38,7 @@ class DrawingContext {
   void line_to(int x, int y);
 
   void set_pixel(int x, int y, std::uint32_t colour) {
-    sorami::set_pixel(surface_, x, y, Ink{colour, backdrop_});
+    sorami::set_pixel(surface_, x, y, ink(colour));
   }
 
   // Outline with the pen, white interior, right and bottom edges excluded (draw_rectangle,
@@ -52,7 +55,10 @@ class DrawingContext {
  private:
   Surface& surface_;
   Pen pen_ = thin_pen();
+  Ink ink(std::uint32_t colour) const { return Ink{colour, backdrop_, into_}; }
+
   const Backdrop* backdrop_ = nullptr;
+  Backdrop* into_ = nullptr;
   SurfacePoint position_;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "raster/integer_math.h"
+#include "raster/pixel_rect.h"
 
 namespace sorami {
 
@@ -87,38 +88,41 @@ void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, const 
   const std::int64_t major_size = x_major ? surface.width() : surface.height();
   const std::int64_t minor_size = x_major ? surface.height() : surface.width();
 
-  // The steps i, 0 <= i < n, whose pixel lies on the surface, found once for the line. The
-  // major coordinate is major0 + i * step.
+  // The steps i, 0 <= i < n, whose pixel lies on the surface, found once for the line: all of
+  // them when both ends lie on it (most lines), which needs no division. The major coordinate
+  // is major0 + i * step.
+  const std::int64_t two_n = 2 * n;
   std::int64_t first = 0;
   std::int64_t end = n;
-  if (step > 0) {
-    first = std::max(first, -major0);
-    end = std::min(end, major_size - major0);
-  } else {
-    first = std::max(first, major0 - major_size + 1);
-    end = std::min(end, major0 + 1);
+  if (!surface.contains(a.x, a.y) || !surface.contains(b.x, b.y)) {
+    if (step > 0) {
+      first = std::max(first, -major0);
+      end = std::min(end, major_size - major0);
+    } else {
+      first = std::max(first, major0 - major_size + 1);
+      end = std::min(end, major0 + 1);
+    }
+    // The minor coordinate is minor0 + floor((2 * i * dminor + n) / (2n)), monotonic in i,
+    // so it stays within 0 <= minor < minor_size for one run of steps.
+    const std::int64_t below = -minor0 * two_n - n;                // 2 i dminor >= below
+    const std::int64_t above = (minor_size - minor0) * two_n - n;  // 2 i dminor < above
+    if (dminor > 0) {
+      first = std::max(first, ceil_div(below, 2 * dminor));
+      end = std::min(end, ceil_div(above, 2 * dminor));
+    } else if (dminor < 0) {
+      first = std::max(first, ceil_div(1 - above, -2 * dminor));
+      end = std::min(end, floor_div(-below, -2 * dminor) + 1);
+    } else if (below > 0 || above <= 0) {
+      return;
+    }
+    if (first >= end) return;
   }
-  // The minor coordinate is minor0 + floor((2 * i * dminor + n) / (2n)), monotonic in i, so
-  // it stays within 0 <= minor < minor_size for one run of steps.
-  const std::int64_t two_n = 2 * n;
-  const std::int64_t below = -minor0 * two_n - n;                // 2 i dminor >= below
-  const std::int64_t above = (minor_size - minor0) * two_n - n;  // 2 i dminor < above
-  if (dminor > 0) {
-    first = std::max(first, ceil_div(below, 2 * dminor));
-    end = std::min(end, ceil_div(above, 2 * dminor));
-  } else if (dminor < 0) {
-    first = std::max(first, ceil_div(1 - above, -2 * dminor));
-    end = std::min(end, floor_div(-below, -2 * dminor) + 1);
-  } else if (below > 0 || above <= 0) {
-    return;
-  }
-  if (first >= end) return;
 
   // From here on everything fits in 32 bits: the remainder stays below 2n <= 2^22, and the
   // pixel moves by one step of each axis's stride. A falling minor coordinate is carried as
   // the remainder's complement, so that both directions step on the same overflow.
   const std::int64_t numerator = 2 * first * dminor + n;
-  const std::int64_t quotient = floor_div(numerator, two_n);
+  const std::int64_t quotient = first == 0 ? 0 : floor_div(numerator, two_n);
   const std::int64_t exact = numerator - quotient * two_n;
   const MutablePixelView view = surface.mutable_view();
   const std::int32_t stride = view.stride;
@@ -132,28 +136,25 @@ void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, const 
   const std::int64_t x0 = x_major ? start_major : start_minor;
   const std::int64_t y0 = x_major ? start_minor : start_major;
   std::uint32_t* const start = view.pixels + y0 * stride + x0;
-  with_ink(ink, view.pixels, [&](auto put) {
+  // Captured by value: the pixel stores could otherwise alias the 32-bit steps and reload them.
+  with_ink(ink, view.pixels, [=](auto put) {
     std::int32_t remainder = static_cast<std::int32_t>(dminor < 0 ? limit - 1 - exact : exact);
     std::uint32_t* pixel = start;
+    // Without a branch on the overflow, which a diagonal line would mispredict half the time.
     for (std::int32_t i = 0; i < count; ++i) {
       put(pixel);
-      pixel += major_step;
       remainder += advance;
-      if (remainder >= limit) {
-        remainder -= limit;
-        pixel += minor_step;
-      }
+      const std::int32_t over = -static_cast<std::int32_t>(remainder >= limit);
+      remainder -= limit & over;
+      pixel += major_step + (minor_step & over);
     }
   });
 
-  // The walk's bounding box: its first pixel and its last.
-  const std::int64_t last_major = major0 + (end - 1) * step;
-  const std::int64_t last_minor = minor0 + floor_div(2 * (end - 1) * dminor + n, two_n);
-  const std::int64_t x1 = x_major ? last_major : last_minor;
-  const std::int64_t y1 = x_major ? last_minor : last_major;
-  surface.note_written({static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1)),
-                        static_cast<int>(std::max(x0, x1)) + 1,
-                        static_cast<int>(std::max(y0, y1)) + 1});
+  // Within the box of the two ends, cut to the surface when noted.
+  note_written(
+      surface,
+      {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1},
+      ink);
 }
 
 void draw_wide_segment(Surface& surface, SurfacePoint from, SurfacePoint to, int width,
@@ -180,6 +181,7 @@ void draw_wide_segment(Surface& surface, SurfacePoint from, SurfacePoint to, int
   // meets that exactly when it is within the integer square root of r^2 |d|^2.
   const std::int64_t max_cross = isqrt(r * r * length_squared);
 
+  PixelRect box;
   const std::int64_t top = std::max<std::int64_t>(ceil_div(std::min(ay, by) - r, 2), 0);
   const std::int64_t bottom =
       std::min<std::int64_t>(floor_div(std::max(ay, by) + r, 2), surface.height() - 1);
@@ -200,7 +202,10 @@ void draw_wide_segment(Surface& surface, SurfacePoint from, SurfacePoint to, int
     if (left > right) continue;
     fill_row(surface, static_cast<int>(row), static_cast<int>(left), static_cast<int>(right) + 1,
              ink);
+    box = unite(box, {static_cast<int>(left), static_cast<int>(row), static_cast<int>(right) + 1,
+                      static_cast<int>(row) + 1});
   }
+  note_written(surface, box, ink);
 }
 
 }  // namespace sorami

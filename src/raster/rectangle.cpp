@@ -25,6 +25,7 @@ void draw_rectangle(Surface& surface, int left, int top, int right, int bottom, 
     fill_row(surface, b - 1, l, r, pen);
     fill_rect(surface, l, t, l + 1, b, pen);
     fill_rect(surface, r - 1, t, r, b, pen);
+    note_written(surface, {l, t, r, b}, pen);
     return;
   }
   fill_rect(surface, l, t, r, b, brush);

@@ -97,13 +97,6 @@ MutablePixelView Surface::mutable_view() {
   return MutablePixelView{pixels_.get(), width_, height_, room_width_};
 }
 
-void Surface::note_written(PixelRect rect) {
-  const PixelRect cut = intersect(rect, {0, 0, width_, height_});
-  if (cut.empty()) return;
-  unpresented_ = unite(unpresented_, cut);
-  unrepainted_ = unite(unrepainted_, cut);
-}
-
 PixelRect Surface::take_unpresented() {
   return std::exchange(unpresented_, PixelRect{});
 }

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "raster/colours.h"
 #include "raster/fill_span.h"
+#include "raster/pixel_rect.h"
 
 namespace sorami {
 
@@ -77,7 +78,12 @@ class Surface {
   // (what the next present copies) and the one since the last repaint (what the next repaint
   // must draw over). Writers through mutable_view() note what they wrote themselves; a note
   // is cut to the surface.
-  void note_written(PixelRect rect);
+  void note_written(PixelRect rect) {
+    const PixelRect cut = intersect(rect, {0, 0, width_, height_});
+    if (cut.empty()) return;
+    unpresented_ = unite(unpresented_, cut);
+    unrepainted_ = unite(unrepainted_, cut);
+  }
   PixelRect take_unpresented();
   void add_unpresented(PixelRect rect);
   PixelRect take_unrepainted();

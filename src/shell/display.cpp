@@ -24,6 +24,9 @@ constexpr int kResumeKeyFunction = 32;
 // The frame's margin, and how far below the canvas the lower status line stands.
 constexpr int kMargin = 50;
 constexpr int kBelowCanvas = 75;
+// Taking a layer's drawing back costs about as much per step as showing the backdrop over
+// this many pixels.
+constexpr std::int64_t kShowPerStep = 200;
 // The rows a line of text may take (the fonts are 16 pixels high).
 constexpr int kTextRows = 24;
 // The origin marker and the centre cross reach this far from their centre each way.
@@ -205,6 +208,8 @@ class Painter {
   void wipe(const PointList& list, Vec2 offset, bool marks, const Pen& pen, int from,
             const Backdrop& backdrop);
 
+  // The walks go into the backdrop instead of the surface.
+  void draw_into(Backdrop& backdrop) { dc_.draw_into(&backdrop); }
   // Where the active layer's walk starts: where the steps before it left the current position.
   void start_at(SurfacePoint position) { dc_.move_to(position.x, position.y); }
   // Whether a walk has drawn or moved, and where the current position is then.
@@ -385,6 +390,7 @@ struct DisplayCache {
   bool marks = false;
   Pen line;
   SurfacePoint active_start;
+  PixelRect active_box;  // holds every step drawn since it was last drawn whole
   PointList active;
 
   // What lies under the layers.
@@ -394,6 +400,10 @@ struct DisplayCache {
 };
 
 namespace {
+
+std::int64_t area(PixelRect r) {
+  return r.empty() ? 0 : std::int64_t{r.right - r.left} * (r.bottom - r.top);
+}
 
 bool same_list(const PointList& a, const PointList& b) {
   return a.count == b.count &&
@@ -515,12 +525,13 @@ void Display::draw(bool vertex_display) {
   }
 
   if (!others_current) {
-    surface_.fill_rect(0, 0, surface.right, surface.bottom, kUndrawn);
+    c.others.begin(surface_);
     Painter others(surface_, text_renderer_, sources_, vertex_display);
+    others.draw_into(c.others);
     others.other_layers();
     c.others_walked = others.walked();
     c.others_end = others.position();
-    if (!c.others.take(surface_)) {
+    if (!c.others.valid()) {
       // More colours than the backdrop holds: drawn whole, nothing kept.
       c.active_drawn = false;
       draw_whole(vertex_display);
@@ -539,7 +550,9 @@ void Display::draw(bool vertex_display) {
       if (l != active && document.layer_visible[l] != 0)
         copy_list(document.layer_store[l], c.lists[l]);
     }
-    // Everything under the layers is drawn afresh below, and the active layer over it.
+    // The other layers over the background; everything under them is drawn afresh below, and
+    // the active layer over it.
+    c.others.show(surface_, surface);
     c.active_drawn = false;
     c.texts = {};
     c.marker = {};
@@ -569,7 +582,14 @@ void Display::draw(bool vertex_display) {
   Window redrawn;
   redrawn.add(unrepainted);
   if (others_current) c.others.show(surface_, unrepainted);
-  if (c.active_drawn && c.active_visible) {
+  if (c.active_drawn && c.active_visible && from == 0 &&
+      area(intersect(c.active_box, surface)) < kShowPerStep * c.active.count) {
+    // All of it goes: showing the backdrop over its box is quicker than walking it again.
+    const PixelRect box = intersect(c.active_box, surface);
+    c.others.show(surface_, box);
+    changed = unite(changed, box);
+    redrawn.add(box);
+  } else if (c.active_drawn && c.active_visible) {
     Painter wiping(surface_, text_renderer_, sources_, c.marks);
     wiping.start_at(c.active_start);
     wiping.wipe(c.active, c.active_offset, c.marks, c.line, from, c.others);
@@ -612,6 +632,7 @@ void Display::draw(bool vertex_display) {
   painter.start_at(start);
   painter.active_layer({from, &redrawn});
   changed = unite(changed, painter.steps_box());
+  c.active_box = from == 0 ? painter.steps_box() : unite(c.active_box, painter.steps_box());
 
   c.active_drawn = true;
   c.active_visible = visible;

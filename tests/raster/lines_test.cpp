@@ -70,11 +70,13 @@ TEST(ThinLine, ClippedOnceCoversThePixelsOfTheWalkTestedAtEveryPixel) {
 // Lines drawn again in a backdrop's ink leave the surface as the backdrop shows it.
 TEST(Ink, ABackdropTakesBackWhatTheSameShapesDrew) {
   Surface surface(40, 30);
-  surface.fill_rect(0, 0, 40, 30, kUndrawn);
-  draw_line(surface, {0, 5}, {39, 25}, grey_pen(1));
   Backdrop backdrop;
-  ASSERT_TRUE(backdrop.take(surface));
+  backdrop.begin(surface);
+  draw_line(surface, {0, 5}, {39, 25}, 1, Ink{kTestGrey, nullptr, &backdrop});
+  EXPECT_EQ(picture(surface), picture(Surface(40, 30)));  // drawn into the backdrop only
+  backdrop.show(surface, {0, 0, 40, 30});
   const std::string kept = picture(surface);
+  EXPECT_EQ(surface.pixel(0, 5), kTestGrey);
   for (const int width : {1, 3, 6}) {
     draw_line(surface, {-5, 28}, {30, -2}, line_pen(width));
     draw_line(surface, {-5, 28}, {30, -2}, width, Ink{kBlack, &backdrop});
