@@ -39,8 +39,9 @@ struct Message {
   int y = 0;
 };
 
-// The window procedure. The backend calls it on the window thread, one message at a time,
-// and presents the surface after every handled message.
+// The window procedure. The backend calls it on the window thread, one message at a time.
+// The sink presents the surface itself, once at the end of each message it handles
+// (Platform::present); the backend never presents on its own.
 class MessageSink {
  public:
   virtual ~MessageSink() = default;
@@ -232,8 +233,12 @@ class Platform {
   virtual void set_menu_item_checked(std::span<const int> position_path, bool checked) = 0;
   // Redraws the menu bar after check marks changed. Window.
   virtual void redraw_menu_bar() = 0;
-  // Copies the window surface to the screen. Window.
-  virtual void present(PixelView surface) = 0;
+  // Shows the changed rectangle of the window surface on the screen; the rest of the window
+  // keeps what it showed. The shell calls it once at the end of every message it handles, an
+  // empty rectangle when nothing changed; the backend never presents on its own, and an
+  // exposure of the window shows the surface last presented, which stays valid until the next
+  // present. Window.
+  virtual void present(PixelView surface, PixelRect changed) = 0;
   // Draws text into the window surface. Window.
   virtual TextRenderer& text_renderer() = 0;
 

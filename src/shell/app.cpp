@@ -141,7 +141,8 @@ void App::handle_message(const Message& message) {
   follow_client_size();
   route(message);
   follow_client_size();
-  platform_.present(surface_->view());
+  // What this message changed on the surface, and only that, is shown.
+  platform_.present(surface_->view(), surface_->take_unpresented());
 }
 
 void App::follow_client_size() {
