@@ -10,7 +10,7 @@ import time
 from image import Image
 
 
-def free_display(first=71, last=99):
+def free_display(first=71, last=999):
     """The lowest display number from `first` whose lock file and socket are both absent."""
     for n in range(first, last + 1):
         if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):

@@ -32,13 +32,13 @@ App::App(Platform& backend, AppOptions options)
       services_{platform_, model_->settings, model_->shell},
       pens_(make_pens(model_->settings)) {
   // The first paint, before the settings are read, draws into a surface of the first size.
-  build_surface(kFirstClientSize.width, kFirstClientSize.height);
+  build_surface({kFirstClientSize.width, kFirstClientSize.height}, kFirstClientSize);
 }
 
 App::~App() = default;
 
-void App::build_surface(int width, int height) {
-  surface_ = std::make_unique<Surface>(width, height);
+void App::build_surface(ClientSize largest, ClientSize first) {
+  surface_ = std::make_unique<Surface>(largest.width, largest.height, first.width, first.height);
   tools_drawing_ = std::make_unique<DrawingContext>(*surface_);
   Model& m = *model_;
   display_ =
@@ -82,9 +82,9 @@ bool App::start_up() {
     load_key_bindings(m.key_bindings, platform_);
     load_settings(m.settings, platform_);
     pens_ = make_pens(m.settings);
-    // Room for the larger of the two layouts, so the surface never grows afterwards.
+    // Room for the layout in use; the surface grows to the larger one when the layout turns.
     const int side = m.settings.canvas_width + 100;
-    build_surface(side, side);
+    build_surface({side, side}, {side, m.settings.canvas_height + 100});
     services_.resize_client(m.settings.canvas_width + 100, m.settings.canvas_height + 100);
     follow_client_size();
     place_menu_marks();
