@@ -1,6 +1,7 @@
 #include "raster/backdrop.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "raster/pixel_rect.h"
 #include "raster/surface.h"
@@ -38,26 +39,26 @@ std::uint8_t Backdrop::index_of(std::uint32_t colour) {
 
 namespace {
 
-// Each pixel of a row as the palette shows its index; with the few colours a backdrop has, by
-// comparisons the compiler makes into vector selects rather than a lookup per pixel.
+// Each pixel of a row as the palette shows its index, or, keeping undrawn pixels, only the
+// drawn ones. Most of a backdrop is undrawn, so eight indices are tested at once and a run of
+// undrawn pixels is written (or left) whole.
 template <bool kKeepUndrawn>
 void show_row(std::uint32_t* pixels, const std::uint8_t* indices, int begin, int end,
-              const std::uint32_t* palette, int colours) {
-  if (colours <= 4) {
-    const std::uint32_t c1 = palette[1];
-    const std::uint32_t c2 = colours > 2 ? palette[2] : c1;
-    const std::uint32_t c3 = colours > 3 ? palette[3] : c1;
-    for (int x = begin; x < end; ++x) {
-      const std::uint8_t i = indices[x];
-      std::uint32_t out = kKeepUndrawn ? pixels[x] : palette[0];
-      out = i == 1 ? c1 : out;
-      out = i == 2 ? c2 : out;
-      out = i == 3 ? c3 : out;
-      pixels[x] = out;
+              const std::uint32_t* palette) {
+  constexpr int kGroup = 8;
+  int x = begin;
+  for (; x + kGroup <= end; x += kGroup) {
+    std::uint64_t group = 0;
+    std::memcpy(&group, indices + x, kGroup);
+    if (group == 0) {
+      if (!kKeepUndrawn) std::fill_n(pixels + x, kGroup, palette[0]);
+      continue;
     }
-    return;
+    for (int i = x; i < x + kGroup; ++i) {
+      if (!kKeepUndrawn || indices[i] != 0) pixels[i] = palette[indices[i]];
+    }
   }
-  for (int x = begin; x < end; ++x) {
+  for (; x < end; ++x) {
     if (!kKeepUndrawn || indices[x] != 0) pixels[x] = palette[indices[x]];
   }
 }
@@ -71,7 +72,7 @@ void Backdrop::show(Surface& surface, PixelRect rect) const {
   for (int y = cut.top; y < cut.bottom; ++y) {
     const std::size_t start = static_cast<std::size_t>(y) * view.stride;
     show_row<false>(view.pixels + start, indices_.get() + start, cut.left, cut.right,
-                    shown_.data(), colours_);
+                    shown_.data());
   }
   surface.note_written(cut);
 }
@@ -82,8 +83,7 @@ void Backdrop::lay_over(Surface& surface, PixelRect rect) const {
   if (cut.empty()) return;
   for (int y = cut.top; y < cut.bottom; ++y) {
     const std::size_t start = static_cast<std::size_t>(y) * view.stride;
-    show_row<true>(view.pixels + start, indices_.get() + start, cut.left, cut.right,
-                   shown_.data(), colours_);
+    show_row<true>(view.pixels + start, indices_.get() + start, cut.left, cut.right, shown_.data());
   }
   surface.note_written(cut);
 }
