@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "document/saturate.h"
@@ -405,9 +406,12 @@ std::int64_t area(PixelRect r) {
   return r.empty() ? 0 : std::int64_t{r.right - r.left} * (r.bottom - r.top);
 }
 
+// Byte for byte: the kept copy is a copy of the store, so an unchanged store compares equal,
+// and a store rewritten with the same points can only look changed, which draws it again.
 bool same_list(const PointList& a, const PointList& b) {
   return a.count == b.count &&
-         std::equal(a.records.begin(), a.records.begin() + a.count, b.records.begin());
+         std::memcmp(a.records.data(), b.records.data(),
+                     static_cast<std::size_t>(std::max(a.count, 0)) * sizeof(PointRecord)) == 0;
 }
 
 // The first point from which the two lists differ: the steps before it are drawn alike.
