@@ -1,10 +1,12 @@
 #include "drawout/draw_out.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "document/saturate.h"
+#include "drawout/replay_overlay.h"
+#include "drawout/replay_path.h"
+#include "drawout/replay_preview.h"
 
 namespace sorami {
 namespace {
@@ -13,23 +15,14 @@ constexpr std::int32_t kFastestWaitMs = 5;
 constexpr std::int32_t kSlowestWaitMs = 200;
 constexpr std::int32_t kDebugWaitMs = 1000;  // every pen-down step beeps
 
-// The replay position of a point before its layer's offset and the rounding: the origin
-// marker lands under the remembered pointer.
-Vec2 screen_space(const ReplaySnapshot& snapshot, const PointRecord& p) {
-  return {p.x - snapshot.origin_marker.x + snapshot.remembered_pointer.x,
-          p.y - snapshot.origin_marker.y + snapshot.remembered_pointer.y};
-}
-
-ScreenPoint pointer_at(double cx, double cy, Vec2 offset) {
-  return {round_half_up_to_int32(cx + offset.x), round_half_up_to_int32(cy + offset.y)};
-}
-
 constexpr std::uint32_t kReleasePollMs = 10;
 
-// False when Esc was pressed while the keys were still held.
+}  // namespace
+
 bool wait_for_release(Platform& platform, std::span<const int> keys) {
   const auto any_held = [&] {
-    return std::any_of(keys.begin(), keys.end(), [&](int key) { return platform.key_down_now(key); });
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](int key) { return platform.key_down_now(key); });
   };
   while (any_held()) {
     if (platform.key_down_now(vk::kEscape)) return false;
@@ -37,8 +30,6 @@ bool wait_for_release(Platform& platform, std::span<const int> keys) {
   }
   return true;
 }
-
-}  // namespace
 
 ReplayCapture capture_from(const Document& document) {
   return [&document](ReplaySnapshot& snapshot) {
@@ -193,22 +184,40 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   }
   capture(state.snapshot);
   state.snapshot.remembered_pointer = state.remembered_pointer.load();
-  state.progress = {
-      count_replay_steps(state.snapshot, start_index, start_layer, services.settings.subdivide), 0,
-      0};
+  ReplayProgress& progress = state.progress;
+  progress.total_steps =
+      count_replay_steps(state.snapshot, start_index, start_layer, services.settings.subdivide);
+  progress.done_steps = 0;
+  progress.next_title_ms = 0;
+  progress.layer = start_layer;
+  progress.overlay.enabled = services.settings.replay_overlay;
+  progress.overlay.trigger_key = replay.trigger_key;
+  progress.overlay.resume_key = replay.resume_key;
+  progress.overlay.corner =
+      farthest_corner(state.snapshot, start_index, start_layer, platform.screen_size());
+  if (!preview_replay(replay, start_index, start_layer, trigger_keys)) {
+    state.draw_out_running = false;
+    end_replay_overlay(platform, progress, services.settings.wait_ms, state.resume_layer,
+                       state.resume_index);
+    platform.end_fine_timer();
+    return;
+  }
+  show_running_overlay(platform, progress, services.settings.wait_ms);
   platform.lower_and_shrink();
 
   for (int layer = start_layer; layer < kLayerCount && state.draw_out_running; ++layer) {
     if (!state.snapshot.visible[layer]) continue;
+    progress.layer = layer;
     draw_out_layer(replay, layer == start_layer ? start_index : 0, layer);
     // A layer that ends on a down point would drag a stray line to the next layer's first
     // point and leave the user's button held.
     set_button(platform, state, false);
   }
 
+  end_replay_overlay(platform, progress, services.settings.wait_ms, state.resume_layer,
+                     state.resume_index);
   services.beep();
-  services.resize_client(services.settings.canvas_width + 100,
-                         services.settings.canvas_height + 100);
+  services.fit_landscape_canvas();
   platform.set_title(kWindowTitle);
   state.last_draw_out_end = platform.clock_ms();
   state.has_run = true;
@@ -220,9 +229,9 @@ std::int32_t duration_estimate_sec(std::int32_t total_points, std::int32_t wait_
   return static_cast<std::int32_t>(2 * product);
 }
 
-std::string duration_estimate_text(std::int32_t total_points, std::int32_t wait_ms) {
-  char text[32];
-  std::snprintf(text, sizeof text, "About %dsec", duration_estimate_sec(total_points, wait_ms));
+StatusText estimate_status_text(std::int32_t total_points, std::int32_t wait_ms) {
+  StatusText text;
+  text.append_format("About %dsec", duration_estimate_sec(total_points, wait_ms));
   return text;
 }
 

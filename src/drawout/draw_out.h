@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <string>
 
 #include "document/document.h"
 #include "drawout/replay_progress.h"
 #include "platform/platform.h"
+#include "services/fixed_text.h"
 #include "services/services.h"
 
 namespace sorami {
@@ -50,14 +50,23 @@ ReplayCapture capture_from(const Document& document);
 struct DrawOut {
   Services& services;
   DrawOutState& state;
+  // Whether the trigger's binding is held now: the second press that confirms a drawing which
+  // leaves the screen. None: it cannot be confirmed.
+  std::function<bool()> trigger_down = {};
+  // The trigger's and the resume function's keys as the status line shows them, for the overlay.
+  std::string trigger_key = {};
+  std::string resume_key = {};
 };
 
-// The whole replay from the start index of the start layer: the guards, the window pushed down
-// and shrunk, the layers, the window restored. (0, 0) starts anew; the resume position resumes.
-// Nothing is injected while any of the trigger's keys is still held (a drag with Shift or Ctrl
-// does something else in a paint program); Esc while waiting for them abandons the replay.
+// The whole replay from the start index of the start layer: the guards, the preview, the
+// window pushed down and shrunk with the overlay shown, the layers, the window restored. (0, 0)
+// starts anew; the resume position resumes. Nothing is injected while any of the trigger's keys is
+// still held (a drag with Shift or Ctrl does something else in a paint program); Esc while waiting
+// for them abandons the replay.
 void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, int start_layer,
               std::span<const int> trigger_keys = {});
+// Waits until none of the keys is held; false when Esc was pressed meanwhile.
+bool wait_for_release(Platform& platform, std::span<const int> keys);
 // One layer of the snapshot from the start index.
 void draw_out_layer(DrawOut& replay, int start, int layer);
 // Waits until the next step is due, then advances the pacing clock by exactly the wait.
@@ -67,7 +76,8 @@ void set_button(Platform& platform, DrawOutState& state, bool down);
 
 // Seconds a replay of all points takes at the configured wait: two steps per point.
 std::int32_t duration_estimate_sec(std::int32_t total_points, std::int32_t wait_ms);
-std::string duration_estimate_text(std::int32_t total_points, std::int32_t wait_ms);
+// "About %dsec" with that estimate, as the status area and the stroke feedback show it.
+StatusText estimate_status_text(std::int32_t total_points, std::int32_t wait_ms);
 
 // A replay may not start within this long of the previous replay's end.
 inline constexpr std::uint64_t kDrawOutGuardMs = 4000;

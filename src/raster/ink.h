@@ -43,7 +43,9 @@ void with_ink(const Ink& ink, const std::uint32_t* origin, Draw&& draw) {
 void fill_row(Surface& surface, int y, int x_begin, int x_end, const Ink& ink);
 // Pixels left <= x < right, top <= y < bottom in the ink, cut to the surface and noted.
 void fill_rect(Surface& surface, int left, int top, int right, int bottom, const Ink& ink);
+// A pixel off the surface draws nothing, however far off it is.
 inline void set_pixel(Surface& surface, int x, int y, const Ink& ink) {
+  if (x < 0 || y < 0 || x >= surface.width() || y >= surface.height()) return;
   fill_rect(surface, x, y, x + 1, y + 1, ink);
 }
 

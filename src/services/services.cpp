@@ -3,10 +3,14 @@
 #include <array>
 #include <fstream>
 
+#include "services/canvas_layout.h"
 #include "services/menu_bar.h"
 
 namespace sorami {
 namespace {
+
+// Each layer popup begins with one item per layer.
+constexpr int kLayerItems = 4;
 
 // Number of items of the popup at the path, or 0 when the path leads nowhere; the marks never
 // address an item the menu bar does not have.
@@ -61,6 +65,18 @@ void Services::resize_client(int width, int height) {
   platform.fit_client_area({width, height});
 }
 
+void Services::fit_canvas() {
+  const ClientSize client =
+      canvas_layout(settings.canvas_width, settings.canvas_height, state.portrait_mode).client;
+  resize_client(client.width, client.height);
+}
+
+void Services::fit_landscape_canvas() {
+  const ClientSize client =
+      canvas_layout(settings.canvas_width, settings.canvas_height, false).client;
+  resize_client(client.width, client.height);
+}
+
 void Services::request_checkpoint() {
   state.checkpoint_pending = true;
 }
@@ -84,6 +100,14 @@ void Services::check_submenu_item(bool checked, int top, int inner, int item, bo
     platform.set_menu_item_checked(path, checked);
   }
   if (redraw) platform.redraw_menu_bar();
+}
+
+void Services::mark_active_layer(int layer) {
+  check_submenu_choice(popup::layer_item(layer), kLayerItems, popup::kLayer, popup::kLayerSelect);
+}
+
+void Services::mark_layer_shown(int layer, bool shown) {
+  check_submenu_item(shown, popup::kLayer, popup::kLayerShowHide, popup::layer_item(layer), true);
 }
 
 void Services::warn(std::string_view text) {

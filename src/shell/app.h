@@ -65,6 +65,7 @@ class App final : public MessageSink {
   void route(const Message& message);
   void follow_client_size();
   void show_about();
+  void show_key_list();
   void shut_down();
 
   AppOptions options_;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -14,16 +14,13 @@
 #include "raster/drawing_context.h"
 #include "raster/lines.h"
 #include "raster/pixel_rect.h"
+#include "services/canvas_layout.h"
+#include "services/fixed_text.h"
 
 namespace sorami {
 namespace {
 
-// The key functions whose keys the status line names.
-constexpr int kDrawOutKeyFunction = 0;
-constexpr int kResumeKeyFunction = 32;
-
-// The frame's margin, and how far below the canvas the lower status line stands.
-constexpr int kMargin = 50;
+// How far below the canvas the lower status line stands.
 constexpr int kBelowCanvas = 75;
 // Taking a layer's drawing back costs about as much per step as showing the backdrop over
 // this many pixels.
@@ -41,105 +38,102 @@ constexpr std::string_view kPortraitHint = "Shift+PageUpで横画面に転送で
 constexpr std::string_view kLandscapeHint =
     "描き出し中は上下で速度調整、Escキーでキャンセルできます";
 
-// One status text, formatted into a fixed buffer; a text too long for it is cut.
-struct TextLine {
-  static constexpr int kCapacity = 256;
-  std::array<char, kCapacity> chars{};
-  std::size_t length = 0;
+StatusText active_layer_text(const Document& document) {
+  StatusText text;
+  text.append_format("layer %d", document.active_layer + 1);
+  return text;
+}
 
-  // After an snprintf into chars.
-  void took(int written) {
-    length = static_cast<std::size_t>(std::clamp(written, 0, kCapacity - 1));
+StatusText visibility_text(const Document& document) {
+  StatusText text("active ");
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    text.append_format(" %d%c ", layer + 1, document.layer_visible[layer] != 0 ? 'O' : 'X');
   }
-  void append(std::string_view more) {
-    const std::size_t n = std::min(more.size(), chars.size() - 1 - length);
-    std::copy_n(more.data(), n, chars.data() + length);
-    length += n;
-  }
-  std::string_view view() const { return {chars.data(), length}; }
-};
+  return text;
+}
 
-// One status text and where it stands; a text that is not shown this time keeps its place in
+StatusText remembered_pointer_text(ScreenPoint remembered) {
+  StatusText text;
+  text.append_format("記憶したマウス座標( %d , %d )", remembered.x, remembered.y);
+  return text;
+}
+
+StatusText draw_out_key_text(const KeyBindingTable& bindings) {
+  StatusText text(kDrawOutKeyText);
+  text.append(key_display_text(bindings, KeyFunction::DrawOut));
+  return text;
+}
+
+StatusText interrupted_text(std::int32_t interrupted, const KeyBindingTable& bindings) {
+  StatusText text;
+  text.append_format("中断[%d] 再開は ", interrupted);
+  text.append(key_display_text(bindings, KeyFunction::ResumeDrawOut));
+  return text;
+}
+
+StatusText pace_text(std::int32_t wait_ms, bool subdivide) {
+  StatusText text;
+  text.append_format("wait %dms bunkai%d", wait_ms, subdivide ? 1 : 0);
+  return text;
+}
+
+// One status line and where it stands; a line that is not shown this time keeps its place in
 // the list, so that two repaints' lists compare place by place.
-struct StatusText {
+struct StatusLine {
   int x = 0;
   int y = 0;
   bool shown = false;
-  TextLine line;
-  friend bool operator==(const StatusText& a, const StatusText& b) {
-    return a.x == b.x && a.y == b.y && a.shown == b.shown && a.line.view() == b.line.view();
+  StatusText text;
+  friend bool operator==(const StatusLine& a, const StatusLine& b) {
+    return a.x == b.x && a.y == b.y && a.shown == b.shown && a.text.view() == b.text.view();
   }
 };
 
-// The status texts in the order they are drawn (a later one's box may cover an earlier one's).
-struct StatusTexts {
-  static constexpr int kCount = 10;
-  std::array<StatusText, kCount> lines{};
+// The status lines in the order they are drawn (a later one's box may cover an earlier one's).
+struct StatusLines {
+  static constexpr int kCount = 11;
+  std::array<StatusLine, kCount> lines{};
 };
 
-StatusTexts collect_status_texts(const DisplaySources& s) {
+StatusLines collect_status_lines(const DisplaySources& s) {
   const Document& document = s.document;
   const int h = s.settings.canvas_height;
-  StatusTexts texts;
+  StatusLines lines;
   int next = 0;
-  const auto add = [&texts, &next](int x, int y, bool shown) -> TextLine& {
-    StatusText& t = texts.lines[static_cast<std::size_t>(next++)];
-    t.x = x;
-    t.y = y;
-    t.shown = shown;
-    return t.line;
+  const auto add = [&lines, &next](int x, int y, bool shown, const StatusText& text) {
+    StatusLine& line = lines.lines[static_cast<std::size_t>(next++)];
+    line.x = x;
+    line.y = y;
+    line.shown = shown;
+    if (shown) line.text = text;
   };
 
-  TextLine& layer = add(8, 20, true);
-  layer.took(
-      std::snprintf(layer.chars.data(), layer.chars.size(), "layer %d", document.active_layer + 1));
-
-  TextLine& active = add(96, 20, true);
-  active.append("active ");
-  for (int l = 0; l < kLayerCount; ++l) {
-    std::array<char, 16> part{};
-    const int n = std::snprintf(part.data(), part.size(), " %d%c ", l + 1,
-                                document.layer_visible[l] != 0 ? 'O' : 'X');
-    active.append({part.data(), static_cast<std::size_t>(std::max(n, 0))});
-  }
-
-  const ScreenPoint remembered = s.draw_out.remembered_pointer.load();
-  TextLine& pointer = add(320, 20, true);
-  pointer.took(std::snprintf(pointer.chars.data(), pointer.chars.size(),
-                             "記憶したマウス座標( %d , %d )", remembered.x, remembered.y));
-
-  add(kUndoStatusX, kUndoStatusY, true).append(undo_status_text(s.journal).view());
-
-  TextLine& key = add(200, 0, true);
-  key.append(kDrawOutKeyText);
-  key.append(key_display_text(s.key_bindings, kDrawOutKeyFunction));
+  add(8, 20, true, active_layer_text(document));
+  add(96, 20, true, visibility_text(document));
+  add(320, 20, true, remembered_pointer_text(s.draw_out.remembered_pointer.load()));
+  add(kUndoStatusX, kUndoStatusY, true, undo_status_text(s.journal));
+  add(200, 0, true, draw_out_key_text(s.key_bindings));
 
   // Shown for the seven modes only.
   const std::string_view mode = tool_mode_text(s.gesture.tool_mode);
-  add(400, 0, !mode.empty()).append(mode);
+  add(400, 0, !mode.empty(), StatusText(mode));
 
   const std::int32_t interrupted = s.draw_out.interrupted_index.load();
-  TextLine& resume = add(450, 0, interrupted != 0);
-  if (interrupted != 0) {
-    resume.took(
-        std::snprintf(resume.chars.data(), resume.chars.size(), "中断[%d] 再開は ", interrupted));
-    resume.append(key_display_text(s.key_bindings, kResumeKeyFunction));
-  }
+  add(450, 0, interrupted != 0,
+      interrupted != 0 ? interrupted_text(interrupted, s.key_bindings) : StatusText());
 
   const std::int32_t wait_ms = s.settings.wait_ms.load();
   const bool subdivide = s.settings.subdivide.load();
-  TextLine& wait = add(0, h + kBelowCanvas, true);
-  wait.took(std::snprintf(wait.chars.data(), wait.chars.size(), "wait %dms bunkai%d", wait_ms,
-                          subdivide ? 1 : 0));
+  add(0, h + kBelowCanvas, true, pace_text(wait_ms, subdivide));
 
-  add(100, h / 2, s.shell.monitor_ended.load()).append(kMonitorEndedText);
+  add(100, h / 2, s.shell.monitor_ended.load(), StatusText(kMonitorEndedText));
 
-  TextLine& estimate = add(140, h + kBelowCanvas, !subdivide);
-  if (!subdivide) {
-    estimate.took(std::snprintf(estimate.chars.data(), estimate.chars.size(), "About %dsec",
-                                duration_estimate_sec(total_points(document), wait_ms)));
-  }
-  return texts;
+  const StatusText& note = s.shell.picture_note;
+  add(0, h + kBelowCanvas - 20, !note.view().empty(), note);
+
+  add(140, h + kBelowCanvas, !subdivide,
+      subdivide ? StatusText() : estimate_status_text(total_points(document), wait_ms));
+  return lines;
 }
 
 // A position far off the surface stays far off, without overflowing the arithmetic around it.
@@ -147,10 +141,27 @@ int clamped_position(double value) {
   return std::clamp(saturate_to_int32(value), -kLineCoordinateLimit, kLineCoordinateLimit);
 }
 
-// A point's position adds a half before it is cut; kept within the range where the raster's
-// drawing is exact, which changes nothing that can be seen.
-int screen_position(double value) {
-  return std::clamp(round_half_up_to_int32(value), -kLineCoordinateLimit, kLineCoordinateLimit);
+// A point's position adds a half before it is cut, as the replay's pointer positions do.
+ScreenPoint screen_position(const PointRecord& p, Vec2 offset) {
+  return {round_half_up_to_int32(p.x + offset.x), round_half_up_to_int32(p.y + offset.y)};
+}
+
+// The point moved into the raster's coordinate range.
+ScreenPoint within_raster(ScreenPoint p) {
+  return {std::clamp(p.x, -kLineCoordinateLimit, kLineCoordinateLimit),
+          std::clamp(p.y, -kLineCoordinateLimit, kLineCoordinateLimit)};
+}
+
+// Clips the parameter range [t0, t1] of a line to one side: p t <= q.
+bool clip_side(double p, double q, double& t0, double& t1) {
+  if (p == 0) return q >= 0;
+  const double r = q / p;
+  if (p < 0) {
+    t0 = std::max(t0, r);
+  } else {
+    t1 = std::min(t1, r);
+  }
+  return t0 <= t1;
 }
 
 // The rectangles a repaint draws over again, beyond the steps that changed: what the tools
@@ -199,7 +210,7 @@ class Painter {
         h_(sources.settings.canvas_height),
         vertex_display_(vertex_display) {}
 
-  void status_texts(const StatusTexts& texts);
+  void status_texts(const StatusLines& lines);
   void frame();
   void origin_marker();
   void centre_cross();
@@ -211,17 +222,13 @@ class Painter {
 
   // The walks go into the backdrop instead of the surface.
   void draw_into(Backdrop& backdrop) { dc_.draw_into(&backdrop); }
-  // Where the active layer's walk starts: where the steps before it left the current position.
-  void start_at(SurfacePoint position) { dc_.move_to(position.x, position.y); }
-  // Whether a walk has drawn or moved, and where the current position is then.
-  bool walked() const { return walked_; }
-  SurfacePoint position() const { return dc_.position(); }
   // The box of the steps walked from part.from on, with the pen's reach around them.
   PixelRect steps_box() const { return steps_box_; }
 
  private:
   void text(int x, int y, std::string_view utf8) { dc_.draw_text(x, y, utf8, text_renderer_); }
-  void walk(const PointList& list, Vec2 offset, bool active, bool marks, WalkPart part);
+  void walk(const PointList& list, Vec2 offset, bool marks, WalkPart part);
+  void line(ScreenPoint from, ScreenPoint to);
 
   DrawingContext dc_;  // the repaint's own, from the defaults: the thin black pen at (0, 0)
   TextRenderer& text_renderer_;
@@ -229,36 +236,35 @@ class Painter {
   const int w_;
   const int h_;
   const bool vertex_display_;
-  bool walked_ = false;
   PixelRect steps_box_;
 };
 
-void Painter::status_texts(const StatusTexts& texts) {
-  for (const StatusText& t : texts.lines) {
-    if (t.shown) text(t.x, t.y, t.line.view());
+void Painter::status_texts(const StatusLines& lines) {
+  for (const StatusLine& line : lines.lines) {
+    if (line.shown) text(line.x, line.y, line.text.view());
   }
 }
 
-// The landscape frame's left, top and right edges, then the layout's own closing lines. In
-// portrait the frame is h wide and w high, centred under the landscape frame's top edge, and
-// the landscape frame's bottom edge is left out.
+// The landscape frame's left, top and right edges, then the layout's own closing lines: in
+// portrait the portrait frame's left, bottom and right edges (its top lies on the landscape
+// frame's), with the landscape frame's bottom edge left out.
 void Painter::frame() {
-  dc_.move_to(kMargin, h_ + kMargin);
-  dc_.line_to(kMargin, kMargin);
-  dc_.line_to(w_ + kMargin, kMargin);
-  dc_.line_to(w_ + kMargin, h_ + kMargin);
+  const CanvasRect landscape = canvas_layout(w_, h_, false).frame;
+  dc_.move_to(landscape.left, landscape.bottom);
+  dc_.line_to(landscape.left, landscape.top);
+  dc_.line_to(landscape.right, landscape.top);
+  dc_.line_to(landscape.right, landscape.bottom);
   if (s_.shell.portrait_mode) {
     text(430, w_ + kBelowCanvas, kPortraitHint);
-    const int left = (w_ - h_) / 2 + kMargin;
-    const int right = (w_ + h_) / 2 + kMargin;
-    dc_.move_to(left, kMargin);
-    dc_.line_to(left, w_ + kMargin);
-    dc_.line_to(right, w_ + kMargin);
-    dc_.line_to(right, kMargin);
+    const CanvasRect portrait = canvas_layout(w_, h_, true).frame;
+    dc_.move_to(portrait.left, portrait.top);
+    dc_.line_to(portrait.left, portrait.bottom);
+    dc_.line_to(portrait.right, portrait.bottom);
+    dc_.line_to(portrait.right, portrait.top);
   } else {
     text(430, h_ + kBelowCanvas, kLandscapeHint);
-    dc_.move_to(w_ + kMargin, h_ + kMargin);
-    dc_.line_to(kMargin, h_ + kMargin);
+    dc_.move_to(landscape.right, landscape.bottom);
+    dc_.line_to(landscape.left, landscape.bottom);
   }
 }
 
@@ -274,8 +280,9 @@ void Painter::origin_marker() {
 void Painter::centre_cross() {
   if (!vertex_display_) return;
   const Vec2 offset = s_.document.layer_offset[s_.document.active_layer];
-  const int cx = clamped_position(w_ / 2 + kMargin + offset.x);
-  const int cy = clamped_position(h_ / 2 + kMargin + offset.y);
+  const ScreenPoint centre = canvas_layout(w_, h_, false).centre;
+  const int cx = clamped_position(centre.x + offset.x);
+  const int cy = clamped_position(centre.y + offset.y);
   dc_.move_to(cx - kMarkerHalf, cy - kMarkerHalf);
   dc_.line_to(cx + kMarkerHalf, cy + kMarkerHalf);
   dc_.move_to(cx - kMarkerHalf, cy + kMarkerHalf);
@@ -289,7 +296,7 @@ void Painter::other_layers() {
   for (int layer = 0; layer < kLayerCount; ++layer) {
     if (layer == document.active_layer || document.layer_visible[layer] == 0) continue;
     const PointList& list = document.layer_store[layer];
-    if (list.count > 0) walk(list, document.layer_offset[layer], false, false, {});
+    if (list.count > 0) walk(list, document.layer_offset[layer], false, {});
   }
 }
 
@@ -298,66 +305,84 @@ void Painter::active_layer(WalkPart part) {
   const Document& document = s_.document;
   dc_.select_pen(s_.pens.line);
   if (document.layer_visible[document.active_layer] == 0) return;
-  walk(document.work_buffer, document.layer_offset[document.active_layer], true, vertex_display_,
-       part);
+  walk(document.work_buffer, document.layer_offset[document.active_layer], vertex_display_, part);
 }
 
 void Painter::wipe(const PointList& list, Vec2 offset, bool marks, const Pen& pen, int from,
                    const Backdrop& backdrop) {
   dc_.select_pen(pen);
   dc_.show_backdrop(&backdrop);
-  walk(list, offset, true, marks, {from, nullptr});
+  walk(list, offset, marks, {from, nullptr});
   dc_.show_backdrop(nullptr);
 }
 
-// Each stroke is a polyline from its first down point through its down points to the point
-// that closes it; a stroke's first point is drawn as a dot. Pen values other than 0 and 1
-// (possible only from a file) differ by layer: in the active layer the stroke state after a
-// point is simply whether its pen is non-zero, so such a point continues the stroke; in the
-// other layers every pen but 1 ends it. A step before part.from is drawn only where it may
-// reach into part.window; otherwise only the current position follows it.
-void Painter::walk(const PointList& list, Vec2 offset, bool active, bool marks, WalkPart part) {
+// As the replay has it: the line from a point to the next is drawn exactly when the point's pen
+// is not 0 (values other than 0 and 1 come only from files), and a stroke's first point is
+// drawn as a dot. Each stroke is so a polyline from its first down point through its down points
+// to the point that closes it. A step before part.from is drawn only where it may reach into
+// part.window.
+void Painter::walk(const PointList& list, Vec2 offset, bool marks, WalkPart part) {
   const int reach = dc_.pen().width / 2 + kVertexMarkRise + 1;
   bool stroke = false;
+  ScreenPoint previous;
   for (int i = 0; i < list.count; ++i) {
     const PointRecord& p = list.records[i];
-    const int sx = screen_position(p.x + offset.x);
-    const int sy = screen_position(p.y + offset.y);
-    bool draws = i >= part.from;
-    if (p.pen == 1 || stroke) {
-      // The step's box: a dot, or a line from the current position, with the pen around it.
-      const SurfacePoint at = stroke ? dc_.position() : SurfacePoint{sx, sy};
-      const PixelRect box{std::min(at.x, sx) - reach, std::min(at.y, sy) - reach,
-                          std::max(at.x, sx) + reach + 1, std::max(at.y, sy) + reach + 1};
+    const ScreenPoint s = screen_position(p, offset);
+    const bool down = p.pen != 0;
+    if (stroke || down) {
+      // The step's box: a dot, or a line from the previous point, with the pen around it. What
+      // the raster draws lies within the coordinate range, so the box is cut to it too.
+      const ScreenPoint to = within_raster(s);
+      const ScreenPoint from = stroke ? within_raster(previous) : to;
+      const PixelRect box{std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach,
+                          std::max(from.x, to.x) + reach + 1, std::max(from.y, to.y) + reach + 1};
+      bool draws = i >= part.from;
       if (draws) {
         steps_box_ = unite(steps_box_, box);
       } else if (part.window) {
         draws = part.window->overlaps(box);
       }
-      walked_ = true;
-    }
-    if (p.pen == 1) {
-      if (!stroke) {
-        if (draws) dc_.rectangle(sx, sy, sx + 1, sy + 1);
-        dc_.move_to(sx, sy);
-      } else if (draws) {
+      if (draws && stroke) {
         // A mark above the surface's top row would not show.
-        if (marks && sy >= kVertexMarkRise) dc_.set_pixel(sx, sy - kVertexMarkRise, kBlack);
-        dc_.line_to(sx, sy);
-      } else {
-        dc_.move_to(sx, sy);
+        if (down && marks && s.y >= kVertexMarkRise) {
+          dc_.set_pixel(s.x, s.y - kVertexMarkRise, kBlack);
+        }
+        line(previous, s);
+      } else if (draws) {
+        // Far off the surface the dot stays far off, and its corner arithmetic cannot overflow.
+        dc_.rectangle(to.x, to.y, to.x + 1, to.y + 1);
       }
-      stroke = true;
-    } else if (stroke) {
-      if (draws) {
-        dc_.line_to(sx, sy);
-      } else {
-        dc_.move_to(sx, sy);
-      }
-      stroke = false;
     }
-    if (active) stroke = p.pen != 0;
+    stroke = down;
+    previous = s;
   }
+}
+
+// The part of the line that lies within the raster's coordinate range, cut in floating point,
+// so that a line to a point far off the surface keeps its direction across the canvas.
+void Painter::line(ScreenPoint from, ScreenPoint to) {
+  const double limit = kLineCoordinateLimit;
+  const double x = from.x;
+  const double y = from.y;
+  const double dx = static_cast<double>(to.x) - x;
+  const double dy = static_cast<double>(to.y) - y;
+  double t0 = 0.0;
+  double t1 = 1.0;
+  if (!clip_side(-dx, x + limit, t0, t1) || !clip_side(dx, limit - x, t0, t1) ||
+      !clip_side(-dy, y + limit, t0, t1) || !clip_side(dy, limit - y, t0, t1)) {
+    return;
+  }
+  // Ends within the range are kept exactly.
+  const auto at = [&](double t) {
+    if (t == 0.0) return from;
+    if (t == 1.0) return to;
+    return ScreenPoint{static_cast<int>(std::lround(x + t * dx)),
+                       static_cast<int>(std::lround(y + t * dy))};
+  };
+  const ScreenPoint a = at(t0);
+  const ScreenPoint b = at(t1);
+  dc_.move_to(a.x, a.y);
+  dc_.line_to(b.x, b.y);
 }
 
 struct Layout {
@@ -378,8 +403,6 @@ struct DisplayCache {
   std::array<Vec2, kLayerCount> offsets{};
   std::array<PointList, kLayerCount> lists{};  // the other layers' stores, as drawn
   Pen grey;
-  bool others_walked = false;  // and where they left the current position
-  SurfacePoint others_end;
   PixelRect surface;  // its size
   int stride = 0;
   Layout layout;
@@ -390,12 +413,11 @@ struct DisplayCache {
   Vec2 active_offset;
   bool marks = false;
   Pen line;
-  SurfacePoint active_start;
   PixelRect active_box;  // holds every step drawn since it was last drawn whole
   PointList active;
 
   // What lies under the layers.
-  StatusTexts texts;
+  StatusLines texts;
   PixelRect marker;  // empty when not drawn
   PixelRect cross;
 };
@@ -426,27 +448,29 @@ int first_difference(const PointList& a, const PointList& b) {
 // lines, the origin marker and the centre cross, each reaching a little farther than it draws.
 // Only there does the picture under the layers differ from the white background. Returns how
 // many were added.
-int under_layer_bands(Window& bands, const Layout& layout, const StatusTexts& texts,
+int under_layer_bands(Window& bands, const Layout& layout, const StatusLines& texts,
                       const DisplayCache& last, PixelRect marker, PixelRect cross,
                       PixelRect surface) {
   const int sw = surface.right;
   const int sh = surface.bottom;
   const int before = bands.count();
-  bands.add({0, 0, sw, kMargin + 1});
-  bands.add({kMargin, 0, kMargin + 1, sh});
-  bands.add({layout.w + kMargin, 0, layout.w + kMargin + 1, sh});
+  // The frame's edges run the surface's height or width, and the hint line stands below it.
+  const CanvasRect landscape = canvas_layout(layout.w, layout.h, false).frame;
+  bands.add({0, 0, sw, landscape.top + 1});
+  bands.add({landscape.left, 0, landscape.left + 1, sh});
+  bands.add({landscape.right, 0, landscape.right + 1, sh});
   if (layout.portrait) {
-    const int left = (layout.w - layout.h) / 2 + kMargin;
-    const int right = (layout.w + layout.h) / 2 + kMargin;
-    bands.add({left, 0, left + 1, sh});
-    bands.add({right, 0, right + 1, sh});
-    bands.add({0, layout.w + kMargin, sw, sh});
+    const CanvasRect portrait = canvas_layout(layout.w, layout.h, true).frame;
+    bands.add({portrait.left, 0, portrait.left + 1, sh});
+    bands.add({portrait.right, 0, portrait.right + 1, sh});
+    bands.add({0, portrait.bottom, sw, sh});
   } else {
-    bands.add({0, layout.h + kMargin, sw, sh});
+    bands.add({0, landscape.bottom, sw, sh});
   }
-  // A text that stands elsewhere (the monitor's), now or last time.
+  // A text that stands elsewhere (the monitor's, the picture note in portrait), now or last
+  // time.
   for (std::size_t i = 0; i < texts.lines.size(); ++i) {
-    const StatusText& t = texts.lines[i];
+    const StatusLine& t = texts.lines[i];
     if (t.shown || last.texts.lines[i].shown) bands.add({0, t.y, sw, t.y + kTextRows});
   }
   bands.add(marker);
@@ -488,7 +512,7 @@ void Display::draw_whole(bool vertex_display) {
   // The platform's erase of the background.
   surface_.clear();
   Painter painter(surface_, text_renderer_, sources_, vertex_display);
-  painter.status_texts(collect_status_texts(sources_));
+  painter.status_texts(collect_status_lines(sources_));
   painter.frame();
   painter.origin_marker();
   painter.centre_cross();
@@ -533,8 +557,6 @@ void Display::draw(bool vertex_display) {
     Painter others(surface_, text_renderer_, sources_, vertex_display);
     others.draw_into(c.others);
     others.other_layers();
-    c.others_walked = others.walked();
-    c.others_end = others.position();
     if (!c.others.valid()) {
       // More colours than the backdrop holds: drawn whole, nothing kept.
       c.active_drawn = false;
@@ -563,20 +585,14 @@ void Display::draw(bool vertex_display) {
     c.cross = {};
   }
 
-  const StatusTexts texts = collect_status_texts(sources_);
+  const StatusLines texts = collect_status_lines(sources_);
   const PixelRect marker = marker_rect();
   const PixelRect cross = vertex_display ? cross_rect() : PixelRect{};
   const PointList& work = document.work_buffer;
   const bool visible = document.layer_visible[active] != 0;
   const Vec2 offset = document.layer_offset[active];
-  // The current position the steps before the active layer leave: the other layers' last
-  // step, or else the centre cross's last line, or else the frame's.
-  const SurfacePoint start = c.others_walked  ? c.others_end
-                             : vertex_display ? SurfacePoint{cross.right - 1, cross.top}
-                                              : frame_end();
   const bool same_steps = c.active_drawn && c.active_visible == visible &&
-                          c.active_offset == offset && c.marks == vertex_display &&
-                          c.line == line && c.active_start == start;
+                          c.active_offset == offset && c.marks == vertex_display && c.line == line;
   const int from = !c.active_drawn ? 0 : same_steps ? first_difference(c.active, work) : 0;
 
   // What changed on the window: what the tools drew, the active layer's steps from `from` as
@@ -595,14 +611,13 @@ void Display::draw(bool vertex_display) {
     redrawn.add(box);
   } else if (c.active_drawn && c.active_visible) {
     Painter wiping(surface_, text_renderer_, sources_, c.marks);
-    wiping.start_at(c.active_start);
     wiping.wipe(c.active, c.active_offset, c.marks, c.line, from, c.others);
     changed = unite(changed, wiping.steps_box());
     redrawn.add(wiping.steps_box());
   }
   bool under_changed = !others_current;
   for (std::size_t i = 0; i < texts.lines.size(); ++i) {
-    const StatusText& now = texts.lines[i];
+    const StatusLine& now = texts.lines[i];
     if (now == c.texts.lines[i]) continue;
     under_changed = true;
     changed = unite(changed, {now.x, now.y, surface.right, now.y + kTextRows});
@@ -633,7 +648,6 @@ void Display::draw(bool vertex_display) {
     painter.centre_cross();
     for (int i = 0; i < band_count; ++i) c.others.lay_over(surface_, bands.at(i));
   }
-  painter.start_at(start);
   painter.active_layer({from, &redrawn});
   changed = unite(changed, painter.steps_box());
   c.active_box = from == 0 ? painter.steps_box() : unite(c.active_box, painter.steps_box());
@@ -643,7 +657,6 @@ void Display::draw(bool vertex_display) {
   c.active_offset = offset;
   c.marks = vertex_display;
   c.line = line;
-  c.active_start = start;
   if (visible) {
     std::copy(work.records.begin() + from, work.records.begin() + work.count,
               c.active.records.begin() + from);
@@ -665,13 +678,6 @@ void Display::finish(PixelRect earlier, PixelRect changed) {
   surface_.add_unpresented(unite(earlier, changed));
 }
 
-SurfacePoint Display::frame_end() const {
-  const int w = sources_.settings.canvas_width;
-  const int h = sources_.settings.canvas_height;
-  if (sources_.shell.portrait_mode) return {(w + h) / 2 + kMargin, kMargin};
-  return {kMargin, h + kMargin};
-}
-
 PixelRect Display::marker_rect() const {
   const Document& document = sources_.document;
   if (document.work_buffer.count < 1) return {};
@@ -683,8 +689,10 @@ PixelRect Display::marker_rect() const {
 PixelRect Display::cross_rect() const {
   const Document& document = sources_.document;
   const Vec2 offset = document.layer_offset[document.active_layer];
-  const int cx = clamped_position(sources_.settings.canvas_width / 2 + kMargin + offset.x);
-  const int cy = clamped_position(sources_.settings.canvas_height / 2 + kMargin + offset.y);
+  const ScreenPoint centre =
+      canvas_layout(sources_.settings.canvas_width, sources_.settings.canvas_height, false).centre;
+  const int cx = clamped_position(centre.x + offset.x);
+  const int cy = clamped_position(centre.y + offset.y);
   return {cx - kMarkerHalf, cy - kMarkerHalf, cx + kMarkerHalf + 1, cy + kMarkerHalf + 1};
 }
 

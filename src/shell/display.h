@@ -60,7 +60,6 @@ class Display final : public CanvasRedraw {
   void draw(bool vertex_display);
   void draw_whole(bool vertex_display);
   void finish(PixelRect earlier, PixelRect changed);
-  SurfacePoint frame_end() const;
   PixelRect marker_rect() const;
   PixelRect cross_rect() const;
 

@@ -23,12 +23,6 @@ inline constexpr std::uint32_t kAfterDrawOutPauseMs = 500;
 inline constexpr int kEmergencyStopPolls = 100;
 inline constexpr std::string_view kEmergencyStopText = "描画スレッドを緊急破棄しました。";
 
-namespace key_function {
-inline constexpr int kDrawOut = 0;
-inline constexpr int kResumeDrawOut = 32;
-inline constexpr int kDrawOutAtSamePlace = 39;
-}  // namespace key_function
-
 // What the monitor shares with the window thread; everything but the atomics is touched only
 // under the model lock.
 struct HotkeyMonitor {

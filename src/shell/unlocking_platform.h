@@ -48,6 +48,10 @@ class UnlockingPlatform final : public Platform {
   void present(PixelView surface, PixelRect changed) override { inner_.present(surface, changed); }
   TextRenderer& text_renderer() override { return inner_.text_renderer(); }
 
+  ClientSize screen_size() override { return inner_.screen_size(); }
+  void show_overlay(const OverlayView& view) override { inner_.show_overlay(view); }
+  void hide_overlay() override { inner_.hide_overlay(); }
+
   MessageBoxAnswer message_box(const MessageBoxRequest& request) override;
   std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;
   std::optional<std::string> save_file_dialog(const FileDialogRequest& request) override;
@@ -61,6 +65,14 @@ class UnlockingPlatform final : public Platform {
 
   std::string cp932_to_utf8(std::string_view cp932) override { return inner_.cp932_to_utf8(cp932); }
   std::string utf8_to_cp932(std::string_view utf8) override { return inner_.utf8_to_cp932(utf8); }
+
+  DecodedImage decode_image(std::span<const std::byte> file_bytes) override {
+    return inner_.decode_image(file_bytes);
+  }
+  std::vector<std::byte> encode_png(PixelView image) override { return inner_.encode_png(image); }
+  XmlDocument read_xml(std::span<const std::byte> file_bytes) override {
+    return inner_.read_xml(file_bytes);
+  }
 
  private:
   Platform& inner_;

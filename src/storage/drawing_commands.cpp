@@ -1,7 +1,9 @@
 #include "storage/drawing_commands.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 #include "storage/drawing_files.h"
@@ -40,7 +42,6 @@ void finish_loading(FileCommands& files) {
   files.draw_out.resume_index = 0;
   files.document.origin_placed = true;
   files.services.request_repaint();
-  files.services.state.ui_busy = false;
 }
 
 }  // namespace
@@ -56,11 +57,10 @@ bool has_extension(std::string_view name, std::string_view extension) {
 void save_drawing(FileCommands& files) {
   Platform& platform = files.services.platform;
   Document& document = files.document;
-  files.services.state.ui_busy = true;
+  const UiBusyScope busy(files.services.state);
   const auto chosen = platform.save_file_dialog(file_dialog_request(files.dialog));
   if (!chosen) {
     files.services.beep();
-    files.services.state.ui_busy = false;
     return;
   }
   files.dialog.file_name = *chosen;
@@ -68,26 +68,22 @@ void save_drawing(FileCommands& files) {
   commit_work_buffer(document, active);
   if (total_points(document) == 0) {
     show_box(platform, kNoDataMessage, kNoDataCaption);
-    files.services.state.ui_busy = false;
     return;
   }
   const std::filesystem::path path = path_from_utf8(*chosen);
+  // The files hold the points with their offsets folded in. The drawing itself stays as it is,
+  // so that the undo journal still describes it.
   if (has_extension(*chosen, ".dat")) {
-    if (document.layer_offset[active] != Vec2{}) {
-      commit_work_buffer(document, active);
-      bake_offset(document, active);
-      load_work_buffer(document, active);
-    }
+    const auto baked = std::make_unique<PointList>();
+    baked_copy(document, active, *baked);
     save_or_die(platform, path, [&](std::ostream& out) {
-      write_single_layer_file(out, document.origin_marker, document.work_buffer);
+      write_single_layer_file(out, document.origin_marker, *baked);
     });
   } else if (has_extension(*chosen, ".srm")) {
-    bake_all_offsets(document);
-    load_work_buffer(document, active);
-    save_or_die(platform, path,
-                [&](std::ostream& out) { write_drawing_file(out, document.layer_store); });
+    const auto baked = std::make_unique<std::array<PointList, kLayerCount>>();
+    for (int layer = 0; layer < kLayerCount; ++layer) baked_copy(document, layer, (*baked)[layer]);
+    save_or_die(platform, path, [&](std::ostream& out) { write_drawing_file(out, *baked); });
   }
-  files.services.state.ui_busy = false;
 }
 
 namespace {
@@ -108,7 +104,7 @@ void load_named(FileCommands& files, const std::string& name) {
 }  // namespace
 
 void load_drawing(FileCommands& files) {
-  files.services.state.ui_busy = true;
+  const UiBusyScope busy(files.services.state);
   const auto chosen = files.services.platform.open_file_dialog(file_dialog_request(files.dialog));
   if (chosen) load_named(files, *chosen);
   finish_loading(files);
@@ -121,7 +117,7 @@ void load_drawing_named(FileCommands& files, const std::string& name) {
 
 void append_drawing(FileCommands& files) {
   Platform& platform = files.services.platform;
-  files.services.state.ui_busy = true;
+  const UiBusyScope busy(files.services.state);
   const auto chosen = platform.open_file_dialog(file_dialog_request(files.dialog));
   if (chosen) {
     files.dialog.file_name = *chosen;

@@ -18,6 +18,8 @@ namespace sorami {
 // cleared, so every dialog opens with it; it has no length limit.
 struct FileDialogRecord {
   std::string file_name;  // UTF-8
+  // The picture commands' own (images, SVG, PNG), remembered apart from the drawings'.
+  std::string picture_name;
 };
 
 inline constexpr std::string_view kFileDialogTitle = "とっととファイルを選べ。";
@@ -50,9 +52,9 @@ struct FileCommands {
 };
 
 // "ファイル保存": commits the work buffer, then writes a ".dat" (the active layer, its offset
-// baked first) or a ".srm" (all layers, every offset baked). A cancelled dialog beeps; empty
-// layers give "データが無いよ"; a file that cannot be written gives "death", and the offsets
-// baked before stay baked. A name with neither extension writes nothing.
+// folded in) or a ".srm" (all layers, every offset folded in), from copies: the layers keep
+// their points and offsets. A cancelled dialog beeps; empty layers give "データが無いよ"; a
+// file that cannot be written gives "death". A name with neither extension writes nothing.
 void save_drawing(FileCommands& files);
 // "ファイル読み込み": a ".dat" replaces the active layer, a ".srm" all four. Whatever happened,
 // the resume position is cleared, the origin counts as placed and the window is repainted.

@@ -28,7 +28,7 @@ bool create_with_folders(const std::filesystem::path& target,
                          const std::filesystem::path& temporary, std::ofstream& out) {
   if (try_create(target, temporary, out)) return true;
   using String = std::filesystem::path::string_type;
-  const String whole = target.native();
+  const String& whole = target.native();
   for (;;) {
     String folder = whole;
     bool created = false;
@@ -70,7 +70,7 @@ std::filesystem::path temporary_path(const std::filesystem::path& target) {
   return temporary;
 }
 
-SaveResult save_file(Platform& platform, const std::filesystem::path& target,
+SaveResult save_file(FileServices& platform, const std::filesystem::path& target,
                      const FileWriter& write) {
   const std::filesystem::path file = resolved(target);
   const std::filesystem::path temporary = temporary_path(file);

@@ -27,7 +27,7 @@ using FileWriter = std::function<void(std::ostream& out)>;
 // at its last separator and that folder created; when that fails the cut moves one separator
 // toward the start; when it succeeds, creating the file starts over. A symbolic link is saved
 // through, and the old file's permissions carry over to the new one.
-SaveResult save_file(Platform& platform, const std::filesystem::path& target,
+SaveResult save_file(FileServices& platform, const std::filesystem::path& target,
                      const FileWriter& write);
 
 // What the user is told when a file cannot be written: a box without owner, with the

@@ -45,6 +45,9 @@ void load_settings(Settings& settings, const ProfileFile& system_ini) {
   settings.eraser_index =
       clamped_row(read_number(system_ini, "menu", kEraserKey, "2"), kEraserTable);
   settings.eraser_half_size = kEraserTable[settings.eraser_index];
+  settings.replay_overlay = read_number(system_ini, kOverlaySection, kOverlayKey, "1") != 0;
+  settings.replay_preview_ms = std::clamp(
+      read_number(system_ini, kOverlaySection, kPreviewKey, "600"), 0, kLongestPreviewMs);
 }
 
 void load_settings(Settings& settings, Platform& platform, const std::filesystem::path& folder) {

@@ -11,7 +11,7 @@ void reset_settings_files(Services& services, const std::filesystem::path& folde
   Platform& platform = services.platform;
 
   ProfileFile key_ini = ProfileFile::open(platform, folder / kKeyIni);
-  for (const KeyFunction& function : kKeyFunctions) {
+  for (const KeyFunctionDefaults& function : kKeyFunctions) {
     key_ini.write(function.section, "key", function.key);
     key_ini.write(function.section, "Shift", function.shift);
     key_ini.write(function.section, "Ctrl", function.ctrl);
@@ -28,6 +28,8 @@ void reset_settings_files(Services& services, const std::filesystem::path& folde
   system_ini.write("menu", kRotationKey, "1");
   system_ini.write("menu", kHatchKey, "1");
   system_ini.write("menu", kEraserKey, "2");
+  system_ini.write(kOverlaySection, kOverlayKey, "1");
+  system_ini.write(kOverlaySection, kPreviewKey, "600");
   system_ini.flush();
 
   services.warn(kResetDone);

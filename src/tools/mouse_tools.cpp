@@ -1,12 +1,8 @@
 #include "tools/mouse_tools.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 #include "document/saturate.h"
 #include "drawout/draw_out.h"
@@ -17,9 +13,6 @@
 namespace sorami {
 namespace {
 
-constexpr std::uint8_t kPenUp = 0;
-constexpr std::uint8_t kPenDown = 1;
-
 // A picture move follows the pointer at most this often.
 constexpr std::uint32_t kMoveUpdateIntervalMs = 200;
 // The hatch fill's jitter amplitude with Shift held.
@@ -29,28 +22,10 @@ constexpr int kOriginMarkerHalf = 8;
 // A vertex mark stands this far above its point.
 constexpr int kVertexMarkRise = 3;
 
-// A short status line, formatted into a fixed buffer: a mouse message allocates nothing.
-struct StatusText {
-  char chars[48] = {};
-  std::size_t length = 0;
-
-  // After an snprintf into chars.
-  void took(int written) {
-    length = static_cast<std::size_t>(std::clamp(written, 0, int{sizeof chars} - 1));
-  }
-  std::string_view view() const { return {chars, length}; }
-};
-
+// A mouse message allocates nothing: its feedback is a fixed text.
 StatusText stroke_count_text(std::int32_t count) {
   StatusText text;
-  text.took(std::snprintf(text.chars, sizeof text.chars, "%d/%d", count, kPointCapacity));
-  return text;
-}
-
-StatusText estimate_text(std::int32_t points, std::int32_t wait_ms) {
-  StatusText text;
-  text.took(std::snprintf(text.chars, sizeof text.chars, "About %dsec",
-                          duration_estimate_sec(points, wait_ms)));
+  text.append_format("%d/%d", count, kPointCapacity);
   return text;
 }
 
@@ -191,7 +166,7 @@ void line_button_up(ToolContext& tools, int x, int y) {
   if (!settings.subdivide) {
     commit_work_buffer(document, document.active_layer);
     draw_status(tools, 140, settings.canvas_height + 75,
-                estimate_text(total_points(document), settings.wait_ms));
+                estimate_status_text(total_points(document), settings.wait_ms));
   }
 }
 

@@ -1,10 +1,12 @@
 // The repaint that keeps the other layers' picture and what the active layer drew, held to the
 // repaint drawn from nothing: after every random change to the drawing, the tools' feedback,
-// the texts, the mode, the vertex display and the layout, both give the same pixels, and the
-// rectangle the display says it changed holds every pixel that did.
+// the texts and the picture note, the mode, the vertex display and the layout, with points far
+// off the surface and pen bytes only a file gives, both give the same pixels, and the rectangle
+// the display says it changed holds every pixel that did.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "platform/fake/fake_platform.h"
 #include "raster/colours.h"
 #include "raster/drawing_context.h"
+#include "services/fixed_text.h"
 #include "shell/display.h"
 #include "shell/model.h"
 
@@ -69,11 +72,21 @@ class LayeredRepaint : public ::testing::TestWithParam<int> {
   }
 
   PointRecord random_point() {
-    // Now and then far off the surface, or with a pen byte only a file gives.
-    const bool far = pick(0, 40) == 0;
-    const std::uint8_t pen = pick(0, 30) == 0 ? 2 : static_cast<std::uint8_t>(pick(0, 5) != 0);
-    return {pen, far ? coordinate(-50000, 50000) : coordinate(0, kWidth + 100),
-            far ? coordinate(-3000, 3000) : coordinate(0, kWidth + 100)};
+    // Now and then far off the surface, past the raster's coordinate range or even past the
+    // 32-bit one, or with a pen byte only a file gives: every byte but 0 is down.
+    constexpr std::array<double, 3> kFar{5e4, 3e6, 6e9};
+    constexpr std::array<std::uint8_t, 3> kFilePens{2, 7, 255};
+    const bool far = pick(0, 30) == 0;
+    const std::uint8_t pen = pick(0, 12) == 0 ? kFilePens[static_cast<std::size_t>(pick(0, 2))]
+                                              : static_cast<std::uint8_t>(pick(0, 5) != 0);
+    if (!far) return {pen, coordinate(0, kWidth + 100), coordinate(0, kWidth + 100)};
+    const double reach = kFar[static_cast<std::size_t>(pick(0, 2))];
+    std::uniform_real_distribution<> anywhere(-reach, reach);
+    // Mostly on one axis only, so that the line to it crosses the canvas.
+    const bool both = pick(0, 2) == 0;
+    const double x = anywhere(random_);
+    return {pen, pick(0, 1) == 0 || both ? x : coordinate(0, kWidth + 100),
+            both ? anywhere(random_) : coordinate(0, kWidth + 100)};
   }
 
   void random_list(PointList& list) {
@@ -141,6 +154,9 @@ class LayeredRepaint : public ::testing::TestWithParam<int> {
         model_->draw_out.remembered_pointer = ScreenPoint{pick(0, 2000), pick(0, 2000)};
         model_->settings.subdivide = pick(0, 1) == 1;
         if (pick(0, 20) == 0) model_->shell.monitor_ended = true;
+        // The note under the canvas after a picture command, or none.
+        model_->shell.picture_note =
+            pick(0, 1) == 0 ? StatusText("picture: 12 strokes") : StatusText();
         break;
       case 13: {  // the layout turns; the window follows it
         model_->shell.portrait_mode = !model_->shell.portrait_mode;

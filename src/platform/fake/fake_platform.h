@@ -20,6 +20,9 @@
 //   to end_event_loop (0 if none), in real-time mode it serves marshalled calls until ended.
 //   Apart from Created and Destroyed, messages reach the sink only through deliver(),
 //   deliver_key_down() and pump() (the Paint a repaint request asked for).
+// - Overlay: every show (with a deep copy of its view) and hide is recorded with its time;
+//   these records have a mutex of their own, since only the replay's thread shows the overlay.
+//   The screen is 1920 x 1080 unless the test sets it.
 // - Dialogs: every message box, file dialog and about box is recorded; answers come from
 //   queues the test fills, and an empty queue answers Ok, No or cancel. The on_modal hook runs
 //   while any of them is open.
@@ -28,6 +31,9 @@
 //   test fills (an empty queue answers true); it does not touch the disk, since durability
 //   cannot be observed without a crash.
 // - Text encoding: the posix CP932 converter (glibc iconv).
+// - Pictures: images are binary netpbm both ways, deterministic and readable by any tool: the
+//   decoder reads P5 (grey) and P6 (colour) with a maximum value of 255, the PNG encoder writes
+//   P6. XML is read by the posix reader (pugixml), as on the desktop.
 //
 // One mutex guards every record, so the monitor thread and the window thread may call it at
 // once; scripts, hooks and the sink are called without holding it.
@@ -55,8 +61,8 @@
 
 #include "platform/fake/box_text_renderer.h"
 #include "platform/fake/fake_records.h"
-#include "platform/fake/marshal_queue.h"
 #include "platform/platform.h"
+#include "platform/posix/call_queue.h"
 #include "platform/posix/cp932.h"
 
 namespace sorami {
@@ -103,6 +109,10 @@ class FakePlatform final : public Platform {
   void present(PixelView surface, PixelRect changed) override;
   TextRenderer& text_renderer() override;
 
+  ClientSize screen_size() override;
+  void show_overlay(const OverlayView& view) override;
+  void hide_overlay() override;
+
   MessageBoxAnswer message_box(const MessageBoxRequest& request) override;
   std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;
   std::optional<std::string> save_file_dialog(const FileDialogRequest& request) override;
@@ -114,6 +124,10 @@ class FakePlatform final : public Platform {
 
   std::string cp932_to_utf8(std::string_view cp932) override;
   std::string utf8_to_cp932(std::string_view utf8) override;
+
+  DecodedImage decode_image(std::span<const std::byte> file_bytes) override;
+  std::vector<std::byte> encode_png(PixelView image) override;
+  XmlDocument read_xml(std::span<const std::byte> file_bytes) override;
 
   // Time (the setters are for virtual time) --------------------------------------------------
 
@@ -184,6 +198,12 @@ class FakePlatform final : public Platform {
   // Marshalled calls dropped because the window was gone.
   int dropped_calls() const;
 
+  // Overlay ------------------------------------------------------------------------------------
+
+  void set_screen_size(ClientSize size);
+  std::vector<OverlayRecord> overlay_log() const;
+  bool overlay_shown() const;  // the last record is a show
+
   // Dialogs ------------------------------------------------------------------------------------
 
   void queue_message_box_answer(MessageBoxAnswer answer);
@@ -241,7 +261,7 @@ class FakePlatform final : public Platform {
   std::optional<CreatedWindow> window_;
   bool window_destroyed_ = false;
   std::thread::id window_thread_;
-  MarshalQueue marshal_;
+  posix::CallQueue marshal_;
   int dropped_calls_ = 0;
   std::function<void()> on_event_loop_;
   std::optional<int> exit_code_;
@@ -258,9 +278,13 @@ class FakePlatform final : public Platform {
   int present_count_ = 0;
   PixelView last_presented_;
   PixelRect last_presented_rect_;
-  ClientSize screen_size_;
-  std::vector<std::uint32_t> screen_;
+  ClientSize shown_size_;  // the window as the presents have shown it
+  std::vector<std::uint32_t> shown_;
   BoxTextRenderer text_renderer_;
+
+  mutable std::mutex overlay_mutex_;
+  ClientSize screen_size_{1920, 1080};
+  std::vector<OverlayRecord> overlay_log_;
 
   std::deque<MessageBoxAnswer> message_box_answers_;
   std::deque<std::optional<std::string>> open_file_answers_;

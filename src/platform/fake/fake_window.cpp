@@ -152,16 +152,16 @@ void FakePlatform::present(PixelView surface, PixelRect changed) {
   ++present_count_;
   last_presented_ = surface;
   last_presented_rect_ = changed;
-  if (screen_size_ != ClientSize{surface.width, surface.height}) {
+  if (shown_size_ != ClientSize{surface.width, surface.height}) {
     // A window of a new size shows what the next presents give it, white until then.
-    screen_size_ = {surface.width, surface.height};
-    screen_.assign(static_cast<std::size_t>(surface.width) * surface.height, 0xFFFFFFu);
+    shown_size_ = {surface.width, surface.height};
+    shown_.assign(static_cast<std::size_t>(surface.width) * surface.height, 0xFFFFFFu);
   }
   const int right = std::min(changed.right, surface.width);
   const int bottom = std::min(changed.bottom, surface.height);
   for (int y = std::max(changed.top, 0); y < bottom; ++y) {
     for (int x = std::max(changed.left, 0); x < right; ++x) {
-      screen_[static_cast<std::size_t>(y) * surface.width + x] =
+      shown_[static_cast<std::size_t>(y) * surface.width + x] =
           surface.pixels[static_cast<std::size_t>(y) * surface.stride + x];
     }
   }
@@ -317,8 +317,8 @@ PixelRect FakePlatform::last_presented_rect() const {
 
 std::uint32_t FakePlatform::screen_pixel(int x, int y) const {
   const std::lock_guard hold(mutex_);
-  if (x < 0 || y < 0 || x >= screen_size_.width || y >= screen_size_.height) return 0xFFFFFFu;
-  return screen_[static_cast<std::size_t>(y) * screen_size_.width + x];
+  if (x < 0 || y < 0 || x >= shown_size_.width || y >= shown_size_.height) return 0xFFFFFFu;
+  return shown_[static_cast<std::size_t>(y) * shown_size_.width + x];
 }
 
 PixelView FakePlatform::last_presented() const {

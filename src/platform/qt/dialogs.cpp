@@ -22,7 +22,7 @@ MessageBoxAnswer default_answer(MessageBoxButtons buttons) {
 }
 
 QString name_filter(const FileFilter& filter) {
-  const QString description = text_of(filter.description);
+  QString description = text_of(filter.description);  // returned, so moved
   const QString patterns = text_of(filter.pattern).replace(QLatin1Char(';'), QLatin1Char(' '));
   const QString ending = QLatin1Char('(') + patterns + QLatin1Char(')');
   if (description.endsWith(ending, Qt::CaseInsensitive)) return description;

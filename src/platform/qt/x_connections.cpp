@@ -25,6 +25,12 @@ _XDisplay* XConnections::for_this_thread() {
   return display;
 }
 
+std::pair<int, int> screen_size_of(_XDisplay* display) {
+  if (!display) return {0, 0};
+  const int screen = DefaultScreen(display);
+  return {DisplayWidth(display, screen), DisplayHeight(display, screen)};
+}
+
 void round_trip(_XDisplay* display) {
   if (display) XSync(display, False);
 }

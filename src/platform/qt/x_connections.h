@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for Display
 
 namespace sorami::qt {
 
@@ -27,6 +27,9 @@ class XConnections {
   std::mutex mutex_;
   std::vector<std::pair<std::thread::id, _XDisplay*>> connections_;
 };
+
+// The default screen's width and height in pixels; 0 x 0 without a connection.
+std::pair<int, int> screen_size_of(_XDisplay* display);
 
 // Waits until the X server has handled every request sent on the connection so far.
 void round_trip(_XDisplay* display);

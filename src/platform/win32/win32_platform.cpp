@@ -13,6 +13,8 @@
 #include "platform/win32/dialogs.h"
 #include "platform/win32/flush_to_disk.h"
 #include "platform/win32/main_window.h"
+#include "platform/win32/overlay.h"
+#include "platform/win32/pictures_wic.h"
 #include "platform/win32/text_renderer_gdi.h"
 #include "platform/win32/wide_text.h"
 
@@ -36,6 +38,7 @@ struct Win32Platform::Parts {
   // Kept until the platform goes, after the monitor has ended: the monitor may still be
   // calling into it while the window is destroyed.
   std::unique_ptr<win32::MainWindow> window;
+  std::unique_ptr<win32::Overlay> overlay;  // made with the window, on its thread
 
   bool on_window_thread() const { return std::this_thread::get_id() == window_thread; }
   HWND handle() const { return window ? window->handle() : nullptr; }
@@ -121,6 +124,7 @@ bool Win32Platform::create_main_window(const WindowDescription& description) {
   auto window = std::make_unique<win32::MainWindow>(parts.instance, description);
   if (!window->valid()) return false;
   parts.window = std::move(window);
+  parts.overlay = std::make_unique<win32::Overlay>(parts.instance);
   return true;
 }
 
@@ -142,6 +146,7 @@ void Win32Platform::end_event_loop(int exit_code) {
 }
 
 void Win32Platform::destroy_main_window() {
+  if (parts_->overlay) parts_->overlay->hide();
   if (parts_->window) parts_->window->destroy();
 }
 
@@ -180,6 +185,20 @@ void Win32Platform::present(PixelView surface, PixelRect changed) {
 
 TextRenderer& Win32Platform::text_renderer() {
   return parts_->text_renderer;
+}
+
+// Overlay --------------------------------------------------------------------------------------
+
+ClientSize Win32Platform::screen_size() {
+  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+void Win32Platform::show_overlay(const OverlayView& view) {
+  if (parts_->overlay) parts_->overlay->show(view);
+}
+
+void Win32Platform::hide_overlay() {
+  if (parts_->overlay) parts_->overlay->hide();
 }
 
 // Dialogs --------------------------------------------------------------------------------------
@@ -223,6 +242,18 @@ std::string Win32Platform::cp932_to_utf8(std::string_view cp932) {
 
 std::string Win32Platform::utf8_to_cp932(std::string_view utf8) {
   return win32::utf8_to_cp932(utf8);
+}
+
+DecodedImage Win32Platform::decode_image(std::span<const std::byte> file_bytes) {
+  return win32::decode_image(file_bytes);
+}
+
+std::vector<std::byte> Win32Platform::encode_png(PixelView image) {
+  return win32::encode_png(image);
+}
+
+XmlDocument Win32Platform::read_xml(std::span<const std::byte> file_bytes) {
+  return win32::read_xml(file_bytes);
 }
 
 namespace win32 {
