@@ -44,13 +44,13 @@ void Surface::make_room(int width, int height) {
   const int room_height = std::max(height, room_height_);
   // Not value-initialised: the pixels in use are written below, and the fill stack's pages
   // stay untouched until a fill needs them.
-  std::unique_ptr<std::uint32_t[]> pixels(
-      new std::uint32_t[static_cast<std::size_t>(room_width) * room_height]);
+  auto pixels = std::make_unique_for_overwrite<std::uint32_t[]>(
+      static_cast<std::size_t>(room_width) * room_height);
   for (int y = 0; y < height_; ++y) {
     std::copy_n(row(y), width_, pixels.get() + static_cast<std::size_t>(y) * room_width);
   }
   const std::size_t runs = static_cast<std::size_t>(room_height) * ((room_width + 1) / 2);
-  fill_stack_.reset(new FillSpan[runs]);
+  fill_stack_ = std::make_unique_for_overwrite<FillSpan[]>(runs);
   fill_stack_size_ = runs;
   pixels_ = std::move(pixels);
   room_width_ = room_width;
