@@ -147,14 +147,14 @@ class CommandLine {
     const double tolerance = options_.tolerance.value_or(trace ? kDefaultTraceTolerance : 0.0);
     const FittedStrokes fitted = place_picture(*document, picture, false, tolerance);
     commit_work_buffer(*document, 0);
-    const SaveResult saved = save_file(services_, path_from_utf8(output), [&](std::ostream& out) {
+    const SaveOutcome saved = save_file(services_, path_from_utf8(output), [&](std::ostream& out) {
       if (single) {
         write_single_layer_file(out, document->origin_marker, document->work_buffer);
       } else {
         write_drawing_file(out, document->layer_store);
       }
     });
-    if (saved != SaveResult::Saved) return fail(output, "cannot be written");
+    if (!saved.saved()) return fail(output, "cannot be written: " + saved.reason);
     std::fprintf(out_, "%s: %d points, tolerance %.2f px%s%s\n", output.c_str(),
                  document->work_buffer.count, fitted.tolerance,
                  fitted.strokes_dropped ? ", strokes that did not fit left out" : "",
@@ -192,7 +192,7 @@ class CommandLine {
       png = export_png(services_, *document, canvas, options_.line_width);
       if (png.empty()) return fail(output, "cannot be encoded");
     }
-    const SaveResult saved = save_file(services_, path_from_utf8(output), [&](std::ostream& out) {
+    const SaveOutcome saved = save_file(services_, path_from_utf8(output), [&](std::ostream& out) {
       if (svg) {
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
       } else {
@@ -200,7 +200,7 @@ class CommandLine {
                   static_cast<std::streamsize>(png.size()));
       }
     });
-    if (saved != SaveResult::Saved) return fail(output, "cannot be written");
+    if (!saved.saved()) return fail(output, "cannot be written: " + saved.reason);
     return 0;
   }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "pictures/exports.h"
 #include "pictures/picture_files.h"
@@ -25,11 +27,22 @@ CanvasRect current_frame(const Services& services) {
       .frame;
 }
 
+// A name saved without an extension takes the export's own, as the drawing saves do.
 std::optional<std::string> choose(PictureCommands& p, std::span<const FileFilter> filters,
                                   std::string_view extension, bool save) {
   const FileDialogRequest request{kFileDialogTitle, filters, extension, p.dialog.picture_name};
-  auto chosen = save ? p.services.platform.save_file_dialog(request)
-                     : p.services.platform.open_file_dialog(request);
+  std::optional<std::string> chosen;
+  if (save) {
+    if (auto picked = p.services.platform.save_file_dialog(request)) {
+      chosen = std::move(picked->path);
+      if (path_from_utf8(*chosen).extension().empty()) {
+        chosen->push_back('.');
+        chosen->append(extension);
+      }
+    }
+  } else {
+    chosen = p.services.platform.open_file_dialog(request);
+  }
   if (chosen) p.dialog.picture_name = *chosen;
   return chosen;
 }
@@ -75,7 +88,7 @@ void export_picture(PictureCommands& p, std::span<const FileFilter> filters,
   }
   const CanvasRect frame = current_frame(services);
   const int line_width = services.settings.line_width;
-  SaveResult saved = SaveResult::NotWritten;
+  SaveOutcome saved{SaveResult::NotWritten, {}};
   if (svg) {
     const std::string text = export_svg(document, frame, line_width);
     saved = save_file(services.platform, path_from_utf8(*chosen), [&](std::ostream& out) {
@@ -90,15 +103,14 @@ void export_picture(PictureCommands& p, std::span<const FileFilter> filters,
       });
     }
   }
-  if (saved != SaveResult::Saved) show_death_message(services.platform);
+  if (!saved.saved()) show_save_failure(services.platform, path_from_utf8(*chosen), saved);
 }
 
 // Every command is modal from its dialog to its last message.
 template <typename Body>
 void modal(PictureCommands& p, Body&& body) {
-  p.services.state.ui_busy = true;
+  const UiBusyScope busy(p.services.state);
   body();
-  p.services.state.ui_busy = false;
 }
 
 }  // namespace

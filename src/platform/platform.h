@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace sorami {
@@ -184,6 +186,31 @@ struct FileDialogRequest {
   std::string_view initial_name;       // the remembered file name, may be empty
 };
 
+// What the user picked in the save dialog: the path and the filter chosen (an index into the
+// request's filters).
+struct ChosenFile {
+  std::string path;
+  int filter = 0;
+  bool operator==(const ChosenFile&) const = default;
+};
+
+// A file being written, made by create_unique_file. Closed when destroyed if close was not
+// called.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  // Writes every byte, or gives the system's error.
+  virtual std::error_code write(std::span<const char> bytes) = 0;
+  // Closes the file; an error the system kept for the close is given here.
+  virtual std::error_code close() = 0;
+};
+
+struct CreatedFile {
+  std::error_code error;  // set when no file was made
+  std::filesystem::path path;
+  std::unique_ptr<OutputFile> file;
+};
+
 struct AboutDescription {
   std::string_view caption;
   std::string_view version_line;
@@ -247,6 +274,15 @@ class FileServices {
   // names in it, so that a file renamed into place after it never turns up without its bytes;
   // false when the system refuses. Saves call it before and after renaming. Any.
   virtual bool flush_to_disk(const std::filesystem::path& path) = 0;
+  // Creates a new, empty file for writing in the folder, under a name that begins with the
+  // prefix and that no file has: the creation is exclusive, so it never opens an existing file
+  // and never follows a link planted under the name. Any.
+  virtual CreatedFile create_unique_file(const std::filesystem::path& folder,
+                                         std::string_view prefix) = 0;
+  // Renames a file over another in the same folder, replacing it in one step; the system's
+  // error when it refuses. Any.
+  virtual std::error_code replace_file(const std::filesystem::path& from,
+                                       const std::filesystem::path& to) = 0;
 
   // Text encoding ------------------------------------------------------------------------------
 
@@ -357,7 +393,7 @@ class Platform : public FileServices {
   // The open dialog (the file must exist) and the save dialog (asks before overwriting); the
   // chosen path, or nothing when cancelled. Window.
   virtual std::optional<std::string> open_file_dialog(const FileDialogRequest& request) = 0;
-  virtual std::optional<std::string> save_file_dialog(const FileDialogRequest& request) = 0;
+  virtual std::optional<ChosenFile> save_file_dialog(const FileDialogRequest& request) = 0;
   // The modal about box. Window.
   virtual void show_about_dialog(const AboutDescription& description) = 0;
 

@@ -1,10 +1,10 @@
 #include "services/services.h"
 
 #include <array>
-#include <fstream>
 
 #include "services/canvas_layout.h"
 #include "services/menu_bar.h"
+#include "services/regular_file.h"
 
 namespace sorami {
 namespace {
@@ -41,14 +41,10 @@ void mark_choice(Platform& platform, std::span<const int> popup_path, int chosen
 
 void Services::load_beep(const std::filesystem::path& file) {
   state.beep_sound.clear();
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return;
-  const std::streamoff size = in.tellg();
-  if (size <= static_cast<std::streamoff>(kMinimumBeepBytes)) return;
-  std::vector<std::byte> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return;
-  state.beep_sound = std::move(bytes);
+  const auto bytes = read_regular_file(file, kMaximumBeepBytes);
+  if (!bytes || bytes->size() <= kMinimumBeepBytes) return;
+  const auto* first = reinterpret_cast<const std::byte*>(bytes->data());
+  state.beep_sound.assign(first, first + bytes->size());
 }
 
 void Services::beep() {

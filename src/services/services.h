@@ -13,6 +13,8 @@ namespace sorami {
 
 // A sound file of this size or less is a header without samples and is not loaded.
 inline constexpr std::uintmax_t kMinimumBeepBytes = 40;
+// A beep is a short sound; a larger file is not loaded.
+inline constexpr std::uintmax_t kMaximumBeepBytes = 4 * 1024 * 1024;
 
 // The caption of the program's warnings.
 inline constexpr std::string_view kCautionCaption = "注意";
@@ -22,8 +24,8 @@ struct Services {
   Settings& settings;
   ShellState& state;
 
-  // Reads the whole sound file once; a missing, unreadable or too small file keeps every
-  // beep silent.
+  // Reads the whole sound file once; a missing, unreadable, too small or too large file, or
+  // anything but a regular file, keeps every beep silent.
   void load_beep(const std::filesystem::path& file);
   // Starts the sound and returns at once; a beep still playing is cut off. Any thread.
   void beep();

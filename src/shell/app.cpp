@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include <cstdio>
 #include <new>
 #include <utility>
 
@@ -65,7 +66,7 @@ int App::run() {
   if (!start_up()) return 0;
   const int exit_code = platform_.run_event_loop();
   shut_down();
-  return exit_code;
+  return exit_code == 0 && initial_drawing_failed_ ? 1 : exit_code;
 }
 
 bool App::start_up() {
@@ -102,11 +103,22 @@ bool App::start_up() {
     m.gesture.last_window_pointer = platform_.pointer_position();
     if (!options_.initial_drawing.empty()) {
       FileCommands files{services_, m.document, m.draw_out, m.journal, m.file_dialog};
-      run_edit(*commands_, [&] { load_drawing_named(files, options_.initial_drawing); });
+      std::string failure;
+      run_edit(*commands_, [&] { failure = load_drawing_named(files, options_.initial_drawing); });
+      if (!failure.empty()) report_initial_drawing(failure);
     }
   }
   start_monitor();
   return true;
+}
+
+void App::report_initial_drawing(const std::string& reason) {
+  initial_drawing_failed_ = true;
+  const std::string line = options_.initial_drawing + ": " + reason;
+  std::fprintf(stderr, "sorami: %s\n", line.c_str());
+  const std::string text = std::string(kInitialDrawingFailed) + "\n" + line;
+  platform_.message_box({MessageBoxOwner::MainWindow, text, kCautionCaption, MessageBoxButtons::Ok,
+                         MessageBoxIcon::None});
 }
 
 void App::place_menu_marks() {

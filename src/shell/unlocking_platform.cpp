@@ -12,7 +12,7 @@ std::optional<std::string> UnlockingPlatform::open_file_dialog(const FileDialogR
   return inner_.open_file_dialog(request);
 }
 
-std::optional<std::string> UnlockingPlatform::save_file_dialog(const FileDialogRequest& request) {
+std::optional<ChosenFile> UnlockingPlatform::save_file_dialog(const FileDialogRequest& request) {
   ModelLock::Release release(lock_);
   return inner_.save_file_dialog(request);
 }

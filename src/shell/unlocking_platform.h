@@ -54,13 +54,21 @@ class UnlockingPlatform final : public Platform {
 
   MessageBoxAnswer message_box(const MessageBoxRequest& request) override;
   std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;
-  std::optional<std::string> save_file_dialog(const FileDialogRequest& request) override;
+  std::optional<ChosenFile> save_file_dialog(const FileDialogRequest& request) override;
   void show_about_dialog(const AboutDescription& description) override;
 
   void play_sound(std::span<const std::byte> wav_image) override { inner_.play_sound(wav_image); }
 
   bool flush_to_disk(const std::filesystem::path& path) override {
     return inner_.flush_to_disk(path);
+  }
+  CreatedFile create_unique_file(const std::filesystem::path& folder,
+                                 std::string_view prefix) override {
+    return inner_.create_unique_file(folder, prefix);
+  }
+  std::error_code replace_file(const std::filesystem::path& from,
+                               const std::filesystem::path& to) override {
+    return inner_.replace_file(from, to);
   }
 
   std::string cp932_to_utf8(std::string_view cp932) override { return inner_.cp932_to_utf8(cp932); }

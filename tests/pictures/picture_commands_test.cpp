@@ -156,7 +156,9 @@ TEST_F(PictureCommandsTest, TheExportsWriteTheVisibleLayersThroughTheDurableSave
   platform.queue_save_file_answer((folder / "gone" / "x.svg").string());
   platform.queue_flush_answer(false);
   export_svg_command(commands);
-  EXPECT_EQ(platform.message_boxes().back().text, "death");
+  const std::string said = platform.message_boxes().back().text;
+  EXPECT_TRUE(said.starts_with("death\n")) << said;
+  EXPECT_NE(said.find("x.svg: "), std::string::npos) << said;
 }
 
 TEST(Tracing, ASolidShapeIsTracedAsItsOutline) {

@@ -2,6 +2,7 @@
 #include "services/services.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,34 @@ TEST_F(ServicesTest, ASoundFileOfFortyBytesOrLessIsNotLoaded) {
   const auto sounds = fake.sounds();
   ASSERT_EQ(sounds.size(), 1u) << "only the 41-byte file sounds";
   EXPECT_EQ(sounds[0].size(), 41u);
+}
+
+// Only a regular file of at most 4 MB is read; a pipe is never opened, so start-up cannot hang
+// on it, and a folder or a huge file is as silent as a missing one.
+TEST_F(ServicesTest, OnlyARegularFileOfAFewMegabytesSounds) {
+  namespace fs = std::filesystem;
+  const auto dir = fs::path(::testing::TempDir()) / "beep_kinds_test";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "real.wav", std::ios::binary) << std::string(64, 'w');
+  fs::create_directory(dir / "folder.wav");
+  ASSERT_EQ(::mkfifo((dir / "pipe.wav").c_str(), 0600), 0);
+  fs::create_symlink(dir / "real.wav", dir / "link.wav");
+  fs::create_symlink(dir / "nowhere.wav", dir / "dangling.wav");
+  std::ofstream(dir / "huge.wav", std::ios::binary) << "RIFF";
+  fs::resize_file(dir / "huge.wav", kMaximumBeepBytes + 1);  // sparse: no time to write
+  const struct {
+    const char* name;
+    bool sounds;
+  } cases[] = {{"real.wav", true},  {"link.wav", true},      {"folder.wav", false},
+               {"pipe.wav", false}, {"dangling.wav", false}, {"huge.wav", false}};
+  for (const auto& c : cases) {
+    const std::size_t before = fake.sounds().size();
+    services.load_beep(dir / c.name);
+    services.beep();
+    EXPECT_EQ(fake.sounds().size(), before + (c.sounds ? 1 : 0)) << c.name;
+  }
+  fs::remove_all(dir);
 }
 
 TEST_F(ServicesTest, MenuChoiceMarksOneItemAndClearsTheOthers) {
@@ -107,6 +136,12 @@ TEST_F(ServicesTest, TheWindowFitsTheLayoutInForce) {
   EXPECT_EQ(shell.client_height, 528);
 }
 
+// The cuts below are what is tested: the optimiser's warning that printf's output is cut is
+// expected here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-truncation"
+#endif
 TEST(FixedText, AppendsAndFormatsUpToItsCapacityWithoutSplittingACharacter) {
   // Each case: what is appended to "ab" in a text of 8 bytes (room for 7), and what remains.
   const struct {
@@ -140,6 +175,9 @@ TEST(FixedText, AppendsAndFormatsUpToItsCapacityWithoutSplittingACharacter) {
   cut.append_format("%d", 1);
   EXPECT_EQ(cut.view(), "ab記1");
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace
 }  // namespace sorami

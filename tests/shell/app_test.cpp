@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <system_error>
 
 #include "app_driver.h"
 #include "platform/fake/fake_platform.h"
@@ -340,6 +341,40 @@ TEST_F(AppTest, ADrawingNamedAtStartUpIsLoaded) {
         EXPECT_TRUE(fake.file_dialogs().empty());
       },
       std::move(options));
+}
+
+// A drawing named on the command line that cannot be loaded is said on stderr and in a box;
+// the program starts with an empty canvas and its exit code tells the failure.
+TEST_F(AppTest, ADrawingNamedAtStartUpThatCannotBeLoadedIsSaid) {
+  std::filesystem::create_directory("folder.srm");
+  folder.write("cut.srm", std::string(6, '\0'));
+  const std::string not_a_drawing = "図のファイルではありません";
+  const struct {
+    const char* name;
+    std::string reason;
+  } cases[] = {
+      {"missing.srm", std::make_error_code(std::errc::no_such_file_or_directory).message()},
+      {"folder.srm", "通常のファイルではありません"},
+      {"cut.srm", not_a_drawing},
+      {"notes.txt", not_a_drawing},
+  };
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    AppOptions options = polled_monitor();
+    options.initial_drawing = c.name;
+    App program(platform, std::move(options));
+    platform.on_event_loop([&] { platform.destroy_main_window(); });
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(program.run(), 1) << c.name;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string line = std::string(c.name) + ": " + c.reason;
+    EXPECT_EQ(said, "sorami: " + line + "\n");
+    const auto boxes = platform.message_boxes();
+    ASSERT_EQ(boxes.size(), 1u) << c.name;
+    EXPECT_EQ(boxes[0].text, "ファイルを読み込めませんでした。\n" + line);
+    EXPECT_EQ(boxes[0].caption, "注意");
+    EXPECT_EQ(program.model().document.work_buffer.count, 0);
+  }
 }
 
 TEST_F(AppTest, UnknownCommandsTakeNoCheckpoint) {

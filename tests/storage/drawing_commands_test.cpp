@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <system_error>
 
 #include "services_fixture.h"
 #include "storage/drawing_files.h"
@@ -120,15 +121,43 @@ TEST_F(DrawingCommandsTest, AFourLayerSaveFoldsEveryOffsetInAndWritesTheCommitte
   EXPECT_EQ(doc->work_buffer.records[0].x, 1);
 }
 
-TEST_F(DrawingCommandsTest, NamesWithoutAnExactExtensionWriteNothingAndSayNothing) {
+TEST_F(DrawingCommandsTest, ExtensionsMatchInAnyCaseAndANameWithoutOneTakesTheFilters) {
   put(doc->work_buffer, {{1, 1, 1}});
-  for (const char* name : {"capital.DAT", "mixed.Dat", "none", "at", "srm"}) {
-    fake.queue_save_file_answer(path(name));
+  const struct {
+    const char* chosen;
+    int filter;
+    const char* written;
+    std::size_t bytes;  // 24 for one point in a .dat, 32 for a .srm
+  } cases[] = {
+      {"capital.DAT", 0, "capital.DAT", 24},
+      {"mixed.Srm", 1, "mixed.Srm", 32},
+      {"single", 1, "single.dat", 24},
+      {"four", 0, "four.srm", 32},
+      {"any", 2, "any.srm", 32},
+      {"dot.d/name", 1, "dot.d/name.dat", 24},
+  };
+  std::filesystem::create_directory(folder / "dot.d");
+  for (const auto& c : cases) {
+    fake.queue_save_file_answer(path(c.chosen), c.filter);
     save_drawing(files);
+    EXPECT_EQ(folder.read(c.written).size(), c.bytes) << c.chosen;
+    EXPECT_EQ(dialog.file_name, path(c.written)) << "the name remembered is the one written";
   }
-  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
   EXPECT_TRUE(fake.message_boxes().empty());
   EXPECT_EQ(beeps(), 0);
+}
+
+TEST_F(DrawingCommandsTest, AnotherExtensionIsRefusedWithAMessage) {
+  put(doc->work_buffer, {{1, 1, 1}});
+  fake.queue_save_file_answer(path("notes.txt"), 2);
+  save_drawing(files);
+  const auto boxes = fake.message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "srmファイルとdatファイル以外には保存できません。");
+  EXPECT_EQ(boxes[0].caption, "注意");
+  EXPECT_EQ(beeps(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+  EXPECT_FALSE(shell.ui_busy);
 }
 
 TEST_F(DrawingCommandsTest, NothingToSaveIsSaidForBothFormats) {
@@ -172,10 +201,17 @@ TEST_F(DrawingCommandsTest, AFileThatCannotBeWrittenSaysDeathAndTheDrawingStays)
   fake.queue_flush_answer(false);  // cannot be written
   fake.queue_save_file_answer(path("old.srm"));
   save_drawing(files);
+  const std::error_code busy = std::make_error_code(std::errc::device_or_resource_busy);
+  fake.queue_replace_failure(busy);  // cannot be renamed into place
+  fake.queue_save_file_answer(path("old.srm"));
+  save_drawing(files);
   const auto boxes = fake.message_boxes();
-  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[2].text, "death\n" + path("old.srm") + ": " + busy.message());
+  EXPECT_EQ(boxes[0].text, "death\n" + path("plain_file/x.srm") + ": " +
+                               std::make_error_code(std::errc::not_a_directory).message());
+  EXPECT_TRUE(boxes[1].text.starts_with("death\n" + path("old.srm") + ": "));
   for (const auto& box : boxes) {
-    EXPECT_EQ(box.text, "death");
     EXPECT_EQ(box.caption, "") << "the platform's own caption";
     EXPECT_EQ(box.owner, MessageBoxOwner::None);
   }
@@ -225,7 +261,7 @@ TEST_F(DrawingCommandsTest, ASingleLayerFileSetsTheOriginOnLoadAndOnAppend) {
 
 TEST_F(DrawingCommandsTest, AppendingAnythingButADatFileIsRefusedWithAMessage) {
   folder.write("d.srm", hex("04 00 00 00"));
-  for (const char* name : {"d.srm", "p.DAT"}) {
+  for (const char* name : {"d.srm", "p.txt"}) {
     fake.queue_open_file_answer(path(name));
     append_drawing(files);
   }

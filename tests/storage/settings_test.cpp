@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -182,8 +184,14 @@ TEST_F(SettingsTest, AResetRewritesBothFilesOnceForTheNextStart) {
   EXPECT_EQ(settings.wait_ms, 33) << "the running program keeps its settings";
 
   const auto flushed = fake.flushed_paths();
-  EXPECT_EQ(std::count(flushed.begin(), flushed.end(), folder / "key.ini.tmp"), 1);
-  EXPECT_EQ(std::count(flushed.begin(), flushed.end(), folder / "system.ini.tmp"), 1);
+  for (const std::string file : {"key.ini", "system.ini"}) {
+    EXPECT_EQ(std::count_if(flushed.begin(), flushed.end(),
+                            [&](const std::filesystem::path& path) {
+                              return path.filename().string().starts_with(file + ".tmp");
+                            }),
+              1)
+        << file;
+  }
   EXPECT_EQ(folder.read("system.ini"),
             "; mine\r\n[menu]\r\nKESI=2\r\nBUNKAI=0\r\nHAYASA=2\r\nKAITEN=1\r\nNURI=1\r\n"
             "[field]\r\nX=800\r\nY=428\r\n[line]\r\nWIDTH=3\r\nTHRESHOLD=4\r\n"
@@ -203,6 +211,50 @@ TEST_F(SettingsTest, AResetRewritesBothFilesOnceForTheNextStart) {
     EXPECT_EQ(from_file[n].key_code, defaults[n].key_code) << n;
     EXPECT_EQ(from_file[n].requires_shift, defaults[n].requires_shift) << n;
     EXPECT_EQ(from_file[n].requires_ctrl, defaults[n].requires_ctrl) << n;
+  }
+}
+
+// A reset that cannot save says so instead of "done", and leaves the two files agreeing with
+// each other: key.ini is put back when system.ini cannot follow it.
+TEST_F(SettingsTest, AResetThatCannotSaveSaysSoAndWritesNothingHalf) {
+  namespace fs = std::filesystem;
+  const std::string old_keys = "[描き出し]\nkey=Q\n";
+  const struct {
+    const char* why;
+    bool keys_exist;
+    std::function<void()> arrange;
+    const char* failed_file;
+  } cases[] = {
+      {"no room for key.ini", true,
+       [&] { fake.queue_create_failure(std::make_error_code(std::errc::no_space_on_device)); },
+       "key.ini"},
+      {"system.ini is a folder", true, [&] { fs::create_directory(folder / "system.ini"); },
+       "system.ini"},
+      {"system.ini is a folder, no key.ini before", false,
+       [&] { fs::create_directory(folder / "system.ini"); }, "system.ini"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(folder / "system.ini");
+    fs::remove_all(folder / "key.ini");
+    if (c.keys_exist) folder.write("key.ini", old_keys);
+    c.arrange();
+    const std::size_t before = fake.message_boxes().size();
+    fake.queue_message_box_answer(MessageBoxAnswer::Yes);
+    reset_settings_files(services, folder.path());
+    const auto boxes = fake.message_boxes();
+    ASSERT_EQ(boxes.size(), before + 2) << c.why;
+    EXPECT_TRUE(boxes.back().text.starts_with("death\n" + (folder / c.failed_file).string() + ": "))
+        << c.why << ": " << boxes.back().text;
+    if (c.keys_exist) {
+      EXPECT_EQ(folder.read("key.ini"), old_keys) << c.why;
+    } else {
+      EXPECT_FALSE(folder.exists("key.ini")) << c.why;
+    }
+    EXPECT_FALSE(fs::is_regular_file(folder / "system.ini")) << c.why;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      EXPECT_FALSE(entry.path().filename().string().find(".tmp") != std::string::npos)
+          << c.why << ": " << entry.path();
+    }
   }
 }
 

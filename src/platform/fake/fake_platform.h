@@ -29,7 +29,8 @@
 // - Sound: every image played is recorded with a copy of its bytes.
 // - Files: flush_to_disk records the path, runs the on_flush hook and answers from a queue the
 //   test fills (an empty queue answers true); it does not touch the disk, since durability
-//   cannot be observed without a crash.
+//   cannot be observed without a crash. create_unique_file and replace_file are posix's on the
+//   real files unless the test queued a failure for them.
 // - Text encoding: the posix CP932 converter (glibc iconv).
 // - Pictures: images are binary netpbm both ways, deterministic and readable by any tool: the
 //   decoder reads P5 (grey) and P6 (colour) with a maximum value of 255, the PNG encoder writes
@@ -115,12 +116,16 @@ class FakePlatform final : public Platform {
 
   MessageBoxAnswer message_box(const MessageBoxRequest& request) override;
   std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;
-  std::optional<std::string> save_file_dialog(const FileDialogRequest& request) override;
+  std::optional<ChosenFile> save_file_dialog(const FileDialogRequest& request) override;
   void show_about_dialog(const AboutDescription& description) override;
 
   void play_sound(std::span<const std::byte> wav_image) override;
 
   bool flush_to_disk(const std::filesystem::path& path) override;
+  CreatedFile create_unique_file(const std::filesystem::path& folder,
+                                 std::string_view prefix) override;
+  std::error_code replace_file(const std::filesystem::path& from,
+                               const std::filesystem::path& to) override;
 
   std::string cp932_to_utf8(std::string_view cp932) override;
   std::string utf8_to_cp932(std::string_view utf8) override;
@@ -208,7 +213,8 @@ class FakePlatform final : public Platform {
 
   void queue_message_box_answer(MessageBoxAnswer answer);
   void queue_open_file_answer(std::optional<std::string> path);
-  void queue_save_file_answer(std::optional<std::string> path);
+  // The save dialog's answer comes with the filter chosen (an index into the request's).
+  void queue_save_file_answer(std::optional<std::string> path, int filter = 0);
   // Runs while any modal dialog is open, on the thread that shows it.
   void on_modal(std::function<void()> hook);
   std::vector<RecordedMessageBox> message_boxes() const;
@@ -225,6 +231,10 @@ class FakePlatform final : public Platform {
   // Runs at every flush, before it answers, on the calling thread.
   void on_flush(std::function<void(const std::filesystem::path&)> hook);
   std::vector<std::filesystem::path> flushed_paths() const;
+  // The next create_unique_file or replace_file fails with the error instead of reaching the
+  // disk; an empty queue lets them through to the real files.
+  void queue_create_failure(std::error_code error);
+  void queue_replace_failure(std::error_code error);
 
  private:
   std::uint64_t now_locked() const;
@@ -289,6 +299,7 @@ class FakePlatform final : public Platform {
   std::deque<MessageBoxAnswer> message_box_answers_;
   std::deque<std::optional<std::string>> open_file_answers_;
   std::deque<std::optional<std::string>> save_file_answers_;
+  std::deque<int> save_file_filters_;
   std::function<void()> on_modal_;
   std::vector<RecordedMessageBox> message_boxes_;
   std::vector<RecordedFileDialog> file_dialogs_;
@@ -299,6 +310,8 @@ class FakePlatform final : public Platform {
   std::deque<bool> flush_answers_;
   std::function<void(const std::filesystem::path&)> on_flush_;
   std::vector<std::filesystem::path> flushed_paths_;
+  std::deque<std::error_code> create_failures_;
+  std::deque<std::error_code> replace_failures_;
 
   posix::Cp932Converter cp932_;
 };

@@ -1,6 +1,7 @@
 #include "platform/qt/command_line_services.h"
 
 #include "platform/posix/flush_to_disk.h"
+#include "platform/posix/save_files.h"
 #include "platform/posix/xml_reader.h"
 #include "platform/qt/image_codec.h"
 
@@ -8,6 +9,16 @@ namespace sorami::qt {
 
 bool CommandLineServices::flush_to_disk(const std::filesystem::path& path) {
   return posix::flush_to_disk(path);
+}
+
+CreatedFile CommandLineServices::create_unique_file(const std::filesystem::path& folder,
+                                                    std::string_view prefix) {
+  return posix::create_unique_file(folder, prefix);
+}
+
+std::error_code CommandLineServices::replace_file(const std::filesystem::path& from,
+                                                  const std::filesystem::path& to) {
+  return posix::replace_file(from, to);
 }
 
 std::string CommandLineServices::cp932_to_utf8(std::string_view cp932) {

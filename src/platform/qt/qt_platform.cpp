@@ -2,6 +2,7 @@
 #include "platform/qt/qt_platform.h"
 
 #include "platform/posix/flush_to_disk.h"
+#include "platform/posix/save_files.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -328,7 +329,7 @@ std::optional<std::string> QtPlatform::open_file_dialog(const FileDialogRequest&
   return parts_->dialogs.open_file(parts_->window, request);
 }
 
-std::optional<std::string> QtPlatform::save_file_dialog(const FileDialogRequest& request) {
+std::optional<ChosenFile> QtPlatform::save_file_dialog(const FileDialogRequest& request) {
   return parts_->dialogs.save_file(parts_->window, request);
 }
 
@@ -344,6 +345,16 @@ void QtPlatform::play_sound(std::span<const std::byte> wav_image) {
 
 bool QtPlatform::flush_to_disk(const std::filesystem::path& path) {
   return posix::flush_to_disk(path);
+}
+
+CreatedFile QtPlatform::create_unique_file(const std::filesystem::path& folder,
+                                           std::string_view prefix) {
+  return posix::create_unique_file(folder, prefix);
+}
+
+std::error_code QtPlatform::replace_file(const std::filesystem::path& from,
+                                         const std::filesystem::path& to) {
+  return posix::replace_file(from, to);
 }
 
 std::string QtPlatform::cp932_to_utf8(std::string_view cp932) {

@@ -78,12 +78,16 @@ class QtPlatform final : public Platform {
 
   MessageBoxAnswer message_box(const MessageBoxRequest& request) override;
   std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;
-  std::optional<std::string> save_file_dialog(const FileDialogRequest& request) override;
+  std::optional<ChosenFile> save_file_dialog(const FileDialogRequest& request) override;
   void show_about_dialog(const AboutDescription& description) override;
 
   void play_sound(std::span<const std::byte> wav_image) override;
 
   bool flush_to_disk(const std::filesystem::path& path) override;
+  CreatedFile create_unique_file(const std::filesystem::path& folder,
+                                 std::string_view prefix) override;
+  std::error_code replace_file(const std::filesystem::path& from,
+                               const std::filesystem::path& to) override;
 
   std::string cp932_to_utf8(std::string_view cp932) override;
   std::string utf8_to_cp932(std::string_view utf8) override;

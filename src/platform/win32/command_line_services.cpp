@@ -3,11 +3,22 @@
 #include "platform/win32/cp932.h"
 #include "platform/win32/flush_to_disk.h"
 #include "platform/win32/pictures_wic.h"
+#include "platform/win32/save_files.h"
 
 namespace sorami::win32 {
 
 bool CommandLineServices::flush_to_disk(const std::filesystem::path& path) {
   return win32::flush_to_disk(path);
+}
+
+CreatedFile CommandLineServices::create_unique_file(const std::filesystem::path& folder,
+                                                    std::string_view prefix) {
+  return win32::create_unique_file(folder, prefix);
+}
+
+std::error_code CommandLineServices::replace_file(const std::filesystem::path& from,
+                                                  const std::filesystem::path& to) {
+  return win32::replace_file(from, to);
 }
 
 std::string CommandLineServices::cp932_to_utf8(std::string_view cp932) {

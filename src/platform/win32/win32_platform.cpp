@@ -15,6 +15,7 @@
 #include "platform/win32/main_window.h"
 #include "platform/win32/overlay.h"
 #include "platform/win32/pictures_wic.h"
+#include "platform/win32/save_files.h"
 #include "platform/win32/text_renderer_gdi.h"
 #include "platform/win32/wide_text.h"
 
@@ -216,7 +217,7 @@ std::optional<std::string> Win32Platform::open_file_dialog(const FileDialogReque
   return win32::open_file_dialog(parts_->handle(), request);
 }
 
-std::optional<std::string> Win32Platform::save_file_dialog(const FileDialogRequest& request) {
+std::optional<ChosenFile> Win32Platform::save_file_dialog(const FileDialogRequest& request) {
   return win32::save_file_dialog(parts_->handle(), request);
 }
 
@@ -234,6 +235,16 @@ void Win32Platform::play_sound(std::span<const std::byte> wav_image) {
 
 bool Win32Platform::flush_to_disk(const std::filesystem::path& path) {
   return win32::flush_to_disk(path);
+}
+
+CreatedFile Win32Platform::create_unique_file(const std::filesystem::path& folder,
+                                              std::string_view prefix) {
+  return win32::create_unique_file(folder, prefix);
+}
+
+std::error_code Win32Platform::replace_file(const std::filesystem::path& from,
+                                            const std::filesystem::path& to) {
+  return win32::replace_file(from, to);
 }
 
 std::string Win32Platform::cp932_to_utf8(std::string_view cp932) {
