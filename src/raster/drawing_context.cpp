@@ -14,6 +14,11 @@ void DrawingContext::line_to(int x, int y) {
   position_ = to;
 }
 
+void DrawingContext::line(SurfacePoint from, SurfacePoint to) {
+  draw_line(surface_, from, to, pen_.width, ink(pen_.colour));
+  position_ = to;
+}
+
 void DrawingContext::rectangle(int left, int top, int right, int bottom) {
   draw_rectangle(surface_, left, top, right, bottom, pen_.width, ink(pen_.colour), ink(kWhite));
 }

@@ -36,6 +36,8 @@ class DrawingContext {
   // A line with the pen from the current position to (x, y), which becomes the current
   // position; the end point itself is left out by a thin pen (draw_line).
   void line_to(int x, int y);
+  // The same from `from`, as move_to and line_to, without reading back the position just set.
+  void line(SurfacePoint from, SurfacePoint to);
 
   void set_pixel(int x, int y, std::uint32_t colour) {
     sorami::set_pixel(surface_, x, y, ink(colour));

@@ -228,7 +228,7 @@ class Painter {
  private:
   void text(int x, int y, std::string_view utf8) { dc_.draw_text(x, y, utf8, text_renderer_); }
   void walk(const PointList& list, Vec2 offset, bool marks, WalkPart part);
-  void line(ScreenPoint from, ScreenPoint to);
+  void cut_line(ScreenPoint from, ScreenPoint to);
 
   DrawingContext dc_;  // the repaint's own, from the defaults: the thin black pen at (0, 0)
   TextRenderer& text_renderer_;
@@ -325,6 +325,7 @@ void Painter::walk(const PointList& list, Vec2 offset, bool marks, WalkPart part
   const int reach = dc_.pen().width / 2 + kVertexMarkRise + 1;
   bool stroke = false;
   ScreenPoint previous;
+  ScreenPoint previous_within;  // previous moved into the raster's range
   for (int i = 0; i < list.count; ++i) {
     const PointRecord& p = list.records[i];
     const ScreenPoint s = screen_position(p, offset);
@@ -333,7 +334,7 @@ void Painter::walk(const PointList& list, Vec2 offset, bool marks, WalkPart part
       // The step's box: a dot, or a line from the previous point, with the pen around it. What
       // the raster draws lies within the coordinate range, so the box is cut to it too.
       const ScreenPoint to = within_raster(s);
-      const ScreenPoint from = stroke ? within_raster(previous) : to;
+      const ScreenPoint from = stroke ? previous_within : to;
       const PixelRect box{std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach,
                           std::max(from.x, to.x) + reach + 1, std::max(from.y, to.y) + reach + 1};
       bool draws = i >= part.from;
@@ -347,7 +348,11 @@ void Painter::walk(const PointList& list, Vec2 offset, bool marks, WalkPart part
         if (down && marks && s.y >= kVertexMarkRise) {
           dc_.set_pixel(s.x, s.y - kVertexMarkRise, kBlack);
         }
-        line(previous, s);
+        if (from == previous && to == s) {
+          dc_.line({from.x, from.y}, {to.x, to.y});
+        } else {
+          cut_line(previous, s);
+        }
       } else if (draws) {
         // Far off the surface the dot stays far off, and its corner arithmetic cannot overflow.
         dc_.rectangle(to.x, to.y, to.x + 1, to.y + 1);
@@ -355,12 +360,13 @@ void Painter::walk(const PointList& list, Vec2 offset, bool marks, WalkPart part
     }
     stroke = down;
     previous = s;
+    previous_within = within_raster(s);
   }
 }
 
 // The part of the line that lies within the raster's coordinate range, cut in floating point,
 // so that a line to a point far off the surface keeps its direction across the canvas.
-void Painter::line(ScreenPoint from, ScreenPoint to) {
+void Painter::cut_line(ScreenPoint from, ScreenPoint to) {
   const double limit = kLineCoordinateLimit;
   const double x = from.x;
   const double y = from.y;
@@ -381,8 +387,7 @@ void Painter::line(ScreenPoint from, ScreenPoint to) {
   };
   const ScreenPoint a = at(t0);
   const ScreenPoint b = at(t1);
-  dc_.move_to(a.x, a.y);
-  dc_.line_to(b.x, b.y);
+  dc_.line({a.x, a.y}, {b.x, b.y});
 }
 
 struct Layout {
