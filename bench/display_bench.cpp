@@ -1,12 +1,16 @@
-// The repaint: four full layers of 10000 points, segments of about 20 pixels, on the largest
-// canvas (3840 x 2160, target <= 6 ms with width 1; clearing its 36 MB surface alone costs 2 to
-// 4 ms) and on the default 800 x 428 canvas (target <= 1 ms); and the repaint of the empty
-// largest canvas that comes before a hatch fill's flood.
+// The repaint with four full layers of 10000 points, segments of about 20 pixels, on the
+// largest canvas (3840 x 2160) and the default one (800 x 428): after one change to the active
+// layer (a stroke point in Line mode, a step of the layer-move drag; targets <= 2 ms and
+// <= 0.5 ms with width 1), after every layer changed (a load, an undo of all four; <= 5 ms and
+// <= 1.5 ms), and drawn from nothing; and the repaint of the empty largest canvas that comes
+// before a hatch fill's flood. Each is repeated, with the minimum, median and maximum reported.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/fake/fake_platform.h"
 #include "shell/display.h"
@@ -63,25 +67,84 @@ struct Screen {
     for (int layer = 1; layer < kLayerCount; ++layer) {
       fill_layer(doc.layer_store[layer], w, h, static_cast<std::uint32_t>(layer + 1));
     }
+    // The repaint that follows the load.
+    display.repaint();
   }
 };
+
+// The last point of the full work buffer taken away and put back by turns, the repaint after
+// each: what a stroke point in Line mode asks of it.
+void BM_RepaintAfterAStrokePoint(benchmark::State& state) {
+  Screen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                static_cast<int>(state.range(2)));
+  screen.fill_all_layers();
+  PointList& work = screen.model->document.work_buffer;
+  for (auto _ : state) {
+    work.count = work.count == kPointCapacity ? kPointCapacity - 1 : kPointCapacity;
+    screen.display.repaint();
+    benchmark::DoNotOptimize(screen.surface.pixel(100, 100));
+  }
+}
+
+// The active layer moved one pixel to and fro: a step of the layer-move drag.
+void BM_RepaintAfterALayerMoveStep(benchmark::State& state) {
+  Screen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                static_cast<int>(state.range(2)));
+  screen.fill_all_layers();
+  Vec2& offset = screen.model->document.layer_offset[0];
+  for (auto _ : state) {
+    offset.x = offset.x == 0 ? 1 : 0;
+    screen.display.repaint();
+    benchmark::DoNotOptimize(screen.surface.pixel(100, 100));
+  }
+}
+
+// The first point of every layer moved to and fro, as a load or an undo of all four changes
+// them.
+void BM_RepaintAfterEveryLayerChanged(benchmark::State& state) {
+  Screen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                static_cast<int>(state.range(2)));
+  screen.fill_all_layers();
+  Document& doc = screen.model->document;
+  double shift = 1;
+  for (auto _ : state) {
+    doc.work_buffer.records[0].x += shift;
+    for (int layer = 1; layer < kLayerCount; ++layer) doc.layer_store[layer].records[0].x += shift;
+    shift = -shift;
+    screen.display.repaint();
+    benchmark::DoNotOptimize(screen.surface.pixel(100, 100));
+  }
+}
+
+void repeated(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"w", "h", "line"})
+      ->Args({3840, 2160, 1})
+      ->Args({3840, 2160, 3})
+      ->Args({800, 428, 1})
+      ->Args({800, 428, 3})
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(15)
+      ->ReportAggregatesOnly(true)
+      ->ComputeStatistics(
+          "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+      ->ComputeStatistics("max", [](const std::vector<double>& v) {
+        return *std::max_element(v.begin(), v.end());
+      });
+}
+BENCHMARK(BM_RepaintAfterAStrokePoint)->Apply(repeated);
+BENCHMARK(BM_RepaintAfterALayerMoveStep)->Apply(repeated);
+BENCHMARK(BM_RepaintAfterEveryLayerChanged)->Apply(repeated);
 
 void BM_RepaintFourFullLayers(benchmark::State& state) {
   Screen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                 static_cast<int>(state.range(2)));
   screen.fill_all_layers();
   for (auto _ : state) {
-    screen.display.repaint();
+    screen.display.repaint_whole();
     benchmark::DoNotOptimize(screen.surface.pixel(100, 100));
   }
 }
-BENCHMARK(BM_RepaintFourFullLayers)
-    ->ArgNames({"w", "h", "line"})
-    ->Args({3840, 2160, 1})
-    ->Args({3840, 2160, 3})
-    ->Args({800, 428, 1})
-    ->Args({800, 428, 3})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintFourFullLayers)->Apply(repeated);
 
 void BM_RedrawEmptyLargestCanvasBeforeFill(benchmark::State& state) {
   Screen screen(3840, 2160, 1);

@@ -7,11 +7,18 @@
   server's millisecond timestamps;
 - start-up to first paint: from the program's start until its canvas frame is on screen, read
   back from the server every 3 to 4 ms where a first start put it (target <= 150 ms);
-- resident memory after loading a full four-layer drawing on the default canvas (target 60 MB).
+- resident memory after loading a full four-layer drawing, on the default canvas (target
+  <= 55 MB) and on the largest, 3840 x 2160 (target <= 150 MB);
+- the program's CPU per message with four full layers, through the Qt backend, on both canvases:
+  a stroke point in Line mode (a move with the button held), a step of the layer moved by the
+  Up key (a repaint after the active layer changed; targets <= 1 ms and <= 4 ms), and a
+  visibility turn of another layer (a repaint after the other layers changed); each the
+  program's user and system time over a batch of messages, min/median/max over the batches.
 Usage: SORAMI_BIN=build/release/src/sorami bench/desktop/desktop_bench.py"""
 
 import ctypes
 import math
+import random
 import os
 import re
 import shutil
@@ -204,26 +211,104 @@ def first_paint(x, runs=5):
           f"{min(times):.0f} ms, worst {max(times):.0f} ms over {runs} starts")
 
 
-def resident_memory(x):
-    wd = os.path.join(x.home, "memory")
+def full_layers(w, h, seed):
+    """Four layers of 10000 points: strokes of 50 points wandering over the canvas in segments
+    of 20 pixels, turned back 10 pixels inside the frame, which stays to be found on the screen
+    (client coordinates, as the file stores them)."""
+    rng = random.Random(seed)
+    layers = []
+    for _ in range(4):
+        x, y, points = 50 + w // 2, 50 + h // 2, []
+        for i in range(10000):
+            a = rng.uniform(0, 2 * math.pi)
+            nx, ny = x + round(20 * math.cos(a)), y + round(20 * math.sin(a))
+            x = 2 * x - nx if nx < 60 or nx > 40 + w else nx
+            y = 2 * y - ny if ny < 60 or ny > 40 + h else ny
+            points.append((0 if i % 50 == 49 else 1, x, y))
+        layers.append(points)
+    return layers
+
+
+def start_full(x, name, canvas):
+    wd = os.path.join(x.home, name)
     os.makedirs(wd)
     full = os.path.join(wd, "full.srm")
-    layers = [[(1 if i % 50 else 0, 60 + (i * 7 + 97 * k) % 780, 60 + (i * 3 + 31 * k) % 410)
-               for i in range(10000)] for k in range(4)]
-    drawing.write_srm(full, layers)
-    sorami = Sorami(x, wd, args=[full])
-    time.sleep(0.5)
-    with open(f"/proc/{sorami.process.pid}/status") as f:
-        rss = [line for line in f if line.startswith("VmRSS")][0].split()[1]
-    print(f"resident memory with four full layers: {int(rss) / 1024:.1f} MB")
+    drawing.write_srm(full, full_layers(*canvas, 7))
+    system = {"field": {"X": canvas[0], "Y": canvas[1]}}
+    return Sorami(x, wd, args=[full], system=system, canvas=canvas, position=(0, 0))
+
+
+def resident_mb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        return int([line for line in f if line.startswith("VmRSS")][0].split()[1]) / 1024
+
+
+def cpu_s(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def settle(pid, quiet_s=0.3, timeout=60):
+    """Waits until the program has used no CPU for quiet_s: every message is handled."""
+    deadline = time.monotonic() + timeout
+    last = cpu_s(pid)
+    while time.monotonic() < deadline:
+        time.sleep(quiet_s)
+        now = cpu_s(pid)
+        if now == last:
+            return now
+        last = now
+    raise TimeoutError("the program did not go idle")
+
+
+def per_message_ms(x, sorami, batches, count, send):
+    """The program's CPU per message over each batch of count messages sent by send()."""
+    pid = sorami.process.pid
+    figures = []
+    for _ in range(batches):
+        before = settle(pid)
+        send(count)
+        after = settle(pid)
+        figures.append(1000 * (after - before) / count)
+    return min(figures), statistics.median(figures), max(figures)
+
+
+def repaint_cpu(x, canvas):
+    sorami = start_full(x, f"cpu{canvas[0]}", canvas)
+    x.activate(sorami.window)
+    cx, cy = sorami.screen(50 + canvas[0] // 2, 50 + canvas[1] // 2)
+    x.move(cx, cy)
+    label = f"{canvas[0]} x {canvas[1]}"
+
+    def stroke(count):
+        x.xdotool("mousedown", 1)
+        for i in range(count):
+            x.xdotool("mousemove", "--sync", cx + 40 * math.cos(i / 9), cy + 40 * math.sin(i / 7))
+        x.xdotool("mouseup", 1)
+
+    def keys(name):
+        return lambda count: x.xdotool("key", "--delay", "8", *([name] * count))
+
+    for what, send, count in (("a stroke point in Line mode", stroke, 200),
+                              ("a layer-move step (Up)", keys("Up"), 200),
+                              ("another layer shown or hidden", keys("shift+2"), 100)):
+        low, mid, high = per_message_ms(x, sorami, 5, count, send)
+        print(f"CPU per message at {label}, {what}: min {low:.2f} / median {mid:.2f} / "
+              f"max {high:.2f} ms")
+    print(f"resident memory with four full layers at {label}: "
+          f"{resident_mb(sorami.process.pid):.1f} MB")
     sorami.stop()
 
 
 def main():
     with XSession() as x:
-        resident_memory(x)
+        repaint_cpu(x, (800, 428))
         events_delivered(x)
         first_paint(x)
+    # The largest canvas needs a screen that holds its window.
+    with XSession(4100, 2500) as x:
+        repaint_cpu(x, (3840, 2160))
 
 
 if __name__ == "__main__":

@@ -42,8 +42,9 @@ struct Message {
   int y = 0;
 };
 
-// The window procedure. The backend calls it on the window thread, one message at a time,
-// and presents the surface after every handled message.
+// The window procedure. The backend calls it on the window thread, one message at a time.
+// The sink presents the surface itself, once at the end of each message it handles
+// (Platform::present); the backend never presents on its own.
 class MessageSink {
  public:
   virtual ~MessageSink() = default;
@@ -98,6 +99,16 @@ struct MutablePixelView {
   int stride = 0;
 };
 
+// The pixels left <= x < right, top <= y < bottom; empty when it has no width or no height.
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  constexpr bool empty() const { return right <= left || bottom <= top; }
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 struct ScreenPoint {
   int x = 0;
   int y = 0;
@@ -115,9 +126,10 @@ struct ClientSize {
 class TextRenderer {
  public:
   virtual ~TextRenderer() = default;
-  // Top-left corner at (x, y); an opaque background fills the text's box first.
-  virtual void draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
-                         std::uint32_t text_colour, std::uint32_t background_colour) = 0;
+  // Top-left corner at (x, y); an opaque background fills the text's box first. Returns that
+  // box: nothing outside it is written.
+  virtual PixelRect draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
+                              std::uint32_t text_colour, std::uint32_t background_colour) = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -369,8 +381,12 @@ class Platform : public FileServices {
   virtual void set_menu_item_checked(std::span<const int> position_path, bool checked) = 0;
   // Redraws the menu bar after check marks changed. Window.
   virtual void redraw_menu_bar() = 0;
-  // Copies the window surface to the screen. Window.
-  virtual void present(PixelView surface) = 0;
+  // Shows the changed rectangle of the window surface on the screen; the rest of the window
+  // keeps what it showed. The shell calls it once at the end of every message it handles, an
+  // empty rectangle when nothing changed; the backend never presents on its own, and an
+  // exposure of the window shows the surface last presented, which stays valid until the next
+  // present. Window.
+  virtual void present(PixelView surface, PixelRect changed) = 0;
   // Draws text into the window surface. Window.
   virtual TextRenderer& text_renderer() = 0;
 

@@ -10,12 +10,17 @@ namespace sorami {
 
 void DrawingContext::line_to(int x, int y) {
   const SurfacePoint to{x, y};
-  draw_line(surface_, position_, to, pen_);
+  draw_line(surface_, position_, to, pen_.width, ink(pen_.colour));
+  position_ = to;
+}
+
+void DrawingContext::line(SurfacePoint from, SurfacePoint to) {
+  draw_line(surface_, from, to, pen_.width, ink(pen_.colour));
   position_ = to;
 }
 
 void DrawingContext::rectangle(int left, int top, int right, int bottom) {
-  draw_rectangle(surface_, left, top, right, bottom, pen_);
+  draw_rectangle(surface_, left, top, right, bottom, pen_.width, ink(pen_.colour), ink(kWhite));
 }
 
 void DrawingContext::ellipse(int left, int top, int right, int bottom) {
@@ -27,7 +32,7 @@ void DrawingContext::flood_fill(int x, int y, std::uint32_t brush_colour) {
 }
 
 void DrawingContext::draw_text(int x, int y, std::string_view utf8, TextRenderer& renderer) {
-  renderer.draw_text(surface_.mutable_view(), x, y, utf8, kBlack, kWhite);
+  surface_.note_written(renderer.draw_text(surface_.mutable_view(), x, y, utf8, kBlack, kWhite));
 }
 
 }  // namespace sorami

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "raster/backdrop.h"
+#include "raster/ink.h"
 #include "raster/pen.h"
 #include "raster/surface.h"
 
@@ -19,6 +21,13 @@ class DrawingContext {
   explicit DrawingContext(Surface& surface) : surface_(surface) {}
 
   void select_pen(const Pen& pen) { pen_ = pen; }
+  // While a backdrop is set, the lines, rectangles and pixels the context draws show it
+  // instead of the pen's colour and the white brush: drawing shapes again this way takes them
+  // back off the surface. Null draws in colour again.
+  void show_backdrop(const Backdrop* backdrop) { backdrop_ = backdrop; }
+  // While a backdrop is set here, the lines, rectangles and pixels go into it instead of the
+  // surface, which they leave as it was. Null draws on the surface again.
+  void draw_into(Backdrop* backdrop) { into_ = backdrop; }
   const Pen& pen() const { return pen_; }
 
   void move_to(int x, int y) { position_ = SurfacePoint{x, y}; }
@@ -27,8 +36,12 @@ class DrawingContext {
   // A line with the pen from the current position to (x, y), which becomes the current
   // position; the end point itself is left out by a thin pen (draw_line).
   void line_to(int x, int y);
+  // The same from `from`, as move_to and line_to, without reading back the position just set.
+  void line(SurfacePoint from, SurfacePoint to);
 
-  void set_pixel(int x, int y, std::uint32_t colour) { surface_.set_pixel(x, y, colour); }
+  void set_pixel(int x, int y, std::uint32_t colour) {
+    sorami::set_pixel(surface_, x, y, ink(colour));
+  }
 
   // Outline with the pen, white interior, right and bottom edges excluded (draw_rectangle,
   // draw_ellipse). Neither moves the current position.
@@ -44,6 +57,10 @@ class DrawingContext {
  private:
   Surface& surface_;
   Pen pen_ = thin_pen();
+  Ink ink(std::uint32_t colour) const { return Ink{colour, backdrop_, into_}; }
+
+  const Backdrop* backdrop_ = nullptr;
+  Backdrop* into_ = nullptr;
   SurfacePoint position_;
 };
 

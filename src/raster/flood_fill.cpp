@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "raster/pixel_rect.h"
+
 namespace sorami {
 
 namespace {
@@ -72,8 +74,10 @@ void flood_fill(Surface& surface, int x, int y, std::uint32_t colour) {
   const std::span<FillSpan> stack = surface.fill_stack();
   std::size_t count = 0;
   stack[count++] = region.paint_run(x, y);
+  PixelRect painted_box{stack[0].left, stack[0].y, stack[0].right + 1, stack[0].y + 1};
   while (count > 0) {
     const FillSpan run = stack[--count];
+    painted_box = unite(painted_box, {run.left, run.y, run.right + 1, run.y + 1});
     for (const int next_y : {run.y - 1, run.y + 1}) {
       if (next_y < 0 || next_y >= region.pixels.height) continue;
       const std::uint32_t* line = region.row(next_y);
@@ -88,6 +92,7 @@ void flood_fill(Surface& surface, int x, int y, std::uint32_t colour) {
       }
     }
   }
+  surface.note_written(painted_box);
 }
 
 }  // namespace sorami

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "raster/integer_math.h"
+#include "raster/pixel_rect.h"
 
 namespace sorami {
 
@@ -55,15 +56,23 @@ Interval disc_row(std::int64_t cx, std::int64_t cy, std::int64_t r, std::int64_t
 }  // namespace
 
 void draw_line(Surface& surface, SurfacePoint from, SurfacePoint to, const Pen& pen) {
+  draw_line(surface, from, to, pen.width, Ink{pen.colour});
+}
+
+void draw_line(Surface& surface, SurfacePoint from, SurfacePoint to, int width, const Ink& ink) {
   if (from == to) return;
-  if (pen.width <= 1) {
-    draw_thin_line(surface, from, to, pen.colour);
+  if (width <= 1) {
+    draw_thin_line(surface, from, to, ink);
   } else {
-    draw_wide_segment(surface, from, to, pen.width, pen.colour);
+    draw_wide_segment(surface, from, to, width, ink);
   }
 }
 
 void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, std::uint32_t colour) {
+  draw_thin_line(surface, from, to, Ink{colour});
+}
+
+void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, const Ink& ink) {
   const SurfacePoint a = clamp_point(from);
   const SurfacePoint b = clamp_point(to);
   const std::int64_t dx = b.x - a.x;
@@ -77,52 +86,84 @@ void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, std::u
   const std::int64_t minor0 = x_major ? a.y : a.x;
   const std::int64_t dminor = x_major ? dy : dx;
   const std::int64_t major_size = x_major ? surface.width() : surface.height();
+  const std::int64_t minor_size = x_major ? surface.height() : surface.width();
 
-  // Only the steps whose major coordinate lies on the surface are walked.
+  // The steps i, 0 <= i < n, whose pixel lies on the surface, found once for the line: all of
+  // them when both ends lie on it (most lines), which needs no division. The major coordinate
+  // is major0 + i * step.
+  const std::int64_t two_n = 2 * n;
   std::int64_t first = 0;
   std::int64_t end = n;
-  if (step > 0) {
-    first = std::max(first, -major0);
-    end = std::min(end, major_size - major0);
-  } else {
-    first = std::max(first, major0 - major_size + 1);
-    end = std::min(end, major0 + 1);
+  if (!surface.contains(a.x, a.y) || !surface.contains(b.x, b.y)) {
+    if (step > 0) {
+      first = std::max(first, -major0);
+      end = std::min(end, major_size - major0);
+    } else {
+      first = std::max(first, major0 - major_size + 1);
+      end = std::min(end, major0 + 1);
+    }
+    // The minor coordinate is minor0 + floor((2 * i * dminor + n) / (2n)), monotonic in i,
+    // so it stays within 0 <= minor < minor_size for one run of steps.
+    const std::int64_t below = -minor0 * two_n - n;                // 2 i dminor >= below
+    const std::int64_t above = (minor_size - minor0) * two_n - n;  // 2 i dminor < above
+    if (dminor > 0) {
+      first = std::max(first, ceil_div(below, 2 * dminor));
+      end = std::min(end, ceil_div(above, 2 * dminor));
+    } else if (dminor < 0) {
+      first = std::max(first, ceil_div(1 - above, -2 * dminor));
+      end = std::min(end, floor_div(-below, -2 * dminor) + 1);
+    } else if (below > 0 || above <= 0) {
+      return;
+    }
+    if (first >= end) return;
   }
-  if (first >= end) return;
 
-  // minor = minor0 + floor((2 * i * dminor + n) / (2 * n)), carried from step to step as a
-  // quotient and a remainder 0 <= remainder < 2n; a step changes it by at most one.
-  const std::int64_t two_n = 2 * n;
+  // From here on everything fits in 32 bits: the remainder stays below 2n <= 2^22, and the
+  // pixel moves by one step of each axis's stride. A falling minor coordinate is carried as
+  // the remainder's complement, so that both directions step on the same overflow.
   const std::int64_t numerator = 2 * first * dminor + n;
-  // A line that starts on the surface (nearly all of them) needs no division.
-  std::int64_t quotient = first == 0 ? 0 : floor_div(numerator, two_n);
-  std::int64_t remainder = numerator - quotient * two_n;
-  // One bounds test per pixel; the index steps by the major axis's stride.
+  const std::int64_t quotient = first == 0 ? 0 : floor_div(numerator, two_n);
+  const std::int64_t exact = numerator - quotient * two_n;
   const MutablePixelView view = surface.mutable_view();
-  const std::int64_t minor_size = x_major ? surface.height() : surface.width();
-  const std::int64_t major_stride = x_major ? 1 : view.stride;
-  const std::int64_t minor_stride = x_major ? view.stride : 1;
-  const std::int64_t advance = 2 * dminor;
-  std::int64_t base = (major0 + first * step) * major_stride;
-  for (std::int64_t i = first; i < end; ++i) {
-    const std::int64_t minor = minor0 + quotient;
-    if (static_cast<std::uint64_t>(minor) < static_cast<std::uint64_t>(minor_size)) {
-      view.pixels[base + minor * minor_stride] = colour;
+  const std::int32_t stride = view.stride;
+  const std::int32_t major_step = static_cast<std::int32_t>(step) * (x_major ? 1 : stride);
+  const std::int32_t minor_step = (dminor < 0 ? -1 : 1) * (x_major ? stride : 1);
+  const auto limit = static_cast<std::int32_t>(two_n);
+  const auto advance = static_cast<std::int32_t>(2 * std::abs(dminor));
+  const auto count = static_cast<std::int32_t>(end - first);
+  const std::int64_t start_major = major0 + first * step;
+  const std::int64_t start_minor = minor0 + quotient;
+  const std::int64_t x0 = x_major ? start_major : start_minor;
+  const std::int64_t y0 = x_major ? start_minor : start_major;
+  std::uint32_t* const start = view.pixels + y0 * stride + x0;
+  // Captured by value: the pixel stores could otherwise alias the 32-bit steps and reload them.
+  with_ink(ink, view.pixels, [=](auto put) {
+    std::int32_t remainder = static_cast<std::int32_t>(dminor < 0 ? limit - 1 - exact : exact);
+    std::uint32_t* pixel = start;
+    // Without a branch on the overflow, which a diagonal line would mispredict half the time.
+    for (std::int32_t i = 0; i < count; ++i) {
+      put(pixel);
+      remainder += advance;
+      const std::int32_t over = -static_cast<std::int32_t>(remainder >= limit);
+      remainder -= limit & over;
+      pixel += major_step + (minor_step & over);
     }
-    base += step * major_stride;
-    remainder += advance;
-    if (remainder >= two_n) {
-      remainder -= two_n;
-      ++quotient;
-    } else if (remainder < 0) {
-      remainder += two_n;
-      --quotient;
-    }
-  }
+  });
+
+  // Within the box of the two ends, cut to the surface when noted.
+  note_written(
+      surface,
+      {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1},
+      ink);
 }
 
 void draw_wide_segment(Surface& surface, SurfacePoint from, SurfacePoint to, int width,
                        std::uint32_t colour) {
+  draw_wide_segment(surface, from, to, width, Ink{colour});
+}
+
+void draw_wide_segment(Surface& surface, SurfacePoint from, SurfacePoint to, int width,
+                       const Ink& ink) {
   // Doubled coordinates: pixel (x, y) has its centre at (2x, 2y), so that the half-pixel shift
   // of even widths and the radius width / 2 (r below) are whole numbers.
   const std::int64_t r = std::clamp(width, 1, kMaxPenWidth);
@@ -140,6 +181,7 @@ void draw_wide_segment(Surface& surface, SurfacePoint from, SurfacePoint to, int
   // meets that exactly when it is within the integer square root of r^2 |d|^2.
   const std::int64_t max_cross = isqrt(r * r * length_squared);
 
+  PixelRect box;
   const std::int64_t top = std::max<std::int64_t>(ceil_div(std::min(ay, by) - r, 2), 0);
   const std::int64_t bottom =
       std::min<std::int64_t>(floor_div(std::max(ay, by) + r, 2), surface.height() - 1);
@@ -158,9 +200,12 @@ void draw_wide_segment(Surface& surface, SurfacePoint from, SurfacePoint to, int
     const std::int64_t left = std::max<std::int64_t>(ceil_div(span.lo, 2), 0);
     const std::int64_t right = std::min<std::int64_t>(floor_div(span.hi, 2), surface.width() - 1);
     if (left > right) continue;
-    surface.fill_row(static_cast<int>(row), static_cast<int>(left), static_cast<int>(right) + 1,
-                     colour);
+    fill_row(surface, static_cast<int>(row), static_cast<int>(left), static_cast<int>(right) + 1,
+             ink);
+    box = unite(box, {static_cast<int>(left), static_cast<int>(row), static_cast<int>(right) + 1,
+                      static_cast<int>(row) + 1});
   }
+  note_written(surface, box, ink);
 }
 
 }  // namespace sorami

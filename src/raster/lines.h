@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "raster/ink.h"
 #include "raster/pen.h"
 #include "raster/surface.h"
 
@@ -18,13 +19,17 @@ inline constexpr int kLineCoordinateLimit = 1 << 20;
 // out; with a wide pen the stroke of draw_wide_segment, round caps at both ends included, so
 // the segments of a polyline meet in round joins.
 void draw_line(Surface& surface, SurfacePoint from, SurfacePoint to, const Pen& pen);
+// The same pixels in an ink of their own.
+void draw_line(Surface& surface, SurfacePoint from, SurfacePoint to, int width, const Ink& ink);
 
 // One pixel per step along the major axis (x when |dx| >= |dy|, else y), from `from` up to
 // but excluding `to`. At step i of n = max(|dx|, |dy|) the minor coordinate is the exact one,
 // minor0 + i * dminor / n, rounded to the nearest integer, halves toward plus infinity (right,
 // down). Rounding in surface coordinates, not from the start, makes the line from b to a
 // cover the same pixels as the one from a to b, apart from the one end each leaves out.
+// The surface's bounds are met once per line, not at every pixel.
 void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, std::uint32_t colour);
+void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, const Ink& ink);
 
 // Every pixel whose centre lies within width / 2 of the segment: a stroke with round caps,
 // and for a single point a round dot. An odd width is centred on the pixels of the path; an
@@ -32,5 +37,7 @@ void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, std::u
 // the stroke covers exactly `width` rows (or columns). Widths are clamped to 1..kMaxPenWidth.
 void draw_wide_segment(Surface& surface, SurfacePoint from, SurfacePoint to, int width,
                        std::uint32_t colour);
+void draw_wide_segment(Surface& surface, SurfacePoint from, SurfacePoint to, int width,
+                       const Ink& ink);
 
 }  // namespace sorami

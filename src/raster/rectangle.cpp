@@ -10,22 +10,28 @@
 namespace sorami {
 
 void draw_rectangle(Surface& surface, int left, int top, int right, int bottom, const Pen& pen) {
+  draw_rectangle(surface, left, top, right, bottom, pen.width, Ink{pen.colour}, Ink{kWhite});
+}
+
+void draw_rectangle(Surface& surface, int left, int top, int right, int bottom, int width,
+                    const Ink& pen, const Ink& brush) {
   const std::optional<Box> box = normalised_box(left, top, right, bottom, kLineCoordinateLimit);
   if (!box) return;
   const auto [l, t, r, b] = *box;
 
-  if (pen.width <= 1) {
-    surface.fill_rect(l + 1, t + 1, r - 1, b - 1, kWhite);
-    surface.fill_row(t, l, r, pen.colour);
-    surface.fill_row(b - 1, l, r, pen.colour);
-    surface.fill_rect(l, t, l + 1, b, pen.colour);
-    surface.fill_rect(r - 1, t, r, b, pen.colour);
+  if (width <= 1) {
+    fill_rect(surface, l + 1, t + 1, r - 1, b - 1, brush);
+    fill_row(surface, t, l, r, pen);
+    fill_row(surface, b - 1, l, r, pen);
+    fill_rect(surface, l, t, l + 1, b, pen);
+    fill_rect(surface, r - 1, t, r, b, pen);
+    note_written(surface, {l, t, r, b}, pen);
     return;
   }
-  surface.fill_rect(l, t, r, b, kWhite);
+  fill_rect(surface, l, t, r, b, brush);
   const SurfacePoint corners[] = {{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}};
   for (int i = 0; i < 4; ++i) {
-    draw_wide_segment(surface, corners[i], corners[(i + 1) % 4], pen.width, pen.colour);
+    draw_wide_segment(surface, corners[i], corners[(i + 1) % 4], width, pen);
   }
 }
 

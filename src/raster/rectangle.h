@@ -1,6 +1,7 @@
 // Rectangles on the window surface, outlined with a pen and filled by the solid white brush.
 #pragma once
 
+#include "raster/ink.h"
 #include "raster/pen.h"
 #include "raster/surface.h"
 
@@ -13,5 +14,8 @@ namespace sorami {
 // the loop through the outermost pixels' centres, so that dot becomes a round blob of the
 // pen's width. A box without width or height draws nothing.
 void draw_rectangle(Surface& surface, int left, int top, int right, int bottom, const Pen& pen);
+// The same pixels, the outline in the pen's ink and the interior in the brush's.
+void draw_rectangle(Surface& surface, int left, int top, int right, int bottom, int width,
+                    const Ink& pen, const Ink& brush);
 
 }  // namespace sorami

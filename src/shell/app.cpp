@@ -41,13 +41,13 @@ App::App(Platform& backend, AppOptions options)
       services_{platform_, model_->settings, model_->shell},
       pens_(make_pens(model_->settings)) {
   // The first paint, before the settings are read, draws into a surface of the first size.
-  build_surface(kFirstClientSize.width, kFirstClientSize.height);
+  build_surface({kFirstClientSize.width, kFirstClientSize.height}, kFirstClientSize);
 }
 
 App::~App() = default;
 
-void App::build_surface(int width, int height) {
-  surface_ = std::make_unique<Surface>(width, height);
+void App::build_surface(ClientSize largest, ClientSize first) {
+  surface_ = std::make_unique<Surface>(largest.width, largest.height, first.width, first.height);
   tools_drawing_ = std::make_unique<DrawingContext>(*surface_);
   Model& m = *model_;
   display_ =
@@ -92,11 +92,12 @@ bool App::start_up() {
     platform_.grab_trigger_keys(trigger_chords(m.key_bindings));
     load_settings(m.settings, platform_);
     pens_ = make_pens(m.settings);
-    // Room for the larger of the two layouts, the square portrait one, so the surface never
-    // grows afterwards.
-    const ClientSize larger =
-        canvas_layout(m.settings.canvas_width, m.settings.canvas_height, true).client;
-    build_surface(larger.width, larger.height);
+    // Room for the larger of the two layouts, the square portrait one; the surface starts at the
+    // size of the layout in use and grows to the larger one when the layout turns.
+    const int w = m.settings.canvas_width;
+    const int h = m.settings.canvas_height;
+    build_surface(canvas_layout(w, h, true).client,
+                  canvas_layout(w, h, m.shell.portrait_mode).client);
     services_.fit_canvas();
     follow_client_size();
     place_menu_marks();
@@ -161,7 +162,8 @@ void App::handle_message(const Message& message) {
   follow_client_size();
   route(message);
   follow_client_size();
-  platform_.present(surface_->view());
+  // What this message changed on the surface, and only that, is shown.
+  platform_.present(surface_->view(), surface_->take_unpresented());
 }
 
 void App::follow_client_size() {

@@ -62,7 +62,8 @@ class App final : public MessageSink {
 
  private:
   bool start_up();
-  void build_surface(int width, int height);
+  // A surface of the first size that may grow to the largest.
+  void build_surface(ClientSize largest, ClientSize first);
   void place_menu_marks();
   void start_monitor();
   // On stderr and in a box.

@@ -4,13 +4,16 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "document/saturate.h"
 #include "history/checkpoint_tail.h"
+#include "raster/backdrop.h"
 #include "raster/colours.h"
 #include "raster/drawing_context.h"
 #include "raster/lines.h"
+#include "raster/pixel_rect.h"
 #include "services/canvas_layout.h"
 #include "services/fixed_text.h"
 
@@ -19,6 +22,11 @@ namespace {
 
 // How far below the canvas the lower status line stands.
 constexpr int kBelowCanvas = 75;
+// Taking a layer's drawing back costs about as much per step as showing the backdrop over
+// this many pixels.
+constexpr std::int64_t kShowPerStep = 200;
+// The rows a line of text may take (the fonts are 16 pixels high).
+constexpr int kTextRows = 24;
 // The origin marker and the centre cross reach this far from their centre each way.
 constexpr int kMarkerHalf = 8;
 // A vertex mark stands this far above its point.
@@ -69,6 +77,65 @@ StatusText pace_text(std::int32_t wait_ms, bool subdivide) {
   return text;
 }
 
+// One status line and where it stands; a line that is not shown this time keeps its place in
+// the list, so that two repaints' lists compare place by place.
+struct StatusLine {
+  int x = 0;
+  int y = 0;
+  bool shown = false;
+  StatusText text;
+  friend bool operator==(const StatusLine& a, const StatusLine& b) {
+    return a.x == b.x && a.y == b.y && a.shown == b.shown && a.text.view() == b.text.view();
+  }
+};
+
+// The status lines in the order they are drawn (a later one's box may cover an earlier one's).
+struct StatusLines {
+  static constexpr int kCount = 11;
+  std::array<StatusLine, kCount> lines{};
+};
+
+StatusLines collect_status_lines(const DisplaySources& s) {
+  const Document& document = s.document;
+  const int h = s.settings.canvas_height;
+  StatusLines lines;
+  int next = 0;
+  const auto add = [&lines, &next](int x, int y, bool shown, const StatusText& text) {
+    StatusLine& line = lines.lines[static_cast<std::size_t>(next++)];
+    line.x = x;
+    line.y = y;
+    line.shown = shown;
+    if (shown) line.text = text;
+  };
+
+  add(8, 20, true, active_layer_text(document));
+  add(96, 20, true, visibility_text(document));
+  add(320, 20, true, remembered_pointer_text(s.draw_out.remembered_pointer.load()));
+  add(kUndoStatusX, kUndoStatusY, true, undo_status_text(s.journal));
+  add(200, 0, true, draw_out_key_text(s.key_bindings));
+
+  // Shown for the seven modes only.
+  const std::string_view mode = tool_mode_text(s.gesture.tool_mode);
+  add(400, 0, !mode.empty(), StatusText(mode));
+
+  const std::int32_t interrupted = s.draw_out.interrupted_index.load();
+  add(450, 0, interrupted != 0,
+      interrupted != 0 ? interrupted_text(interrupted, s.key_bindings) : StatusText());
+
+  const std::int32_t wait_ms = s.settings.wait_ms.load();
+  const bool subdivide = s.settings.subdivide.load();
+  add(0, h + kBelowCanvas, true, pace_text(wait_ms, subdivide));
+
+  add(100, h / 2, s.shell.monitor_ended.load(), StatusText(kMonitorEndedText));
+
+  const StatusText& note = s.shell.picture_note;
+  add(0, h + kBelowCanvas - 20, !note.view().empty(), note);
+
+  add(140, h + kBelowCanvas, !subdivide,
+      subdivide ? StatusText() : estimate_status_text(total_points(document), wait_ms));
+  return lines;
+}
+
 // A position far off the surface stays far off, without overflowing the arithmetic around it.
 int clamped_position(double value) {
   return std::clamp(saturate_to_int32(value), -kLineCoordinateLimit, kLineCoordinateLimit);
@@ -77,6 +144,12 @@ int clamped_position(double value) {
 // A point's position adds a half before it is cut, as the replay's pointer positions do.
 ScreenPoint screen_position(const PointRecord& p, Vec2 offset) {
   return {round_half_up_to_int32(p.x + offset.x), round_half_up_to_int32(p.y + offset.y)};
+}
+
+// The point moved into the raster's coordinate range.
+ScreenPoint within_raster(ScreenPoint p) {
+  return {std::clamp(p.x, -kLineCoordinateLimit, kLineCoordinateLimit),
+          std::clamp(p.y, -kLineCoordinateLimit, kLineCoordinateLimit)};
 }
 
 // Clips the parameter range [t0, t1] of a line to one side: p t <= q.
@@ -91,6 +164,41 @@ bool clip_side(double p, double q, double& t0, double& t1) {
   return t0 <= t1;
 }
 
+// The rectangles a repaint draws over again, beyond the steps that changed: what the tools
+// drew since the last one, what the active layer's wiped steps covered and the bands of the
+// texts and lines under the layers. A few, so a plain list.
+class Window {
+ public:
+  void add(PixelRect rect) {
+    if (rect.empty()) return;
+    if (count_ == rects_.size()) {
+      // Never reached with the rectangles a repaint adds; merging keeps it safe regardless.
+      rects_[count_ - 1] = unite(rects_[count_ - 1], rect);
+      return;
+    }
+    rects_[count_++] = rect;
+  }
+  bool overlaps(PixelRect rect) const {
+    for (std::size_t i = 0; i < count_; ++i) {
+      if (sorami::overlap(rects_[i], rect)) return true;
+    }
+    return false;
+  }
+  int count() const { return static_cast<int>(count_); }
+  PixelRect at(int i) const { return rects_[static_cast<std::size_t>(i)]; }
+
+ private:
+  std::array<PixelRect, 32> rects_{};
+  std::size_t count_ = 0;
+};
+
+// How a list is walked: from which point on every step is drawn, and where the earlier steps
+// are drawn too (null: nowhere).
+struct WalkPart {
+  int from = 0;
+  const Window* window = nullptr;
+};
+
 class Painter {
  public:
   Painter(Surface& surface, TextRenderer& text_renderer, const DisplaySources& sources,
@@ -102,18 +210,25 @@ class Painter {
         h_(sources.settings.canvas_height),
         vertex_display_(vertex_display) {}
 
-  void status_texts();
+  void status_texts(const StatusLines& lines);
   void frame();
   void origin_marker();
   void centre_cross();
   void other_layers();
-  void active_layer();
+  void active_layer(WalkPart part = {});
+  // The steps of a list as the active layer drew them, shown as the backdrop shows them.
+  void wipe(const PointList& list, Vec2 offset, bool marks, const Pen& pen, int from,
+            const Backdrop& backdrop);
+
+  // The walks go into the backdrop instead of the surface.
+  void draw_into(Backdrop& backdrop) { dc_.draw_into(&backdrop); }
+  // The box of the steps walked from part.from on, with the pen's reach around them.
+  PixelRect steps_box() const { return steps_box_; }
 
  private:
-  void text(int x, int y, const StatusText& line) { text(x, y, line.view()); }
   void text(int x, int y, std::string_view utf8) { dc_.draw_text(x, y, utf8, text_renderer_); }
-  void walk(const PointList& list, Vec2 offset, bool active);
-  void line(ScreenPoint from, ScreenPoint to);
+  void walk(const PointList& list, Vec2 offset, bool marks, WalkPart part);
+  void cut_line(ScreenPoint from, ScreenPoint to);
 
   DrawingContext dc_;  // the repaint's own, from the defaults: the thin black pen at (0, 0)
   TextRenderer& text_renderer_;
@@ -121,33 +236,13 @@ class Painter {
   const int w_;
   const int h_;
   const bool vertex_display_;
+  PixelRect steps_box_;
 };
 
-void Painter::status_texts() {
-  const Document& document = s_.document;
-  text(8, 20, active_layer_text(document));
-  text(96, 20, visibility_text(document));
-  text(320, 20, remembered_pointer_text(s_.draw_out.remembered_pointer.load()));
-  text(kUndoStatusX, kUndoStatusY, undo_status_text(s_.journal));
-  text(200, 0, draw_out_key_text(s_.key_bindings));
-
-  // Shown for the seven modes only.
-  const std::string_view mode = tool_mode_text(s_.gesture.tool_mode);
-  if (!mode.empty()) text(400, 0, mode);
-
-  const std::int32_t interrupted = s_.draw_out.interrupted_index.load();
-  if (interrupted != 0) text(450, 0, interrupted_text(interrupted, s_.key_bindings));
-
-  const std::int32_t wait_ms = s_.settings.wait_ms.load();
-  const bool subdivide = s_.settings.subdivide.load();
-  text(0, h_ + kBelowCanvas, pace_text(wait_ms, subdivide));
-
-  if (s_.shell.monitor_ended.load()) text(100, h_ / 2, kMonitorEndedText);
-
-  if (!s_.shell.picture_note.view().empty()) text(0, h_ + kBelowCanvas - 20, s_.shell.picture_note);
-
-  if (!subdivide)
-    text(140, h_ + kBelowCanvas, estimate_status_text(total_points(document), wait_ms));
+void Painter::status_texts(const StatusLines& lines) {
+  for (const StatusLine& line : lines.lines) {
+    if (line.shown) text(line.x, line.y, line.text.view());
+  }
 }
 
 // The landscape frame's left, top and right edges, then the layout's own closing lines: in
@@ -201,50 +296,77 @@ void Painter::other_layers() {
   for (int layer = 0; layer < kLayerCount; ++layer) {
     if (layer == document.active_layer || document.layer_visible[layer] == 0) continue;
     const PointList& list = document.layer_store[layer];
-    if (list.count > 0) walk(list, document.layer_offset[layer], false);
+    if (list.count > 0) walk(list, document.layer_offset[layer], false, {});
   }
 }
 
 // From the work buffer: the store may be out of date.
-void Painter::active_layer() {
+void Painter::active_layer(WalkPart part) {
   const Document& document = s_.document;
   dc_.select_pen(s_.pens.line);
   if (document.layer_visible[document.active_layer] == 0) return;
-  walk(document.work_buffer, document.layer_offset[document.active_layer], true);
+  walk(document.work_buffer, document.layer_offset[document.active_layer], vertex_display_, part);
+}
+
+void Painter::wipe(const PointList& list, Vec2 offset, bool marks, const Pen& pen, int from,
+                   const Backdrop& backdrop) {
+  dc_.select_pen(pen);
+  dc_.show_backdrop(&backdrop);
+  walk(list, offset, marks, {from, nullptr});
+  dc_.show_backdrop(nullptr);
 }
 
 // As the replay has it: the line from a point to the next is drawn exactly when the point's pen
 // is not 0 (values other than 0 and 1 come only from files), and a stroke's first point is
 // drawn as a dot. Each stroke is so a polyline from its first down point through its down points
-// to the point that closes it.
-void Painter::walk(const PointList& list, Vec2 offset, bool active) {
-  const bool marks = active && vertex_display_;
+// to the point that closes it. A step before part.from is drawn only where it may reach into
+// part.window.
+void Painter::walk(const PointList& list, Vec2 offset, bool marks, WalkPart part) {
+  const int reach = dc_.pen().width / 2 + kVertexMarkRise + 1;
   bool stroke = false;
   ScreenPoint previous;
+  ScreenPoint previous_within;  // previous moved into the raster's range
   for (int i = 0; i < list.count; ++i) {
     const PointRecord& p = list.records[i];
     const ScreenPoint s = screen_position(p, offset);
     const bool down = p.pen != 0;
-    if (stroke) {
-      // A mark above the surface's top row would not show.
-      if (down && marks && s.y >= kVertexMarkRise) {
-        dc_.set_pixel(s.x, s.y - kVertexMarkRise, kBlack);
+    if (stroke || down) {
+      // The step's box: a dot, or a line from the previous point, with the pen around it. What
+      // the raster draws lies within the coordinate range, so the box is cut to it too.
+      const ScreenPoint to = within_raster(s);
+      const ScreenPoint from = stroke ? previous_within : to;
+      const PixelRect box{std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach,
+                          std::max(from.x, to.x) + reach + 1, std::max(from.y, to.y) + reach + 1};
+      bool draws = i >= part.from;
+      if (draws) {
+        steps_box_ = unite(steps_box_, box);
+      } else if (part.window) {
+        draws = part.window->overlaps(box);
       }
-      line(previous, s);
-    } else if (down) {
-      // Far off the surface the dot stays far off, and its corner arithmetic cannot overflow.
-      const int x = std::clamp(s.x, -kLineCoordinateLimit, kLineCoordinateLimit);
-      const int y = std::clamp(s.y, -kLineCoordinateLimit, kLineCoordinateLimit);
-      dc_.rectangle(x, y, x + 1, y + 1);
+      if (draws && stroke) {
+        // A mark above the surface's top row would not show.
+        if (down && marks && s.y >= kVertexMarkRise) {
+          dc_.set_pixel(s.x, s.y - kVertexMarkRise, kBlack);
+        }
+        if (from == previous && to == s) {
+          dc_.line({from.x, from.y}, {to.x, to.y});
+        } else {
+          cut_line(previous, s);
+        }
+      } else if (draws) {
+        // Far off the surface the dot stays far off, and its corner arithmetic cannot overflow.
+        dc_.rectangle(to.x, to.y, to.x + 1, to.y + 1);
+      }
     }
     stroke = down;
     previous = s;
+    previous_within = within_raster(s);
   }
 }
 
 // The part of the line that lies within the raster's coordinate range, cut in floating point,
 // so that a line to a point far off the surface keeps its direction across the canvas.
-void Painter::line(ScreenPoint from, ScreenPoint to) {
+void Painter::cut_line(ScreenPoint from, ScreenPoint to) {
   const double limit = kLineCoordinateLimit;
   const double x = from.x;
   const double y = from.y;
@@ -265,15 +387,114 @@ void Painter::line(ScreenPoint from, ScreenPoint to) {
   };
   const ScreenPoint a = at(t0);
   const ScreenPoint b = at(t1);
-  dc_.move_to(a.x, a.y);
-  dc_.line_to(b.x, b.y);
+  dc_.line({a.x, a.y}, {b.x, b.y});
+}
+
+struct Layout {
+  int w = 0;
+  int h = 0;
+  bool portrait = false;
+  friend bool operator==(const Layout&, const Layout&) = default;
+};
+
+}  // namespace
+
+// What the last repaint drew, kept for the next one.
+struct DisplayCache {
+  // The other visible layers in the grey pen over nothing, and what they were drawn from.
+  Backdrop others;
+  std::int32_t active_layer = 0;
+  std::array<std::uint8_t, kLayerCount> visible{};
+  std::array<Vec2, kLayerCount> offsets{};
+  std::array<PointList, kLayerCount> lists{};  // the other layers' stores, as drawn
+  Pen grey;
+  PixelRect surface;  // its size
+  int stride = 0;
+  Layout layout;
+
+  // The active layer as drawn.
+  bool active_drawn = false;
+  bool active_visible = false;
+  Vec2 active_offset;
+  bool marks = false;
+  Pen line;
+  PixelRect active_box;  // holds every step drawn since it was last drawn whole
+  PointList active;
+
+  // What lies under the layers.
+  StatusLines texts;
+  PixelRect marker;  // empty when not drawn
+  PixelRect cross;
+};
+
+namespace {
+
+std::int64_t area(PixelRect r) {
+  return r.empty() ? 0 : std::int64_t{r.right - r.left} * (r.bottom - r.top);
+}
+
+// Byte for byte: the kept copy is a copy of the store, so an unchanged store compares equal,
+// and a store rewritten with the same points can only look changed, which draws it again.
+bool same_list(const PointList& a, const PointList& b) {
+  return a.count == b.count &&
+         std::memcmp(a.records.data(), b.records.data(),
+                     static_cast<std::size_t>(std::max(a.count, 0)) * sizeof(PointRecord)) == 0;
+}
+
+// The first point from which the two lists differ: the steps before it are drawn alike.
+int first_difference(const PointList& a, const PointList& b) {
+  const int common = std::min(a.count, b.count);
+  int i = 0;
+  while (i < common && a.records[i] == b.records[i]) ++i;
+  return i;
+}
+
+// The rectangles of everything drawn under the layers: the status texts' rows, the frame's
+// lines, the origin marker and the centre cross, each reaching a little farther than it draws.
+// Only there does the picture under the layers differ from the white background. Returns how
+// many were added.
+int under_layer_bands(Window& bands, const Layout& layout, const StatusLines& texts,
+                      const DisplayCache& last, PixelRect marker, PixelRect cross,
+                      PixelRect surface) {
+  const int sw = surface.right;
+  const int sh = surface.bottom;
+  const int before = bands.count();
+  // The frame's edges run the surface's height or width, and the hint line stands below it.
+  const CanvasRect landscape = canvas_layout(layout.w, layout.h, false).frame;
+  bands.add({0, 0, sw, landscape.top + 1});
+  bands.add({landscape.left, 0, landscape.left + 1, sh});
+  bands.add({landscape.right, 0, landscape.right + 1, sh});
+  if (layout.portrait) {
+    const CanvasRect portrait = canvas_layout(layout.w, layout.h, true).frame;
+    bands.add({portrait.left, 0, portrait.left + 1, sh});
+    bands.add({portrait.right, 0, portrait.right + 1, sh});
+    bands.add({0, portrait.bottom, sw, sh});
+  } else {
+    bands.add({0, landscape.bottom, sw, sh});
+  }
+  // A text that stands elsewhere (the monitor's, the picture note in portrait), now or last
+  // time.
+  for (std::size_t i = 0; i < texts.lines.size(); ++i) {
+    const StatusLine& t = texts.lines[i];
+    if (t.shown || last.texts.lines[i].shown) bands.add({0, t.y, sw, t.y + kTextRows});
+  }
+  bands.add(marker);
+  bands.add(last.marker);
+  bands.add(cross);
+  bands.add(last.cross);
+  return bands.count() - before;
 }
 
 }  // namespace
 
 Display::Display(Surface& window_surface, TextRenderer& text_renderer,
                  const DisplaySources& sources)
-    : surface_(window_surface), text_renderer_(text_renderer), sources_(sources) {}
+    : surface_(window_surface),
+      text_renderer_(text_renderer),
+      sources_(sources),
+      cache_(std::make_unique<DisplayCache>()) {}
+
+Display::~Display() = default;
 
 void Display::repaint() {
   draw(sources_.shell.vertex_display);
@@ -283,16 +504,201 @@ void Display::redraw_canvas() {
   draw(false);
 }
 
-void Display::draw(bool vertex_display) {
+void Display::repaint_whole() {
+  cache_->others.drop();
+  cache_->active_drawn = false;
+  const PixelRect earlier = surface_.take_unpresented();
+  draw_whole(sources_.shell.vertex_display);
+  surface_.take_unrepainted();
+  surface_.add_unpresented(unite(earlier, surface_.take_unpresented()));
+}
+
+void Display::draw_whole(bool vertex_display) {
   // The platform's erase of the background.
   surface_.clear();
   Painter painter(surface_, text_renderer_, sources_, vertex_display);
-  painter.status_texts();
+  painter.status_texts(collect_status_lines(sources_));
   painter.frame();
   painter.origin_marker();
   painter.centre_cross();
   painter.other_layers();
   painter.active_layer();
+}
+
+// The repaint drawn from what the last one kept. The pixels are those of draw_whole: every
+// drawing step writes its pixels whatever lies under them, so a pixel shows the last step that
+// covered it, and the picture is the active layer over the other layers over the texts and
+// lines under them. The other layers are kept as a backdrop and drawn again only when they,
+// their offsets or visibility, the active layer's number, the pen or the layout change.
+// Otherwise only what changed is drawn over: the tools' drawing since the last repaint and the
+// active layer's steps from its first changed point are taken back to the backdrop, the bands
+// of texts and lines are composed again where they changed or were touched, and the active
+// layer is drawn over it, its unchanged steps only where they reach into what was redrawn.
+void Display::draw(bool vertex_display) {
+  DisplayCache& c = *cache_;
+  const Document& document = sources_.document;
+  const PixelRect earlier = surface_.take_unpresented();
+  const PixelRect unrepainted = surface_.take_unrepainted();
+  const PixelRect surface{0, 0, surface_.width(), surface_.height()};
+  const Layout layout{sources_.settings.canvas_width, sources_.settings.canvas_height,
+                      sources_.shell.portrait_mode};
+  const int active = document.active_layer;
+  const Pen& grey = sources_.pens.grey;
+  const Pen& line = sources_.pens.line;
+
+  bool others_current = c.others.valid() && c.active_layer == active && c.grey == grey &&
+                        c.surface == surface && c.stride == surface_.stride() && c.layout == layout;
+  for (int l = 0; l < kLayerCount && others_current; ++l) {
+    if (l == active) continue;
+    const bool shown = document.layer_visible[l] != 0 && document.layer_store[l].count > 0;
+    const bool was_shown = c.visible[l] != 0 && c.lists[l].count > 0;
+    others_current =
+        shown == was_shown && (!shown || (document.layer_offset[l] == c.offsets[l] &&
+                                          same_list(document.layer_store[l], c.lists[l])));
+  }
+
+  if (!others_current) {
+    c.others.begin(surface_);
+    Painter others(surface_, text_renderer_, sources_, vertex_display);
+    others.draw_into(c.others);
+    others.other_layers();
+    if (!c.others.valid()) {
+      // More colours than the backdrop holds: drawn whole, nothing kept.
+      c.active_drawn = false;
+      draw_whole(vertex_display);
+      finish(earlier, surface);
+      return;
+    }
+    c.active_layer = active;
+    c.grey = grey;
+    c.surface = surface;
+    c.stride = surface_.stride();
+    c.layout = layout;
+    for (int l = 0; l < kLayerCount; ++l) {
+      c.visible[l] = document.layer_visible[l];
+      c.offsets[l] = document.layer_offset[l];
+      c.lists[l].count = 0;
+      if (l != active && document.layer_visible[l] != 0)
+        copy_list(document.layer_store[l], c.lists[l]);
+    }
+    // The other layers over the background; everything under them is drawn afresh below, and
+    // the active layer over it.
+    c.others.show(surface_, surface);
+    c.active_drawn = false;
+    c.texts = {};
+    c.marker = {};
+    c.cross = {};
+  }
+
+  const StatusLines texts = collect_status_lines(sources_);
+  const PixelRect marker = marker_rect();
+  const PixelRect cross = vertex_display ? cross_rect() : PixelRect{};
+  const PointList& work = document.work_buffer;
+  const bool visible = document.layer_visible[active] != 0;
+  const Vec2 offset = document.layer_offset[active];
+  const bool same_steps = c.active_drawn && c.active_visible == visible &&
+                          c.active_offset == offset && c.marks == vertex_display && c.line == line;
+  const int from = !c.active_drawn ? 0 : same_steps ? first_difference(c.active, work) : 0;
+
+  // What changed on the window: what the tools drew, the active layer's steps from `from` as
+  // they were and as they are, and the texts and marks under the layers that differ.
+  PixelRect changed = others_current ? PixelRect{} : surface;
+  changed = unite(changed, unrepainted);
+  Window redrawn;
+  redrawn.add(unrepainted);
+  if (others_current) c.others.show(surface_, unrepainted);
+  if (c.active_drawn && c.active_visible && from == 0 &&
+      area(intersect(c.active_box, surface)) < kShowPerStep * c.active.count) {
+    // All of it goes: showing the backdrop over its box is quicker than walking it again.
+    const PixelRect box = intersect(c.active_box, surface);
+    c.others.show(surface_, box);
+    changed = unite(changed, box);
+    redrawn.add(box);
+  } else if (c.active_drawn && c.active_visible) {
+    Painter wiping(surface_, text_renderer_, sources_, c.marks);
+    wiping.wipe(c.active, c.active_offset, c.marks, c.line, from, c.others);
+    changed = unite(changed, wiping.steps_box());
+    redrawn.add(wiping.steps_box());
+  }
+  bool under_changed = !others_current;
+  for (std::size_t i = 0; i < texts.lines.size(); ++i) {
+    const StatusLine& now = texts.lines[i];
+    if (now == c.texts.lines[i]) continue;
+    under_changed = true;
+    changed = unite(changed, {now.x, now.y, surface.right, now.y + kTextRows});
+  }
+  if (marker != c.marker) {
+    under_changed = true;
+    changed = unite(changed, unite(marker, c.marker));
+  }
+  if (cross != c.cross) {
+    under_changed = true;
+    changed = unite(changed, unite(cross, c.cross));
+  }
+
+  Window bands;
+  const int band_count = under_layer_bands(bands, layout, texts, c, marker, cross, surface);
+  bool compose = under_changed;
+  for (int i = 0; i < band_count && !compose; ++i) compose = redrawn.overlaps(bands.at(i));
+  Painter painter(surface_, text_renderer_, sources_, vertex_display);
+  if (compose) {
+    for (int i = 0; i < band_count; ++i) {
+      const PixelRect b = bands.at(i);
+      surface_.fill_rect(b.left, b.top, b.right, b.bottom, kWhite);
+      redrawn.add(b);
+    }
+    painter.status_texts(texts);
+    painter.frame();
+    painter.origin_marker();
+    painter.centre_cross();
+    for (int i = 0; i < band_count; ++i) c.others.lay_over(surface_, bands.at(i));
+  }
+  painter.active_layer({from, &redrawn});
+  changed = unite(changed, painter.steps_box());
+  c.active_box = from == 0 ? painter.steps_box() : unite(c.active_box, painter.steps_box());
+
+  c.active_drawn = true;
+  c.active_visible = visible;
+  c.active_offset = offset;
+  c.marks = vertex_display;
+  c.line = line;
+  if (visible) {
+    std::copy(work.records.begin() + from, work.records.begin() + work.count,
+              c.active.records.begin() + from);
+    c.active.count = work.count;
+  } else {
+    c.active.count = 0;
+  }
+  c.texts = texts;
+  c.marker = marker;
+  c.cross = cross;
+  finish(earlier, changed);
+}
+
+// What the window must be shown again: what was written earlier in this message and what the
+// repaint changed. What the repaint wrote is no longer the tools' to be drawn over.
+void Display::finish(PixelRect earlier, PixelRect changed) {
+  surface_.take_unrepainted();
+  surface_.take_unpresented();
+  surface_.add_unpresented(unite(earlier, changed));
+}
+
+PixelRect Display::marker_rect() const {
+  const Document& document = sources_.document;
+  if (document.work_buffer.count < 1) return {};
+  const int ox = clamped_position(document.origin_marker.x);
+  const int oy = clamped_position(document.origin_marker.y);
+  return {ox - kMarkerHalf, oy - kMarkerHalf, ox + kMarkerHalf, oy + kMarkerHalf};
+}
+
+PixelRect Display::cross_rect() const {
+  const Document& document = sources_.document;
+  const Vec2 offset = document.layer_offset[document.active_layer];
+  const ScreenPoint centre =
+      canvas_layout(sources_.settings.canvas_width, sources_.settings.canvas_height, false).centre;
+  const int cx = clamped_position(centre.x + offset.x);
+  const int cy = clamped_position(centre.y + offset.y);
+  return {cx - kMarkerHalf, cy - kMarkerHalf, cx + kMarkerHalf + 1, cy + kMarkerHalf + 1};
 }
 
 }  // namespace sorami

@@ -3,6 +3,8 @@
 // reads the model without changing it, the tools' pen and current position included.
 #pragma once
 
+#include <memory>
+
 #include "document/document.h"
 #include "drawout/draw_out.h"
 #include "history/undo_journal.h"
@@ -29,26 +31,42 @@ struct DisplaySources {
   const Pens& pens;
 };
 
+struct DisplayCache;
+
 class Display final : public CanvasRedraw {
  public:
   Display(Surface& window_surface, TextRenderer& text_renderer, const DisplaySources& sources);
+  ~Display() override;
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
 
   // The paint message, in this order: the surface cleared white; the status texts; the frame of
   // the layout with its hint line; the origin marker while the work buffer has points; with
   // vertex_display on the centre cross; the other visible layers in the grey pen; the active
   // layer from the work buffer in the line pen, with vertex_display on its vertex marks. Every
   // repaint draws through a drawing context of its own that starts from the defaults.
+  // Between repaints the display keeps the other layers' picture and what the active layer
+  // drew, so that a repaint draws again only what changed, and tells the surface so (its
+  // unpresented rectangle) for the window to show.
   void repaint();
+  // The same picture drawn from nothing, every step in its order, keeping nothing: the
+  // measure the kept pictures are held to.
+  void repaint_whole();
 
   // The same repaint at once, as with vertex_display off, for the hatch fill's flood.
   void redraw_canvas() override;
 
  private:
   void draw(bool vertex_display);
+  void draw_whole(bool vertex_display);
+  void finish(PixelRect earlier, PixelRect changed);
+  PixelRect marker_rect() const;
+  PixelRect cross_rect() const;
 
   Surface& surface_;
   TextRenderer& text_renderer_;
   DisplaySources sources_;
+  std::unique_ptr<DisplayCache> cache_;
 };
 
 }  // namespace sorami

@@ -48,7 +48,7 @@ class UnlockingPlatform final : public Platform {
     inner_.set_menu_item_checked(position_path, checked);
   }
   void redraw_menu_bar() override { inner_.redraw_menu_bar(); }
-  void present(PixelView surface) override { inner_.present(surface); }
+  void present(PixelView surface, PixelRect changed) override { inner_.present(surface, changed); }
   TextRenderer& text_renderer() override { return inner_.text_renderer(); }
 
   ClientSize screen_size() override { return inner_.screen_size(); }

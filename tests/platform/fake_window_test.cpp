@@ -101,17 +101,25 @@ TEST(FakeWindow, ARepaintRequestGivesOnePaintAtTheNextPump) {
   EXPECT_EQ(sink.kinds(), (std::vector<MessageKind>{MessageKind::Created, MessageKind::Paint}));
 }
 
-TEST(FakeWindow, EveryDeliveredMessageIsPresentedOnceASurfaceIsKnown) {
+// The sink presents; the fake, like the backends, never does so by itself, and shows only the
+// rectangle each present names.
+TEST(FakeWindow, APresentShowsItsRectangleAndNothingElse) {
   FakePlatform fake;
   RecordingSink sink;
   fake.create_main_window(test_window(&sink));
   fake.deliver({MessageKind::Paint});
-  EXPECT_EQ(fake.present_count(), 0) << "nothing presented yet: nothing to show";
-  const std::uint32_t pixels[4] = {};
-  fake.present({pixels, 2, 2, 2});
-  fake.deliver({MessageKind::Paint});
-  EXPECT_EQ(fake.present_count(), 2);
+  EXPECT_EQ(fake.present_count(), 0);
+  std::uint32_t pixels[6] = {1, 2, 3, 4, 5, 6};  // 2 x 2, stride 3
+  fake.present({pixels, 2, 2, 3}, {1, 0, 2, 2});
+  EXPECT_EQ(fake.present_count(), 1);
   EXPECT_EQ(fake.last_presented().pixels, pixels);
+  EXPECT_EQ(fake.screen_pixel(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(fake.screen_pixel(1, 0), 2u);
+  EXPECT_EQ(fake.screen_pixel(1, 1), 5u);
+  pixels[0] = 9;
+  pixels[1] = 8;
+  fake.present({pixels, 2, 2, 3}, {});
+  EXPECT_EQ(fake.screen_pixel(1, 0), 2u) << "an empty rectangle shows nothing new";
 }
 
 TEST(FakeWindow, TitlesSizesAndLoweringAreLoggedInOrderWithTheInjectedEvents) {

@@ -24,10 +24,11 @@ struct TextCall {
 
 class RecordingTextRenderer : public TextRenderer {
  public:
-  void draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
-                 std::uint32_t text_colour, std::uint32_t background_colour) override {
+  PixelRect draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
+                      std::uint32_t text_colour, std::uint32_t background_colour) override {
     calls.push_back(TextCall{target, x, y, std::string(utf8), text_colour, background_colour});
     target.pixels[y * target.stride + x] = text_colour;
+    return {x, y, x + 1, y + 1};
   }
 
   std::vector<TextCall> calls;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+
 #include "picture.h"
+#include "raster/backdrop.h"
 #include "raster/colours.h"
 #include "raster/drawing_context.h"
 
@@ -15,6 +20,68 @@ int count_black(const Surface& surface) {
     for (int x = 0; x < surface.width(); ++x) count += surface.pixel(x, y) == kBlack;
   }
   return count;
+}
+
+// The walk as it was first written, one bounds test per pixel, kept to hold the clipped walk
+// to the same pixels.
+void reference_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to,
+                         std::uint32_t colour) {
+  const auto clamp = [](int v) {
+    return std::clamp(v, -kLineCoordinateLimit, kLineCoordinateLimit);
+  };
+  const std::int64_t ax = clamp(from.x), ay = clamp(from.y), bx = clamp(to.x), by = clamp(to.y);
+  const std::int64_t dx = bx - ax;
+  const std::int64_t dy = by - ay;
+  const bool x_major = std::abs(dx) >= std::abs(dy);
+  const std::int64_t n = std::max(std::abs(dx), std::abs(dy));
+  for (std::int64_t i = 0; i < n; ++i) {
+    const std::int64_t numerator = 2 * i * (x_major ? dy : dx) + n;
+    const std::int64_t q =
+        numerator >= 0 ? numerator / (2 * n) : -((-numerator + 2 * n - 1) / (2 * n));
+    const std::int64_t major = (x_major ? ax : ay) + i * ((x_major ? dx : dy) > 0 ? 1 : -1);
+    const std::int64_t minor = (x_major ? ay : ax) + q;
+    const std::int64_t x = x_major ? major : minor;
+    const std::int64_t y = x_major ? minor : major;
+    if (x >= 0 && x < surface.width() && y >= 0 && y < surface.height()) {
+      surface.set_pixel(static_cast<int>(x), static_cast<int>(y), colour);
+    }
+  }
+}
+
+// Segments near the surface, across it and far beyond it, in every direction.
+TEST(ThinLine, ClippedOnceCoversThePixelsOfTheWalkTestedAtEveryPixel) {
+  std::mt19937 random(15);
+  const int spans[] = {4, 40, 400, 5000, 100000};
+  for (int round = 0; round < 2500; ++round) {
+    const int span = spans[round % 5];
+    std::uniform_int_distribution<int> coordinate(-span, span + 60);
+    Surface walked(61, 37);
+    Surface clipped(61, 37);
+    const SurfacePoint a{coordinate(random), coordinate(random)};
+    const SurfacePoint b = round % 7 == 0 ? SurfacePoint{a.x + 3, coordinate(random)}
+                                          : SurfacePoint{coordinate(random), coordinate(random)};
+    reference_thin_line(walked, a, b, kBlack);
+    draw_thin_line(clipped, a, b, kBlack);
+    ASSERT_EQ(picture(clipped), picture(walked))
+        << "(" << a.x << "," << a.y << ") to (" << b.x << "," << b.y << ")";
+  }
+}
+
+// Lines drawn again in a backdrop's ink leave the surface as the backdrop shows it.
+TEST(Ink, ABackdropTakesBackWhatTheSameShapesDrew) {
+  Surface surface(40, 30);
+  Backdrop backdrop;
+  backdrop.begin(surface);
+  draw_line(surface, {0, 5}, {39, 25}, 1, Ink{kTestGrey, nullptr, &backdrop});
+  EXPECT_EQ(picture(surface), picture(Surface(40, 30)));  // drawn into the backdrop only
+  backdrop.show(surface, {0, 0, 40, 30});
+  const std::string kept = picture(surface);
+  EXPECT_EQ(surface.pixel(0, 5), kTestGrey);
+  for (const int width : {1, 3, 6}) {
+    draw_line(surface, {-5, 28}, {30, -2}, line_pen(width));
+    draw_line(surface, {-5, 28}, {30, -2}, width, Ink{kBlack, &backdrop});
+    EXPECT_EQ(picture(surface), kept) << width;
+  }
 }
 
 TEST(ThinLine, LeavesOutTheEndPixelInEveryDirection) {

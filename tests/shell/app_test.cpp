@@ -291,6 +291,40 @@ TEST_F(AppTest, TheCanvasSizeComesFromSystemIni) {
   });
 }
 
+// Each message shows on the window what it changed, and no more is needed: after a stroke and
+// every step of a layer-move drag, with the paint each step asked for, the window shows the
+// surface pixel for pixel.
+TEST_F(AppTest, TheWindowShowsTheSurfaceAfterEveryMessage) {
+  run([&] {
+    fake.pump();
+    const auto shown_whole = [&] {
+      const Surface& surface = app->surface();
+      for (int y = 0; y < surface.height(); ++y) {
+        for (int x = 0; x < surface.width(); ++x) {
+          if (fake.screen_pixel(x, y) != surface.pixel(x, y)) return false;
+        }
+      }
+      return true;
+    };
+    drag({{100, 100}, {160, 120}, {200, 90}});
+    fake.pump();
+    EXPECT_TRUE(shown_whole());
+    model().gesture.tool_mode = ToolMode::MovePicture;
+    send(MessageKind::ButtonDown, 150, 150);
+    for (int step = 1; step <= 5; ++step) {
+      const int presents = fake.present_count();
+      fake.advance_ms(250);  // past the drag's update interval
+      send(MessageKind::PointerMove, 150 + 7 * step, 150 + 3 * step);
+      fake.pump();
+      EXPECT_EQ(fake.present_count(), presents + 2) << "the move and its one paint";
+      EXPECT_TRUE(shown_whole()) << "step " << step;
+    }
+    send(MessageKind::ButtonUp, 185, 165);
+    fake.pump();
+    EXPECT_TRUE(shown_whole());
+  });
+}
+
 TEST_F(AppTest, AQuickTapStillRunsItsKeyFunction) {
   run([&] {
     ASSERT_TRUE(fake.deliver_key_down('R'));  // already up again when it is handled

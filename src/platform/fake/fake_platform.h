@@ -108,7 +108,7 @@ class FakePlatform final : public Platform {
   ClientSize client_size() override;
   void set_menu_item_checked(std::span<const int> position_path, bool checked) override;
   void redraw_menu_bar() override;
-  void present(PixelView surface) override;
+  void present(PixelView surface, PixelRect changed) override;
   TextRenderer& text_renderer() override;
 
   ClientSize screen_size() override;
@@ -170,8 +170,7 @@ class FakePlatform final : public Platform {
   void fail_window_creation();
   std::optional<CreatedWindow> created_window() const;
   bool window_open() const;  // created and not yet destroyed
-  // Hands a message to the sink on the calling thread, then presents the surface last
-  // presented, as a backend does after every message; false when no window is open.
+  // Hands a message to the sink on the calling thread; false when no window is open.
   bool deliver(const Message& message);
   // Delivers a KeyDown with the key down at the message during its handling, as a quick tap.
   bool deliver_key_down(int virtual_key);
@@ -198,6 +197,10 @@ class FakePlatform final : public Platform {
   int menu_bar_redraws() const;
   int present_count() const;
   PixelView last_presented() const;
+  PixelRect last_presented_rect() const;
+  // The window's pixel as the presents showed it: each copies its rectangle of the surface;
+  // white where nothing was shown yet.
+  std::uint32_t screen_pixel(int x, int y) const;
   BoxTextRenderer& box_text_renderer();
   // Marshalled calls dropped because the window was gone.
   int dropped_calls() const;
@@ -287,6 +290,9 @@ class FakePlatform final : public Platform {
   int menu_bar_redraws_ = 0;
   int present_count_ = 0;
   PixelView last_presented_;
+  PixelRect last_presented_rect_;
+  ClientSize shown_size_;  // the window as the presents have shown it
+  std::vector<std::uint32_t> shown_;
   BoxTextRenderer text_renderer_;
 
   mutable std::mutex overlay_mutex_;

@@ -2,6 +2,7 @@
 // threads in real-time mode.
 #include "platform/fake/fake_platform.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace sorami {
@@ -146,10 +147,24 @@ void FakePlatform::redraw_menu_bar() {
   ++menu_bar_redraws_;
 }
 
-void FakePlatform::present(PixelView surface) {
+void FakePlatform::present(PixelView surface, PixelRect changed) {
   const std::lock_guard hold(mutex_);
   ++present_count_;
   last_presented_ = surface;
+  last_presented_rect_ = changed;
+  if (shown_size_ != ClientSize{surface.width, surface.height}) {
+    // A window of a new size shows what the next presents give it, white until then.
+    shown_size_ = {surface.width, surface.height};
+    shown_.assign(static_cast<std::size_t>(surface.width) * surface.height, 0xFFFFFFu);
+  }
+  const int right = std::min(changed.right, surface.width);
+  const int bottom = std::min(changed.bottom, surface.height);
+  for (int y = std::max(changed.top, 0); y < bottom; ++y) {
+    for (int x = std::max(changed.left, 0); x < right; ++x) {
+      shown_[static_cast<std::size_t>(y) * surface.width + x] =
+          surface.pixels[static_cast<std::size_t>(y) * surface.stride + x];
+    }
+  }
 }
 
 TextRenderer& FakePlatform::text_renderer() {
@@ -181,8 +196,6 @@ bool FakePlatform::deliver(const Message& message) {
   }
   if (!sink) return false;
   sink->handle_message(message);
-  const std::lock_guard hold(mutex_);
-  if (last_presented_.pixels && !window_destroyed_) ++present_count_;
   return true;
 }
 
@@ -295,6 +308,17 @@ int FakePlatform::menu_bar_redraws() const {
 int FakePlatform::present_count() const {
   const std::lock_guard hold(mutex_);
   return present_count_;
+}
+
+PixelRect FakePlatform::last_presented_rect() const {
+  const std::lock_guard hold(mutex_);
+  return last_presented_rect_;
+}
+
+std::uint32_t FakePlatform::screen_pixel(int x, int y) const {
+  const std::lock_guard hold(mutex_);
+  if (x < 0 || y < 0 || x >= shown_size_.width || y >= shown_size_.height) return 0xFFFFFFu;
+  return shown_[static_cast<std::size_t>(y) * shown_size_.width + x];
 }
 
 PixelView FakePlatform::last_presented() const {

@@ -15,21 +15,27 @@ Canvas::Canvas(CanvasInput& input, QWidget* parent) : QWidget(parent), input_(&i
   setMouseTracking(true);  // hover moves, as the window procedure hears them
 }
 
-void Canvas::show_surface(PixelView surface) {
+void Canvas::show_surface(PixelView surface, PixelRect changed) {
   surface_ = surface;
-  update();
+  if (!changed.empty()) {
+    update(QRect(changed.left, changed.top, changed.right - changed.left,
+                 changed.bottom - changed.top));
+  }
 }
 
-void Canvas::paintEvent(QPaintEvent*) {
+// Only the region asked for (a present's rectangle, or what an exposure uncovered) is copied.
+void Canvas::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  const QRect region = event->rect();
   if (!surface_.pixels || surface_.width < width() || surface_.height < height()) {
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(region, Qt::white);
   }
   if (!surface_.pixels) return;
   const QImage image(reinterpret_cast<const uchar*>(surface_.pixels), surface_.width,
                      surface_.height, static_cast<qsizetype>(surface_.stride) * 4,
                      QImage::Format_RGB32);
-  painter.drawImage(QPoint(0, 0), image);
+  const QRect shown = region.intersected(image.rect());
+  if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), image, shown);
 }
 
 void Canvas::keyPressEvent(QKeyEvent* event) {

@@ -25,9 +25,10 @@ class Canvas final : public QWidget {
 
   // From now on input goes nowhere: the main window is being destroyed around the canvas.
   void stop_input() { input_ = nullptr; }
-  // Shows the surface from now on, and copies it to the screen at the next paint.
-  void show_surface(PixelView surface);
-  void present() { update(); }
+  // Shows the surface from now on, and copies its changed rectangle to the screen at the next
+  // paint (Qt joins the rectangles of one turn of the event loop); the rest of the canvas keeps
+  // what the backing store holds.
+  void show_surface(PixelView surface, PixelRect changed);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

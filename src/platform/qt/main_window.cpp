@@ -82,7 +82,6 @@ MainWindow::~MainWindow() {
 void MainWindow::deliver(const Message& message) {
   if (!sink_) return;
   sink_->handle_message(message);
-  if (sink_) canvas_->present();
 }
 
 void MainWindow::request_paint() {
@@ -103,8 +102,8 @@ MessageSink* MainWindow::retire() {
   return sink;
 }
 
-void MainWindow::present(PixelView surface) {
-  canvas_->show_surface(surface);
+void MainWindow::present(PixelView surface, PixelRect changed) {
+  canvas_->show_surface(surface, changed);
 }
 
 bool MainWindow::key_down_at_message(int virtual_key) const {

@@ -4,7 +4,7 @@
 // resized by the user; the menu bar from the shell's table above the canvas, whose size is the
 // client area. Closing it is what the quit command does: the window is destroyed.
 //
-// Messages, one at a time on the GUI thread, each followed by presenting the surface:
+// Messages, one at a time on the GUI thread (the shell presents what each changed):
 // - KeyDown with the virtual-key code of every press, auto-repeats included, Tab, Shift and
 //   Ctrl too; not for Alt, F10 or keys pressed with Alt held (Windows' system keys), where Alt
 //   with "/" or "?" is an accelerator's Command instead. The key state as of each delivered
@@ -39,7 +39,7 @@ class MainWindow final : public QMainWindow, private CanvasInput {
              std::function<void()> close_requested);
   ~MainWindow() override;
 
-  // Hands the message to the window procedure, then presents the surface.
+  // Hands the message to the window procedure.
   void deliver(const Message& message);
   // A Paint message at the next turn of the event loop; one for any number of requests.
   void request_paint();
@@ -47,7 +47,8 @@ class MainWindow final : public QMainWindow, private CanvasInput {
   // returns the sink it had.
   MessageSink* retire();
 
-  void present(PixelView surface);
+  // Shows the surface from now on and repaints the changed rectangle of the canvas.
+  void present(PixelView surface, PixelRect changed);
   bool key_down_at_message(int virtual_key) const;
   // Sizes the window so that the canvas has the size, raises it, and waits until the X
   // server (and a window manager) has applied it.

@@ -265,8 +265,8 @@ void QtPlatform::redraw_menu_bar() {
   if (parts_->window) parts_->window->menus().redraw();
 }
 
-void QtPlatform::present(PixelView surface) {
-  if (parts_->window) parts_->window->present(surface);
+void QtPlatform::present(PixelView surface, PixelRect changed) {
+  if (parts_->window) parts_->window->present(surface, changed);
 }
 
 TextRenderer& QtPlatform::text_renderer() {

@@ -70,7 +70,7 @@ class QtPlatform final : public Platform {
   ClientSize client_size() override;
   void set_menu_item_checked(std::span<const int> position_path, bool checked) override;
   void redraw_menu_bar() override;
-  void present(PixelView surface) override;
+  void present(PixelView surface, PixelRect changed) override;
   TextRenderer& text_renderer() override;
 
   ClientSize screen_size() override;

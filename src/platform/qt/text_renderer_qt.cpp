@@ -17,9 +17,9 @@ TextRendererQt::TextRendererQt() : font_(QStringLiteral("IPAGothic")) {
   font_.setHintingPreference(QFont::PreferFullHinting);
 }
 
-void TextRendererQt::draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
-                               std::uint32_t text_colour, std::uint32_t background_colour) {
-  if (!target.pixels || target.width <= 0 || target.height <= 0) return;
+PixelRect TextRendererQt::draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
+                                    std::uint32_t text_colour, std::uint32_t background_colour) {
+  if (!target.pixels || target.width <= 0 || target.height <= 0) return {};
   QImage image(reinterpret_cast<uchar*>(target.pixels), target.width, target.height,
                static_cast<qsizetype>(target.stride) * 4, QImage::Format_RGB32);
   const QString text = text_of(utf8);
@@ -42,6 +42,7 @@ void TextRendererQt::draw_text(MutablePixelView target, int x, int y, std::strin
       line[column] &= 0x00FFFFFFu;
     }
   }
+  return {box.left(), box.top(), box.left() + box.width(), box.top() + box.height()};
 }
 
 }  // namespace sorami::qt

@@ -3,6 +3,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +20,8 @@ constexpr int kShrunkHeight = 32;
 constexpr DWORD kFitSettleMs = 10;
 // Asks the window thread to take the pending title.
 constexpr UINT kTitleMessage = WM_APP + 1;
+// Asks the window thread for a Paint message; posted once for any number of requests.
+constexpr UINT kPaintMessage = WM_APP + 2;
 
 void set_outer_size(HWND window, HWND z_order, int width, int height, UINT flags) {
   SetWindowPos(window, z_order, 0, 0, width, height, SWP_NOMOVE | flags);
@@ -60,8 +63,7 @@ MainWindow::MainWindow(HINSTANCE instance, const WindowDescription& description)
     return;
   }
   ShowWindow(window, SW_SHOWDEFAULT);
-  request_paint();  // a new window is all invalid
-  UpdateWindow(window);
+  request_paint();  // a new window is drawn once
 }
 
 MainWindow::~MainWindow() {
@@ -134,13 +136,14 @@ LRESULT MainWindow::handle_message(HWND window, UINT message, WPARAM w_param, LP
       sink_ = nullptr;
       return 0;
     }
+    case kPaintMessage:
+      if (paint_requested_.exchange(false)) deliver({MessageKind::Paint});
+      return 0;
     case WM_PAINT: {
+      // What was presented or uncovered: copied from the surface last presented.
       PAINTSTRUCT paint{};
       HDC target = BeginPaint(window, &paint);
-      if (paint_requested_.exchange(false)) {
-        deliver({MessageKind::Paint});
-      }
-      copy_to_screen(target);
+      copy_to_screen(target, paint.rcPaint);
       EndPaint(window, &paint);
       return 0;
     }
@@ -197,8 +200,8 @@ void MainWindow::deliver_pointer(MessageKind kind, LPARAM l_param) {
 }
 
 void MainWindow::request_paint() {
-  paint_requested_.store(true);
-  if (HWND window = handle()) InvalidateRect(window, nullptr, TRUE);
+  if (paint_requested_.exchange(true)) return;
+  if (HWND window = handle()) PostMessageW(window, kPaintMessage, 0, 0);
 }
 
 void MainWindow::set_title(std::string_view utf8) {
@@ -234,18 +237,18 @@ ClientSize MainWindow::client_size() const {
   return {client.right - client.left, client.bottom - client.top};
 }
 
-void MainWindow::present(PixelView surface) {
-  keep_surface(surface);
+// The changed rectangle is copied into the DIB section and invalidated; WM_PAINT puts it on the
+// screen.
+void MainWindow::present(PixelView surface, PixelRect changed) {
+  const std::optional<RECT> kept = keep_surface(surface, changed);
   HWND window = handle();
-  if (!window) return;
-  HDC target = GetDC(window);
-  copy_to_screen(target);
-  ReleaseDC(window, target);
+  if (window && kept) InvalidateRect(window, &*kept, FALSE);
 }
 
-// The DIB section takes the surface's size, made anew only when that changes (the layout).
-void MainWindow::keep_surface(PixelView surface) {
-  if (!surface.pixels || surface.width <= 0 || surface.height <= 0) return;
+// The DIB section takes the surface's size, made anew only when that changes (the layout),
+// when all of it is copied; otherwise only the changed rectangle. What was copied, if anything.
+std::optional<RECT> MainWindow::keep_surface(PixelView surface, PixelRect changed) {
+  if (!surface.pixels || surface.width <= 0 || surface.height <= 0) return std::nullopt;
   if (surface.width != surface_width_ || surface.height != surface_height_) {
     if (!surface_context_) surface_context_ = CreateCompatibleDC(nullptr);
     BITMAPINFO info{};
@@ -257,25 +260,33 @@ void MainWindow::keep_surface(PixelView surface) {
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(surface_context_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap) return;
+    if (!bitmap) return std::nullopt;
     SelectObject(surface_context_, bitmap);
     if (surface_bitmap_) DeleteObject(surface_bitmap_);
     surface_bitmap_ = bitmap;
     surface_bits_ = static_cast<std::uint32_t*>(bits);
     surface_width_ = surface.width;
     surface_height_ = surface.height;
+    changed = {0, 0, surface.width, surface.height};
   }
+  const RECT rect{std::max(changed.left, 0), std::max(changed.top, 0),
+                  std::min(changed.right, surface.width), std::min(changed.bottom, surface.height)};
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return std::nullopt;
   GdiFlush();
-  const std::size_t row_bytes = static_cast<std::size_t>(surface.width) * sizeof(std::uint32_t);
-  for (int row = 0; row < surface.height; ++row) {
-    std::memcpy(surface_bits_ + static_cast<std::ptrdiff_t>(row) * surface_width_,
-                surface.pixels + static_cast<std::ptrdiff_t>(row) * surface.stride, row_bytes);
+  const std::size_t row_bytes =
+      static_cast<std::size_t>(rect.right - rect.left) * sizeof(std::uint32_t);
+  for (int row = rect.top; row < rect.bottom; ++row) {
+    std::memcpy(surface_bits_ + static_cast<std::ptrdiff_t>(row) * surface_width_ + rect.left,
+                surface.pixels + static_cast<std::ptrdiff_t>(row) * surface.stride + rect.left,
+                row_bytes);
   }
+  return rect;
 }
 
-void MainWindow::copy_to_screen(HDC target) const {
+void MainWindow::copy_to_screen(HDC target, const RECT& rect) const {
   if (!surface_bitmap_) return;
-  BitBlt(target, 0, 0, surface_width_, surface_height_, surface_context_, 0, 0, SRCCOPY);
+  BitBlt(target, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+         surface_context_, rect.left, rect.top, SRCCOPY);
 }
 
 }  // namespace sorami::win32

@@ -14,10 +14,11 @@
 // - Command from the menu and the accelerators.
 // - The draw-out keys are registered as hot keys of the window, so no other program receives
 //   them; their WM_HOTKEY is dropped, since GetAsyncKeyState still reports the keys.
-// - Paint when a repaint was asked for; an exposure of the window only copies the surface.
+// - Paint when a repaint was asked for (a posted message of our own, one for any number of
+//   requests); an exposure of the window only copies the surface.
 //
-// The surface is copied into a DIB section, which BitBlt puts on the screen, at once when the
-// shell presents it and again at every exposure.
+// The rectangle the shell presents is copied into a DIB section and invalidated; WM_PAINT puts
+// what is invalid, presented or uncovered, on the screen with BitBlt.
 #pragma once
 
 #include <windows.h>
@@ -25,6 +26,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -57,7 +59,7 @@ class MainWindow {
   void fit_client_area(ClientSize size);
   void lower_and_shrink();
   ClientSize client_size() const;
-  void present(PixelView surface);
+  void present(PixelView surface, PixelRect changed);
   // Window thread: replaces the hot keys registered before; a chord another program holds is
   // said once in the log.
   void grab_keys(std::span<const KeyChord> chords);
@@ -68,8 +70,8 @@ class MainWindow {
   LRESULT handle_message(HWND window, UINT message, WPARAM w_param, LPARAM l_param);
   void deliver(const Message& message);
   void deliver_pointer(MessageKind kind, LPARAM l_param);
-  void copy_to_screen(HDC target) const;
-  void keep_surface(PixelView surface);
+  void copy_to_screen(HDC target, const RECT& rect) const;
+  std::optional<RECT> keep_surface(PixelView surface, PixelRect changed);
 
   HINSTANCE instance_;
   std::wstring class_name_;

@@ -71,16 +71,16 @@ TextRendererGdi::~TextRendererGdi() {
   delete gdi_;
 }
 
-void TextRendererGdi::draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
-                                std::uint32_t text_colour, std::uint32_t background_colour) {
+PixelRect TextRendererGdi::draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
+                                     std::uint32_t text_colour, std::uint32_t background_colour) {
   const std::wstring text = wide_of(utf8);
-  if (text.empty()) return;
+  if (text.empty()) return {};
   Gdi& gdi = *gdi_;
   const int length = static_cast<int>(text.size());
   SIZE extent{};
   GetTextExtentPoint32W(gdi.context, text.c_str(), length, &extent);
   gdi.make_room(extent.cx, extent.cy);
-  if (!gdi.bits) return;
+  if (!gdi.bits) return {};
   SetTextColor(gdi.context, colorref_of(text_colour));
   SetBkColor(gdi.context, colorref_of(background_colour));
   SetBkMode(gdi.context, OPAQUE);
@@ -101,6 +101,7 @@ void TextRendererGdi::draw_text(MutablePixelView target, int x, int y, std::stri
         target.pixels + static_cast<std::ptrdiff_t>(y + row) * target.stride + x + left;
     for (int column = left; column < right; ++column) *to++ = *from++ & 0x00FFFFFFu;
   }
+  return {x, y, x + extent.cx, y + extent.cy};
 }
 
 }  // namespace sorami::win32

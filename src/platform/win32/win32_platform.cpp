@@ -187,8 +187,8 @@ void Win32Platform::redraw_menu_bar() {
   if (HWND window = parts_->handle()) DrawMenuBar(window);
 }
 
-void Win32Platform::present(PixelView surface) {
-  if (parts_->window) parts_->window->present(surface);
+void Win32Platform::present(PixelView surface, PixelRect changed) {
+  if (parts_->window) parts_->window->present(surface, changed);
 }
 
 TextRenderer& Win32Platform::text_renderer() {

@@ -9,7 +9,7 @@
 //   physical state whatever window has the focus (the monitor), GetCursorPos.
 // - Injection: SetCursorPos for the pointer, SendInput for the left button.
 // - Main window, menus, dialogs: the monitor's calls need no queue of our own. Repaints
-//   (InvalidateRect) and titles (PostMessageW) return at once; SetWindowPos, which the fit and
+//   (a posted message) and titles (PostMessageW) return at once; SetWindowPos, which the fit and
 //   the shrink use, is handed to the window thread by Windows and waits until applied; the
 //   monitor shows its own message boxes on its own thread, without owner, so nothing it does
 //   waits on the window thread for a person. Once the window is gone every call from the
@@ -66,7 +66,7 @@ class Win32Platform final : public Platform {
   ClientSize client_size() override;
   void set_menu_item_checked(std::span<const int> position_path, bool checked) override;
   void redraw_menu_bar() override;
-  void present(PixelView surface) override;
+  void present(PixelView surface, PixelRect changed) override;
   TextRenderer& text_renderer() override;
 
   ClientSize screen_size() override;

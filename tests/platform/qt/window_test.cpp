@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, TheClientAreaIsExactlyTheSizeAskedFor) {
 TEST_F(MainWindowTest, ThePresentedSurfaceIsOnTheScreenPixelForPixel) {
   platform.fit_client_area({1124, 700});
   const std::vector<std::uint32_t> surface = pattern(1124, 700);
-  platform.present({surface.data(), 1124, 700, 1124});
+  platform.present({surface.data(), 1124, 700, 1124}, {0, 0, 1124, 700});
   const QPoint origin = canvas_origin();
   std::vector<std::uint32_t> screen;
   EXPECT_TRUE(wait_until([&] {
@@ -69,16 +69,25 @@ TEST_F(MainWindowTest, ThePresentedSurfaceIsOnTheScreenPixelForPixel) {
   EXPECT_EQ(x.screen_pixels(origin.x() + 1123, origin.y() + 699, 1, 1).at(0), 0u);
 }
 
-TEST_F(MainWindowTest, PresentingAfterEveryMessageShowsWhatTheHandlerDrew) {
+// Only the rectangle a present names is copied to the screen; the rest keeps what it showed.
+TEST_F(MainWindowTest, APresentShowsItsRectangleOnly) {
   std::vector<std::uint32_t> surface(900 * 528, 0xFFFFFF);
-  platform.present({surface.data(), 900, 528, 900});
-  sink.during = [&](const Message&) { surface[100 * 900 + 200] = 0x0000FF; };
+  platform.present({surface.data(), 900, 528, 900}, {0, 0, 900, 528});
+  const QPoint origin = canvas_origin();
+  ASSERT_TRUE(wait_until(
+      [&] { return x.screen_pixels(origin.x() + 300, origin.y() + 100, 1, 1).at(0) == 0xFFFFFF; }));
+  sink.during = [&](const Message&) {
+    surface[100 * 900 + 200] = 0x0000FF;
+    surface[100 * 900 + 300] = 0x0000FF;
+    platform.present({surface.data(), 900, 528, 900}, {150, 90, 250, 110});
+  };
   Message key{MessageKind::KeyDown};
   key.key = 'B';
   window().deliver(key);
-  const QPoint origin = canvas_origin();
   EXPECT_TRUE(wait_until(
       [&] { return x.screen_pixels(origin.x() + 200, origin.y() + 100, 1, 1).at(0) == 0xFF; }));
+  EXPECT_EQ(x.screen_pixels(origin.x() + 300, origin.y() + 100, 1, 1).at(0), 0xFFFFFFu)
+      << "outside the rectangle";
 }
 
 TEST_F(MainWindowTest, RepaintRequestsBecomeOnePaintMessage) {

@@ -1,0 +1,32 @@
+#include "raster/ink.h"
+
+#include "raster/pixel_rect.h"
+
+namespace sorami {
+
+void fill_row(Surface& surface, int y, int x_begin, int x_end, const Ink& ink) {
+  if (y < 0 || y >= surface.height()) return;
+  const int begin = std::max(x_begin, 0);
+  const int end = std::min(x_end, surface.width());
+  if (begin >= end) return;
+  const MutablePixelView view = surface.mutable_view();
+  const std::size_t start = static_cast<std::size_t>(y) * view.stride;
+  if (ink.into) {
+    std::fill(ink.into->indices() + start + begin, ink.into->indices() + start + end,
+              ink.into->index_of(ink.colour));
+  } else if (ink.backdrop) {
+    for (int x = begin; x < end; ++x) view.pixels[start + x] = ink.backdrop->shown(start + x);
+  } else {
+    std::fill(view.pixels + start + begin, view.pixels + start + end, ink.colour);
+  }
+}
+
+void fill_rect(Surface& surface, int left, int top, int right, int bottom, const Ink& ink) {
+  const PixelRect cut =
+      intersect({left, top, right, bottom}, {0, 0, surface.width(), surface.height()});
+  if (cut.empty()) return;
+  for (int y = cut.top; y < cut.bottom; ++y) fill_row(surface, y, cut.left, cut.right, ink);
+  note_written(surface, cut, ink);
+}
+
+}  // namespace sorami

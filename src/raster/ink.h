@@ -1,0 +1,57 @@
+// What a drawing operation leaves on the pixels it covers: a colour on the surface, what a
+// backdrop shows there, or the colour drawn into a backdrop instead of the surface. Drawing
+// the same shapes again in a backdrop's ink takes back, pixel for pixel, what they drew in a
+// colour.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "raster/backdrop.h"
+#include "raster/surface.h"
+
+namespace sorami {
+
+struct Ink {
+  std::uint32_t colour = 0;
+  const Backdrop* backdrop = nullptr;  // shown instead of the colour
+  Backdrop* into = nullptr;            // takes the colour instead of the surface
+};
+
+// Calls draw with a writer of one pixel, given its address in the surface whose pixels start
+// at `origin`: the one test of the ink is made here, not at every pixel.
+template <typename Draw>
+void with_ink(const Ink& ink, const std::uint32_t* origin, Draw&& draw) {
+  if (ink.into) {
+    std::uint8_t* const indices = ink.into->indices();
+    const std::uint8_t index = ink.into->index_of(ink.colour);
+    draw([indices, index, origin](std::uint32_t* pixel) { indices[pixel - origin] = index; });
+  } else if (ink.backdrop) {
+    const Backdrop& backdrop = *ink.backdrop;
+    draw([&backdrop, origin](std::uint32_t* pixel) {
+      *pixel = backdrop.shown(static_cast<std::size_t>(pixel - origin));
+    });
+  } else {
+    const std::uint32_t colour = ink.colour;
+    draw([colour](std::uint32_t* pixel) { *pixel = colour; });
+  }
+}
+
+// Pixels x_begin <= x < x_end of row y in the ink, cut to the surface; the caller notes what
+// it wrote on the surface.
+void fill_row(Surface& surface, int y, int x_begin, int x_end, const Ink& ink);
+// Pixels left <= x < right, top <= y < bottom in the ink, cut to the surface and noted.
+void fill_rect(Surface& surface, int left, int top, int right, int bottom, const Ink& ink);
+// A pixel off the surface draws nothing, however far off it is.
+inline void set_pixel(Surface& surface, int x, int y, const Ink& ink) {
+  if (x < 0 || y < 0 || x >= surface.width() || y >= surface.height()) return;
+  fill_rect(surface, x, y, x + 1, y + 1, ink);
+}
+
+// Notes a box on the surface as written, unless the ink drew into a backdrop.
+inline void note_written(Surface& surface, PixelRect box, const Ink& ink) {
+  if (!ink.into) surface.note_written(box);
+}
+
+}  // namespace sorami
