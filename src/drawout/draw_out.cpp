@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "document/saturate.h"
+#include "services/canvas_layout.h"
 
 namespace sorami {
 namespace {
@@ -29,7 +30,8 @@ constexpr std::uint32_t kReleasePollMs = 10;
 // False when Esc was pressed while the keys were still held.
 bool wait_for_release(Platform& platform, std::span<const int> keys) {
   const auto any_held = [&] {
-    return std::any_of(keys.begin(), keys.end(), [&](int key) { return platform.key_down_now(key); });
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](int key) { return platform.key_down_now(key); });
   };
   while (any_held()) {
     if (platform.key_down_now(vk::kEscape)) return false;
@@ -40,8 +42,9 @@ bool wait_for_release(Platform& platform, std::span<const int> keys) {
 
 }  // namespace
 
-ReplayCapture capture_from(const Document& document) {
-  return [&document](ReplaySnapshot& snapshot) {
+ReplayCapture capture_from(const Document& document, const ShellState& shell) {
+  return [&document, &shell](ReplaySnapshot& snapshot) {
+    snapshot.portrait = shell.portrait_mode;
     for (int layer = 0; layer < kLayerCount; ++layer) {
       copy_list(document.layer_store[layer], snapshot.layers[layer]);
     }
@@ -174,11 +177,6 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   DrawOutState& state = replay.state;
 
   state.draw_out_running = true;
-  if (services.state.portrait_mode) {
-    services.beep();
-    services.warn(kPortraitRefusal);
-    return;
-  }
   platform.begin_fine_timer();
   const std::uint64_t now = platform.clock_ms();
   if (state.has_run && now < state.last_draw_out_end + kDrawOutGuardMs) {
@@ -191,7 +189,15 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
     platform.end_fine_timer();
     return;
   }
+  // The layout is checked with the snapshot: a layout key pressed while the trigger was still
+  // held has had its effect by now.
   capture(state.snapshot);
+  if (state.snapshot.portrait) {
+    platform.end_fine_timer();
+    services.beep();
+    services.warn(kPortraitRefusal);
+    return;
+  }
   state.snapshot.remembered_pointer = state.remembered_pointer.load();
   state.progress = {
       count_replay_steps(state.snapshot, start_index, start_layer, services.settings.subdivide), 0,
@@ -207,8 +213,12 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   }
 
   services.beep();
-  services.resize_client(services.settings.canvas_width + 100,
-                         services.settings.canvas_height + 100);
+  // The user may have switched the layout while the replay ran.
+  const ClientSize client =
+      canvas_layout(services.settings.canvas_width, services.settings.canvas_height,
+                    services.state.portrait_mode)
+          .client;
+  services.resize_client(client.width, client.height);
   platform.set_title(kWindowTitle);
   state.last_draw_out_end = platform.clock_ms();
   state.has_run = true;

@@ -24,6 +24,7 @@ struct ReplaySnapshot {
   std::array<Vec2, kLayerCount> offsets{};
   Vec2 origin_marker;
   ScreenPoint remembered_pointer;
+  bool portrait = false;  // the layout when the snapshot was taken: a replay is refused in it
 };
 
 struct DrawOutState {
@@ -42,10 +43,11 @@ struct DrawOutState {
   ReplaySnapshot snapshot;
 };
 
-// Fills the snapshot from the model. The caller decides under which hold: the hotkey monitor
+// Fills the snapshot from the model, the layout with it, so that the portrait refusal sees the
+// layout of the layers it would replay. The caller decides under which hold: the hotkey monitor
 // takes the model lock and commits the work buffer in the same hold.
 using ReplayCapture = std::function<void(ReplaySnapshot&)>;
-ReplayCapture capture_from(const Document& document);
+ReplayCapture capture_from(const Document& document, const ShellState& shell);
 
 struct DrawOut {
   Services& services;
@@ -53,7 +55,8 @@ struct DrawOut {
 };
 
 // The whole replay from the start index of the start layer: the guards, the window pushed down
-// and shrunk, the layers, the window restored. (0, 0) starts anew; the resume position resumes.
+// and shrunk, the layers, the window fitted to the layout then in force. (0, 0) starts anew; the
+// resume position resumes.
 // Nothing is injected while any of the trigger's keys is still held (a drag with Shift or Ctrl
 // does something else in a paint program); Esc while waiting for them abandons the replay.
 void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, int start_layer,

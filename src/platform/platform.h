@@ -184,6 +184,11 @@ class Platform {
   virtual bool key_down_at_message(int virtual_key) = 0;
   // The key's physical state now, whatever window has the focus. Any.
   virtual bool key_down_now(int virtual_key) = 0;
+  // How often the key went down since the previous call for the same key (since start-up the
+  // first time), whatever window has the focus, so that a tap between two reads is not lost; a
+  // backend that cannot count reports at most one press, when the key reads down now and did
+  // not at the previous call. Monitor.
+  virtual int key_presses_since_last_read(int virtual_key) = 0;
   // The left mouse button's physical state now. Any.
   virtual bool left_button_down_now() = 0;
   // The pointer's position on the screen. Any.

@@ -15,7 +15,7 @@ void run_draw_out(HotkeyMonitor& m, int function, int start_index, int start_lay
   const ReplayCapture capture = [&m](ReplaySnapshot& snapshot) {
     std::scoped_lock hold(m.lock);
     commit_work_buffer(m.document, m.document.active_layer);
-    capture_from(m.document)(snapshot);
+    capture_from(m.document, m.services.state)(snapshot);
   };
   DrawOut replay{m.services, m.draw_out};
   m.lock.unlock();

@@ -25,6 +25,9 @@ class UnlockingPlatform final : public Platform {
     return inner_.key_down_at_message(virtual_key);
   }
   bool key_down_now(int virtual_key) override { return inner_.key_down_now(virtual_key); }
+  int key_presses_since_last_read(int virtual_key) override {
+    return inner_.key_presses_since_last_read(virtual_key);
+  }
   bool left_button_down_now() override { return inner_.left_button_down_now(); }
   ScreenPoint pointer_position() override { return inner_.pointer_position(); }
   void move_pointer(ScreenPoint position) override { inner_.move_pointer(position); }

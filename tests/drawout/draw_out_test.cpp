@@ -34,7 +34,7 @@ struct Replay : ::testing::Test {
     list.records[list.count++] = {pen, x, y};
   }
   void run(int start_index = 0, int start_layer = 0) {
-    draw_out(replay, capture_from(*document), start_index, start_layer);
+    draw_out(replay, capture_from(*document, shell), start_index, start_layer);
   }
   std::vector<InjectedEvent> moves() const {
     std::vector<InjectedEvent> out;
@@ -184,7 +184,7 @@ TEST_F(Replay, SpeedKeysStopAtTheirBoundsOnlyTowardThem) {
     for (int i = 0; i < 3; ++i) add(0, 0, i, 0);
     const std::uint64_t first_step_done = kStart + 10 + static_cast<std::uint64_t>(c.wait);
     platform.hold_key(c.key, first_step_done, first_step_done + 1);
-    draw_out(r, capture_from(*document), 0, 0);
+    draw_out(r, capture_from(*document, sh), 0, 0);
     std::vector<std::uint64_t> times;
     for (const auto& e : platform.events()) times.push_back(e.time_ms);
     ASSERT_EQ(times.size(), 3u);
@@ -224,6 +224,33 @@ TEST_F(Replay, PortraitModeRefusesWithAMessageAndLeavesTheWindow) {
   EXPECT_EQ(fake.message_boxes()[0].caption, "注意");
   EXPECT_EQ(fake.lower_count(), 0);
   EXPECT_TRUE(fake.fitted_sizes().empty());
+}
+
+// The window thread switches the layout while the trigger is still held, or while the replay
+// runs: the refusal sees the first, the window's fit at the end the second.
+TEST_F(Replay, TheLayoutIsTheOneInForceAtTheSnapshotAndAtTheEnd) {
+  add(0, 0, 1, 1);
+  add(0, 0, 2, 2);
+  fake.hold_key('B', 0, kStart + 50);
+  fake.on_sleep([this](std::uint64_t now) {
+    if (now >= kStart + 20 && now < kStart + 50) shell.portrait_mode = true;
+  });
+  const int keys[] = {'B'};
+  draw_out(replay, capture_from(*document, shell), 0, 0, keys);
+  EXPECT_TRUE(fake.events().empty());
+  ASSERT_EQ(fake.message_boxes().size(), 1u);
+  EXPECT_EQ(fake.message_boxes()[0].text, kPortraitRefusal);
+  EXPECT_EQ(fake.lower_count(), 0);
+  EXPECT_EQ(fake.fine_timer_depth(), 0);
+
+  shell.portrait_mode = false;
+  fake.on_sleep([this](std::uint64_t) {
+    if (!fake.events().empty()) shell.portrait_mode = true;
+  });
+  run();
+  EXPECT_EQ(moves().size(), 2u);
+  EXPECT_EQ(fake.fitted_sizes(), (std::vector<ClientSize>{{900, 900}}))
+      << "switched to portrait during the replay";
 }
 
 TEST_F(Replay, TheWindowGoesDownFirstAndComesBackAtTheCanvasSize) {
@@ -323,7 +350,7 @@ TEST_F(Replay, NothingIsInjectedWhileTheTriggerKeysAreHeld) {
   fake.hold_key(vk::kShift, 0, kStart + 95);
   fake.hold_key('B', 0, kStart + 42);
   const int keys[] = {'B', vk::kShift, vk::kControl};
-  draw_out(replay, capture_from(*document), 0, 0, keys);
+  draw_out(replay, capture_from(*document, shell), 0, 0, keys);
   const auto events = fake.events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_GE(events[0].time_ms, kStart + 95 + 10);
@@ -340,14 +367,14 @@ TEST_F(Replay, EscapeWhileTheTriggerIsHeldAbandonsBeforeAnything) {
   fake.hold_key('N', 0, kStart + 1000);
   fake.hold_key(vk::kEscape, kStart + 30, kStart + 40);
   const int keys[] = {'N'};
-  draw_out(replay, capture_from(*document), 7, 2, keys);
+  draw_out(replay, capture_from(*document, shell), 7, 2, keys);
   EXPECT_TRUE(fake.events().empty());
   EXPECT_EQ(fake.lower_count(), 0);
   EXPECT_EQ(fake.fine_timer_depth(), 0);
   EXPECT_EQ(state->resume_index, 7);
   EXPECT_EQ(state->interrupted_index, 7);
   fake.advance_ms(1000);
-  draw_out(replay, capture_from(*document), 0, 0);
+  draw_out(replay, capture_from(*document, shell), 0, 0);
   EXPECT_EQ(moves().size(), 1u) << "an abandoned replay does not start the 4-second guard";
 }
 

@@ -96,5 +96,39 @@ TEST_F(ThreadsTest, EditingWhileTheMonitorReplaysAndRepairs) {
   EXPECT_GE(releases(), 1u);
 }
 
+// The layout key pressed while B is still held (the replay waits for its release): the
+// refusal sees it, and the window thread's switch does not race with the replay's read.
+TEST_F(ThreadsTest, ALayoutSwitchWhileTheTriggerIsHeldIsRefused) {
+  App app(fake);
+  fake.on_event_loop([&] {
+    stroke(100);
+    const std::uint64_t now = fake.clock_ms();
+    fake.hold_key('B', now, now + 400);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));  // the monitor has seen B
+    fake.deliver_key_down(0x22);                                  // Page Down: portrait
+    ASSERT_TRUE(pump_until([&] { return !fake.message_boxes().empty(); }));
+    command(cmd::kQuit);
+  });
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_TRUE(fake.events().empty());
+  ASSERT_EQ(fake.message_boxes().size(), 1u);
+  EXPECT_EQ(fake.message_boxes()[0].text, kPortraitRefusal);
+}
+
+TEST_F(ThreadsTest, ALayoutSwitchDuringAReplayFitsTheWindowToIt) {
+  App app(fake);
+  fake.on_event_loop([&] {
+    for (int y = 100; y < 200; y += 10) stroke(y);
+    press_draw_out_key();
+    ASSERT_TRUE(pump_until([&] { return fake.lowered(); }));
+    fake.deliver_key_down(0x22);  // Page Down: portrait
+    ASSERT_TRUE(pump_until([&] { return !fake.lowered(); }));
+    command(cmd::kQuit);
+  });
+  EXPECT_EQ(app.run(), 0);
+  ASSERT_FALSE(fake.fitted_sizes().empty());
+  EXPECT_EQ(fake.fitted_sizes().back(), (ClientSize{900, 900}));
+}
+
 }  // namespace
 }  // namespace sorami

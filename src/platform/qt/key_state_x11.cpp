@@ -49,6 +49,15 @@ bool KeyStateX11::key_down_now(int virtual_key) {
   return false;
 }
 
+int KeyStateX11::key_presses_since_last_read(int virtual_key) {
+  if (virtual_key < 0 || virtual_key > 255) return 0;
+  const bool down = key_down_now(virtual_key);
+  bool& was_down = down_at_last_count_[static_cast<std::size_t>(virtual_key)];
+  const bool pressed = down && !was_down;
+  was_down = down;
+  return pressed ? 1 : 0;
+}
+
 bool KeyStateX11::left_button_down_now() {
   return (query_pointer().buttons & Button1Mask) != 0;
 }

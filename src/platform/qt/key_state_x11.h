@@ -4,6 +4,7 @@
 // pointer_position (XQueryPointer), on the calling thread's own X connection.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/platform.h"
@@ -20,6 +21,8 @@ class KeyStateX11 {
   KeyStateX11(XConnections& connections, const Keymap& keymap);
 
   bool key_down_now(int virtual_key);
+  // One press at most: the key reads down and did not at the previous count.
+  int key_presses_since_last_read(int virtual_key);
   bool left_button_down_now();
   ScreenPoint pointer_position();
 
@@ -32,6 +35,7 @@ class KeyStateX11 {
 
   XConnections& connections_;
   const Keymap& keymap_;
+  std::array<bool, 256> down_at_last_count_{};  // the monitor's
 };
 
 }  // namespace sorami::qt

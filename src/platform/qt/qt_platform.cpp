@@ -149,6 +149,10 @@ bool QtPlatform::key_down_now(int virtual_key) {
   return parts_->key_state.key_down_now(virtual_key);
 }
 
+int QtPlatform::key_presses_since_last_read(int virtual_key) {
+  return parts_->key_state.key_presses_since_last_read(virtual_key);
+}
+
 bool QtPlatform::left_button_down_now() {
   return parts_->key_state.left_button_down_now();
 }

@@ -6,6 +6,7 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 
+#include <array>
 #include <thread>
 
 #include "platform/win32/clock.h"
@@ -36,6 +37,8 @@ struct Win32Platform::Parts {
   // Kept until the platform goes, after the monitor has ended: the monitor may still be
   // calling into it while the window is destroyed.
   std::unique_ptr<win32::MainWindow> window;
+  // The monitor's own: each key's state at its previous press count.
+  std::array<bool, 256> down_at_last_count{};
 
   bool on_window_thread() const { return std::this_thread::get_id() == window_thread; }
   HWND handle() const { return window ? window->handle() : nullptr; }
@@ -88,6 +91,20 @@ bool Win32Platform::key_down_at_message(int virtual_key) {
 
 bool Win32Platform::key_down_now(int virtual_key) {
   return is_virtual_key(virtual_key) && pressed(GetAsyncKeyState(virtual_key));
+}
+
+// GetAsyncKeyState's low bit says the key went down since the previous query by anyone, so a
+// tap between two reads is seen unless another program asked in between; a key found down that
+// was up at the previous count is a press whatever the low bit says.
+int Win32Platform::key_presses_since_last_read(int virtual_key) {
+  if (!is_virtual_key(virtual_key)) return 0;
+  const SHORT state = GetAsyncKeyState(virtual_key);
+  bool& was_down = parts_->down_at_last_count[static_cast<std::size_t>(virtual_key)];
+  const bool down = pressed(state);
+  const bool tapped = (static_cast<unsigned short>(state) & 1u) != 0;
+  const bool pressed_again = down && !was_down;
+  was_down = down;
+  return (tapped || pressed_again) ? 1 : 0;
 }
 
 // The physical left button, even when the user has swapped the buttons.
