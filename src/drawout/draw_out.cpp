@@ -86,32 +86,53 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
     return;
   }
   platform.sleep_ms(10);
-  // The first point replayed is its own predecessor.
+  // The first point replayed is its own predecessor; a resume starts at the point before, the
+  // start of the segment that was cut off.
+  const int first = start > 0 && start < n ? start - 1 : start;
   Vec2 previous;
   std::uint8_t previous_pen = 0;
-  if (start < n) {
-    previous = screen_space(snapshot, list.records[start]);
-    previous_pen = list.records[start].pen;
+  if (first < n) {
+    previous = screen_space(snapshot, list.records[first]);
+    previous_pen = list.records[first].pen;
   }
   state.draw_out_running = true;
   if (n == 0) return;
 
   std::int32_t w = settings.wait_ms;
-  bool up_was_held = false;
-  bool down_was_held = false;
   state.pacing_clock = platform.clock_ms();
   state.interrupted_index = 0;
-  const auto step = [&] {
+  const bool beep_each_step = settings.wait_ms >= kDebugWaitMs;
+  // The keys are read after a step's events and before its wait, so that nothing that may
+  // block falls between the wake-up and the next move. Every press counts, however short.
+  // Esc releases the button at once and keeps the point being moved to, whose segment a
+  // resume draws again from its start.
+  const auto step = [&](int moving_to) {
+    for (int k = platform.key_presses_since_last_read(vk::kUp); k > 0; --k) {
+      replay.services.beep();
+      w = std::max(4 * w / 5, kFastestWaitMs);
+    }
+    for (int k = platform.key_presses_since_last_read(vk::kDown); k > 0; --k) {
+      replay.services.beep();
+      w = std::min(5 * w / 4, kSlowestWaitMs);
+    }
+    if (platform.key_presses_since_last_read(vk::kEscape) > 0) {
+      state.draw_out_running = false;
+      set_button(platform, state, false);
+      state.interrupted_index = moving_to;
+      state.resume_index = moving_to;
+      state.resume_layer = layer;
+      return false;
+    }
     pace(platform, state, w);
     note_replay_step(platform, state.progress, kWindowTitle, w);
+    return true;
   };
 
-  for (int i = start; i < n;) {
+  for (int i = first; i < n; ++i) {
     const PointRecord& p = list.records[i];
     const Vec2 c = screen_space(snapshot, p);
     const double dx = c.x - previous.x;
     const double dy = c.y - previous.y;
-    const bool beep_each_step = settings.wait_ms >= kDebugWaitMs;
 
     if (p.pen == previous_pen && p.pen != 0) {
       // Without subdivision a pen-down move is one midpoint and then the point, as the
@@ -124,50 +145,22 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
             pointer_at(previous.x + dx * kd / sd, previous.y + dy * kd / sd, offset));
         set_button(platform, state, true);
         if (beep_each_step) replay.services.beep();
-        step();
+        if (!step(std::max(i, start))) return;
       }
       platform.move_pointer(pointer_at(c.x, c.y, offset));
       set_button(platform, state, true);
       if (beep_each_step) replay.services.beep();
-      step();
     } else {
       platform.move_pointer(pointer_at(c.x, c.y, offset));
       set_button(platform, state, p.pen != 0);
-      step();
     }
+    if (!step(std::max(i, start))) return;
     previous = c;
     previous_pen = p.pen;
-    ++i;
-
-    // Up shortens the wait, Down lengthens it, once per press, for the rest of this layer.
-    const bool up_held = platform.key_down_now(vk::kUp);
-    const bool down_held = platform.key_down_now(vk::kDown);
-    if (up_held && !up_was_held) {
-      replay.services.beep();
-      w = std::max(4 * w / 5, kFastestWaitMs);
-    }
-    if (down_held && !down_was_held) {
-      replay.services.beep();
-      w = 5 * w / 4;
-      if (w > kSlowestWaitMs) w = kSlowestWaitMs;
-    }
-    up_was_held = up_held;
-    down_was_held = down_held;
-
-    if (platform.key_down_now(vk::kEscape)) {
-      state.draw_out_running = false;
-      state.interrupted_index = i;
-      state.resume_index = i;
-      state.resume_layer = layer;
-      set_button(platform, state, false);
-      break;
-    }
   }
-  if (state.draw_out_running) {
-    state.interrupted_index = 0;
-    state.resume_index = 0;
-    state.resume_layer = 0;
-  }
+  state.interrupted_index = 0;
+  state.resume_index = 0;
+  state.resume_layer = 0;
 }
 
 void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, int start_layer,
@@ -184,7 +177,11 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
     services.beep();
     return;
   }
-  if (!wait_for_release(platform, trigger_keys)) {
+  // Presses from before the replay are not for it; Esc pressed while the trigger was held, or
+  // still held, abandons it.
+  for (const int key : {vk::kUp, vk::kDown, vk::kEscape}) platform.key_presses_since_last_read(key);
+  if (!wait_for_release(platform, trigger_keys) ||
+      platform.key_presses_since_last_read(vk::kEscape) > 0 || platform.key_down_now(vk::kEscape)) {
     state.draw_out_running = false;
     platform.end_fine_timer();
     return;

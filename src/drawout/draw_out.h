@@ -59,9 +59,12 @@ struct DrawOut {
 // resume position resumes.
 // Nothing is injected while any of the trigger's keys is still held (a drag with Shift or Ctrl
 // does something else in a paint program); Esc while waiting for them abandons the replay.
+// Esc during the replay is read at every step: the button goes up at once and the point being
+// moved to becomes the resume position.
 void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, int start_layer,
               std::span<const int> trigger_keys = {});
-// One layer of the snapshot from the start index.
+// One layer of the snapshot from the start index; a resume (start > 0) begins one point
+// earlier, so that the segment into the start point is drawn whole.
 void draw_out_layer(DrawOut& replay, int start, int layer);
 // Waits until the next step is due, then advances the pacing clock by exactly the wait.
 void pace(Platform& platform, DrawOutState& state, std::int32_t wait_ms);

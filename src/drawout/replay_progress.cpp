@@ -22,8 +22,9 @@ std::int64_t count_replay_steps(const ReplaySnapshot& snapshot, int start_index,
   for (int layer = start_layer; layer < kLayerCount; ++layer) {
     if (!snapshot.visible[layer]) continue;
     const PointList& list = snapshot.layers[layer];
-    const int start = layer == start_layer ? start_index : 0;
+    int start = layer == start_layer ? start_index : 0;
     if (start >= list.count) continue;
+    if (start > 0) --start;  // a resume starts with the segment it cut off
     const PointRecord* previous = &list.records[start];
     for (int i = start; i < list.count; ++i) {
       const PointRecord& p = list.records[i];

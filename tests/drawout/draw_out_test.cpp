@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
+#include "call_order_platform.h"
 #include "platform/fake/fake_platform.h"
 
 namespace sorami {
@@ -110,36 +113,67 @@ TEST_F(Replay, SubdivisionStepsEveryWholePixelOfTheLongerAxis) {
   EXPECT_EQ(count(Kind::Release), 1);
 }
 
-TEST_F(Replay, EscapeCancelsAndRemembersTheNextPoint) {
+TEST_F(Replay, EscapeCancelsAtOnceAndAResumeRedrawsTheCutSegment) {
   add(0, 0, 1, 1);  // layer 0: one step, so layer 1 starts 10 + 33 + 10 ms after the start
   for (int i = 0; i < 100; ++i) add(1, 1, 100 + i, 100);
   add(2, 0, 900, 900);
   add(3, 0, 900, 900);
   const std::uint64_t layer1 = kStart + 10 + 33 + 10;
-  // Every down point takes two steps; Esc is first seen after point 57.
-  fake.hold_key(vk::kEscape, layer1 + 66 * 58, layer1 + 66 * 58 + 1);
+  // Every down point takes two steps; a 1-ms tap during the midpoint's wait of point 58 is
+  // seen at the next step, the one that reaches 58.
+  fake.hold_key(vk::kEscape, layer1 + 66 * 58 + 5, layer1 + 66 * 58 + 6);
   run();
   EXPECT_EQ(state->resume_layer, 1);
   EXPECT_EQ(state->resume_index, 58);
   EXPECT_EQ(state->interrupted_index, 58);
   EXPECT_FALSE(state->draw_out_running);
   const auto events = fake.events();
-  ASSERT_FALSE(events.empty());
+  ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(events.back().kind, Kind::Release);
-  EXPECT_EQ(events.back().x, 157);
+  EXPECT_EQ(events.back().x, 158);
+  EXPECT_EQ(events.back().time_ms, events[events.size() - 2].time_ms) << "released at once";
+  EXPECT_EQ(events.back().time_ms, layer1 + 66 * 58 + 33);
   for (const auto& e : events) EXPECT_NE(e.x, 900) << "layers 2 and 3 are skipped";
 
-  // Resuming after the guard starts at point 58 as a layer's first point, then layers 2, 3.
+  // Resuming after the guard presses at point 57 and draws 57 to 58 again, then layers 2, 3.
   fake.clear_events();
   fake.advance_ms(kDrawOutGuardMs);
   run(state->resume_index, state->resume_layer);
+  const auto resumed = fake.events();
+  ASSERT_GE(resumed.size(), 4u);
+  EXPECT_EQ(resumed[0], (InjectedEvent{resumed[0].time_ms, Kind::Move, 157, 100}));
+  EXPECT_EQ(resumed[1].kind, Kind::Press);
+  EXPECT_EQ(resumed[1].x, 157);
   const auto m = moves();
-  ASSERT_GE(m.size(), 2u);
-  EXPECT_EQ(m[0].x, 158);
-  EXPECT_EQ(m[1].x, 158);
+  EXPECT_EQ(m[3].x, 158);
   EXPECT_EQ(m[m.size() - 2].x, 900);
   EXPECT_EQ(state->resume_index, 0);
   EXPECT_EQ(state->interrupted_index, 0);
+}
+
+// An 800-pixel side at 200 ms per step with subdivision: Esc stops it within a step, and two
+// taps of Up between two reads speed it up twice.
+TEST_F(Replay, EscapeStopsALongMoveWithinOneStepAndEveryPressCounts) {
+  settings.wait_ms = 200;
+  settings.subdivide = true;
+  add(0, 1, 0, 0);
+  add(0, 1, 800, 0);
+  add(0, 0, 800, 0);
+  const std::uint64_t first_move = kStart + 10;
+  fake.hold_key(vk::kUp, first_move + 50, first_move + 60);
+  fake.hold_key(vk::kUp, first_move + 70, first_move + 80);
+  const std::uint64_t tap = first_move + 200 + 128 + 17;
+  fake.hold_key(vk::kEscape, tap, tap + 1);
+  run();
+  const auto m = moves();
+  ASSERT_GE(m.size(), 4u);
+  EXPECT_EQ(m[1].time_ms - m[0].time_ms, 200u);
+  EXPECT_EQ(m[2].time_ms - m[1].time_ms, 128u) << "two presses between two reads: 160, then 128";
+  const auto events = fake.events();
+  EXPECT_EQ(events.back().kind, Kind::Release);
+  EXPECT_LE(events.back().time_ms, tap + 128);
+  EXPECT_LT(m.size(), 10u);
+  EXPECT_EQ(state->resume_index, 1);
 }
 
 TEST_F(Replay, SpeedKeysChangeTheWaitForTheRestOfTheLayerOnly) {
@@ -378,6 +412,37 @@ TEST_F(Replay, EscapeWhileTheTriggerIsHeldAbandonsBeforeAnything) {
   EXPECT_EQ(moves().size(), 1u) << "an abandoned replay does not start the 4-second guard";
 }
 
+// Between a step's wake-up and its next move the replay makes only calls that return at once:
+// the clock, and the posted title. Key reads, which may ask the X server, come before the wait.
+TEST_F(Replay, NothingThatMayBlockFallsBetweenAWakeUpAndTheNextMove) {
+  CallOrderPlatform platform(fake);
+  Services sv{platform, settings, shell};
+  DrawOut r{sv, *state};
+  settings.subdivide = true;
+  add(0, 0, 0, 0);
+  add(0, 1, 5, 0);
+  add(0, 1, 9, 4);
+  add(0, 0, 9, 4);
+  add(1, 1, 20, 0);
+  add(1, 0, 20, 0);
+  fake.hold_key(vk::kUp, kStart + 40, kStart + 41);
+  draw_out(r, capture_from(*document, shell), 0, 0);
+  const std::set<std::string> at_once = {"clock_ms", "tick_count", "set_title", "request_repaint"};
+  bool awake = false;
+  int wake_ups = 0;
+  for (const std::string& call : platform.calls()) {
+    if (call == "woke") {
+      awake = true;
+      ++wake_ups;
+    } else if (call == "move" || call == "button") {
+      awake = false;
+    } else if (awake && call != "fit" && call != "end_fine_timer" && call != "play_sound") {
+      EXPECT_TRUE(at_once.contains(call)) << call << " after wake-up " << wake_ups;
+    }
+  }
+  EXPECT_GE(wake_ups, 10);
+}
+
 TEST(ReplaySteps, CountsWhatTheReplayPaces) {
   auto snapshot = std::make_unique<ReplaySnapshot>();
   snapshot->visible = {1, 0, 1, 1};
@@ -387,7 +452,8 @@ TEST(ReplaySteps, CountsWhatTheReplayPaces) {
   snapshot->layers[1].count = 5;  // hidden
   EXPECT_EQ(count_replay_steps(*snapshot, 0, 0, false), 1 + 1 + 2 + 2 + 1);
   EXPECT_EQ(count_replay_steps(*snapshot, 0, 0, true), 1 + 1 + 5 + 1 + 1);
-  EXPECT_EQ(count_replay_steps(*snapshot, 4, 0, false), 1);
+  EXPECT_EQ(count_replay_steps(*snapshot, 4, 0, false), 2 + 1)
+      << "a resume starts with the point before, its own predecessor";
   EXPECT_EQ(count_replay_steps(*snapshot, 5, 0, false), 0);
 }
 

@@ -52,6 +52,21 @@ TEST_F(KeyStateNow, TheMouseButtonsComeFromThePointersMask) {
   x.button(3, false);
 }
 
+// A press is counted once, by the first read that finds the key down.
+TEST_F(KeyStateNow, APressIsCountedOnceSinceTheLastRead) {
+  EXPECT_EQ(platform.key_presses_since_last_read(0x1B), 0);
+  x.key(XK_Escape, true);
+  EXPECT_EQ(platform.key_presses_since_last_read(0x1B), 1);
+  EXPECT_EQ(platform.key_presses_since_last_read(0x1B), 0) << "still held: the same press";
+  x.key(XK_Escape, false);
+  EXPECT_EQ(platform.key_presses_since_last_read(0x1B), 0);
+  x.key(XK_Escape, true);
+  x.key(XK_Escape, false);
+  x.key(XK_Escape, true);
+  EXPECT_GE(platform.key_presses_since_last_read(0x1B), 1);
+  x.key(XK_Escape, false);
+}
+
 // The monitor reads the keyboard and moves the pointer on a connection of its own.
 TEST_F(KeyStateNow, AnotherThreadReadsAndMovesOnItsOwnConnection) {
   x.key(XK_n, true);
