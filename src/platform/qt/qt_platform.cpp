@@ -21,6 +21,7 @@
 #include "platform/qt/key_state_x11.h"
 #include "platform/qt/keymap_x11.h"
 #include "platform/qt/main_window.h"
+#include "platform/qt/raw_input_x11.h"
 #include "platform/qt/sound_sdl.h"
 #include "platform/qt/text_renderer_qt.h"
 #include "platform/qt/utf8_text.h"
@@ -59,6 +60,16 @@ std::unique_ptr<QApplication> start_qt(qt::XConnections& connections, int& argc,
   return application;
 }
 
+// SORAMI_KEY_STATE=query asks the server at every read even where XInput2 is there (for
+// comparison, and as a way out should the raw events misbehave on some server).
+std::unique_ptr<qt::RawInputX11> start_raw_input() {
+  if (qEnvironmentVariable("SORAMI_KEY_STATE") == QStringLiteral("query")) {
+    std::fputs("Sorami: SORAMI_KEY_STATE=query: the key state is asked of the X server.\n", stderr);
+    return nullptr;
+  }
+  return qt::RawInputX11::start();
+}
+
 }  // namespace
 
 struct QtPlatform::Parts {
@@ -67,6 +78,7 @@ struct QtPlatform::Parts {
   QTranslator translator;  // the Japanese texts of Qt's own buttons and dialogs
   qt::GuiThreadCalls calls;
   qt::Keymap keymap;
+  std::unique_ptr<qt::RawInputX11> raw_input;  // null: the key state is asked of the server
   qt::KeyStateX11 key_state;
   qt::InjectionX11 injection;
   qt::SoundSdl sound;
@@ -81,7 +93,8 @@ struct QtPlatform::Parts {
   Parts(int& argc, char** argv)
       : application(start_qt(connections, argc, argv)),
         keymap(qt::read_keyboard_mapping(connections.for_this_thread())),
-        key_state(connections, keymap),
+        raw_input(start_raw_input()),
+        key_state(connections, keymap, raw_input.get()),
         injection(connections) {
     if (translator.load(QStringLiteral("qtbase_ja"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -165,7 +178,11 @@ void QtPlatform::move_pointer(ScreenPoint position) {
   parts_->injection.move_pointer(position);
 }
 
+// Announced first, so that the raw-event thread knows the press or release for ours.
 void QtPlatform::set_left_button(bool down) {
+  if (parts_->raw_input && parts_->injection.available()) {
+    parts_->raw_input->announce_injected_button(down);
+  }
   parts_->injection.set_left_button(down);
 }
 
