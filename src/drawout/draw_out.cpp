@@ -102,10 +102,32 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
   state.pacing_clock = platform.clock_ms();
   state.interrupted_index = 0;
   const bool beep_each_step = settings.wait_ms >= kDebugWaitMs;
-  // The keys are read after a step's events and before its wait, so that nothing that may
-  // block falls between the wake-up and the next move. Every press counts, however short.
-  // Esc releases the button at once and keeps the point being moved to, whose segment a
-  // resume draws again from its start.
+  ScreenPoint sent;  // where the replay last put the pointer
+  const auto move_to = [&](ScreenPoint position) {
+    platform.move_pointer(position);
+    sent = position;
+  };
+  const auto stop = [&](ReplayStop reason, int moving_to) {
+    state.draw_out_running = false;
+    set_button(platform, state, false);
+    state.stopped_by = reason;
+    state.interrupted_index = moving_to;
+    state.resume_index = moving_to;
+    state.resume_layer = layer;
+    if (reason == ReplayStop::UserMouse) replay.services.beep();
+  };
+  // The pointer away from where the replay put it, or the button pressed while the replay has
+  // it up: the user has taken the mouse.
+  const auto user_took_mouse = [&] {
+    const ScreenPoint now = platform.pointer_position();
+    const bool moved = std::abs(now.x - sent.x) >= kUserMoveTolerancePx ||
+                       std::abs(now.y - sent.y) >= kUserMoveTolerancePx;
+    return moved || (!state.button_down && platform.left_button_down_now());
+  };
+  // The keys are read after a step's events and before its wait, and the user-mouse check is
+  // made just before the deadline, so that nothing that may block falls between the wake-up
+  // and the next move. Every press counts, however short. A stop releases the button at once
+  // and keeps the point being moved to, whose segment a resume draws again from its start.
   const auto step = [&](int moving_to) {
     for (int k = platform.key_presses_since_last_read(vk::kUp); k > 0; --k) {
       replay.services.beep();
@@ -116,12 +138,22 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
       w = std::min(5 * w / 4, kSlowestWaitMs);
     }
     if (platform.key_presses_since_last_read(vk::kEscape) > 0) {
-      state.draw_out_running = false;
-      set_button(platform, state, false);
-      state.interrupted_index = moving_to;
-      state.resume_index = moving_to;
-      state.resume_layer = layer;
+      stop(ReplayStop::Escape, moving_to);
       return false;
+    }
+    if (state.stop_requested) {
+      stop(ReplayStop::Closing, moving_to);
+      return false;
+    }
+    if (settings.pause_when_user_takes_mouse) {
+      const std::uint64_t deadline = state.pacing_clock + static_cast<std::uint64_t>(w);
+      if (platform.clock_ms() + kUserCheckLeadMs < deadline) {
+        platform.sleep_until_ms(deadline - kUserCheckLeadMs);
+      }
+      if (user_took_mouse()) {
+        stop(ReplayStop::UserMouse, moving_to);
+        return false;
+      }
     }
     pace(platform, state, w);
     note_replay_step(platform, state.progress, kWindowTitle, w);
@@ -141,17 +173,16 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
       for (std::int64_t k = 1; k < steps; ++k) {
         const double kd = static_cast<double>(k);
         const double sd = static_cast<double>(steps);
-        platform.move_pointer(
-            pointer_at(previous.x + dx * kd / sd, previous.y + dy * kd / sd, offset));
+        move_to(pointer_at(previous.x + dx * kd / sd, previous.y + dy * kd / sd, offset));
         set_button(platform, state, true);
         if (beep_each_step) replay.services.beep();
         if (!step(std::max(i, start))) return;
       }
-      platform.move_pointer(pointer_at(c.x, c.y, offset));
+      move_to(pointer_at(c.x, c.y, offset));
       set_button(platform, state, true);
       if (beep_each_step) replay.services.beep();
     } else {
-      platform.move_pointer(pointer_at(c.x, c.y, offset));
+      move_to(pointer_at(c.x, c.y, offset));
       set_button(platform, state, p.pen != 0);
     }
     if (!step(std::max(i, start))) return;
@@ -169,7 +200,9 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   Platform& platform = services.platform;
   DrawOutState& state = replay.state;
 
+  if (state.stop_requested) return;
   state.draw_out_running = true;
+  state.stopped_by = ReplayStop::None;
   platform.begin_fine_timer();
   const std::uint64_t now = platform.clock_ms();
   if (state.has_run && now < state.last_draw_out_end + kDrawOutGuardMs) {

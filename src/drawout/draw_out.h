@@ -27,7 +27,18 @@ struct ReplaySnapshot {
   bool portrait = false;  // the layout when the snapshot was taken: a replay is refused in it
 };
 
+// Why the last replay stopped before its end.
+enum class ReplayStop : std::uint8_t {
+  None,
+  Escape,     // the user's Esc
+  UserMouse,  // the user moved the pointer or pressed the button: a pause, as at Esc
+  Closing,    // the program is shutting down
+};
+
 struct DrawOutState {
+  // Set by the shut-down: a running replay stops as at Esc, and no replay starts any more.
+  std::atomic<bool> stop_requested{false};
+  std::atomic<ReplayStop> stopped_by{ReplayStop::None};
   // Shared with the window thread, which shows and clears them.
   std::atomic<bool> draw_out_running{false};
   std::atomic<ScreenPoint> remembered_pointer{ScreenPoint{}};
@@ -74,6 +85,12 @@ void set_button(Platform& platform, DrawOutState& state, bool down);
 // Seconds a replay of all points takes at the configured wait: two steps per point.
 std::int32_t duration_estimate_sec(std::int32_t total_points, std::int32_t wait_ms);
 std::string duration_estimate_text(std::int32_t total_points, std::int32_t wait_ms);
+
+// The pointer found this far or farther from where the replay put it was moved by the user.
+inline constexpr int kUserMoveTolerancePx = 4;
+// The user-mouse check is made this long before a step's deadline, so that the server's answer
+// never delays the next move.
+inline constexpr std::uint64_t kUserCheckLeadMs = 1;
 
 // A replay may not start within this long of the previous replay's end.
 inline constexpr std::uint64_t kDrawOutGuardMs = 4000;

@@ -6,6 +6,12 @@
 #include "document/saturate.h"
 
 namespace sorami {
+
+std::string user_mouse_pause_title(const KeyBindingTable& bindings) {
+  return std::string(kWindowTitle) + std::string(kUserMousePauseText) +
+         key_display_text(bindings, key_function::kResumeDrawOut);
+}
+
 namespace {
 
 // Runs one replay without the model lock. Its snapshot is taken with the work buffer committed
@@ -20,6 +26,9 @@ void run_draw_out(HotkeyMonitor& m, int function, int start_index, int start_lay
   DrawOut replay{m.services, m.draw_out};
   m.lock.unlock();
   draw_out(replay, capture, start_index, start_layer, trigger_keys);
+  if (m.draw_out.stopped_by == ReplayStop::UserMouse) {
+    m.services.platform.set_title(user_mouse_pause_title(m.bindings));
+  }
   m.services.platform.sleep_ms(kAfterDrawOutPauseMs);
   m.lock.lock();
 }

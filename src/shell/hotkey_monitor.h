@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "document/document.h"
 #include "document/recorder.h"
@@ -28,6 +30,11 @@ inline constexpr int kDrawOut = 0;
 inline constexpr int kResumeDrawOut = 32;
 inline constexpr int kDrawOutAtSamePlace = 39;
 }  // namespace key_function
+
+// The title after the user took the mouse during a replay: paused, and the key that resumes.
+inline constexpr std::string_view kUserMousePauseText =
+    " 一時停止：マウスが動かされました。再開は ";
+std::string user_mouse_pause_title(const KeyBindingTable& bindings);
 
 // What the monitor shares with the window thread; everything but the atomics is touched only
 // under the model lock.

@@ -45,6 +45,9 @@ void load_settings(Settings& settings, const ProfileFile& system_ini) {
   settings.eraser_index =
       clamped_row(read_number(system_ini, "menu", kEraserKey, "2"), kEraserTable);
   settings.eraser_half_size = kEraserTable[settings.eraser_index];
+
+  settings.pause_when_user_takes_mouse =
+      read_number(system_ini, kSafetySection, kUserMouseKey, "1") != 0;
 }
 
 void load_settings(Settings& settings, Platform& platform, const std::filesystem::path& folder) {

@@ -1,4 +1,5 @@
-// system.ini: the canvas size, the pen width, the recorder threshold and the five menu choices.
+// system.ini: the canvas size, the pen width, the recorder threshold, the five menu choices and
+// the replay's fail-safes.
 // Read once at start-up; the menu commands write their choice back at once.
 #pragma once
 
@@ -41,6 +42,11 @@ inline constexpr std::string_view kSpeedKey = "HAYASA";
 inline constexpr std::string_view kRotationKey = "KAITEN";
 inline constexpr std::string_view kHatchKey = "NURI";
 inline constexpr std::string_view kEraserKey = "KESI";
+
+// The replay's fail-safes, section "safety": 0 turns one off, any other number (and an absent
+// key) leaves it on. MOUSE: the user moving the pointer or pressing the button pauses a replay.
+inline constexpr std::string_view kSafetySection = "safety";
+inline constexpr std::string_view kUserMouseKey = "MOUSE";
 
 // Writes the row as one decimal digit under the key in section "menu", durable at once.
 void write_menu_setting(Platform& platform, std::string_view key, int row,

@@ -176,6 +176,54 @@ TEST_F(Replay, EscapeStopsALongMoveWithinOneStepAndEveryPressCounts) {
   EXPECT_EQ(state->resume_index, 1);
 }
 
+// The user moves the pointer away during a step's wait, or presses the button while the
+// replay has it up: the replay pauses before its next move, as at Esc, with a beep; with the
+// fail-safe off it runs on.
+TEST_F(Replay, TheUserTakingTheMousePausesTheReplayWithinOneStep) {
+  const struct {
+    const char* what;
+    bool enabled;
+    ScreenPoint pointer_to;  // where the user puts the pointer at the time
+    bool presses;
+  } cases[] = {
+      {"moved away", true, {500, 500}, false},
+      {"moved by less than the tolerance", true, {103, 100}, false},
+      {"button pressed", true, {}, true},
+      {"moved away, fail-safe off", false, {500, 500}, false},
+  };
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    platform.set_clock_ms(kStart);
+    Settings s;
+    s.pause_when_user_takes_mouse = c.enabled;
+    ShellState sh;
+    sh.beep_sound.assign(64, std::byte{1});
+    Services sv{platform, s, sh};
+    auto st = std::make_unique<DrawOutState>();
+    DrawOut r{sv, *st};
+    auto doc = std::make_unique<Document>();
+    PointList& list = doc->layer_store[0];
+    for (int i = 0; i < 20; ++i) list.records[list.count++] = {0, 100.0, 100.0};  // pen up
+    const std::uint64_t user_at = kStart + 10 + 33 * 5 + 7;
+    if (c.presses) {
+      platform.hold_left_button(user_at, user_at + 500);
+    } else {
+      platform.on_sleep([&, moved = false](std::uint64_t now) mutable {
+        if (moved || now < user_at) return;
+        platform.set_pointer_position(c.pointer_to);
+        moved = true;
+      });
+    }
+    draw_out(r, capture_from(*doc, sh), 0, 0);
+    const auto events = platform.events();
+    const bool pauses = c.enabled && (c.presses || c.pointer_to.x == 500);
+    EXPECT_EQ(events.size(), pauses ? 6u : 20u) << c.what;
+    EXPECT_EQ(st->stopped_by, pauses ? ReplayStop::UserMouse : ReplayStop::None) << c.what;
+    EXPECT_EQ(st->resume_index, pauses ? 5 : 0) << c.what;
+    EXPECT_EQ(platform.sounds().size(), pauses ? 2u : 1u) << c.what << ": the pause beeps";
+  }
+}
+
 TEST_F(Replay, SpeedKeysChangeTheWaitForTheRestOfTheLayerOnly) {
   for (int i = 0; i < 10; ++i) add(0, 0, i, 0);
   for (int i = 0; i < 3; ++i) add(1, 0, i, 0);
@@ -413,7 +461,8 @@ TEST_F(Replay, EscapeWhileTheTriggerIsHeldAbandonsBeforeAnything) {
 }
 
 // Between a step's wake-up and its next move the replay makes only calls that return at once:
-// the clock, and the posted title. Key reads, which may ask the X server, come before the wait.
+// the clock, and the posted title. Key reads and the user-mouse check, which may ask the X
+// server, come before the last wait.
 TEST_F(Replay, NothingThatMayBlockFallsBetweenAWakeUpAndTheNextMove) {
   CallOrderPlatform platform(fake);
   Services sv{platform, settings, shell};
@@ -428,19 +477,25 @@ TEST_F(Replay, NothingThatMayBlockFallsBetweenAWakeUpAndTheNextMove) {
   fake.hold_key(vk::kUp, kStart + 40, kStart + 41);
   draw_out(r, capture_from(*document, shell), 0, 0);
   const std::set<std::string> at_once = {"clock_ms", "tick_count", "set_title", "request_repaint"};
+  // The calls since the last wake-up, checked when the next move comes.
+  std::vector<std::string> since_wake;
   bool awake = false;
   int wake_ups = 0;
   for (const std::string& call : platform.calls()) {
     if (call == "woke") {
       awake = true;
-      ++wake_ups;
+      since_wake.clear();
     } else if (call == "move" || call == "button") {
+      if (awake) ++wake_ups;
+      for (const std::string& c : since_wake) {
+        EXPECT_TRUE(at_once.contains(c)) << c << " before move " << wake_ups;
+      }
       awake = false;
-    } else if (awake && call != "fit" && call != "end_fine_timer" && call != "play_sound") {
-      EXPECT_TRUE(at_once.contains(call)) << call << " after wake-up " << wake_ups;
+    } else if (awake) {
+      since_wake.push_back(call);
     }
   }
-  EXPECT_GE(wake_ups, 10);
+  EXPECT_GE(wake_ups, 8);
 }
 
 TEST(ReplaySteps, CountsWhatTheReplayPaces) {

@@ -47,6 +47,11 @@ struct ThreadsTest : ::testing::Test {
     const std::uint64_t now = fake.clock_ms();
     fake.hold_key('B', now, now + 150);
   }
+  std::size_t presses() const {
+    std::size_t n = 0;
+    for (const auto& e : fake.events()) n += e.kind == InjectedEvent::Kind::Press;
+    return n;
+  }
   std::size_t releases() const {
     std::size_t n = 0;
     for (const auto& e : fake.events()) n += e.kind == InjectedEvent::Kind::Release;
@@ -54,7 +59,7 @@ struct ThreadsTest : ::testing::Test {
   }
 };
 
-TEST_F(ThreadsTest, QuittingDuringAReplayWaitsForItsEnd) {
+TEST_F(ThreadsTest, QuittingDuringAReplayStopsItWithTheButtonUp) {
   App app(fake);
   fake.on_event_loop([&] {
     for (int y = 100; y < 200; y += 10) stroke(y);
@@ -65,7 +70,11 @@ TEST_F(ThreadsTest, QuittingDuringAReplayWaitsForItsEnd) {
   EXPECT_EQ(app.run(), 0);
   EXPECT_FALSE(fake.window_open());
   EXPECT_TRUE(app.model().shell.monitor_ended);
-  EXPECT_EQ(releases(), 10u) << "the replay ran to its end";
+  EXPECT_LT(releases(), 10u) << "the replay stopped before its end";
+  const auto events = fake.events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(presses(), releases()) << "the button is up";
+  EXPECT_EQ(app.model().draw_out.stopped_by, ReplayStop::Closing);
 }
 
 TEST_F(ThreadsTest, EditingWhileTheMonitorReplaysAndRepairs) {

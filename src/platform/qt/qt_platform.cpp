@@ -23,6 +23,7 @@
 #include "platform/qt/main_window.h"
 #include "platform/qt/raw_input_x11.h"
 #include "platform/qt/sound_sdl.h"
+#include "platform/qt/termination_signals.h"
 #include "platform/qt/text_renderer_qt.h"
 #include "platform/qt/utf8_text.h"
 #include "platform/qt/x_connections.h"
@@ -73,6 +74,7 @@ std::unique_ptr<qt::RawInputX11> start_raw_input() {
 }  // namespace
 
 struct QtPlatform::Parts {
+  qt::TerminationSignals termination;  // first: before any thread is made
   qt::XConnections connections;
   std::unique_ptr<QApplication> application;
   QTranslator translator;  // the Japanese texts of Qt's own buttons and dialogs
@@ -122,7 +124,16 @@ struct QtPlatform::Parts {
   }
 };
 
-QtPlatform::QtPlatform(int& argc, char** argv) : parts_(std::make_unique<Parts>(argc, argv)) {}
+// A signal closes the window as the user would; without a window it ends the loop.
+QtPlatform::QtPlatform(int& argc, char** argv) : parts_(std::make_unique<Parts>(argc, argv)) {
+  parts_->termination.watch([this] {
+    if (parts_->window) {
+      destroy_main_window();
+    } else {
+      QCoreApplication::quit();
+    }
+  });
+}
 
 QtPlatform::~QtPlatform() = default;
 
