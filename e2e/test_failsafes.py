@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The replay's fail-safes with the real program into mtPaint: the user moving the mouse during
 a replay pauses it within a step, with the title saying so; SIGTERM and SIGINT during a replay
-end the program in order. After each, the pointer's left button is up."""
+end the program in order. After each, the pointer's left button is up. The X server killed
+during a replay: the program leaves with code 1, never by a crash."""
 
 import ctypes
 import os
@@ -80,11 +81,29 @@ def signal_ends_in_order(x, sig):
     paint.stop()
 
 
+def server_goes_away(runs):
+    codes = []
+    for run in range(runs):
+        x = XSession()
+        with x:
+            _, sorami = start_replay(x)
+            time.sleep(0.1 * run)
+            x.server.kill()
+            try:
+                codes.append(sorami.process.wait(timeout=10))
+            except Exception:  # noqa: BLE001 - a hang is the failure reported below
+                codes.append(None)
+                sorami.process.kill()
+    print(f"     exit codes with the server killed during a replay: {codes}", flush=True)
+    check(all(code == 1 for code in codes), "the program leaves in order when the X server goes")
+
+
 def main():
     with XSession() as x:
         user_takes_the_mouse(x)
         signal_ends_in_order(x, signal.SIGTERM)
         signal_ends_in_order(x, signal.SIGINT)
+    server_goes_away(5)
     finish()
 
 

@@ -8,7 +8,10 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QTranslator>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -63,12 +66,24 @@ std::unique_ptr<QApplication> start_qt(qt::XConnections& connections, int& argc,
 
 // SORAMI_KEY_STATE=query asks the server at every read even where XInput2 is there (for
 // comparison, and as a way out should the raw events misbehave on some server).
-std::unique_ptr<qt::RawInputX11> start_raw_input() {
+std::unique_ptr<qt::RawInputX11> start_raw_input(qt::XConnections& connections) {
   if (qEnvironmentVariable("SORAMI_KEY_STATE") == QStringLiteral("query")) {
     std::fputs("Sorami: SORAMI_KEY_STATE=query: the key state is asked of the X server.\n", stderr);
     return nullptr;
   }
-  return qt::RawInputX11::start();
+  return qt::RawInputX11::start(connections);
+}
+
+// Qt ends the process with exit() from whichever thread sees the X server go, while the
+// monitor may be replaying: the static objects would be destroyed under it. While a platform
+// exists, an exit() is that, and the process leaves at once instead (the button went with the
+// server). The one piece of process state here, since exit() hands its handlers nothing.
+std::atomic<bool> platform_alive{false};
+
+void leave_at_once_while_alive() {
+  if (!platform_alive.load()) return;
+  std::fputs("Sorami: the X server went away; leaving.\n", stderr);
+  std::_Exit(1);
 }
 
 }  // namespace
@@ -92,12 +107,17 @@ struct QtPlatform::Parts {
   bool loop_ended = false;
   int exit_code = 0;
 
-  Parts(int& argc, char** argv)
-      : application(start_qt(connections, argc, argv)),
+  // A lost server closes the window on the window thread, so the program ends as when the
+  // user quits.
+  Parts(QtPlatform& platform, int& argc, char** argv)
+      : connections(
+            [this, &platform] { calls.post([&platform] { platform.destroy_main_window(); }); }),
+        application(start_qt(connections, argc, argv)),
         keymap(qt::read_keyboard_mapping(connections.for_this_thread())),
-        raw_input(start_raw_input()),
+        raw_input(start_raw_input(connections)),
         key_state(connections, keymap, raw_input.get()),
         injection(connections) {
+    platform_alive = true;
     if (translator.load(QStringLiteral("qtbase_ja"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
       QApplication::installTranslator(&translator);
@@ -114,6 +134,7 @@ struct QtPlatform::Parts {
   }
 
   ~Parts() {
+    platform_alive = false;
     calls.close();
     delete window.data();
     delete retired.data();
@@ -125,7 +146,8 @@ struct QtPlatform::Parts {
 };
 
 // A signal closes the window as the user would; without a window it ends the loop.
-QtPlatform::QtPlatform(int& argc, char** argv) : parts_(std::make_unique<Parts>(argc, argv)) {
+QtPlatform::QtPlatform(int& argc, char** argv)
+    : parts_(std::make_unique<Parts>(*this, argc, argv)) {
   parts_->termination.watch([this] {
     if (parts_->window) {
       destroy_main_window();
@@ -221,6 +243,10 @@ bool QtPlatform::create_main_window(const WindowDescription& description) {
 
 int QtPlatform::run_event_loop() {
   Parts& parts = *parts_;
+  // Registered as late as can be: exit() runs it before the destructors of what was made
+  // before it, which is everything Qt and the shell have made by now.
+  static std::once_flag registered;
+  std::call_once(registered, [] { std::atexit(leave_at_once_while_alive); });
   if (!parts.loop_ended) parts.exit_code = QApplication::exec();
   parts.loop_ended = false;
   return parts.exit_code;

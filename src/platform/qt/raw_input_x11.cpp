@@ -41,9 +41,10 @@ bool take_one(std::atomic<int>& announced) {
 
 }  // namespace
 
-std::unique_ptr<RawInputX11> RawInputX11::start() {
+std::unique_ptr<RawInputX11> RawInputX11::start(XConnections& connections) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return nullptr;
+  connections.watch(display);
   int opcode = 0;
   if (!has_xinput22(display, opcode)) {
     XCloseDisplay(display);
@@ -56,11 +57,17 @@ std::unique_ptr<RawInputX11> RawInputX11::start() {
     log_fallback("no pipe for the key-state thread");
     return nullptr;
   }
-  return std::unique_ptr<RawInputX11>(new RawInputX11(display, opcode, wake[0], wake[1]));
+  return std::unique_ptr<RawInputX11>(
+      new RawInputX11(connections, display, opcode, wake[0], wake[1]));
 }
 
-RawInputX11::RawInputX11(Display* display, int opcode, int wake_read, int wake_write)
-    : display_(display), opcode_(opcode), wake_read_(wake_read), wake_write_(wake_write) {
+RawInputX11::RawInputX11(XConnections& connections, Display* display, int opcode, int wake_read,
+                         int wake_write)
+    : connections_(connections),
+      display_(display),
+      opcode_(opcode),
+      wake_read_(wake_read),
+      wake_write_(wake_write) {
   // Select first, then seed: a key pressed in between is seen by both, never by neither.
   unsigned char mask_bits[XIMaskLen(XI_LASTEVENT)] = {};
   XISetMask(mask_bits, XI_RawKeyPress);
@@ -151,7 +158,8 @@ void RawInputX11::handle(int evtype, int source_device, int detail, int flags) {
 
 void RawInputX11::run() {
   pollfd waits[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_read_, POLLIN, 0}};
-  for (;;) {
+  // A lost server leaves the table as it was last seen; the program is closing then.
+  while (!connections_.server_lost()) {
     while (XPending(display_) > 0) {
       XEvent event;
       XNextEvent(display_, &event);
@@ -162,6 +170,7 @@ void RawInputX11::run() {
       handle(cookie->evtype, raw->sourceid, raw->detail, raw->flags);
       XFreeEventData(display_, cookie);
     }
+    if (connections_.server_lost()) return;
     if (poll(waits, 2, -1) < 0) continue;
     if (waits[1].revents) return;
   }

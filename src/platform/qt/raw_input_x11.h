@@ -16,14 +16,17 @@
 #include <memory>
 #include <thread>
 
+#include "platform/qt/x_connections.h"
+
 struct _XDisplay;
 
 namespace sorami::qt {
 
 class RawInputX11 {
  public:
-  // Starts the thread; nullptr (and a line in the log, once) when the server has no XInput2 2.2.
-  static std::unique_ptr<RawInputX11> start();
+  // Starts the thread on a connection that the connections watch for the server's loss;
+  // nullptr (and a line in the log, once) when the server has no XInput2 2.2.
+  static std::unique_ptr<RawInputX11> start(XConnections& connections);
   ~RawInputX11();  // stops the thread and closes its connection
   RawInputX11(const RawInputX11&) = delete;
   RawInputX11& operator=(const RawInputX11&) = delete;
@@ -38,11 +41,13 @@ class RawInputX11 {
   void announce_injected_button(bool down);
 
  private:
-  RawInputX11(_XDisplay* display, int opcode, int wake_read, int wake_write);
+  RawInputX11(XConnections& connections, _XDisplay* display, int opcode, int wake_read,
+              int wake_write);
   void run();
   void handle(int evtype, int source_device, int detail, int flags);
   bool is_xtest_device(int device) const;
 
+  const XConnections& connections_;
   _XDisplay* display_;
   const int opcode_;
   const int wake_read_;
