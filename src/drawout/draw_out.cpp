@@ -42,6 +42,19 @@ bool wait_for_release(Platform& platform, std::span<const int> keys) {
 
 }  // namespace
 
+bool leaves_screen(const ReplaySnapshot& snapshot, const ScreenArea& screen, int start_index,
+                   int start_layer) {
+  for (int layer = start_layer; layer < kLayerCount; ++layer) {
+    if (!snapshot.visible[layer]) continue;
+    const PointList& list = snapshot.layers[layer];
+    for (int i = layer == start_layer ? start_index : 0; i < list.count; ++i) {
+      const Vec2 c = screen_space(snapshot, list.records[i]);
+      if (!screen.contains(pointer_at(c.x, c.y, snapshot.offsets[layer]))) return true;
+    }
+  }
+  return false;
+}
+
 ReplayCapture capture_from(const Document& document, const ShellState& shell) {
   return [&document, &shell](ReplaySnapshot& snapshot) {
     snapshot.portrait = shell.portrait_mode;
@@ -85,7 +98,10 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
     state.interrupted_index = 0;
     return;
   }
+  const ScreenArea screen = platform.screen_area();
   platform.sleep_ms(10);
+  const bool lift_off_screen = settings.lift_pen_off_screen;
+  const auto on_screen = [&](ScreenPoint p) { return !lift_off_screen || screen.contains(p); };
   // The first point replayed is its own predecessor; a resume starts at the point before, the
   // start of the segment that was cut off.
   const int first = start > 0 && start < n ? start - 1 : start;
@@ -106,6 +122,17 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
   const auto move_to = [&](ScreenPoint position) {
     platform.move_pointer(position);
     sent = position;
+  };
+  // A pen-down move toward a position off the screen lifts the pen first, since the pointer
+  // would stop at the edge and draw along it; the pen goes down again where the path returns.
+  const auto draw_to = [&](ScreenPoint position) {
+    if (on_screen(position)) {
+      move_to(position);
+      set_button(platform, state, true);
+    } else {
+      set_button(platform, state, false);
+      move_to(position);
+    }
   };
   const auto stop = [&](ReplayStop reason, int moving_to) {
     state.draw_out_running = false;
@@ -173,17 +200,16 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
       for (std::int64_t k = 1; k < steps; ++k) {
         const double kd = static_cast<double>(k);
         const double sd = static_cast<double>(steps);
-        move_to(pointer_at(previous.x + dx * kd / sd, previous.y + dy * kd / sd, offset));
-        set_button(platform, state, true);
+        draw_to(pointer_at(previous.x + dx * kd / sd, previous.y + dy * kd / sd, offset));
         if (beep_each_step) replay.services.beep();
         if (!step(std::max(i, start))) return;
       }
-      move_to(pointer_at(c.x, c.y, offset));
-      set_button(platform, state, true);
+      draw_to(pointer_at(c.x, c.y, offset));
       if (beep_each_step) replay.services.beep();
     } else {
-      move_to(pointer_at(c.x, c.y, offset));
-      set_button(platform, state, p.pen != 0);
+      const ScreenPoint position = pointer_at(c.x, c.y, offset);
+      move_to(position);
+      set_button(platform, state, p.pen != 0 && on_screen(position));
     }
     if (!step(std::max(i, start))) return;
     previous = c;
@@ -229,6 +255,10 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
     return;
   }
   state.snapshot.remembered_pointer = state.remembered_pointer.load();
+  if (services.settings.lift_pen_off_screen &&
+      leaves_screen(state.snapshot, platform.screen_area(), start_index, start_layer)) {
+    platform.set_title(std::string(kWindowTitle) + std::string(kOffScreenWarning));
+  }
   state.progress = {
       count_replay_steps(state.snapshot, start_index, start_layer, services.settings.subdivide), 0,
       0};

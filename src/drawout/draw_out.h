@@ -82,6 +82,12 @@ void pace(Platform& platform, DrawOutState& state, std::int32_t wait_ms);
 // Sends a press or a release only when it differs from the state last sent.
 void set_button(Platform& platform, DrawOutState& state, bool down);
 
+// Whether a point the replay would visit from the start position lies off the screen.
+bool leaves_screen(const ReplaySnapshot& snapshot, const ScreenArea& screen, int start_index,
+                   int start_layer);
+inline constexpr std::string_view kOffScreenWarning =
+    " 注意：絵が画面の外にはみ出します（はみ出す所は描きません）";
+
 // Seconds a replay of all points takes at the configured wait: two steps per point.
 std::int32_t duration_estimate_sec(std::int32_t total_points, std::int32_t wait_ms);
 std::string duration_estimate_text(std::int32_t total_points, std::int32_t wait_ms);

@@ -107,6 +107,16 @@ struct ClientSize {
   friend bool operator==(const ClientSize&, const ClientSize&) = default;
 };
 
+// The part of the screen coordinates the pointer can reach: every monitor's, as one rectangle.
+struct ScreenArea {
+  ScreenPoint origin;
+  ClientSize size;
+  bool contains(ScreenPoint p) const {
+    return p.x >= origin.x && p.y >= origin.y && p.x - origin.x < size.width &&
+           p.y - origin.y < size.height;
+  }
+};
+
 // Draws text into a pixel buffer, always aliased (the hatch fill floods the surface and must
 // see only the text colour and the background). The backend provides the real one.
 class TextRenderer {
@@ -193,6 +203,8 @@ class Platform {
   virtual bool left_button_down_now() = 0;
   // The pointer's position on the screen. Any.
   virtual ScreenPoint pointer_position() = 0;
+  // Where the pointer can go. Any.
+  virtual ScreenArea screen_area() = 0;
 
   // Input injection: events go to whatever window lies under the pointer. Monitor.
   virtual void move_pointer(ScreenPoint position) = 0;

@@ -18,6 +18,7 @@ struct Settings {
   double rotation_step = 0.08726646259971647;  // 5 degrees, radians
   // Fail-safes of the replay, each switchable in system.ini.
   bool pause_when_user_takes_mouse = true;
+  bool lift_pen_off_screen = true;
   std::int32_t hatch_divisor = 200;
   std::int32_t eraser_half_size = 8;
   // Rows of the menu tables; they only place the check marks at start-up.

@@ -35,6 +35,7 @@ class CallOrderPlatform final : public Platform {
   ScreenPoint pointer_position() override {
     return log("pointer_position"), inner_.pointer_position();
   }
+  ScreenArea screen_area() override { return log("screen_area"), inner_.screen_area(); }
   void move_pointer(ScreenPoint position) override { log("move"), inner_.move_pointer(position); }
   void set_left_button(bool down) override { log("button"), inner_.set_left_button(down); }
 

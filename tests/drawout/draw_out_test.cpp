@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -221,6 +222,49 @@ TEST_F(Replay, TheUserTakingTheMousePausesTheReplayWithinOneStep) {
     EXPECT_EQ(st->stopped_by, pauses ? ReplayStop::UserMouse : ReplayStop::None) << c.what;
     EXPECT_EQ(st->resume_index, pauses ? 5 : 0) << c.what;
     EXPECT_EQ(platform.sounds().size(), pauses ? 2u : 1u) << c.what << ": the pause beeps";
+  }
+}
+
+// A stroke that runs off the right edge of a 200 x 100 screen and comes back: the pen lifts
+// before the move out and goes down again where the path returns; the title said so first.
+// With the fail-safe off the pen stays down (the server would draw along the edge).
+TEST_F(Replay, MovesOffTheScreenLiftThePen) {
+  for (const bool enabled : {true, false}) {
+    FakePlatform platform;
+    platform.set_clock_ms(kStart);
+    platform.set_screen_area({{0, 0}, {200, 100}});
+    Settings s;
+    s.lift_pen_off_screen = enabled;
+    ShellState sh;
+    Services sv{platform, s, sh};
+    auto st = std::make_unique<DrawOutState>();
+    DrawOut r{sv, *st};
+    auto doc = std::make_unique<Document>();
+    PointList& list = doc->layer_store[0];
+    for (const PointRecord p :
+         {PointRecord{0, 150, 50}, PointRecord{1, 150, 50}, PointRecord{1, 250, 50},
+          PointRecord{1, 150, 60}, PointRecord{0, 150, 60}}) {
+      list.records[list.count++] = p;
+    }
+    draw_out(r, capture_from(*doc, sh), 0, 0);
+    std::vector<InjectedEvent> got;
+    for (auto e : platform.events()) got.push_back({0, e.kind, e.x, e.y});
+    const std::vector<InjectedEvent> lifted = {
+        {0, Kind::Move, 150, 50},    {0, Kind::Move, 150, 50},    {0, Kind::Press, 150, 50},
+        {0, Kind::Release, 150, 50}, {0, Kind::Move, 200, 50},    {0, Kind::Move, 250, 50},
+        {0, Kind::Move, 200, 55},    {0, Kind::Move, 150, 60},    {0, Kind::Press, 150, 60},
+        {0, Kind::Move, 150, 60},    {0, Kind::Release, 150, 60},
+    };
+    if (enabled) {
+      EXPECT_EQ(got, lifted);
+      ASSERT_FALSE(platform.titles().empty());
+      EXPECT_EQ(platform.titles().front(),
+                std::string(kWindowTitle) + std::string(kOffScreenWarning));
+    } else {
+      EXPECT_EQ(std::count_if(got.begin(), got.end(),
+                              [](const InjectedEvent& e) { return e.kind == Kind::Press; }),
+                1);
+    }
   }
 }
 

@@ -169,6 +169,14 @@ ScreenPoint FakePlatform::pointer_position() {
   return pointer_.load(std::memory_order_relaxed);
 }
 
+ScreenArea FakePlatform::screen_area() {
+  return screen_area_;
+}
+
+void FakePlatform::set_screen_area(ScreenArea area) {
+  screen_area_ = area;
+}
+
 void FakePlatform::record_event(InjectedEvent::Kind kind) {
   const ScreenPoint at = pointer_.load(std::memory_order_relaxed);
   events_.append({now(), kind, at.x, at.y});

@@ -97,6 +97,7 @@ class FakePlatform final : public Platform {
   int key_presses_since_last_read(int virtual_key) override;
   bool left_button_down_now() override;
   ScreenPoint pointer_position() override;
+  ScreenArea screen_area() override;
   void move_pointer(ScreenPoint position) override;
   void set_left_button(bool down) override;
 
@@ -151,6 +152,8 @@ class FakePlatform final : public Platform {
   void set_message_key_state(int virtual_key, bool down);
   // Puts the pointer somewhere without recording an event (the user moved the mouse).
   void set_pointer_position(ScreenPoint position);
+  // (0, 0) to 1920 x 1080 until set; set before the threads start.
+  void set_screen_area(ScreenArea area);
   std::vector<InjectedEvent> events() const;
   void clear_events();
 
@@ -251,6 +254,7 @@ class FakePlatform final : public Platform {
   KeyScripts left_button_scripts_;
   std::array<bool, 256> message_key_state_{};
   std::atomic<ScreenPoint> pointer_{ScreenPoint{}};
+  ScreenArea screen_area_{{0, 0}, {1920, 1080}};
   std::atomic<bool> injected_button_down_{false};
   ThreadLogs<InjectedEvent> events_;
   std::atomic<std::size_t> injected_count_{0};

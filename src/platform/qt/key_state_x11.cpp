@@ -80,6 +80,13 @@ bool KeyStateX11::left_button_down_now() {
   return (query_pointer().buttons & Button1Mask) != 0;
 }
 
+ScreenArea KeyStateX11::screen_area() {
+  Display* display = connections_.for_this_thread();
+  if (!display) return {};
+  const int screen = DefaultScreen(display);
+  return {{0, 0}, {DisplayWidth(display, screen), DisplayHeight(display, screen)}};
+}
+
 ScreenPoint KeyStateX11::pointer_position() {
   return query_pointer().position;
 }

@@ -30,6 +30,7 @@ class KeyStateX11 {
   int key_presses_since_last_read(int virtual_key);
   bool left_button_down_now();
   ScreenPoint pointer_position();
+  ScreenArea screen_area();  // the default screen's root, which spans every monitor
 
  private:
   struct Pointer {

@@ -195,6 +195,10 @@ bool QtPlatform::key_down_now(int virtual_key) {
   return parts_->key_state.key_down_now(virtual_key);
 }
 
+ScreenArea QtPlatform::screen_area() {
+  return parts_->key_state.screen_area();
+}
+
 int QtPlatform::key_presses_since_last_read(int virtual_key) {
   return parts_->key_state.key_presses_since_last_read(virtual_key);
 }

@@ -113,6 +113,12 @@ bool Win32Platform::left_button_down_now() {
   return pressed(GetAsyncKeyState(button));
 }
 
+// The virtual screen: every monitor, some of them perhaps left of or above the primary one.
+ScreenArea Win32Platform::screen_area() {
+  return {{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)},
+          {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)}};
+}
+
 ScreenPoint Win32Platform::pointer_position() {
   POINT point{};
   GetCursorPos(&point);

@@ -48,6 +48,7 @@ class Win32Platform final : public Platform {
   bool key_down_at_message(int virtual_key) override;
   bool key_down_now(int virtual_key) override;
   int key_presses_since_last_read(int virtual_key) override;
+  ScreenArea screen_area() override;
   bool left_button_down_now() override;
   ScreenPoint pointer_position() override;
   void move_pointer(ScreenPoint position) override;
