@@ -47,6 +47,9 @@ class MoveProbe final : public Platform {
   bool left_button_down_now() override { return inner_.left_button_down_now(); }
   ScreenPoint pointer_position() override { return inner_.pointer_position(); }
   ScreenArea screen_area() override { return inner_.screen_area(); }
+  std::uint64_t top_level_window_at(ScreenPoint p) override {
+    return inner_.top_level_window_at(p);
+  }
   void set_left_button(bool down) override { inner_.set_left_button(down); }
   bool create_main_window(const WindowDescription& d) override {
     return inner_.create_main_window(d);

@@ -98,10 +98,6 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
     state.interrupted_index = 0;
     return;
   }
-  const ScreenArea screen = platform.screen_area();
-  platform.sleep_ms(10);
-  const bool lift_off_screen = settings.lift_pen_off_screen;
-  const auto on_screen = [&](ScreenPoint p) { return !lift_off_screen || screen.contains(p); };
   // The first point replayed is its own predecessor; a resume starts at the point before, the
   // start of the segment that was cut off.
   const int first = start > 0 && start < n ? start - 1 : start;
@@ -111,6 +107,17 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
     previous = screen_space(snapshot, list.records[first]);
     previous_pen = list.records[first].pen;
   }
+  // A stroke is pressed only into the window the replay began on; asked before the pause.
+  const auto target_shows_at = [&](int index) {
+    const Vec2 c = screen_space(snapshot, list.records[index]);
+    return !settings.pause_when_target_changes ||
+           platform.top_level_window_at(pointer_at(c.x, c.y, offset)) == state.target_window;
+  };
+  const bool first_press_blocked = first < n && previous_pen != 0 && !target_shows_at(first);
+  const ScreenArea screen = platform.screen_area();
+  platform.sleep_ms(10);
+  const bool lift_off_screen = settings.lift_pen_off_screen;
+  const auto on_screen = [&](ScreenPoint p) { return !lift_off_screen || screen.contains(p); };
   state.draw_out_running = true;
   if (n == 0) return;
 
@@ -141,7 +148,13 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
     state.interrupted_index = moving_to;
     state.resume_index = moving_to;
     state.resume_layer = layer;
-    if (reason == ReplayStop::UserMouse) replay.services.beep();
+    if (reason == ReplayStop::UserMouse || reason == ReplayStop::TargetGone) {
+      replay.services.beep();
+    }
+  };
+  // Whether the move to the point presses the button: a pen-up to pen-down change.
+  const auto presses_at = [&](int index, std::uint8_t pen_before) {
+    return list.records[index].pen != 0 && pen_before == 0;
   };
   // The pointer away from where the replay put it, or the button pressed while the replay has
   // it up: the user has taken the mouse.
@@ -155,7 +168,7 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
   // made just before the deadline, so that nothing that may block falls between the wake-up
   // and the next move. Every press counts, however short. A stop releases the button at once
   // and keeps the point being moved to, whose segment a resume draws again from its start.
-  const auto step = [&](int moving_to) {
+  const auto step = [&](int moving_to, int next) {
     for (int k = platform.key_presses_since_last_read(vk::kUp); k > 0; --k) {
       replay.services.beep();
       w = std::max(4 * w / 5, kFastestWaitMs);
@@ -170,6 +183,12 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
     }
     if (state.stop_requested) {
       stop(ReplayStop::Closing, moving_to);
+      return false;
+    }
+    // Before the wait that precedes a stroke's first press, not between it and the move.
+    if (next > 0 && next < n && presses_at(next, list.records[next - 1].pen) &&
+        !target_shows_at(next)) {
+      stop(ReplayStop::TargetGone, next);
       return false;
     }
     if (settings.pause_when_user_takes_mouse) {
@@ -187,6 +206,10 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
     return true;
   };
 
+  if (first_press_blocked) {
+    stop(ReplayStop::TargetGone, std::max(first, start));
+    return;
+  }
   for (int i = first; i < n; ++i) {
     const PointRecord& p = list.records[i];
     const Vec2 c = screen_space(snapshot, p);
@@ -202,7 +225,7 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
         const double sd = static_cast<double>(steps);
         draw_to(pointer_at(previous.x + dx * kd / sd, previous.y + dy * kd / sd, offset));
         if (beep_each_step) replay.services.beep();
-        if (!step(std::max(i, start))) return;
+        if (!step(std::max(i, start), i)) return;
       }
       draw_to(pointer_at(c.x, c.y, offset));
       if (beep_each_step) replay.services.beep();
@@ -211,7 +234,7 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
       move_to(position);
       set_button(platform, state, p.pen != 0 && on_screen(position));
     }
-    if (!step(std::max(i, start))) return;
+    if (!step(std::max(i, start), i + 1)) return;
     previous = c;
     previous_pen = p.pen;
   }
@@ -263,6 +286,8 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
       count_replay_steps(state.snapshot, start_index, start_layer, services.settings.subdivide), 0,
       0};
   platform.lower_and_shrink();
+  // Taken once the window is out of the way, which it may have covered.
+  state.target_window = platform.top_level_window_at(platform.pointer_position());
 
   for (int layer = start_layer; layer < kLayerCount && state.draw_out_running; ++layer) {
     if (!state.snapshot.visible[layer]) continue;

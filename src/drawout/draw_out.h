@@ -30,9 +30,10 @@ struct ReplaySnapshot {
 // Why the last replay stopped before its end.
 enum class ReplayStop : std::uint8_t {
   None,
-  Escape,     // the user's Esc
-  UserMouse,  // the user moved the pointer or pressed the button: a pause, as at Esc
-  Closing,    // the program is shutting down
+  Escape,      // the user's Esc
+  UserMouse,   // the user moved the pointer or pressed the button: a pause, as at Esc
+  TargetGone,  // another window covers the next stroke's start, or the target is gone
+  Closing,     // the program is shutting down
 };
 
 struct DrawOutState {
@@ -50,6 +51,7 @@ struct DrawOutState {
   std::uint64_t pacing_clock = 0;
   bool has_run = false;  // no replay has ended yet, so the 4000 ms guard cannot refuse
   std::uint64_t last_draw_out_end = 0;
+  std::uint64_t target_window = 0;  // the top-level window under the pointer at the start
   ReplayProgress progress;
   ReplaySnapshot snapshot;
 };

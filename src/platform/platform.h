@@ -205,6 +205,9 @@ class Platform {
   virtual ScreenPoint pointer_position() = 0;
   // Where the pointer can go. Any.
   virtual ScreenArea screen_area() = 0;
+  // The top-level window that shows at a screen position (a window manager's frame counts as
+  // its window's); 0 where only the desktop is. Monitor.
+  virtual std::uint64_t top_level_window_at(ScreenPoint position) = 0;
 
   // Input injection: events go to whatever window lies under the pointer. Monitor.
   virtual void move_pointer(ScreenPoint position) = 0;

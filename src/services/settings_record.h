@@ -19,6 +19,7 @@ struct Settings {
   // Fail-safes of the replay, each switchable in system.ini.
   bool pause_when_user_takes_mouse = true;
   bool lift_pen_off_screen = true;
+  bool pause_when_target_changes = true;
   std::int32_t hatch_divisor = 200;
   std::int32_t eraser_half_size = 8;
   // Rows of the menu tables; they only place the check marks at start-up.

@@ -7,8 +7,10 @@
 
 namespace sorami {
 
-std::string user_mouse_pause_title(const KeyBindingTable& bindings) {
-  return std::string(kWindowTitle) + std::string(kUserMousePauseText) +
+std::string pause_title(ReplayStop why, const KeyBindingTable& bindings) {
+  const std::string_view text =
+      why == ReplayStop::TargetGone ? kTargetGonePauseText : kUserMousePauseText;
+  return std::string(kWindowTitle) + std::string(text) +
          key_display_text(bindings, key_function::kResumeDrawOut);
 }
 
@@ -26,8 +28,9 @@ void run_draw_out(HotkeyMonitor& m, int function, int start_index, int start_lay
   DrawOut replay{m.services, m.draw_out};
   m.lock.unlock();
   draw_out(replay, capture, start_index, start_layer, trigger_keys);
-  if (m.draw_out.stopped_by == ReplayStop::UserMouse) {
-    m.services.platform.set_title(user_mouse_pause_title(m.bindings));
+  const ReplayStop stop = m.draw_out.stopped_by;
+  if (stop == ReplayStop::UserMouse || stop == ReplayStop::TargetGone) {
+    m.services.platform.set_title(pause_title(stop, m.bindings));
   }
   m.services.platform.sleep_ms(kAfterDrawOutPauseMs);
   m.lock.lock();

@@ -31,10 +31,12 @@ inline constexpr int kResumeDrawOut = 32;
 inline constexpr int kDrawOutAtSamePlace = 39;
 }  // namespace key_function
 
-// The title after the user took the mouse during a replay: paused, and the key that resumes.
+// The title after a fail-safe paused a replay: why, and the key that resumes.
 inline constexpr std::string_view kUserMousePauseText =
     " 一時停止：マウスが動かされました。再開は ";
-std::string user_mouse_pause_title(const KeyBindingTable& bindings);
+inline constexpr std::string_view kTargetGonePauseText =
+    " 一時停止：描き先のウィンドウが変わりました。再開は ";
+std::string pause_title(ReplayStop why, const KeyBindingTable& bindings);
 
 // What the monitor shares with the window thread; everything but the atomics is touched only
 // under the model lock.

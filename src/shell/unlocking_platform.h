@@ -31,6 +31,9 @@ class UnlockingPlatform final : public Platform {
   bool left_button_down_now() override { return inner_.left_button_down_now(); }
   ScreenPoint pointer_position() override { return inner_.pointer_position(); }
   ScreenArea screen_area() override { return inner_.screen_area(); }
+  std::uint64_t top_level_window_at(ScreenPoint position) override {
+    return inner_.top_level_window_at(position);
+  }
   void move_pointer(ScreenPoint position) override { inner_.move_pointer(position); }
   void set_left_button(bool down) override { inner_.set_left_button(down); }
 

@@ -49,6 +49,8 @@ void load_settings(Settings& settings, const ProfileFile& system_ini) {
   settings.pause_when_user_takes_mouse =
       read_number(system_ini, kSafetySection, kUserMouseKey, "1") != 0;
   settings.lift_pen_off_screen = read_number(system_ini, kSafetySection, kOffScreenKey, "1") != 0;
+  settings.pause_when_target_changes =
+      read_number(system_ini, kSafetySection, kTargetWindowKey, "1") != 0;
 }
 
 void load_settings(Settings& settings, Platform& platform, const std::filesystem::path& folder) {

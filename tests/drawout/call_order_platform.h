@@ -36,6 +36,9 @@ class CallOrderPlatform final : public Platform {
     return log("pointer_position"), inner_.pointer_position();
   }
   ScreenArea screen_area() override { return log("screen_area"), inner_.screen_area(); }
+  std::uint64_t top_level_window_at(ScreenPoint p) override {
+    return log("top_level_window_at"), inner_.top_level_window_at(p);
+  }
   void move_pointer(ScreenPoint position) override { log("move"), inner_.move_pointer(position); }
   void set_left_button(bool down) override { log("button"), inner_.set_left_button(down); }
 

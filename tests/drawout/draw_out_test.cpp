@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -265,6 +266,54 @@ TEST_F(Replay, MovesOffTheScreenLiftThePen) {
                               [](const InjectedEvent& e) { return e.kind == Kind::Press; }),
                 1);
     }
+  }
+}
+
+// Two strokes; another window covers the second one's start (x >= 300) from the start, or
+// every window changes once the first stroke is done: the replay pauses before the press.
+TEST_F(Replay, AStrokeIsNotPressedIntoAnotherWindow) {
+  const struct {
+    const char* what;
+    bool enabled;
+    std::function<std::uint64_t(ScreenPoint, std::uint64_t)> windows;
+    bool pauses;
+  } cases[] = {
+      {"covered", true,
+       [](ScreenPoint p, std::uint64_t) -> std::uint64_t { return p.x >= 300 ? 2 : 1; }, true},
+      {"gone", true,
+       [](ScreenPoint, std::uint64_t now) -> std::uint64_t { return now < kStart + 150 ? 1 : 0; },
+       true},
+      {"the same window", true, [](ScreenPoint, std::uint64_t) -> std::uint64_t { return 1; },
+       false},
+      {"covered, fail-safe off", false,
+       [](ScreenPoint p, std::uint64_t) -> std::uint64_t { return p.x >= 300 ? 2 : 1; }, false},
+  };
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    platform.set_clock_ms(kStart);
+    platform.set_pointer_position({100, 100});
+    platform.script_windows(c.windows);
+    Settings s;
+    s.pause_when_target_changes = c.enabled;
+    ShellState sh;
+    Services sv{platform, s, sh};
+    auto st = std::make_unique<DrawOutState>();
+    st->remembered_pointer = ScreenPoint{0, 0};
+    DrawOut r{sv, *st};
+    auto doc = std::make_unique<Document>();
+    PointList& list = doc->layer_store[0];
+    for (const PointRecord p :
+         {PointRecord{1, 100, 100}, PointRecord{1, 150, 100}, PointRecord{0, 150, 100},
+          PointRecord{0, 350, 100}, PointRecord{1, 350, 100}, PointRecord{1, 400, 100},
+          PointRecord{0, 400, 100}}) {
+      list.records[list.count++] = p;
+    }
+    draw_out(r, capture_from(*doc, sh), 0, 0);
+    int presses = 0;
+    for (const auto& e : platform.events()) presses += e.kind == Kind::Press;
+    EXPECT_EQ(presses, c.pauses ? 1 : 2) << c.what;
+    EXPECT_EQ(st->stopped_by, c.pauses ? ReplayStop::TargetGone : ReplayStop::None) << c.what;
+    EXPECT_EQ(st->resume_index, c.pauses ? 4 : 0) << c.what;
   }
 }
 

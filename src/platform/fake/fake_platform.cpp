@@ -177,6 +177,15 @@ void FakePlatform::set_screen_area(ScreenArea area) {
   screen_area_ = area;
 }
 
+std::uint64_t FakePlatform::top_level_window_at(ScreenPoint position) {
+  return windows_ ? windows_(position, now()) : 1;
+}
+
+void FakePlatform::script_windows(
+    std::function<std::uint64_t(ScreenPoint, std::uint64_t now_ms)> script) {
+  windows_ = std::move(script);
+}
+
 void FakePlatform::record_event(InjectedEvent::Kind kind) {
   const ScreenPoint at = pointer_.load(std::memory_order_relaxed);
   events_.append({now(), kind, at.x, at.y});

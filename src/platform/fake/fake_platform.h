@@ -98,6 +98,7 @@ class FakePlatform final : public Platform {
   bool left_button_down_now() override;
   ScreenPoint pointer_position() override;
   ScreenArea screen_area() override;
+  std::uint64_t top_level_window_at(ScreenPoint position) override;
   void move_pointer(ScreenPoint position) override;
   void set_left_button(bool down) override;
 
@@ -154,6 +155,9 @@ class FakePlatform final : public Platform {
   void set_pointer_position(ScreenPoint position);
   // (0, 0) to 1920 x 1080 until set; set before the threads start.
   void set_screen_area(ScreenArea area);
+  // Which top-level window shows where, and when; window 1 everywhere until set. Set before
+  // the threads start.
+  void script_windows(std::function<std::uint64_t(ScreenPoint, std::uint64_t now_ms)> script);
   std::vector<InjectedEvent> events() const;
   void clear_events();
 
@@ -255,6 +259,7 @@ class FakePlatform final : public Platform {
   std::array<bool, 256> message_key_state_{};
   std::atomic<ScreenPoint> pointer_{ScreenPoint{}};
   ScreenArea screen_area_{{0, 0}, {1920, 1080}};
+  std::function<std::uint64_t(ScreenPoint, std::uint64_t)> windows_;
   std::atomic<bool> injected_button_down_{false};
   ThreadLogs<InjectedEvent> events_;
   std::atomic<std::size_t> injected_count_{0};

@@ -80,6 +80,19 @@ bool KeyStateX11::left_button_down_now() {
   return (query_pointer().buttons & Button1Mask) != 0;
 }
 
+std::uint64_t KeyStateX11::top_level_window_at(ScreenPoint position) {
+  Display* display = connections_.for_this_thread();
+  if (!display) return 0;
+  const Window root = DefaultRootWindow(display);
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(display, root, root, position.x, position.y, &x, &y, &child)) {
+    return 0;
+  }
+  return child;
+}
+
 ScreenArea KeyStateX11::screen_area() {
   Display* display = connections_.for_this_thread();
   if (!display) return {};

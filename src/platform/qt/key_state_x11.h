@@ -30,6 +30,7 @@ class KeyStateX11 {
   int key_presses_since_last_read(int virtual_key);
   bool left_button_down_now();
   ScreenPoint pointer_position();
+  std::uint64_t top_level_window_at(ScreenPoint position);  // the root's child there
   ScreenArea screen_area();  // the default screen's root, which spans every monitor
 
  private:

@@ -195,6 +195,10 @@ bool QtPlatform::key_down_now(int virtual_key) {
   return parts_->key_state.key_down_now(virtual_key);
 }
 
+std::uint64_t QtPlatform::top_level_window_at(ScreenPoint position) {
+  return parts_->key_state.top_level_window_at(position);
+}
+
 ScreenArea QtPlatform::screen_area() {
   return parts_->key_state.screen_area();
 }

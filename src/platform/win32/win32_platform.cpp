@@ -113,6 +113,13 @@ bool Win32Platform::left_button_down_now() {
   return pressed(GetAsyncKeyState(button));
 }
 
+std::uint64_t Win32Platform::top_level_window_at(ScreenPoint position) {
+  const HWND window = WindowFromPoint(POINT{position.x, position.y});
+  if (!window) return 0;
+  const HWND top = GetAncestor(window, GA_ROOT);
+  return reinterpret_cast<std::uintptr_t>(top ? top : window);
+}
+
 // The virtual screen: every monitor, some of them perhaps left of or above the primary one.
 ScreenArea Win32Platform::screen_area() {
   return {{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)},

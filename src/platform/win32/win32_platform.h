@@ -49,6 +49,7 @@ class Win32Platform final : public Platform {
   bool key_down_now(int virtual_key) override;
   int key_presses_since_last_read(int virtual_key) override;
   ScreenArea screen_area() override;
+  std::uint64_t top_level_window_at(ScreenPoint position) override;
   bool left_button_down_now() override;
   ScreenPoint pointer_position() override;
   void move_pointer(ScreenPoint position) override;
