@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "document/saturate.h"
+#include "drawout/frame_holds.h"
 #include "services/canvas_layout.h"
 
 namespace sorami {
@@ -41,6 +42,21 @@ bool wait_for_release(Platform& platform, std::span<const int> keys) {
 }
 
 }  // namespace
+
+std::int64_t count_replay_holds(const ReplaySnapshot& snapshot, int start_index, int start_layer) {
+  std::int64_t holds = 0;
+  for (int layer = start_layer; layer < kLayerCount; ++layer) {
+    if (!snapshot.visible[layer]) continue;
+    holds += count_frame_holds(snapshot.layers[layer], layer == start_layer ? start_index : 0);
+  }
+  return holds;
+}
+
+std::int64_t count_document_holds(const Document& document) {
+  std::int64_t holds = 0;
+  for (const PointList& list : document.layer_store) holds += count_frame_holds(list, 0);
+  return holds;
+}
 
 bool leaves_screen(const ReplaySnapshot& snapshot, const ScreenArea& screen, int start_index,
                    int start_layer) {
@@ -168,7 +184,11 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
   // made just before the deadline, so that nothing that may block falls between the wake-up
   // and the next move. Every press counts, however short. A stop releases the button at once
   // and keeps the point being moved to, whose segment a resume draws again from its start.
-  const auto step = [&](int moving_to, int next) {
+  // A hold also follows every change of the button, however it came.
+  bool button_at_last_step = state.button_down;
+  const auto step = [&](int moving_to, int next, bool hold) {
+    hold = hold || state.button_down != button_at_last_step;
+    button_at_last_step = state.button_down;
     for (int k = platform.key_presses_since_last_read(vk::kUp); k > 0; --k) {
       replay.services.beep();
       w = std::max(4 * w / 5, kFastestWaitMs);
@@ -191,8 +211,9 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
       stop(ReplayStop::TargetGone, next);
       return false;
     }
+    const std::int32_t wait = hold ? std::max(w, settings.frame_hold_ms) : w;
     if (settings.pause_when_user_takes_mouse) {
-      const std::uint64_t deadline = state.pacing_clock + static_cast<std::uint64_t>(w);
+      const std::uint64_t deadline = state.pacing_clock + static_cast<std::uint64_t>(wait);
       if (platform.clock_ms() + kUserCheckLeadMs < deadline) {
         platform.sleep_until_ms(deadline - kUserCheckLeadMs);
       }
@@ -201,8 +222,8 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
         return false;
       }
     }
-    pace(platform, state, w);
-    note_replay_step(platform, state.progress, kWindowTitle, w);
+    pace(platform, state, wait);
+    note_replay_step(platform, state.progress, kWindowTitle, w, wait - w);
     return true;
   };
 
@@ -225,7 +246,7 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
         const double sd = static_cast<double>(steps);
         draw_to(pointer_at(previous.x + dx * kd / sd, previous.y + dy * kd / sd, offset));
         if (beep_each_step) replay.services.beep();
-        if (!step(std::max(i, start), i)) return;
+        if (!step(std::max(i, start), i, false)) return;
       }
       draw_to(pointer_at(c.x, c.y, offset));
       if (beep_each_step) replay.services.beep();
@@ -234,7 +255,7 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
       move_to(position);
       set_button(platform, state, p.pen != 0 && on_screen(position));
     }
-    if (!step(std::max(i, start), i + 1)) return;
+    if (!step(std::max(i, start), i + 1, holds_at(list, i, previous_pen))) return;
     previous = c;
     previous_pen = p.pen;
   }
@@ -284,7 +305,9 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   }
   state.progress = {
       count_replay_steps(state.snapshot, start_index, start_layer, services.settings.subdivide), 0,
-      0};
+      0,
+      frame_hold_extra_ms(count_replay_holds(state.snapshot, start_index, start_layer),
+                          services.settings.wait_ms, services.settings.frame_hold_ms)};
   platform.lower_and_shrink();
   // Taken once the window is out of the way, which it may have covered.
   state.target_window = platform.top_level_window_at(platform.pointer_position());
@@ -310,14 +333,17 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   platform.end_fine_timer();
 }
 
-std::int32_t duration_estimate_sec(std::int32_t total_points, std::int32_t wait_ms) {
+std::int32_t duration_estimate_sec(std::int32_t total_points, std::int32_t wait_ms,
+                                   std::int64_t hold_extra_ms) {
   const std::int64_t product = std::int64_t{total_points} * wait_ms / 1000;
-  return static_cast<std::int32_t>(2 * product);
+  return static_cast<std::int32_t>(2 * product + hold_extra_ms / 1000);
 }
 
-std::string duration_estimate_text(std::int32_t total_points, std::int32_t wait_ms) {
+std::string duration_estimate_text(std::int32_t total_points, std::int32_t wait_ms,
+                                   std::int64_t hold_extra_ms) {
   char text[32];
-  std::snprintf(text, sizeof text, "About %dsec", duration_estimate_sec(total_points, wait_ms));
+  std::snprintf(text, sizeof text, "About %dsec",
+                duration_estimate_sec(total_points, wait_ms, hold_extra_ms));
   return text;
 }
 

@@ -84,15 +84,23 @@ void pace(Platform& platform, DrawOutState& state, std::int32_t wait_ms);
 // Sends a press or a release only when it differs from the state last sent.
 void set_button(Platform& platform, DrawOutState& state, bool down);
 
+// The frame holds of a replay of the snapshot from the start position, and of every layer of
+// the document (hidden ones too, as the estimate counts their points).
+std::int64_t count_replay_holds(const ReplaySnapshot& snapshot, int start_index, int start_layer);
+std::int64_t count_document_holds(const Document& document);
+
 // Whether a point the replay would visit from the start position lies off the screen.
 bool leaves_screen(const ReplaySnapshot& snapshot, const ScreenArea& screen, int start_index,
                    int start_layer);
 inline constexpr std::string_view kOffScreenWarning =
     " 注意：絵が画面の外にはみ出します（はみ出す所は描きません）";
 
-// Seconds a replay of all points takes at the configured wait: two steps per point.
-std::int32_t duration_estimate_sec(std::int32_t total_points, std::int32_t wait_ms);
-std::string duration_estimate_text(std::int32_t total_points, std::int32_t wait_ms);
+// Seconds a replay of all points takes at the configured wait: two steps per point, and what
+// the frame holds add (frame_hold_extra_ms).
+std::int32_t duration_estimate_sec(std::int32_t total_points, std::int32_t wait_ms,
+                                   std::int64_t hold_extra_ms = 0);
+std::string duration_estimate_text(std::int32_t total_points, std::int32_t wait_ms,
+                                   std::int64_t hold_extra_ms = 0);
 
 // The pointer found this far or farther from where the replay put it was moved by the user.
 inline constexpr int kUserMoveTolerancePx = 4;

@@ -47,14 +47,15 @@ std::string progress_title(std::string_view base, std::int64_t done, std::int64_
 }
 
 void note_replay_step(Platform& platform, ReplayProgress& progress, std::string_view base,
-                      std::int32_t wait_ms) {
+                      std::int32_t wait_ms, std::int64_t hold_extra_ms) {
   ++progress.done_steps;
+  progress.hold_ms_left = std::max<std::int64_t>(progress.hold_ms_left - hold_extra_ms, 0);
   const std::uint64_t now = platform.clock_ms();
   if (now < progress.next_title_ms) return;
   progress.next_title_ms = now + kTitleIntervalMs;
   const std::int64_t left = std::max<std::int64_t>(progress.total_steps - progress.done_steps, 0);
-  platform.set_title(
-      progress_title(base, progress.done_steps, progress.total_steps, left * wait_ms));
+  platform.set_title(progress_title(base, progress.done_steps, progress.total_steps,
+                                    left * wait_ms + progress.hold_ms_left));
 }
 
 }  // namespace sorami

@@ -19,6 +19,7 @@ struct ReplayProgress {
   std::int64_t total_steps = 0;
   std::int64_t done_steps = 0;
   std::uint64_t next_title_ms = 0;
+  std::int64_t hold_ms_left = 0;  // what the frame holds still to come add to the steps
 };
 
 // Paced steps of a pen-down move: one per whole pixel of the longer axis when subdividing
@@ -33,8 +34,9 @@ std::int64_t count_replay_steps(const ReplaySnapshot& snapshot, int start_index,
 std::string progress_title(std::string_view base, std::int64_t done, std::int64_t total,
                            std::int64_t ms_left);
 
-// Counts one step and rewrites the title when it is due.
+// Counts one step, which waited hold_extra_ms longer than the wait for a frame hold, and
+// rewrites the title when it is due.
 void note_replay_step(Platform& platform, ReplayProgress& progress, std::string_view base,
-                      std::int32_t wait_ms);
+                      std::int32_t wait_ms, std::int64_t hold_extra_ms);
 
 }  // namespace sorami

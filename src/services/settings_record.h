@@ -20,6 +20,9 @@ struct Settings {
   bool pause_when_user_takes_mouse = true;
   bool lift_pen_off_screen = true;
   bool pause_when_target_changes = true;
+  // At least this long at every press, release, stroke end and sharp vertex: one frame of a
+  // target that draws once per frame. 0 keeps the plain pace.
+  std::int32_t frame_hold_ms = 17;
   std::int32_t hatch_divisor = 200;
   std::int32_t eraser_half_size = 8;
   // Rows of the menu tables; they only place the check marks at start-up.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "document/saturate.h"
+#include "drawout/frame_holds.h"
 #include "history/checkpoint_tail.h"
 #include "raster/colours.h"
 #include "raster/drawing_context.h"
@@ -148,8 +149,11 @@ void Painter::status_texts() {
 
   if (!subdivide) {
     line = {};
-    line.took(std::snprintf(line.chars.data(), line.chars.size(), "About %dsec",
-                            duration_estimate_sec(total_points(document), wait_ms)));
+    line.took(std::snprintf(
+        line.chars.data(), line.chars.size(), "About %dsec",
+        duration_estimate_sec(total_points(document), wait_ms,
+                              frame_hold_extra_ms(count_document_holds(document), wait_ms,
+                                                  s_.settings.frame_hold_ms))));
     text(140, h_ + kBelowCanvas, line);
   }
 }

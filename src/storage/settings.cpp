@@ -51,6 +51,8 @@ void load_settings(Settings& settings, const ProfileFile& system_ini) {
   settings.lift_pen_off_screen = read_number(system_ini, kSafetySection, kOffScreenKey, "1") != 0;
   settings.pause_when_target_changes =
       read_number(system_ini, kSafetySection, kTargetWindowKey, "1") != 0;
+  settings.frame_hold_ms =
+      std::clamp(read_number(system_ini, kSafetySection, kFrameHoldKey, "17"), 0, 1000);
 }
 
 void load_settings(Settings& settings, Platform& platform, const std::filesystem::path& folder) {

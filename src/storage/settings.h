@@ -51,6 +51,9 @@ inline constexpr std::string_view kSafetySection = "safety";
 inline constexpr std::string_view kUserMouseKey = "MOUSE";
 inline constexpr std::string_view kOffScreenKey = "EDGE";
 inline constexpr std::string_view kTargetWindowKey = "WINDOW";
+// FRAME: milliseconds the replay holds at presses, releases, stroke ends and sharp vertices,
+// 0..1000 (17 when absent; 0 paces every step alike).
+inline constexpr std::string_view kFrameHoldKey = "FRAME";
 
 // Writes the row as one decimal digit under the key in section "menu", durable at once.
 void write_menu_setting(Platform& platform, std::string_view key, int row,

@@ -31,6 +31,7 @@ void reset_settings_files(Services& services, const std::filesystem::path& folde
   system_ini.write(kSafetySection, kUserMouseKey, "1");
   system_ini.write(kSafetySection, kOffScreenKey, "1");
   system_ini.write(kSafetySection, kTargetWindowKey, "1");
+  system_ini.write(kSafetySection, kFrameHoldKey, "17");
   system_ini.flush();
 
   services.warn(kResetDone);

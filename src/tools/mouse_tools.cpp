@@ -10,6 +10,7 @@
 
 #include "document/saturate.h"
 #include "drawout/draw_out.h"
+#include "drawout/frame_holds.h"
 #include "tools/eraser.h"
 #include "tools/hatch_fill.h"
 #include "tools/shapes.h"
@@ -47,10 +48,13 @@ StatusText stroke_count_text(std::int32_t count) {
   return text;
 }
 
-StatusText estimate_text(std::int32_t points, std::int32_t wait_ms) {
+StatusText estimate_text(const Document& document, const Settings& settings) {
+  const std::int32_t wait_ms = settings.wait_ms;
+  const std::int64_t holds =
+      frame_hold_extra_ms(count_document_holds(document), wait_ms, settings.frame_hold_ms);
   StatusText text;
   text.took(std::snprintf(text.chars, sizeof text.chars, "About %dsec",
-                          duration_estimate_sec(points, wait_ms)));
+                          duration_estimate_sec(total_points(document), wait_ms, holds)));
   return text;
 }
 
@@ -190,8 +194,7 @@ void line_button_up(ToolContext& tools, int x, int y) {
   const Settings& settings = tools.services.settings;
   if (!settings.subdivide) {
     commit_work_buffer(document, document.active_layer);
-    draw_status(tools, 140, settings.canvas_height + 75,
-                estimate_text(total_points(document), settings.wait_ms));
+    draw_status(tools, 140, settings.canvas_height + 75, estimate_text(document, settings));
   }
 }
 

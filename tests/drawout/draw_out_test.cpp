@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "call_order_platform.h"
+#include "drawout/frame_holds.h"
 #include "platform/fake/fake_platform.h"
 
 namespace sorami {
@@ -589,6 +590,36 @@ TEST_F(Replay, NothingThatMayBlockFallsBetweenAWakeUpAndTheNextMove) {
     }
   }
   EXPECT_GE(wake_ups, 8);
+}
+
+// At 5 ms per step with 17-ms holds: the press, the sharp corner, the stroke's end and the
+// release each wait a frame; the gentle bend and the midpoints keep 5 ms. A hold of 0 paces
+// every step alike. The estimate counts what the holds add.
+TEST_F(Replay, PressesReleasesEndsAndSharpCornersHoldForAFrame) {
+  settings.wait_ms = 5;
+  add(0, 0, 0, 0);
+  add(0, 1, 0, 0);      // press
+  add(0, 1, 100, 0);    // a gentle bend (about 6 degrees) next
+  add(0, 1, 200, 10);   // a sharp corner (90 degrees) next
+  add(0, 1, 200, 110);  // the stroke's end
+  add(0, 0, 200, 110);  // release
+  add(0, 0, 300, 300);
+  for (const std::int32_t hold : {17, 0}) {
+    settings.frame_hold_ms = hold;
+    fake.clear_events();
+    fake.advance_ms(kDrawOutGuardMs);
+    run();
+    std::vector<std::uint64_t> waits;
+    const auto m = moves();
+    for (std::size_t i = 1; i < m.size(); ++i) waits.push_back(m[i].time_ms - m[i - 1].time_ms);
+    // Moves: up, press point, midpoint, bend, midpoint, corner, midpoint, end, release, up.
+    const std::vector<std::uint64_t> held = {5, 17, 5, 5, 5, 17, 5, 17, 17};
+    const std::vector<std::uint64_t> plain(9, 5);
+    EXPECT_EQ(waits, hold ? held : plain) << "hold " << hold;
+  }
+  EXPECT_EQ(count_document_holds(*document), 4);
+  EXPECT_EQ(frame_hold_extra_ms(4, 5, 17), 48);
+  EXPECT_EQ(duration_estimate_sec(1000, 5, 48'000), 10 + 48);
 }
 
 TEST(ReplaySteps, CountsWhatTheReplayPaces) {
