@@ -212,6 +212,14 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
       return false;
     }
     const std::int32_t wait = hold ? std::max(w, settings.frame_hold_ms) : w;
+    if (hold && settings.frame_hold_ms > 0) {
+      // A whole frame from the move itself, which may have come late, and from the end of the
+      // clock's current millisecond: a hold that a late move shortened could fall in one frame.
+      const std::uint64_t earliest =
+          platform.clock_ms() + 1 + static_cast<std::uint64_t>(settings.frame_hold_ms);
+      const std::uint64_t deadline = state.pacing_clock + static_cast<std::uint64_t>(wait);
+      if (deadline < earliest) state.pacing_clock += earliest - deadline;
+    }
     if (settings.pause_when_user_takes_mouse) {
       const std::uint64_t deadline = state.pacing_clock + static_cast<std::uint64_t>(wait);
       if (platform.clock_ms() + kUserCheckLeadMs < deadline) {

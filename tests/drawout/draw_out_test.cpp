@@ -613,7 +613,8 @@ TEST_F(Replay, PressesReleasesEndsAndSharpCornersHoldForAFrame) {
     const auto m = moves();
     for (std::size_t i = 1; i < m.size(); ++i) waits.push_back(m[i].time_ms - m[i - 1].time_ms);
     // Moves: up, press point, midpoint, bend, midpoint, corner, midpoint, end, release, up.
-    const std::vector<std::uint64_t> held = {5, 17, 5, 5, 5, 17, 5, 17, 17};
+    // A hold lasts a frame from the end of the millisecond of its move.
+    const std::vector<std::uint64_t> held = {5, 18, 5, 5, 5, 18, 5, 18, 18};
     const std::vector<std::uint64_t> plain(9, 5);
     EXPECT_EQ(waits, hold ? held : plain) << "hold " << hold;
   }
