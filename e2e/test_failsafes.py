@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The replay's fail-safes with the real program into mtPaint: the user moving the mouse during
-a replay pauses it within a step, with the title saying so; SIGTERM and SIGINT during a replay
+a replay pauses it within a step, with the title saying so; a window put over the target pauses
+it before its next press; SIGTERM and SIGINT during a replay
 end the program in order. After each, the pointer's left button is up. The X server killed
 during a replay: the program leaves with code 1, never by a crash."""
 
@@ -65,6 +66,21 @@ def user_takes_the_mouse(x):
     paint.stop()
 
 
+def another_window_covers_the_target(x):
+    paint, sorami = start_replay(x)
+    cover = x.start(["xev", "-geometry", "900x700+0+0"], log=os.path.join(sorami.workdir, "xev"))
+    sorami.wait_replay(timeout=5, started=True)
+    title = poll("the paused title", lambda: (lambda t: t if "一時停止" in t else None)(
+        x.xdotool("getwindowname", sorami.window)), 3, 0.05)
+    print(f"     covered: {title!r}", flush=True)
+    check("描き先のウィンドウが変わりました" in title and title.endswith("再開は N"),
+          "a window over the target pauses the replay before its next press")
+    check(not left_button_down(x), "the button is up after the pause")
+    cover.terminate()
+    sorami.stop()
+    paint.stop()
+
+
 def signal_ends_in_order(x, sig):
     paint, sorami = start_replay(x)
     sent = time.monotonic()
@@ -101,6 +117,7 @@ def server_goes_away(runs):
 def main():
     with XSession() as x:
         user_takes_the_mouse(x)
+        another_window_covers_the_target(x)
         signal_ends_in_order(x, signal.SIGTERM)
         signal_ends_in_order(x, signal.SIGINT)
     server_goes_away(5)
