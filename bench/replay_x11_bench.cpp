@@ -48,7 +48,9 @@ Figures replay_steps(Platform& platform, std::int32_t wait_ms) {
   MoveProbe probe(platform, *state);
   Services services{probe, settings, shell};
   DrawOut replay{services, *state};
+  probe.begin_fine_timer();  // as draw_out brackets its layers
   draw_out_layer(replay, 0, 0);
+  probe.end_fine_timer();
 
   std::vector<double> lateness;
   for (std::size_t k = 1; k < probe.moves().size(); ++k) {

@@ -179,7 +179,9 @@ class Platform {
   virtual void sleep_ms(std::uint32_t ms) = 0;
   // Sleeps until clock_ms() has reached the deadline; returns at once if it has. Any.
   virtual void sleep_until_ms(std::uint64_t deadline_ms) = 0;
-  // A fine timer resolution for the duration of a replay, where the system needs asking. Any.
+  // The duration of a replay: a fine timer resolution where the system needs asking, and
+  // whatever the backend keeps up only meanwhile (the pointer watched without asking the
+  // server at each read). Any.
   virtual void begin_fine_timer() = 0;
   virtual void end_fine_timer() = 0;
   // Raises the calling thread's scheduling priority as far as the system allows; a refusal

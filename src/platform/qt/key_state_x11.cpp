@@ -100,7 +100,11 @@ ScreenArea KeyStateX11::screen_area() {
   return {{0, 0}, {DisplayWidth(display, screen), DisplayHeight(display, screen)}};
 }
 
+// During a replay, from the raw-input thread's watch when it has looked since the last move.
 ScreenPoint KeyStateX11::pointer_position() {
+  if (raw_input_) {
+    if (const auto watched = raw_input_->pointer_since_last_move()) return *watched;
+  }
   return query_pointer().position;
 }
 

@@ -177,9 +177,15 @@ void QtPlatform::sleep_until_ms(std::uint64_t deadline_ms) {
   posix::sleep_until_ms(deadline_ms);
 }
 
-// Linux's sleeps are already as fine as the replay needs: there is no timer resolution to ask for.
-void QtPlatform::begin_fine_timer() {}
-void QtPlatform::end_fine_timer() {}
+// Linux's sleeps are already as fine as the replay needs; a replay's duration is when the
+// raw-input thread watches the pointer.
+void QtPlatform::begin_fine_timer() {
+  if (parts_->raw_input) parts_->raw_input->watch_pointer(true);
+}
+
+void QtPlatform::end_fine_timer() {
+  if (parts_->raw_input) parts_->raw_input->watch_pointer(false);
+}
 
 void QtPlatform::raise_current_thread_priority() {
   posix::raise_current_thread_priority();
@@ -216,6 +222,7 @@ ScreenPoint QtPlatform::pointer_position() {
 }
 
 void QtPlatform::move_pointer(ScreenPoint position) {
+  if (parts_->raw_input) parts_->raw_input->announce_injected_move();
   parts_->injection.move_pointer(position);
 }
 

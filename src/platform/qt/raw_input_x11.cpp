@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+
 #include <cstring>
+#include "platform/posix/thread_priority.h"
 
 namespace sorami::qt {
 namespace {
@@ -93,7 +95,10 @@ RawInputX11::RawInputX11(XConnections& connections, Display* display, int opcode
   for (int keycode = 8; keycode < 256; ++keycode) {
     down_[static_cast<std::size_t>(keycode)] = ((keys[keycode / 8] >> (keycode % 8)) & 1) != 0;
   }
-  thread_ = std::thread([this] { run(); });
+  thread_ = std::thread([this] {
+    posix::raise_current_thread_priority();  // so that a busy machine does not age the table
+    run();
+  });
 }
 
 RawInputX11::~RawInputX11() {
@@ -118,6 +123,26 @@ std::uint32_t RawInputX11::keycode_presses(int keycode) const {
 bool RawInputX11::user_button_down() const {
   return user_button_[0].load(std::memory_order_relaxed) ||
          user_button_[1].load(std::memory_order_relaxed);
+}
+
+void RawInputX11::watch_pointer(bool on) {
+  have_sample_ = false;
+  watching_ = on;
+  const char wake = 0;
+  [[maybe_unused]] const ssize_t written = write(wake_write_, &wake, 1);
+}
+
+void RawInputX11::announce_injected_move() {
+  moves_sent_.fetch_add(1, std::memory_order_seq_cst);
+}
+
+std::optional<ScreenPoint> RawInputX11::pointer_since_last_move() const {
+  // The position is stored before its count, so a matching count vouches for the position.
+  if (!have_sample_.load() ||
+      moves_before_sample_.load(std::memory_order_acquire) != moves_sent_.load()) {
+    return std::nullopt;
+  }
+  return pointer_.load(std::memory_order_relaxed);
 }
 
 void RawInputX11::announce_injected_button(bool down) {
@@ -171,8 +196,30 @@ void RawInputX11::run() {
       XFreeEventData(display_, cookie);
     }
     if (connections_.server_lost()) return;
-    if (poll(waits, 2, -1) < 0) continue;
-    if (waits[1].revents) return;
+    const bool watching = watching_.load();
+    if (watching) {
+      const std::uint64_t moves = moves_sent_.load();
+      Window root = 0;
+      Window child = 0;
+      ScreenPoint at;
+      int window_x = 0;
+      int window_y = 0;
+      unsigned int buttons = 0;
+      if (XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &at.x, &at.y,
+                        &window_x, &window_y, &buttons)) {
+        pointer_.store(at, std::memory_order_relaxed);
+        moves_before_sample_.store(moves, std::memory_order_release);
+        have_sample_ = true;
+      }
+    }
+    if (poll(waits, 2, watching ? 1 : -1) < 0) continue;
+    if (waits[1].revents) {
+      char wake[16];
+      const ssize_t got = read(wake_read_, wake, sizeof wake);
+      for (ssize_t i = 0; i < got; ++i) {
+        if (wake[i] == 1) return;  // the destructor's; a 0 only wakes the loop
+      }
+    }
   }
 }
 

@@ -14,8 +14,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 
+#include "platform/platform.h"
 #include "platform/qt/x_connections.h"
 
 struct _XDisplay;
@@ -40,6 +42,13 @@ class RawInputX11 {
   // The injector says a left-button press or release of ours is on its way to the server.
   void announce_injected_button(bool down);
 
+  // While watching (a replay), the thread also asks the server for the pointer about every
+  // millisecond. A position counts only once it was asked for after the injector's last move
+  // (announced here), so that a late answer never reads as the user's move.
+  void watch_pointer(bool on);
+  void announce_injected_move();
+  std::optional<ScreenPoint> pointer_since_last_move() const;
+
  private:
   RawInputX11(XConnections& connections, _XDisplay* display, int opcode, int wake_read,
               int wake_write);
@@ -57,6 +66,11 @@ class RawInputX11 {
   std::array<std::atomic<bool>, 256> down_{};
   std::array<std::atomic<std::uint32_t>, 256> presses_{};
   std::array<std::atomic<bool>, 2> user_button_{};  // [0] a real device, [1] another XTest client
+  std::atomic<bool> watching_{false};
+  std::atomic<std::uint64_t> moves_sent_{0};
+  std::atomic<std::uint64_t> moves_before_sample_{0};
+  std::atomic<ScreenPoint> pointer_{ScreenPoint{}};
+  std::atomic<bool> have_sample_{false};
   std::atomic<int> injected_presses_{0};
   std::atomic<int> injected_releases_{0};
   std::thread thread_;
