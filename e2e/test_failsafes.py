@@ -104,7 +104,8 @@ def server_goes_away(runs):
         with x:
             _, sorami = start_replay(x)
             time.sleep(0.1 * run)
-            x.server.kill()
+            # Ended, not killed: the server removes its lock, and the clients lose it alike.
+            x.server.terminate()
             try:
                 codes.append(sorami.process.wait(timeout=10))
             except Exception:  # noqa: BLE001 - a hang is the failure reported below
