@@ -3,10 +3,10 @@
 // trim_to_frame <= 2 ms, simplify (all passes, dense free-hand strokes) <= 3 ms,
 // rotate_about_centre <= 1 ms, every other transform <= 0.2 ms.
 //
-// A full list of separate strokes does not fit back after the segment form (every stroke end
-// is written twice, and every cut adds a release and a press), so the eraser and the trim
-// refuse it with a beep after doing all their work; the runs with fewer points show the whole
-// way including the rebuild. The counter "rebuilt" is the share of calls that rebuilt.
+// A full list does not fit back once something is cut (every cut adds a release and a press,
+// and the trim writes every stroke end twice), so the eraser and the trim refuse it with a beep
+// after doing all their work; the runs with fewer points show the whole way including the
+// rebuild. The counter "rebuilt" is the share of calls that rebuilt.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,7 +20,7 @@
 #include "geometry/simplify.h"
 #include "geometry/transforms.h"
 #include "geometry/trim.h"
-#include "platform/fake/fake_platform.h"
+#include "services_fixture.h"
 #include "tools/eraser.h"
 
 namespace sorami {
@@ -29,11 +29,7 @@ namespace {
 constexpr int kWidth = 3840;
 constexpr int kHeight = 2160;
 
-struct Bench {
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
+struct Bench : ServicesFixture {
   std::unique_ptr<Document> doc = std::make_unique<Document>();
   std::unique_ptr<GeometryLists> lists = std::make_unique<GeometryLists>();
   std::unique_ptr<PointList> original = std::make_unique<PointList>();
@@ -42,7 +38,7 @@ struct Bench {
     settings.canvas_width = kWidth;
     settings.canvas_height = kHeight;
     settings.eraser_half_size = 64;
-    shell.beep_sound = {std::byte{1}};  // so that every refusal is recorded
+    load_test_beep();  // so that every refusal is recorded
   }
   // The share of calls that rebuilt the work buffer rather than beeping.
   double rebuilt(std::int64_t calls) const {

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "platform/fake/fake_platform.h"
 #include "raster/drawing_context.h"
 #include "raster/surface.h"
 #include "services/pens.h"
+#include "services_fixture.h"
 #include "tools/hatch_fill.h"
 
 namespace sorami {
@@ -18,11 +18,7 @@ struct NoRedraw final : CanvasRedraw {
   void redraw_canvas() override {}
 };
 
-struct LargestCanvas {
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
+struct LargestCanvas : ServicesFixture {
   std::unique_ptr<Document> doc = std::make_unique<Document>();
   RecorderState recorder;
   GestureState gesture;

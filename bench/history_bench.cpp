@@ -7,16 +7,12 @@
 #include <memory>
 
 #include "history/undo_journal.h"
-#include "platform/fake/fake_platform.h"
+#include "services_fixture.h"
 
 namespace sorami {
 namespace {
 
-struct Editing {
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
+struct Editing : ServicesFixture {
   std::unique_ptr<Document> doc = std::make_unique<Document>();
   std::unique_ptr<UndoJournal> journal = std::make_unique<UndoJournal>();
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every end-to-end test against the release build of the program; each test starts its own
-# Xvfb (1920x1080x24) with openbox and works in a temporary folder of its own.
+# Xvfb (1920x1080x24, on a display number the server picks itself) with openbox and works in a
+# temporary folder of its own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [[ -z "${SORAMI_BIN:-}" ]]; then

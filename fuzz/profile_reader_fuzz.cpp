@@ -24,14 +24,24 @@ sorami::FakePlatform& platform() {
   return the_platform;
 }
 
+// Every range the settings promise, and each menu value the row of its table.
 void check_settings(const sorami::Settings& settings) {
+  using namespace sorami;
   SORAMI_FUZZ_CHECK(settings.canvas_width >= 480 && settings.canvas_width <= 3840);
-  SORAMI_FUZZ_CHECK(settings.canvas_height >= 256 && settings.canvas_height <= 3840);
+  SORAMI_FUZZ_CHECK(settings.canvas_height >= 256 && settings.canvas_height <= 2160);
   SORAMI_FUZZ_CHECK(settings.canvas_height <= settings.canvas_width);
   SORAMI_FUZZ_CHECK(settings.line_width >= 1 && settings.line_width <= 32);
   SORAMI_FUZZ_CHECK(settings.record_threshold >= 1 && settings.record_threshold <= 99);
-  SORAMI_FUZZ_CHECK(settings.wait_ms == sorami::kSpeedTable[settings.speed_index]);
-  SORAMI_FUZZ_CHECK(settings.eraser_half_size == sorami::kEraserTable[settings.eraser_index]);
+  SORAMI_FUZZ_CHECK(settings.subdivide_index == 0 || settings.subdivide_index == 1);
+  SORAMI_FUZZ_CHECK(settings.subdivide.load() == (settings.subdivide_index == 1));
+  SORAMI_FUZZ_CHECK(settings.speed_index >= 0 && settings.speed_index <= 5);
+  SORAMI_FUZZ_CHECK(settings.wait_ms == kSpeedTable[settings.speed_index]);
+  SORAMI_FUZZ_CHECK(settings.rotation_index >= 0 && settings.rotation_index <= 3);
+  SORAMI_FUZZ_CHECK(settings.rotation_step == kRotationTable[settings.rotation_index]);
+  SORAMI_FUZZ_CHECK(settings.hatch_index >= 0 && settings.hatch_index <= 3);
+  SORAMI_FUZZ_CHECK(settings.hatch_divisor == kHatchTable[settings.hatch_index]);
+  SORAMI_FUZZ_CHECK(settings.eraser_index >= 0 && settings.eraser_index <= 5);
+  SORAMI_FUZZ_CHECK(settings.eraser_half_size == kEraserTable[settings.eraser_index]);
 }
 
 }  // namespace
@@ -49,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int n = 0; n < kKeyFunctionCount; ++n) {
     const KeyBinding& binding = m.key_bindings[n];
     SORAMI_FUZZ_CHECK(binding.requires_shift <= 1 && binding.requires_ctrl <= 1);
-    SORAMI_FUZZ_CHECK(key_display_text(m.key_bindings, n).size() <= 32);
+    SORAMI_FUZZ_CHECK(key_display_text(m.key_bindings, static_cast<KeyFunction>(n)).size() <= 32);
   }
 
   // A write is read back, and the saved bytes parse to the same file.

@@ -1,6 +1,7 @@
 // The drawing-file reader on arbitrary bytes: it must never crash, read past the input or
-// leave a layer holding more than the capacity, and what it read must survive a save and a
-// second load unchanged. One model serves every input, as one program serves every load.
+// leave a layer holding more than the capacity, a file too short for its first count must
+// change nothing, and what it read must survive a save and a second load unchanged. One model
+// serves every input, as one program serves every load.
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -36,9 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   MemoryBuffer buffer(data, size);
   std::istream in(&buffer);
-  load_drawing_file(document, m.journal, in);
-
   auto& layers = *first_load();
+  if (!load_drawing_file(document, m.journal, in)) {
+    // Too short for the first block's count: refused, and nothing changed.
+    SORAMI_FUZZ_CHECK(size < 8);
+    SORAMI_FUZZ_CHECK(m.journal.write_position == 7);
+    for (int layer = 0; layer < kLayerCount; ++layer)
+      SORAMI_FUZZ_CHECK(document.layer_store[layer].count == layers[layer].count);
+    return 0;
+  }
+  SORAMI_FUZZ_CHECK(size >= 8);
+
   for (int layer = 0; layer < kLayerCount; ++layer) {
     const PointList& list = document.layer_store[layer];
     SORAMI_FUZZ_CHECK(list.count >= 0 && list.count <= kPointCapacity);
@@ -53,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream out;
   write_drawing_file(out, document.layer_store);
   std::istringstream again(out.str());
-  load_drawing_file(document, m.journal, again);
+  SORAMI_FUZZ_CHECK(load_drawing_file(document, m.journal, again));
   for (int layer = 0; layer < kLayerCount; ++layer) {
     const PointList& list = document.layer_store[layer];
     SORAMI_FUZZ_CHECK(list.count == layers[layer].count);

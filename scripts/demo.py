@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """The demonstration for a machine without an X display: a private X server with openbox,
 mtPaint on a blank image, Sorami with the bundled sample drawing, the drawing replayed into
-mtPaint's canvas by the draw-out key, and a screenshot of the result."""
+mtPaint's canvas by the draw-out key, a screenshot mid-replay with the overlay's panel showing,
+and one of the result."""
 
 import os
 import sys
 
 sys.dont_write_bytecode = True
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "lib"))
 import drawing  # noqa: E402
@@ -33,12 +35,17 @@ def main():
         x.move(paint.origin[0] + 20, paint.origin[1] + 20)
         print("Replaying samples/sample.srm into mtPaint at 16 ms per step ...")
         x.key("Pause", hold_s=0.3)
-        sorami.wait_replay(timeout=120)
+        sorami.wait_replay_start()
+        time.sleep(2.0)  # past the preview, part of the picture drawn
+        during = os.path.join(out, "during-replay.png")
+        x.screenshot(during)
+        sorami.wait_replay(timeout=120, started=True)
         x.move(paint.origin[0] + paint.w + 150, paint.origin[1])
         shot = os.path.join(out, "screenshot.png")
         x.screenshot(shot)
         sorami.stop()
         paint.stop()
+    print(f"Screenshot mid-replay, with the overlay: {during}")
     print(f"Screenshot: {shot}")
 
 

@@ -14,18 +14,24 @@ fi
 presets=("${@:-dev}")
 
 packages=(
-  cmake ninja-build g++ clang libclang-rt-dev
+  cmake ninja-build g++ clang libclang-rt-dev clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
+  # XML for the SVG import (the Linux backends), and the SVG renderer of the tracing's tests.
+  libpugixml-dev librsvg2-bin
   # The Linux desktop backend: window, menus and dialogs (with Qt's Japanese texts), key state
   # and pointer injection, the beep, the Japanese font.
   qt6-base-dev qt6-translations-l10n libx11-dev libxtst-dev libxi-dev libsdl2-dev fonts-ipafont-gothic
   # Its tests, the end-to-end runs and the demonstration: a virtual X server, a window manager,
   # input and screenshots, the paint program the replay draws into, and the scripts' Python.
   xvfb openbox xdotool x11-utils imagemagick mtpaint python3
+  # The Debian package (its dependencies found by dpkg-shlibdeps) and its checks.
+  dpkg-dev lintian desktop-file-utils appstream
 )
 windows_packages=(
   # The cross compiler for the Windows program, and Wine with a Japanese locale for its smoke test.
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 locales
+  # The installer (makensis, driven by CPack).
+  nsis
 )
 wants_windows=0
 for preset in "${presets[@]}"; do

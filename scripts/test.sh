@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Runs every test: the unit, scenario and desktop-backend tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer (the backend's under a private Xvfb), the two-thread tests under
-# ThreadSanitizer, a bounded run of each file reader's fuzzer, the end-to-end tests of the real
-# program under Xvfb, and the Windows program's smoke test under Wine.
+# UndefinedBehaviorSanitizer (the backend's under a private Xvfb), clang-tidy's checks of the
+# system code and the Linux backends, the two-thread tests under ThreadSanitizer, a bounded run
+# of each file reader's fuzzer, the end-to-end tests of the real program under Xvfb, and the
+# Windows program's smoke test under Wine and the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh dev
 
 jobs=$(nproc)
 ctest --preset dev -j "$jobs"
+scripts/tidy.sh
 
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target shell_test drawout_test platform_test
@@ -21,4 +23,8 @@ e2e/run_all.sh
 # The Windows program, cross-built and started under Wine.
 scripts/setup.sh mingw
 scripts/win32_smoke.sh
+
+# The packages users install: the Debian package and the Windows installer, installed, started
+# and removed again.
+scripts/package_test.sh
 echo "All tests passed."

@@ -37,13 +37,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number of our own.
-display=77
-while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-export DISPLAY=:$display
-Xvfb "$DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >"$run/xvfb.log" 2>&1 &
+# A display of our own: the server picks a free number and writes it, with a newline, once it
+# accepts connections.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$run/display" >"$run/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+reported() { [[ -s $run/display && -z $(tail -c 1 "$run/display") ]]; }
+for _ in $(seq 600); do
+  reported && break
+  kill -0 "${pids[-1]}" 2>/dev/null || { echo "FAIL: Xvfb ended: $(tail -3 "$run/xvfb.log")"; exit 1; }
+  sleep 0.1
+done
+reported || { echo "FAIL: Xvfb reported no display"; exit 1; }
+export DISPLAY=:$(<"$run/display")
 openbox >"$run/openbox.log" 2>&1 &
 pids+=($!)
 
@@ -53,7 +58,7 @@ started=$SECONDS
 # The same box drawn and saved by the Linux build, on an X server of its own, while the prefix
 # is made. Client coordinates of the drag's press and release.
 box=(100 100 200 180)
-SORAMI_BIN=$linux_bin E2E_DISPLAY_BASE=$((display + 1)) \
+SORAMI_BIN=$linux_bin \
   python3 e2e/win32/linux_box.py "$run/linux_box.dat" "${box[@]}" >"$run/linux_box.log" 2>&1 &
 linux_box=$!
 pids+=($linux_box)
@@ -231,5 +236,122 @@ wait_for 300 restored || { echo "FAIL: the replay did not end"; exit 1; }
 sleep 0.3
 shot replayed
 python3 e2e/win32/replay_log.py "$run/work/box.dat" "${pointer[@]}" "$run/work/canvas.log" || exit 1
+
+step "an SVG imported as the Linux build does"
+# Lines, a polygon, a plain rectangle and Bezier curves: arithmetic the same on both
+# builds (no sine or cosine from two different C libraries).
+cat >"$run/work/shapes.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" width="512" height="300" viewBox="0 0 512 300">
+  <g transform="translate(10 20)"><line x1="0" y1="0" x2="200" y2="120"/>
+    <polygon points="250,10 400,40 300,200"/><rect x="20" y="150" width="120" height="90"/></g>
+  <path d="M 300 250 C 350 150 450 350 500 250 Q 480 100 420 90"/>
+</svg>
+SVG
+"$linux_bin" --convert "$run/work/shapes.svg" "$run/linux_shapes.srm" --canvas 1024x600 \
+  >"$run/linux_shapes.log" 2>&1 || { echo "FAIL: the Linux build: $(cat "$run/linux_shapes.log")"; exit 1; }
+xdotool windowactivate --sync "$window"
+sleep 0.3
+# File menu, the ninth item past the separators: "SVGを読み込む".
+xdotool key alt+f
+sleep 0.5
+xdotool key Down Down Down Down Down Down Down Down Return
+wait_for 100 save_dialog || { echo "FAIL: no open dialog"; exit 1; }
+sleep 0.5
+xdotool type --delay 20 shapes.svg
+xdotool key Return
+# The layer holds the box: replace it.
+question() { xdotool search --name '^注意$' >/dev/null 2>&1; }
+wait_for 100 question || { echo "FAIL: no question whether to add or replace"; exit 1; }
+sleep 0.3
+xdotool key n
+wait_for 50 eval '! question' || { echo "FAIL: the question stays open"; exit 1; }
+sleep 0.3
+xdotool key alt+f
+sleep 0.5
+xdotool key Down Down Return
+wait_for 100 save_dialog || { echo "FAIL: no save dialog"; exit 1; }
+sleep 0.5
+xdotool type --delay 20 shapes.srm
+xdotool key Return
+wait_for 100 test -s "$run/work/shapes.srm" || { echo "FAIL: shapes.srm was not written"; exit 1; }
+wait_for 100 eval '! save_dialog' || { echo "FAIL: the save dialog stays open"; exit 1; }
+if ! cmp "$run/work/shapes.srm" "$run/linux_shapes.srm"; then
+  echo "FAIL: shapes.srm differs from the Linux build's"
+  exit 1
+fi
+echo "ok ($(stat -c %s "$run/work/shapes.srm") bytes)"
+
+step "an image traced as the Linux build does"
+# The shapes stroked 3 px wide and rendered by rsvg-convert, traced through WIC's decoder.
+sed 's|<svg |<svg fill="none" stroke="black" stroke-width="3" |' "$run/work/shapes.svg" \
+  >"$run/stroked.svg"
+rsvg-convert -b white -o "$run/work/shapes.png" "$run/stroked.svg"
+"$linux_bin" --trace "$run/work/shapes.png" "$run/linux_traced.srm" --canvas 1024x600 \
+  >"$run/linux_traced.log" 2>&1 || { echo "FAIL: the Linux build: $(cat "$run/linux_traced.log")"; exit 1; }
+xdotool windowactivate --sync "$window"
+sleep 0.3
+# File menu, "画像から線画を作る".
+xdotool key alt+f
+sleep 0.5
+xdotool key Down Down Down Down Down Down Down Return
+wait_for 100 save_dialog || { echo "FAIL: no open dialog"; exit 1; }
+sleep 0.5
+xdotool type --delay 20 shapes.png
+xdotool key Return
+wait_for 100 question || { echo "FAIL: no question whether to add or replace"; exit 1; }
+sleep 0.3
+xdotool key n
+wait_for 50 eval '! question' || { echo "FAIL: the question stays open"; exit 1; }
+sleep 0.3
+xdotool key alt+f
+sleep 0.5
+xdotool key Down Down Return
+wait_for 100 save_dialog || { echo "FAIL: no save dialog"; exit 1; }
+sleep 0.5
+xdotool type --delay 20 traced.srm
+xdotool key Return
+wait_for 100 test -s "$run/work/traced.srm" || { echo "FAIL: traced.srm was not written"; exit 1; }
+wait_for 100 eval '! save_dialog' || { echo "FAIL: the save dialog stays open"; exit 1; }
+# The same pixels traced: the same points, give or take a pixel where two C libraries round
+# a square root differently.
+python3 - "$run/work/traced.srm" "$run/linux_traced.srm" <<'PY' || exit 1
+import struct, sys
+def points(path):
+    blob = open(path, "rb").read()
+    (n,) = struct.unpack_from("<i", blob, 4)
+    return [struct.unpack_from("<B3xii", blob, 8 + 12 * i) for i in range(n)]
+win, lin = points(sys.argv[1]), points(sys.argv[2])
+far = [(a, b) for a, b in zip(win, lin) if a[0] != b[0] or abs(a[1] - b[1]) > 1 or abs(a[2] - b[2]) > 1]
+if len(win) != len(lin) or far:
+    print(f"FAIL: {len(win)} points against the Linux build's {len(lin)}, apart: {far[:3]}")
+    sys.exit(1)
+PY
+echo "ok ($(( ($(stat -c %s "$run/work/traced.srm") - 8) / 12 )) points)"
+
+step "a PNG exported through WIC"
+# File menu, "PNGで書き出す".
+xdotool key alt+f
+sleep 0.5
+xdotool key Down Down Down Down Down Down Down Down Down Down Return
+wait_for 100 save_dialog || { echo "FAIL: no save dialog"; exit 1; }
+sleep 0.5
+xdotool type --delay 20 traced.png
+xdotool key Return
+wait_for 100 test -s "$run/work/traced.png" || { echo "FAIL: traced.png was not written"; exit 1; }
+size=$(identify -format '%m %wx%h' "$run/work/traced.png")
+[[ $size == "PNG 1024x600" ]] || { echo "FAIL: traced.png is $size"; exit 1; }
+echo "ok ($size)"
+
+step "sorami-cli.exe converts as Linux does"
+cli_exe=$(dirname "$exe")/sorami-cli.exe
+(cd "$run/work" && wine "$cli_exe" --convert shapes.svg cli.srm --canvas 1024x600) \
+  >"$run/cli.log" 2>&1 || { echo "FAIL: $(cat "$run/cli.log")"; exit 1; }
+cmp "$run/work/cli.srm" "$run/linux_shapes.srm" || { echo "FAIL: cli.srm differs"; exit 1; }
+if (cd "$run/work" && wine "$cli_exe" --convert missing.svg none.srm) >"$run/cli_fail.log" 2>&1 ||
+  [[ -e $run/work/none.srm ]] || ! grep -q "missing.svg" "$run/cli_fail.log"; then
+  echo "FAIL: a missing input: $(cat "$run/cli_fail.log")"
+  exit 1
+fi
+echo "ok"
 
 echo "Windows smoke test passed in $((SECONDS - started)) s (screenshots in $run)."

@@ -1,46 +1,50 @@
 // The composition root of the Linux desktop program: the Qt/X11 backend and the shell's program
-// on it, and the few command-line options a Linux user expects.
+// on it, after the command line has chosen the settings folder.
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "pictures/command_line.h"
+#include "platform/posix/process_environment.h"
+#include "platform/qt/command_line_services.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/app.h"
-
-namespace {
-
-constexpr const char* kUsage =
-    "Usage: sorami [DRAWING]\n"
-    "Draw line art and replay it into the window under the pointer.\n"
-    "\n"
-    "  DRAWING     a .srm or .dat drawing to load at start-up\n"
-    "  --help      show this text\n"
-    "  --version   show the version\n"
-    "\n"
-    "Settings, key bindings and the beep are read from the working directory\n"
-    "(system.ini, key.ini, wav/beep1.wav).\n";
-
-}  // namespace
+#include "shell/command_line.h"
+#include "shell/settings_folder.h"
 
 int main(int argc, char** argv) {
-  sorami::AppOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (argument == "--version") {
-      std::puts(sorami::kVersionLine.data());
-      return 0;
-    }
-    if (argument.starts_with("-") || !options.initial_drawing.empty()) {
-      std::fprintf(stderr, "sorami: unexpected argument '%s'\n%s", argv[i], kUsage);
-      return 2;
-    }
-    options.initial_drawing = argument;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const bool asks_help = !arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h");
+  // The picture commands run on the file services alone: no window, no display.
+  if (!asks_help && sorami::is_picture_command_line(arguments)) {
+    sorami::qt::CommandLineServices services;
+    return sorami::run_picture_command_line(services, arguments, stdout, stderr);
   }
+  sorami::posix::PosixProcessEnvironment environment;
+  sorami::CommandLine line = sorami::read_command_line(arguments);
+  switch (line.action) {
+    case sorami::CommandLine::Action::Help:
+      std::fputs(sorami::usage_text(sorami::kLinuxFolders, environment).c_str(), stdout);
+      return 0;
+    case sorami::CommandLine::Action::Version:
+      std::fputs(sorami::version_text(sorami::kLinuxFolders, environment).c_str(), stdout);
+      return 0;
+    case sorami::CommandLine::Action::Refuse:
+      std::fprintf(stderr, "sorami: unexpected argument '%s'\n%s", line.refused.c_str(),
+                   sorami::usage_text(sorami::kLinuxFolders, environment).c_str());
+      return 2;
+    case sorami::CommandLine::Action::Run:
+      break;
+  }
+  if (line.user_folder) {
+    if (auto reason = sorami::enter_user_folder(sorami::kLinuxFolders, environment, line.drawing)) {
+      std::fprintf(stderr, "sorami: %s\n", reason->c_str());
+      return 1;
+    }
+  }
+  sorami::AppOptions options;
+  options.initial_drawing = std::move(line.drawing);
   try {
     sorami::QtPlatform platform(argc, argv);
     return sorami::run_sorami(platform, std::move(options));

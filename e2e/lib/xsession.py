@@ -2,6 +2,7 @@
 drags and types, and screenshots come back as RGB images."""
 
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -10,12 +11,36 @@ import time
 from image import Image
 
 
-def free_display(first=71, last=99):
-    """The lowest display number from `first` whose lock file and socket are both absent."""
-    for n in range(first, last + 1):
-        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            return n
-    raise RuntimeError("no free X display number")
+def start_xvfb(width, height, timeout=60.0):
+    """Xvfb on a display number it picks itself, and that number once it accepts connections:
+    the server reports it through -displayfd, so several servers starting at once never race
+    for a number."""
+    read_end, write_end = os.pipe()
+    try:
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        write_end = None
+        reported = b""
+        deadline = time.monotonic() + timeout
+        while not reported.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                server.kill()
+                server.wait()
+                raise TimeoutError("timed out waiting for Xvfb to report its display")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                server.wait()
+                raise RuntimeError("Xvfb ended at start-up")
+            reported += chunk
+        return server, int(reported)
+    finally:
+        os.close(read_end)
+        if write_end is not None:
+            os.close(write_end)
 
 
 def poll(what, probe, timeout=30.0, interval=0.05):
@@ -31,12 +56,10 @@ def poll(what, probe, timeout=30.0, interval=0.05):
 
 
 class XSession:
-    """Xvfb at 1920x1080x24 and openbox, on a free display number (E2E_DISPLAY_BASE picks
-    where the search starts)."""
+    """Xvfb at 1920x1080x24 on a display number of its own, and openbox."""
 
     def __init__(self, width=1920, height=1080):
-        first = int(os.environ.get("E2E_DISPLAY_BASE", "71"))
-        self.number = free_display(first)
+        self.server, self.number = start_xvfb(width, height)
         self.display = f":{self.number}"
         self.width, self.height = width, height
         self.home = tempfile.mkdtemp(prefix="sorami-x-home-")
@@ -44,18 +67,12 @@ class XSession:
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.setdefault("XDG_RUNTIME_DIR", self.home)
         self.children = []
-        self.server = subprocess.Popen(
-            ["Xvfb", self.display, "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        poll("the X server", lambda: self._server_answers(), timeout=30)
-        self.wm = self.start(["openbox"], log=os.path.join(self.home, "openbox.log"))
-        poll("the window manager", self._wm_running, timeout=30)
-
-    def _server_answers(self):
-        if self.server.poll() is not None:
-            raise RuntimeError("Xvfb ended at start-up")
-        return subprocess.run(["xdotool", "getmouselocation"], env=self.env,
-                              capture_output=True).returncode == 0
+        try:
+            self.wm = self.start(["openbox"], log=os.path.join(self.home, "openbox.log"))
+            poll("the window manager", self._wm_running, timeout=30)
+        except BaseException:
+            self.close()
+            raise
 
     def _wm_running(self):
         out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,

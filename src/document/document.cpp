@@ -28,6 +28,7 @@ void append_layer(Document& document, int layer) {
 
 void refresh_baseline(Document& document, int layer) {
   copy_list(document.layer_store[layer], document.baseline_store[layer]);
+  document.baked_since_baseline[layer] = {};
 }
 
 void commit_and_refresh(Document& document) {
@@ -42,11 +43,22 @@ void bake_offset(Document& document, int layer) {
     list.records[i].x += offset.x;
     list.records[i].y += offset.y;
   }
+  Vec2& baked = document.baked_since_baseline[layer];
+  baked = {baked.x + offset.x, baked.y + offset.y};
   offset = {};
 }
 
 void bake_all_offsets(Document& document) {
   for (int layer = 0; layer < kLayerCount; ++layer) bake_offset(document, layer);
+}
+
+void baked_copy(const Document& document, int layer, PointList& to) {
+  copy_list(document.layer_store[layer], to);
+  const Vec2 offset = document.layer_offset[layer];
+  for (int i = 0; i < to.count; ++i) {
+    to.records[i].x += offset.x;
+    to.records[i].y += offset.y;
+  }
 }
 
 std::int32_t total_points(const Document& document) {

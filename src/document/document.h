@@ -19,6 +19,10 @@ struct Document {
   std::array<std::uint8_t, kLayerCount> layer_visible{1, 1, 1, 1};
   // Client position = layer position + offset.
   std::array<Vec2, kLayerCount> layer_offset{};
+  // What bake_offset folded into each layer's points since its baseline was last refreshed.
+  // The undo journal adds it to the offset it keeps, so that an undone step puts the old
+  // points back where the user saw them.
+  std::array<Vec2, kLayerCount> baked_since_baseline{};
   // The client point that the replay puts under the remembered pointer position.
   Vec2 origin_marker;
   bool origin_placed = false;
@@ -32,6 +36,9 @@ void refresh_baseline(Document& document, int layer);
 void commit_and_refresh(Document& document);
 void bake_offset(Document& document, int layer);
 void bake_all_offsets(Document& document);
+// The layer's points with its offset folded in, as the files store them; the layer itself and
+// its offset are left as they are.
+void baked_copy(const Document& document, int layer, PointList& to);
 std::int32_t total_points(const Document& document);
 
 // Copies count records and the count; never more than the capacity.

@@ -1,17 +1,10 @@
 #include "document/layers.h"
 
-#include "services/menu_bar.h"
-
 namespace sorami {
 namespace {
 
-int item_of_layer(int layer) {
-  return 3 - layer;
-}
-
 void mark_visibility(const Document& document, Services& services, int layer) {
-  services.check_submenu_item(document.layer_visible[layer] != 0, popup::kLayer,
-                              popup::kLayerShowHide, item_of_layer(layer), true);
+  services.mark_layer_shown(layer, document.layer_visible[layer] != 0);
 }
 
 template <typename Change>
@@ -31,8 +24,7 @@ void select_layer(Document& document, Services& services, int layer) {
   commit_work_buffer(document, document.active_layer);
   document.active_layer = layer;
   load_work_buffer(document, layer);
-  services.check_submenu_choice(item_of_layer(layer), kLayerCount, popup::kLayer,
-                                popup::kLayerSelect);
+  services.mark_active_layer(layer);
 }
 
 void toggle_layer(Document& document, Services& services, int layer) {
@@ -85,6 +77,8 @@ void merge_visible_layers(Document& document, Services& services) {
 
 void bake_active_move(Document& document, Services& services) {
   services.beep();
+  // A step of its own, so that an undo after it finds the points as the journal knew them.
+  services.request_checkpoint();
   commit_work_buffer(document, document.active_layer);
   bake_offset(document, document.active_layer);
   load_work_buffer(document, document.active_layer);

@@ -1,5 +1,5 @@
-// Choosing, showing, merging and baking layers, with the menu marks kept in step. In both
-// layer popups the item at position 3 - layer belongs to the layer.
+// Choosing, showing, merging and baking layers; the services mark the active and the shown
+// layers for the menu.
 #pragma once
 
 #include "document/document.h"
@@ -14,7 +14,8 @@ void hide_all_layers(Document& document, Services& services);
 void invert_layers(Document& document, Services& services);
 // The active layer receives the points of every visible layer in layer order.
 void merge_visible_layers(Document& document, Services& services);
-// Folds the active layer's displacement into its points; the picture stays where it is.
+// Folds the active layer's displacement into its points; the picture stays where it is. An
+// undo step of its own.
 void bake_active_move(Document& document, Services& services);
 
 // The commands that reach these operations: each ends with a repaint.

@@ -10,11 +10,15 @@ inline constexpr int kPointCapacity = 10000;
 inline constexpr int kLayerCount = 4;
 inline constexpr int kSlotCount = 4;
 
+// The pen values the program writes; other values come only from files.
+inline constexpr std::uint8_t kPenUp = 0;
+inline constexpr std::uint8_t kPenDown = 1;
+
 // A stroke is a run of down points closed by one up point: the line from point i to
 // point i + 1 is drawn exactly when point i is down.
 struct PointRecord {
-  std::uint8_t pen = 0;  // 0 up, 1 down; other values come only from files
-  double x = 0.0;        // layer coordinates, pixels
+  std::uint8_t pen = kPenUp;
+  double x = 0.0;  // layer coordinates, pixels
   double y = 0.0;
   friend bool operator==(const PointRecord&, const PointRecord&) = default;
 };

@@ -1,12 +1,13 @@
 #include "drawout/draw_out.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "document/saturate.h"
 #include "drawout/frame_holds.h"
-#include "services/canvas_layout.h"
+#include "drawout/replay_overlay.h"
+#include "drawout/replay_path.h"
+#include "drawout/replay_preview.h"
 
 namespace sorami {
 namespace {
@@ -15,20 +16,10 @@ constexpr std::int32_t kFastestWaitMs = 5;
 constexpr std::int32_t kSlowestWaitMs = 200;
 constexpr std::int32_t kDebugWaitMs = 1000;  // every pen-down step beeps
 
-// The replay position of a point before its layer's offset and the rounding: the origin
-// marker lands under the remembered pointer.
-Vec2 screen_space(const ReplaySnapshot& snapshot, const PointRecord& p) {
-  return {p.x - snapshot.origin_marker.x + snapshot.remembered_pointer.x,
-          p.y - snapshot.origin_marker.y + snapshot.remembered_pointer.y};
-}
-
-ScreenPoint pointer_at(double cx, double cy, Vec2 offset) {
-  return {round_half_up_to_int32(cx + offset.x), round_half_up_to_int32(cy + offset.y)};
-}
-
 constexpr std::uint32_t kReleasePollMs = 10;
 
-// False when Esc was pressed while the keys were still held.
+}  // namespace
+
 bool wait_for_release(Platform& platform, std::span<const int> keys) {
   const auto any_held = [&] {
     return std::any_of(keys.begin(), keys.end(),
@@ -40,8 +31,6 @@ bool wait_for_release(Platform& platform, std::span<const int> keys) {
   }
   return true;
 }
-
-}  // namespace
 
 std::int64_t count_replay_holds(const ReplaySnapshot& snapshot, int start_index, int start_layer) {
   std::int64_t holds = 0;
@@ -58,17 +47,15 @@ std::int64_t count_document_holds(const Document& document) {
   return holds;
 }
 
-bool leaves_screen(const ReplaySnapshot& snapshot, const ScreenArea& screen, int start_index,
-                   int start_layer) {
-  for (int layer = start_layer; layer < kLayerCount; ++layer) {
-    if (!snapshot.visible[layer]) continue;
-    const PointList& list = snapshot.layers[layer];
-    for (int i = layer == start_layer ? start_index : 0; i < list.count; ++i) {
-      const Vec2 c = screen_space(snapshot, list.records[i]);
-      if (!screen.contains(pointer_at(c.x, c.y, snapshot.offsets[layer]))) return true;
-    }
+std::string_view pause_reason_text(ReplayStop why) {
+  switch (why) {
+    case ReplayStop::UserMouse:
+      return "一時停止：マウスが動かされました";
+    case ReplayStop::TargetGone:
+      return "一時停止：描き先のウィンドウが変わりました";
+    default:
+      return {};
   }
-  return false;
 }
 
 ReplayCapture capture_from(const Document& document, const ShellState& shell) {
@@ -164,6 +151,7 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
     state.interrupted_index = moving_to;
     state.resume_index = moving_to;
     state.resume_layer = layer;
+    state.progress.overlay.pause_reason = std::string(pause_reason_text(reason));
     if (reason == ReplayStop::UserMouse || reason == ReplayStop::TargetGone) {
       replay.services.beep();
     }
@@ -307,34 +295,51 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
     return;
   }
   state.snapshot.remembered_pointer = state.remembered_pointer.load();
-  if (services.settings.lift_pen_off_screen &&
-      leaves_screen(state.snapshot, platform.screen_area(), start_index, start_layer)) {
+  const ReplayScreen screen{platform.screen_area(), services.settings.lift_pen_off_screen};
+  const bool off_screen = leaves_screen(state.snapshot, start_index, start_layer, screen.area);
+  if (off_screen && screen.pen_lifts_outside) {
     platform.set_title(std::string(kWindowTitle) + std::string(kOffScreenWarning));
   }
-  state.progress = {
-      count_replay_steps(state.snapshot, start_index, start_layer, services.settings.subdivide), 0,
-      0,
+  ReplayProgress& progress = state.progress;
+  progress.total_steps =
+      count_replay_steps(state.snapshot, start_index, start_layer, services.settings.subdivide);
+  progress.done_steps = 0;
+  progress.next_title_ms = 0;
+  progress.hold_ms_left =
       frame_hold_extra_ms(count_replay_holds(state.snapshot, start_index, start_layer),
-                          services.settings.wait_ms, services.settings.frame_hold_ms)};
+                          services.settings.wait_ms, services.settings.frame_hold_ms);
+  progress.layer = start_layer;
+  progress.overlay.enabled = services.settings.replay_overlay;
+  progress.overlay.trigger_key = replay.trigger_key;
+  progress.overlay.resume_key = replay.resume_key;
+  progress.overlay.pause_reason.clear();
+  progress.overlay.corner = farthest_corner(state.snapshot, start_index, start_layer, screen);
+  if (!preview_replay(replay, start_index, start_layer, trigger_keys, screen, off_screen)) {
+    state.draw_out_running = false;
+    end_replay_overlay(platform, progress, services.settings.wait_ms, state.resume_layer,
+                       state.resume_index);
+    platform.end_fine_timer();
+    return;
+  }
+  show_running_overlay(platform, progress, services.settings.wait_ms);
   platform.lower_and_shrink();
   // Taken once the window is out of the way, which it may have covered.
   state.target_window = platform.top_level_window_at(platform.pointer_position());
 
   for (int layer = start_layer; layer < kLayerCount && state.draw_out_running; ++layer) {
     if (!state.snapshot.visible[layer]) continue;
+    progress.layer = layer;
     draw_out_layer(replay, layer == start_layer ? start_index : 0, layer);
     // A layer that ends on a down point would drag a stray line to the next layer's first
     // point and leave the user's button held.
     set_button(platform, state, false);
   }
 
+  end_replay_overlay(platform, progress, services.settings.wait_ms, state.resume_layer,
+                     state.resume_index);
   services.beep();
   // The user may have switched the layout while the replay ran.
-  const ClientSize client =
-      canvas_layout(services.settings.canvas_width, services.settings.canvas_height,
-                    services.state.portrait_mode)
-          .client;
-  services.resize_client(client.width, client.height);
+  services.fit_canvas();
   platform.set_title(kWindowTitle);
   state.last_draw_out_end = platform.clock_ms();
   state.has_run = true;
@@ -347,12 +352,18 @@ std::int32_t duration_estimate_sec(std::int32_t total_points, std::int32_t wait_
   return static_cast<std::int32_t>(2 * product + hold_extra_ms / 1000);
 }
 
-std::string duration_estimate_text(std::int32_t total_points, std::int32_t wait_ms,
-                                   std::int64_t hold_extra_ms) {
-  char text[32];
-  std::snprintf(text, sizeof text, "About %dsec",
-                duration_estimate_sec(total_points, wait_ms, hold_extra_ms));
+StatusText estimate_status_text(std::int32_t total_points, std::int32_t wait_ms,
+                                std::int64_t hold_extra_ms) {
+  StatusText text;
+  text.append_format("About %dsec", duration_estimate_sec(total_points, wait_ms, hold_extra_ms));
   return text;
+}
+
+StatusText document_estimate_text(const Document& document, std::int32_t wait_ms,
+                                  std::int32_t frame_hold_ms) {
+  return estimate_status_text(
+      total_points(document), wait_ms,
+      frame_hold_extra_ms(count_document_holds(document), wait_ms, frame_hold_ms));
 }
 
 }  // namespace sorami

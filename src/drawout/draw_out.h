@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <string>
 
 #include "document/document.h"
 #include "drawout/replay_progress.h"
 #include "platform/platform.h"
+#include "services/fixed_text.h"
 #include "services/services.h"
 
 namespace sorami {
@@ -65,17 +65,25 @@ ReplayCapture capture_from(const Document& document, const ShellState& shell);
 struct DrawOut {
   Services& services;
   DrawOutState& state;
+  // Whether the trigger's binding is held now: the second press that confirms a drawing which
+  // leaves the screen. None: it cannot be confirmed.
+  std::function<bool()> trigger_down = {};
+  // The trigger's and the resume function's keys as the status line shows them, for the overlay.
+  std::string trigger_key = {};
+  std::string resume_key = {};
 };
 
-// The whole replay from the start index of the start layer: the guards, the window pushed down
-// and shrunk, the layers, the window fitted to the layout then in force. (0, 0) starts anew; the
-// resume position resumes.
+// The whole replay from the start index of the start layer: the guards, the preview, the
+// window pushed down and shrunk with the overlay shown, the layers, the window fitted to the
+// layout then in force. (0, 0) starts anew; the resume position resumes.
 // Nothing is injected while any of the trigger's keys is still held (a drag with Shift or Ctrl
 // does something else in a paint program); Esc while waiting for them abandons the replay.
 // Esc during the replay is read at every step: the button goes up at once and the point being
 // moved to becomes the resume position.
 void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, int start_layer,
               std::span<const int> trigger_keys = {});
+// Waits until none of the keys is held; false when Esc was pressed meanwhile.
+bool wait_for_release(Platform& platform, std::span<const int> keys);
 // One layer of the snapshot from the start index; a resume (start > 0) begins one point
 // earlier, so that the segment into the start point is drawn whole.
 void draw_out_layer(DrawOut& replay, int start, int layer);
@@ -89,9 +97,10 @@ void set_button(Platform& platform, DrawOutState& state, bool down);
 std::int64_t count_replay_holds(const ReplaySnapshot& snapshot, int start_index, int start_layer);
 std::int64_t count_document_holds(const Document& document);
 
-// Whether a point the replay would visit from the start position lies off the screen.
-bool leaves_screen(const ReplaySnapshot& snapshot, const ScreenArea& screen, int start_index,
-                   int start_layer);
+// Why a fail-safe paused the replay, as the title and the overlay say it; empty for the other
+// stops.
+std::string_view pause_reason_text(ReplayStop why);
+
 inline constexpr std::string_view kOffScreenWarning =
     " 注意：絵が画面の外にはみ出します（はみ出す所は描きません）";
 
@@ -99,8 +108,12 @@ inline constexpr std::string_view kOffScreenWarning =
 // the frame holds add (frame_hold_extra_ms).
 std::int32_t duration_estimate_sec(std::int32_t total_points, std::int32_t wait_ms,
                                    std::int64_t hold_extra_ms = 0);
-std::string duration_estimate_text(std::int32_t total_points, std::int32_t wait_ms,
-                                   std::int64_t hold_extra_ms = 0);
+// "About %dsec" with that estimate, as the status area and the stroke feedback show it.
+StatusText estimate_status_text(std::int32_t total_points, std::int32_t wait_ms,
+                                std::int64_t hold_extra_ms = 0);
+// That text for a replay of every point of the document, with its frame holds.
+StatusText document_estimate_text(const Document& document, std::int32_t wait_ms,
+                                  std::int32_t frame_hold_ms);
 
 // The pointer found this far or farther from where the replay put it was moved by the user.
 inline constexpr int kUserMoveTolerancePx = 4;

@@ -36,9 +36,22 @@ std::int64_t count_replay_steps(const ReplaySnapshot& snapshot, int start_index,
   return steps;
 }
 
+std::int64_t percent_done(std::int64_t done, std::int64_t total) {
+  return total > 0 ? done * 100 / total : 100;
+}
+
+std::int64_t ms_left(const ReplayProgress& progress, std::int32_t wait_ms) {
+  const std::int64_t left = std::max<std::int64_t>(progress.total_steps - progress.done_steps, 0);
+  return left * std::max(wait_ms, 0) + std::max<std::int64_t>(progress.hold_ms_left, 0);
+}
+
+std::int64_t seconds_left(const ReplayProgress& progress, std::int32_t wait_ms) {
+  return (ms_left(progress, wait_ms) + 999) / 1000;
+}
+
 std::string progress_title(std::string_view base, std::int64_t done, std::int64_t total,
                            std::int64_t ms_left) {
-  const std::int64_t percent = total > 0 ? done * 100 / total : 100;
+  const std::int64_t percent = percent_done(done, total);
   const std::int64_t seconds = (std::max<std::int64_t>(ms_left, 0) + 999) / 1000;
   char text[64];
   std::snprintf(text, sizeof text, " %lld%% %lld:%02lld", static_cast<long long>(percent),
@@ -53,9 +66,9 @@ void note_replay_step(Platform& platform, ReplayProgress& progress, std::string_
   const std::uint64_t now = platform.clock_ms();
   if (now < progress.next_title_ms) return;
   progress.next_title_ms = now + kTitleIntervalMs;
-  const std::int64_t left = std::max<std::int64_t>(progress.total_steps - progress.done_steps, 0);
-  platform.set_title(progress_title(base, progress.done_steps, progress.total_steps,
-                                    left * wait_ms + progress.hold_ms_left));
+  platform.set_title(
+      progress_title(base, progress.done_steps, progress.total_steps, ms_left(progress, wait_ms)));
+  show_running_overlay(platform, progress, wait_ms);
 }
 
 }  // namespace sorami

@@ -1,6 +1,6 @@
 // The working lists of the geometry operations, allocated once with the model: the segment
-// list and the segment copy for cutting, the scratch list for simplifying. Nothing in them
-// outlives a call.
+// list and the segment copy for cutting, the scratch list for simplifying and for the eraser's
+// result. Nothing in them outlives a call.
 #pragma once
 
 #include "document/point_list.h"

@@ -38,14 +38,19 @@ void RunWriter::finish() {
   kept_ = false;
 }
 
-bool finish_cut(PieceWriter& pieces, bool closing_dot_kept, PointList& work_buffer) {
+bool close_pieces(PieceWriter& pieces, bool closing_dot_kept) {
   if (!closing_dot_kept && pieces.count > 0 && pieces.count <= kSegmentCapacity) {
     const SegmentRecord& last = pieces.segment_list.records[pieces.count - 1];
     pieces.write({last.x2, last.y2, last.x2, last.y2});
   }
   if (pieces.count > kSegmentCapacity) return false;
   pieces.segment_list.count = static_cast<std::int32_t>(pieces.count);
-  return segments_to_points(pieces.segment_list, work_buffer);
+  return true;
+}
+
+bool finish_cut(PieceWriter& pieces, bool closing_dot_kept, PointList& work_buffer) {
+  return close_pieces(pieces, closing_dot_kept) &&
+         segments_to_points(pieces.segment_list, work_buffer);
 }
 
 }  // namespace sorami

@@ -1,6 +1,7 @@
 #include "geometry/segments.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace sorami {
 namespace {
@@ -27,29 +28,13 @@ std::int64_t points_needed(const SegmentList& segment_list) {
   return needed;
 }
 
-}  // namespace
-
-bool points_to_segments(const PointList& work_buffer, SegmentList& segment_list) {
-  const int count = work_buffer.count;
-  if (count < 1) return false;
-  const auto& points = work_buffer.records;
-  int n = 0;
-  for (int i = 0; i < count - 1; ++i) {
-    if (points[i].pen == 0) continue;
-    segment_list.records[n++] = {points[i].x, points[i].y, points[i + 1].x, points[i + 1].y};
-  }
-  const PointRecord& last = points[count - 1];
-  segment_list.records[n++] = {last.x, last.y, last.x, last.y};
-  segment_list.count = n;
-  return true;
-}
-
-bool segments_to_points(const SegmentList& segment_list, PointList& work_buffer) {
-  if (points_needed(segment_list) > kPointCapacity) return false;
+// Written from index `start` of the list on.
+bool write_points(const SegmentList& segment_list, PointList& list, int start) {
+  if (points_needed(segment_list) > kPointCapacity - start) return false;
   const int count = segment_list.count;
   const auto& segments = segment_list.records;
-  auto& points = work_buffer.records;
-  int k = 0;
+  auto& points = list.records;
+  int k = start;
   for (int j = 0; j < count - 1; ++j) {
     const SegmentRecord& s = segments[j];
     // The dot test comes first: a dot is released in place even when the next segment
@@ -69,8 +54,39 @@ bool segments_to_points(const SegmentList& segment_list, PointList& work_buffer)
     const SegmentRecord& closing_dot = segments[count - 1];
     points[k++] = {0, closing_dot.x1, closing_dot.y1};
   }
-  work_buffer.count = k;
+  list.count = k;
   return true;
+}
+
+}  // namespace
+
+bool points_to_segments(const PointList& work_buffer, SegmentList& segment_list) {
+  return points_to_segments(
+      std::span<const PointRecord>(work_buffer.records.data(),
+                                   static_cast<std::size_t>(std::max(work_buffer.count, 0))),
+      segment_list);
+}
+
+bool points_to_segments(std::span<const PointRecord> points, SegmentList& segment_list) {
+  const int count = static_cast<int>(points.size());
+  if (count < 1) return false;
+  int n = 0;
+  for (int i = 0; i < count - 1; ++i) {
+    if (points[i].pen == 0) continue;
+    segment_list.records[n++] = {points[i].x, points[i].y, points[i + 1].x, points[i + 1].y};
+  }
+  const PointRecord& last = points[count - 1];
+  segment_list.records[n++] = {last.x, last.y, last.x, last.y};
+  segment_list.count = n;
+  return true;
+}
+
+bool segments_to_points(const SegmentList& segment_list, PointList& work_buffer) {
+  return write_points(segment_list, work_buffer, 0);
+}
+
+bool append_segment_points(const SegmentList& segment_list, PointList& points) {
+  return write_points(segment_list, points, points.count);
 }
 
 void copy_segments(const SegmentList& from, SegmentList& to) {

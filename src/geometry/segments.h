@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "document/point_list.h"
 
@@ -36,6 +37,8 @@ inline bool is_dot(const SegmentRecord& segment) {
 // at the last point, whatever its pen. False, with the segment list unchanged, for an empty
 // work buffer. The result never holds more segments than the work buffer held points.
 bool points_to_segments(const PointList& work_buffer, SegmentList& segment_list);
+// The same for a run of points: one stroke, or any part of a list.
+bool points_to_segments(std::span<const PointRecord> points, SegmentList& segment_list);
 
 // Rebuilds the work buffer with pens 1 and 0 only: a dot is pressed and released in place, a
 // segment joined to the next gives its start, one that ends a stroke gives its start, its end
@@ -43,6 +46,9 @@ bool points_to_segments(const PointList& work_buffer, SegmentList& segment_list)
 // point at its start. Counts first: false, with the work buffer unchanged, when the points
 // would not fit.
 bool segments_to_points(const SegmentList& segment_list, PointList& work_buffer);
+// The same points written behind the list's own; false, with the list unchanged, when they
+// would not fit.
+bool append_segment_points(const SegmentList& segment_list, PointList& points);
 
 void copy_segments(const SegmentList& from, SegmentList& to);
 

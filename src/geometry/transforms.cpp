@@ -1,6 +1,8 @@
 #include "geometry/transforms.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "services/canvas_layout.h"
@@ -88,7 +90,12 @@ void scale_axes(Document& document, const Settings& settings, const ShellState& 
 }
 
 void rotate_vector(double& x, double& y, double a) {
-  const double r = std::sqrt(x * x + y * y);
+  double r = std::sqrt(x * x + y * y);
+  // Beyond about 1e154 the squares overflow: the length is then taken without them, and
+  // saturates at the largest double rather than turning the point into infinities.
+  if (std::isinf(r) && std::isfinite(x) && std::isfinite(y)) {
+    r = std::min(std::hypot(x, y), std::numeric_limits<double>::max());
+  }
   // x comes first: the angle is measured from the +y axis toward the +x axis.
   const double phi = std::atan2(x, y);
   x = r * std::sin(phi + a);
@@ -140,7 +147,7 @@ void convert_to_portrait(Document& document, Services& services) {
   // but is not turned.
   shift_all(document, 0, (w - h) / 2);
   rotate_right_90(document, services.settings, services.state);
-  services.resize_client(w + 100, w + 100);
+  services.fit_canvas();
 }
 
 void convert_to_landscape(Document& document, Services& services) {
@@ -151,7 +158,7 @@ void convert_to_landscape(Document& document, Services& services) {
   rotate_left_90(document, services.settings, services.state);
   shift_all(document, 0, -((w - h) / 2));
   services.state.portrait_mode = false;
-  services.resize_client(w + 100, h + 100);
+  services.fit_canvas();
 }
 
 void flip_horizontal_command(Document& document, Services& services) {

@@ -1,18 +1,13 @@
 #include "history/checkpoint_tail.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "raster/drawing_context.h"
 
 namespace sorami {
 
-UndoStatusText undo_status_text(const UndoJournal& journal) {
-  UndoStatusText text;
-  const int written =
-      std::snprintf(text.chars.data(), text.chars.size(), "UNDOメモリ %d / %d / %d",
-                    journal.write_position, kJournalResetThreshold, kJournalCapacity);
-  text.length = static_cast<std::size_t>(std::clamp(written, 0, int{text.chars.size()} - 1));
+StatusText undo_status_text(const UndoJournal& journal) {
+  StatusText text;
+  text.append_format("UNDOメモリ %d / %d / %d", journal.write_position, kJournalResetThreshold,
+                     kJournalCapacity);
   return text;
 }
 

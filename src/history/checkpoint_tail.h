@@ -2,13 +2,10 @@
 // the message changed, and the journal's status line at once.
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <string_view>
-
 #include "document/document.h"
 #include "history/undo_journal.h"
 #include "raster/surface.h"
+#include "services/fixed_text.h"
 #include "services/services.h"
 
 namespace sorami {
@@ -17,14 +14,8 @@ namespace sorami {
 inline constexpr int kUndoStatusX = 600;
 inline constexpr int kUndoStatusY = 20;
 
-// "UNDOメモリ %d / %d / %d" with the write position, the reset threshold and the capacity, in
-// a fixed buffer: a checkpoint allocates nothing.
-struct UndoStatusText {
-  std::array<char, 64> chars{};
-  std::size_t length = 0;
-  std::string_view view() const { return {chars.data(), length}; }
-};
-UndoStatusText undo_status_text(const UndoJournal& journal);
+// "UNDOメモリ %d / %d / %d" with the write position, the reset threshold and the capacity.
+StatusText undo_status_text(const UndoJournal& journal);
 
 // When a checkpoint was asked for: clears the request, commits the work buffer, takes the
 // checkpoint and writes the status line straight onto the window surface, without waiting for

@@ -69,8 +69,11 @@ void take_checkpoint(Document& document, UndoJournal& journal, Services& service
   }
   for (int layer = 0; layer < kLayerCount; ++layer) {
     const ChangeList& changes = journal.change_list[layer];
+    // An offset folded into the points during the step still belongs to the old points: the
+    // undone step shows them where they were seen.
     const Vec2 offset = document.layer_offset[layer];
-    write_entry(journal, {changes.count, {0, offset.x, offset.y}});
+    const Vec2 baked = document.baked_since_baseline[layer];
+    write_entry(journal, {changes.count, {0, offset.x + baked.x, offset.y + baked.y}});
     for (int i = 0; i < changes.count; ++i) write_entry(journal, changes.entries[i]);
   }
   if (journal.depth < kMaxUndoDepth) {

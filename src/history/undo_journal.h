@@ -49,8 +49,9 @@ struct UndoJournal {
   }
 };
 
-// Records one step: for every layer a header with its offset and the old value of every point
-// that differs from its baseline, then refreshes the baselines. The work buffer has just been
+// Records one step: for every layer a header with its offset (together with any offset that
+// was folded into its points during the step) and the old value of every point that differs
+// from its baseline, then refreshes the baselines. The work buffer has just been
 // committed. A step that would end beyond the reset threshold empties the journal first, with
 // a beep; the 50th step makes the oldest one drop out.
 void take_checkpoint(Document& document, UndoJournal& journal, Services& services);

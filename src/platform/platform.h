@@ -6,10 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace sorami {
 
@@ -128,6 +131,32 @@ class TextRenderer {
 };
 
 // ---------------------------------------------------------------------------------------------
+// The replay's overlay
+
+enum class ScreenCorner { TopLeft, TopRight, BottomLeft, BottomRight };
+
+struct ScreenLine {
+  ScreenPoint from;
+  ScreenPoint to;
+  friend bool operator==(const ScreenLine&, const ScreenLine&) = default;
+};
+
+// A small panel of text of the program's own in a corner of the screen, and, while a replay is
+// previewed, the drawing's outline drawn faintly on the screen where the replay will put it.
+// Neither ever takes a click, a key or the focus: the replay's events pass through to the
+// windows below.
+struct OverlayView {
+  std::string_view text;  // UTF-8; "\n" breaks a line
+  ScreenCorner corner = ScreenCorner::BottomRight;
+  bool warning = false;                 // the panel in the colours of a warning
+  std::span<const ScreenLine> outline;  // screen coordinates; empty: no outline
+};
+
+// The panel never needs more than this much of its corner, so that the system can keep the
+// drawing's path out of it.
+inline constexpr ClientSize kOverlayPanelSize{420, 150};
+
+// ---------------------------------------------------------------------------------------------
 // Dialogs
 
 enum class MessageBoxOwner { MainWindow, None };
@@ -155,6 +184,31 @@ struct FileDialogRequest {
   std::string_view initial_name;       // the remembered file name, may be empty
 };
 
+// What the user picked in the save dialog: the path and the filter chosen (an index into the
+// request's filters).
+struct ChosenFile {
+  std::string path;
+  int filter = 0;
+  bool operator==(const ChosenFile&) const = default;
+};
+
+// A file being written, made by create_unique_file. Closed when destroyed if close was not
+// called.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  // Writes every byte, or gives the system's error.
+  virtual std::error_code write(std::span<const char> bytes) = 0;
+  // Closes the file; an error the system kept for the close is given here.
+  virtual std::error_code close() = 0;
+};
+
+struct CreatedFile {
+  std::error_code error;  // set when no file was made
+  std::filesystem::path path;
+  std::unique_ptr<OutputFile> file;
+};
+
 struct AboutDescription {
   std::string_view caption;
   std::string_view version_line;
@@ -163,12 +217,92 @@ struct AboutDescription {
 };
 
 // ---------------------------------------------------------------------------------------------
+// Pictures: decoded images and read XML, as plain data
+
+// The largest picture a decoder accepts, checked from the header before any pixel is decoded.
+inline constexpr int kMaxImageSide = 16384;
+inline constexpr std::int64_t kMaxImagePixels = 100'000'000;
+
+enum class PictureError {
+  None,
+  Unreadable,  // not a picture or document the platform can read, or broken inside
+  TooLarge,    // wider or higher than kMaxImageSide, or more than kMaxImagePixels
+  Doctype,     // an XML document with a DOCTYPE: its entities are never expanded
+};
+
+// Pixels 0x00RRGGBB, rows top-down, stride = width; transparency is laid over white. Of an
+// animation, the first frame.
+struct DecodedImage {
+  PictureError error = PictureError::None;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+struct XmlAttribute {
+  std::string name;  // UTF-8, with its prefix as written ("xlink:href")
+  std::string value;
+};
+
+// An element of a document, in document order: its parent is the nearest earlier element of
+// depth - 1. Text, comments and processing instructions are not kept.
+struct XmlElement {
+  std::string name;
+  int depth = 0;  // the root element is 0
+  std::vector<XmlAttribute> attributes;
+};
+
+struct XmlDocument {
+  PictureError error = PictureError::None;
+  std::vector<XmlElement> elements;
+};
+
+// ---------------------------------------------------------------------------------------------
 // The services
 
-class Platform {
+// What works on files and their contents, with a window or without one (the command line):
+// durability, text encoding, pictures.
+class FileServices {
  public:
-  virtual ~Platform() = default;
+  virtual ~FileServices() = default;
 
+  // Files --------------------------------------------------------------------------------------
+
+  // Makes what has been written to a file durable on the disk (fsync), or, for a folder, the
+  // names in it, so that a file renamed into place after it never turns up without its bytes;
+  // false when the system refuses. Saves call it before and after renaming. Any.
+  virtual bool flush_to_disk(const std::filesystem::path& path) = 0;
+  // Creates a new, empty file for writing in the folder, under a name that begins with the
+  // prefix and that no file has: the creation is exclusive, so it never opens an existing file
+  // and never follows a link planted under the name. Any.
+  virtual CreatedFile create_unique_file(const std::filesystem::path& folder,
+                                         std::string_view prefix) = 0;
+  // Renames a file over another in the same folder, replacing it in one step; the system's
+  // error when it refuses. Any.
+  virtual std::error_code replace_file(const std::filesystem::path& from,
+                                       const std::filesystem::path& to) = 0;
+
+  // Text encoding ------------------------------------------------------------------------------
+
+  // Converts between CP932 (the settings files) and UTF-8; bytes that do not convert are
+  // replaced, never fail the call. Any.
+  virtual std::string cp932_to_utf8(std::string_view cp932) = 0;
+  virtual std::string utf8_to_cp932(std::string_view utf8) = 0;
+
+  // Pictures -----------------------------------------------------------------------------------
+
+  // Decodes a PNG, JPEG, BMP or GIF held in memory, refusing one above the size limits before
+  // decoding its pixels. Any.
+  virtual DecodedImage decode_image(std::span<const std::byte> file_bytes) = 0;
+  // A PNG of the pixels; empty when it cannot be made. Any.
+  virtual std::vector<std::byte> encode_png(PixelView image) = 0;
+  // Reads an XML document held in memory; one with a DOCTYPE is refused unread. Any.
+  virtual XmlDocument read_xml(std::span<const std::byte> file_bytes) = 0;
+};
+
+// Everything else a desktop program asks of the system.
+class Platform : public FileServices {
+ public:
   // Time -------------------------------------------------------------------------------------
 
   // Milliseconds since the system started, wrapping at 32 bits (the recorder's stamps). Any.
@@ -205,7 +339,8 @@ class Platform {
   virtual bool left_button_down_now() = 0;
   // The pointer's position on the screen. Any.
   virtual ScreenPoint pointer_position() = 0;
-  // Where the pointer can go. Any.
+  // Where the pointer can go, every monitor's screen in one area; the overlay's corners are
+  // its corners. Any.
   virtual ScreenArea screen_area() = 0;
   // The top-level window that shows at a screen position (a window manager's frame counts as
   // its window's); 0 where only the desktop is. Monitor.
@@ -248,6 +383,13 @@ class Platform {
   // Draws text into the window surface. Window.
   virtual TextRenderer& text_renderer() = 0;
 
+  // Overlay ------------------------------------------------------------------------------------
+
+  // Shows the overlay, or replaces everything it showed. Any; posted, returns at once.
+  virtual void show_overlay(const OverlayView& view) = 0;
+  // Takes the overlay off the screen. Any; posted, returns at once.
+  virtual void hide_overlay() = 0;
+
   // Dialogs ------------------------------------------------------------------------------------
 
   // Shows a modal message box and returns the answer. Any; from the monitor it waits for the
@@ -256,7 +398,7 @@ class Platform {
   // The open dialog (the file must exist) and the save dialog (asks before overwriting); the
   // chosen path, or nothing when cancelled. Window.
   virtual std::optional<std::string> open_file_dialog(const FileDialogRequest& request) = 0;
-  virtual std::optional<std::string> save_file_dialog(const FileDialogRequest& request) = 0;
+  virtual std::optional<ChosenFile> save_file_dialog(const FileDialogRequest& request) = 0;
   // The modal about box. Window.
   virtual void show_about_dialog(const AboutDescription& description) = 0;
 
@@ -265,20 +407,22 @@ class Platform {
   // Starts playing a WAV image asynchronously, cutting off the previous sound. The bytes stay
   // valid until shut-down. Any.
   virtual void play_sound(std::span<const std::byte> wav_image) = 0;
+};
 
-  // Files --------------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------------------------
+// The process's surroundings
 
-  // Makes what has been written to a file durable on the disk (fsync), or, for a folder, the
-  // names in it, so that a file renamed into place after it never turns up without its bytes;
-  // false when the system refuses. Saves call it before and after renaming. Any.
-  virtual bool flush_to_disk(const std::filesystem::path& path) = 0;
+// What the process was started with: its environment and the place of its executable. It needs
+// no window, so the command line is answered before the desktop backend is made.
+class ProcessEnvironment {
+ public:
+  virtual ~ProcessEnvironment() = default;
 
-  // Text encoding ------------------------------------------------------------------------------
-
-  // Converts between CP932 (the settings files) and UTF-8; bytes that do not convert are
-  // replaced, never fail the call. Any.
-  virtual std::string cp932_to_utf8(std::string_view cp932) = 0;
-  virtual std::string utf8_to_cp932(std::string_view utf8) = 0;
+  // The environment variable of that name read as a folder (UTF-16 on Windows, so any user
+  // name converts); nothing when it is unset or empty.
+  virtual std::optional<std::filesystem::path> folder_variable(std::string_view name) = 0;
+  // The running program's executable, absolute; empty when the system does not say.
+  virtual std::filesystem::path executable_path() = 0;
 };
 
 // Windows virtual-key codes that the system names (key.ini stores the numbers).

@@ -34,6 +34,10 @@ constexpr MenuItem kFileItems[] = {
     separator(),
     command("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)", cmd::kQuit),
     separator(),
+    command("画像から線画を作る", cmd::kTraceImage),
+    command("SVGを読み込む", cmd::kImportSvg),
+    command("SVGで書き出す", cmd::kExportSvg),
+    command("PNGで書き出す", cmd::kExportPng),
 };
 
 constexpr MenuItem kMouseItems[] = {
@@ -82,7 +86,8 @@ constexpr MenuItem kSpeedItems[] = {
 constexpr MenuItem kSubdivideItems[] = {
     command("しない", cmd::kSubdivideOff),
     command("する（ゲロ吐きそうなくらい超じかんかかる）", cmd::kSubdivideOn)};
-constexpr MenuItem kHelpItems[] = {command("ﾊﾞｰｼﾞｮﾝ情報(&A) ...", cmd::kAbout)};
+constexpr MenuItem kHelpItems[] = {command("ﾊﾞｰｼﾞｮﾝ情報(&A) ...", cmd::kAbout),
+                                   command("キー一覧(&K) ...", cmd::kKeyList)};
 
 constexpr MenuItem kMenuBar[] = {
     submenu("ﾌｧｲﾙ(&F)", kFileItems),  submenu("マウス機能", kMouseItems),

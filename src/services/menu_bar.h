@@ -10,6 +10,7 @@ namespace sorami {
 
 namespace cmd {
 inline constexpr int kAbout = 104;
+inline constexpr int kKeyList = 32830;
 inline constexpr int kQuit = 105;
 inline constexpr int kSaveFile = 32772;
 inline constexpr int kLoadFile = 32773;
@@ -33,6 +34,11 @@ inline constexpr int kSpeeds[6] = {32783, 32774, 32775, 32776, 32777, 32778};
 inline constexpr int kDebugSpeed = 32780;
 inline constexpr int kSubdivideOff = 32781;
 inline constexpr int kSubdivideOn = 32782;
+// The picture commands at the end of the file menu.
+inline constexpr int kTraceImage = 32840;
+inline constexpr int kImportSvg = 32841;
+inline constexpr int kExportSvg = 32842;
+inline constexpr int kExportPng = 32843;
 }  // namespace cmd
 
 // Top-level popups by position.
@@ -46,9 +52,12 @@ inline constexpr int kRotation = 5;
 inline constexpr int kSpeed = 6;
 inline constexpr int kSubdivide = 7;
 inline constexpr int kHelp = 8;
-// Inside "レイヤー": the items of both layer popups stand at position 3 - layer.
+// Inside "レイヤー": the items of both layer popups list the layers from the last.
 inline constexpr int kLayerSelect = 0;
 inline constexpr int kLayerShowHide = 1;
+constexpr int layer_item(int layer) {
+  return 3 - layer;
+}
 }  // namespace popup
 
 std::span<const MenuItem> menu_bar();

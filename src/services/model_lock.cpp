@@ -25,12 +25,11 @@ ModelLock::MessageHold::~MessageHold() {
   if (taken_) lock_.unlock();
 }
 
-ModelLock::DialogRelease::DialogRelease(ModelLock& lock)
-    : lock_(lock), released_(lock.held_by_this_thread()) {
+ModelLock::Release::Release(ModelLock& lock) : lock_(lock), released_(lock.held_by_this_thread()) {
   if (released_) lock_.unlock();
 }
 
-ModelLock::DialogRelease::~DialogRelease() {
+ModelLock::Release::~Release() {
   if (released_) lock_.lock();
 }
 

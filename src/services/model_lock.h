@@ -30,13 +30,14 @@ class ModelLock {
     bool taken_;
   };
 
-  // Lets go of this thread's hold while a modal dialog is open, and takes it back after.
-  class DialogRelease {
+  // Lets go of this thread's hold for a span that must not keep the other thread waiting (a
+  // modal dialog, a replay), and takes it back after.
+  class Release {
    public:
-    explicit DialogRelease(ModelLock& lock);
-    ~DialogRelease();
-    DialogRelease(const DialogRelease&) = delete;
-    DialogRelease& operator=(const DialogRelease&) = delete;
+    explicit Release(ModelLock& lock);
+    ~Release();
+    Release(const Release&) = delete;
+    Release& operator=(const Release&) = delete;
 
    private:
     ModelLock& lock_;

@@ -1,12 +1,16 @@
 #include "services/services.h"
 
 #include <array>
-#include <fstream>
 
+#include "services/canvas_layout.h"
 #include "services/menu_bar.h"
+#include "services/regular_file.h"
 
 namespace sorami {
 namespace {
+
+// Each layer popup begins with one item per layer.
+constexpr int kLayerItems = 4;
 
 // Number of items of the popup at the path, or 0 when the path leads nowhere; the marks never
 // address an item the menu bar does not have.
@@ -37,14 +41,10 @@ void mark_choice(Platform& platform, std::span<const int> popup_path, int chosen
 
 void Services::load_beep(const std::filesystem::path& file) {
   state.beep_sound.clear();
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return;
-  const std::streamoff size = in.tellg();
-  if (size <= static_cast<std::streamoff>(kMinimumBeepBytes)) return;
-  std::vector<std::byte> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return;
-  state.beep_sound = std::move(bytes);
+  const auto bytes = read_regular_file(file, kMaximumBeepBytes);
+  if (!bytes || bytes->size() <= kMinimumBeepBytes) return;
+  const auto* first = reinterpret_cast<const std::byte*>(bytes->data());
+  state.beep_sound.assign(first, first + bytes->size());
 }
 
 void Services::beep() {
@@ -59,6 +59,18 @@ void Services::resize_client(int width, int height) {
   state.client_width = width;
   state.client_height = height;
   platform.fit_client_area({width, height});
+}
+
+void Services::fit_canvas() {
+  const ClientSize client =
+      canvas_layout(settings.canvas_width, settings.canvas_height, state.portrait_mode).client;
+  resize_client(client.width, client.height);
+}
+
+void Services::fit_landscape_canvas() {
+  const ClientSize client =
+      canvas_layout(settings.canvas_width, settings.canvas_height, false).client;
+  resize_client(client.width, client.height);
 }
 
 void Services::request_checkpoint() {
@@ -84,6 +96,14 @@ void Services::check_submenu_item(bool checked, int top, int inner, int item, bo
     platform.set_menu_item_checked(path, checked);
   }
   if (redraw) platform.redraw_menu_bar();
+}
+
+void Services::mark_active_layer(int layer) {
+  check_submenu_choice(popup::layer_item(layer), kLayerItems, popup::kLayer, popup::kLayerSelect);
+}
+
+void Services::mark_layer_shown(int layer, bool shown) {
+  check_submenu_item(shown, popup::kLayer, popup::kLayerShowHide, popup::layer_item(layer), true);
 }
 
 void Services::warn(std::string_view text) {

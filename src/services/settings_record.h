@@ -25,6 +25,10 @@ struct Settings {
   std::int32_t frame_hold_ms = 17;
   std::int32_t hatch_divisor = 200;
   std::int32_t eraser_half_size = 8;
+  // The panel of progress and keys on the screen during a replay, and how long the drawing's
+  // outline is shown where it will land before the first click (0: the replay starts at once).
+  bool replay_overlay = true;
+  std::int32_t replay_preview_ms = 600;
   // Rows of the menu tables; they only place the check marks at start-up.
   std::int32_t subdivide_index = 0;
   std::int32_t speed_index = 3;

@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <cstddef>
+#include <string>
 #include <vector>
+
+#include "services/fixed_text.h"
 
 namespace sorami {
 
@@ -23,6 +26,20 @@ struct ShellState {
   std::atomic<bool> monitor_ended{false};
   // The whole beep file, loaded once at start-up; empty when there is no usable sound.
   std::vector<std::byte> beep_sound;
+  // What the last picture load took (its tolerance and points), shown under the canvas.
+  StatusText picture_note;
+};
+
+// Sets ui_busy for as long as a modal dialog's command runs, whichever way it ends.
+class UiBusyScope {
+ public:
+  explicit UiBusyScope(ShellState& state) : state_(state) { state_.ui_busy = true; }
+  ~UiBusyScope() { state_.ui_busy = false; }
+  UiBusyScope(const UiBusyScope&) = delete;
+  UiBusyScope& operator=(const UiBusyScope&) = delete;
+
+ private:
+  ShellState& state_;
 };
 
 }  // namespace sorami

@@ -1,14 +1,17 @@
 #include "shell/app.h"
 
+#include <cstdio>
 #include <new>
 #include <utility>
 
 #include "document/layers.h"
 #include "history/checkpoint_tail.h"
+#include "services/canvas_layout.h"
 #include "services/menu_bar.h"
 #include "shell/commands.h"
 #include "shell/display.h"
 #include "shell/icons.h"
+#include "shell/key_list.h"
 #include "shell/work_buffer_edits.h"
 #include "storage/drawing_commands.h"
 #include "storage/key_bindings.h"
@@ -21,7 +24,13 @@ namespace {
 
 // The window before the settings are read: the start canvas and its margins.
 constexpr ClientSize kFirstClientSize{900, 528};
-constexpr Accelerator kAccelerators[] = {{true, U'/', cmd::kAbout}, {true, U'?', cmd::kAbout}};
+// The about box, and the picture commands on letters no key function uses by default: Alt+I
+// traces an image, Alt+O opens an SVG, Alt+E exports SVG, Alt+W writes a PNG.
+constexpr Accelerator kAccelerators[] = {
+    {true, U'/', cmd::kAbout},      {true, U'?', cmd::kAbout},     {true, U'i', cmd::kTraceImage},
+    {true, U'I', cmd::kTraceImage}, {true, U'o', cmd::kImportSvg}, {true, U'O', cmd::kImportSvg},
+    {true, U'e', cmd::kExportSvg},  {true, U'E', cmd::kExportSvg}, {true, U'w', cmd::kExportPng},
+    {true, U'W', cmd::kExportPng}};
 
 }  // namespace
 
@@ -57,7 +66,7 @@ int App::run() {
   if (!start_up()) return 0;
   const int exit_code = platform_.run_event_loop();
   shut_down();
-  return exit_code;
+  return exit_code == 0 && initial_drawing_failed_ ? 1 : exit_code;
 }
 
 bool App::start_up() {
@@ -79,24 +88,36 @@ bool App::start_up() {
 
   {
     ModelLock::MessageHold hold(lock_);
-    load_key_bindings(m.key_bindings, platform_);
+    m.key_source = load_key_bindings(m.key_bindings, platform_);
     load_settings(m.settings, platform_);
     pens_ = make_pens(m.settings);
-    // Room for the larger of the two layouts, so the surface never grows afterwards.
-    const int side = m.settings.canvas_width + 100;
-    build_surface(side, side);
-    services_.resize_client(m.settings.canvas_width + 100, m.settings.canvas_height + 100);
+    // Room for the larger of the two layouts, the square portrait one, so the surface never
+    // grows afterwards.
+    const ClientSize larger =
+        canvas_layout(m.settings.canvas_width, m.settings.canvas_height, true).client;
+    build_surface(larger.width, larger.height);
+    services_.fit_canvas();
     follow_client_size();
     place_menu_marks();
     m.gesture.last_window_pointer = platform_.pointer_position();
     if (!options_.initial_drawing.empty()) {
       FileCommands files{services_, m.document, m.draw_out, m.journal, m.file_dialog};
-      load_drawing_named(files, options_.initial_drawing);
-      follow_replacement(*commands_);
+      std::string failure;
+      run_edit(*commands_, [&] { failure = load_drawing_named(files, options_.initial_drawing); });
+      if (!failure.empty()) report_initial_drawing(failure);
     }
   }
   start_monitor();
   return true;
+}
+
+void App::report_initial_drawing(const std::string& reason) {
+  initial_drawing_failed_ = true;
+  const std::string line = options_.initial_drawing + ": " + reason;
+  std::fprintf(stderr, "sorami: %s\n", line.c_str());
+  const std::string text = std::string(kInitialDrawingFailed) + "\n" + line;
+  platform_.message_box({MessageBoxOwner::MainWindow, text, kCautionCaption, MessageBoxButtons::Ok,
+                         MessageBoxIcon::None});
 }
 
 void App::place_menu_marks() {
@@ -107,11 +128,9 @@ void App::place_menu_marks() {
   services_.check_menu_choice(s.hatch_index, 4, popup::kHatch);
   services_.check_menu_choice(s.eraser_index, 6, popup::kEraser);
   const Document& d = model_->document;
-  services_.check_submenu_choice(3 - d.active_layer, kLayerCount, popup::kLayer,
-                                 popup::kLayerSelect);
+  services_.mark_active_layer(d.active_layer);
   for (int layer = 0; layer < kLayerCount; ++layer) {
-    services_.check_submenu_item(d.layer_visible[layer] != 0, popup::kLayer, popup::kLayerShowHide,
-                                 3 - layer, true);
+    services_.mark_layer_shown(layer, d.layer_visible[layer] != 0);
   }
 }
 
@@ -173,28 +192,38 @@ void App::route(const Message& message) {
     case MessageKind::Command:
       if (message.command == cmd::kAbout) {
         show_about();
+      } else if (message.command == cmd::kKeyList) {
+        show_key_list();
       } else if (message.command == cmd::kQuit) {
         platform_.destroy_main_window();
       } else if (!handle_command(*commands_, message.command)) {
         return;  // not ours: no checkpoint
       }
       break;
+    // The eraser changes the work buffer as the edit keys do, and follows the same rule.
     case MessageKind::PointerMove:
-      tool_pointer_move(*tools_, message.x, message.y);
+      run_edit(*commands_, [&] { tool_pointer_move(*tools_, message.x, message.y); });
       break;
     case MessageKind::ButtonDown:
-      tool_button_down(*tools_, message.x, message.y);
+      run_edit(*commands_, [&] { tool_button_down(*tools_, message.x, message.y); });
       break;
     case MessageKind::ButtonUp:
-      tool_button_up(*tools_, message.x, message.y);
+      run_edit(*commands_, [&] { tool_button_up(*tools_, message.x, message.y); });
       break;
   }
   take_pending_checkpoint(m.document, m.journal, services_, *surface_);
 }
 
 void App::show_about() {
-  model_->shell.ui_busy = true;
+  const UiBusyScope busy(model_->shell);
   platform_.show_about_dialog({kAboutCaption, kVersionLine, kCreditsLine, icons::large_png()});
+}
+
+void App::show_key_list() {
+  const std::string text = key_list_text(model_->key_bindings, model_->key_source);
+  model_->shell.ui_busy = true;
+  platform_.message_box({MessageBoxOwner::MainWindow, text, kKeyListCaption, MessageBoxButtons::Ok,
+                         MessageBoxIcon::None});
   model_->shell.ui_busy = false;
 }
 

@@ -28,6 +28,9 @@ inline constexpr std::string_view kBeepFile = "wav/beep1.wav";
 inline constexpr std::string_view kAboutCaption = "ﾊﾞｰｼﾞｮﾝ情報";
 inline constexpr std::string_view kVersionLine = "Sorami Version 6.0";
 inline constexpr std::string_view kCreditsLine = "Line art, replayed by hand.";
+// Said, with the name and the reason on a second line, when the drawing named on the command
+// line cannot be loaded; the program starts with an empty canvas and ends with exit code 1.
+inline constexpr std::string_view kInitialDrawingFailed = "ファイルを読み込めませんでした。";
 inline constexpr std::string_view kOutOfMemoryText =
     "メモリが足りないため起動できません。";  // the stores could not be allocated
 
@@ -46,7 +49,8 @@ class App final : public MessageSink {
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
-  // Start-up, the event loop, shut-down; the process's exit code.
+  // Start-up, the event loop, shut-down; the process's exit code (1 after a normal end when
+  // the drawing named on the command line could not be loaded).
   int run();
   // The window procedure; the backend calls it on the window thread.
   void handle_message(const Message& message) override;
@@ -61,9 +65,12 @@ class App final : public MessageSink {
   void build_surface(int width, int height);
   void place_menu_marks();
   void start_monitor();
+  // On stderr and in a box.
+  void report_initial_drawing(const std::string& reason);
   void route(const Message& message);
   void follow_client_size();
   void show_about();
+  void show_key_list();
   void shut_down();
 
   AppOptions options_;
@@ -79,6 +86,7 @@ class App final : public MessageSink {
   std::unique_ptr<CommandContext> commands_;
   std::unique_ptr<HotkeyMonitor> monitor_context_;
   std::thread monitor_;
+  bool initial_drawing_failed_ = false;
 };
 
 // Runs the program on a backend: the exit code, or 1 with a message when the stores cannot be

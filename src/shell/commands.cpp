@@ -7,6 +7,7 @@
 
 #include "document/layers.h"
 #include "document/slots.h"
+#include "pictures/picture_commands.h"
 #include "services/menu_bar.h"
 #include "shell/work_buffer_edits.h"
 #include "storage/settings.h"
@@ -39,11 +40,28 @@ void keep_choice(CommandContext& c, int row, int count, int top, std::string_vie
   write_menu_setting(c.services.platform, key, row, c.settings_folder);
 }
 
+// The loads change the work buffer as an edit does: run_edit follows them, and the load's
+// checkpoint makes it one undoable step.
+bool run_picture_command(CommandContext& c, int id) {
+  PictureCommands pictures{c.services, c.document, c.file_dialog};
+  if (id == cmd::kTraceImage) {
+    trace_image_command(pictures);
+  } else if (id == cmd::kImportSvg) {
+    import_svg_command(pictures);
+  } else if (id == cmd::kExportSvg) {
+    export_svg_command(pictures);
+  } else if (id == cmd::kExportPng) {
+    export_png_command(pictures);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool run_file_command(CommandContext& c, int id) {
   FileCommands files = file_commands(c);
   if (id == cmd::kLoadFile) {
     load_drawing(files);
-    follow_replacement(c);
     return true;
   }
   if (id == cmd::kAppendFile) {
@@ -54,9 +72,9 @@ bool run_file_command(CommandContext& c, int id) {
     save_drawing(files);
     return true;
   }
+  if (run_picture_command(c, id)) return true;
   if (const int slot = row_of(cmd::kMemoryLoad, id); slot >= 0) {
     memory_load_command(c.document, c.services, slot);
-    follow_replacement(c);
     return true;
   }
   if (const int slot = row_of(cmd::kMemoryAppend, id); slot >= 0) {
@@ -73,7 +91,6 @@ bool run_file_command(CommandContext& c, int id) {
 bool run_layer_command(CommandContext& c, int id) {
   if (const int layer = row_of(cmd::kSelectLayer, id); layer >= 0) {
     select_layer_command(c.document, c.services, layer);
-    follow_replacement(c);
     return true;
   }
   if (const int layer = row_of(cmd::kToggleLayer, id); layer >= 0) {

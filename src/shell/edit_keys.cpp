@@ -82,7 +82,8 @@ void erase_all_layers(CommandContext& context) {
     services.request_checkpoint();
     for (PointList& store : document.layer_store) store.count = 0;
     load_work_buffer(document, document.active_layer);
-    follow_replacement(context);
+    // Nothing of the old layers comes back, not even what was stepped back before.
+    follow_edit(context);
   }
   services.request_repaint();
 }
@@ -103,8 +104,7 @@ void to_landscape_layout(CommandContext& context) {
   if (!services.state.portrait_mode) return;
   services.beep();
   services.state.portrait_mode = false;
-  services.resize_client(services.settings.canvas_width + 100,
-                         services.settings.canvas_height + 100);
+  services.fit_canvas();
 }
 
 void to_portrait_layout(CommandContext& context) {
@@ -112,9 +112,7 @@ void to_portrait_layout(CommandContext& context) {
   if (services.state.portrait_mode) return;
   services.state.portrait_mode = true;
   services.beep();
-  // Square, so that the portrait frame, H wide and W high, fits.
-  services.resize_client(services.settings.canvas_width + 100,
-                         services.settings.canvas_width + 100);
+  services.fit_canvas();
 }
 
 }  // namespace sorami

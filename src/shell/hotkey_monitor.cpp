@@ -8,35 +8,40 @@
 namespace sorami {
 
 std::string pause_title(ReplayStop why, const KeyBindingTable& bindings) {
-  const std::string_view text =
-      why == ReplayStop::TargetGone ? kTargetGonePauseText : kUserMousePauseText;
-  return std::string(kWindowTitle) + std::string(text) +
-         key_display_text(bindings, key_function::kResumeDrawOut);
+  return std::string(kWindowTitle) + " " + std::string(pause_reason_text(why)) + "。再開は " +
+         key_display_text(bindings, KeyFunction::ResumeDrawOut);
 }
 
 namespace {
 
-// Runs one replay without the model lock. Its snapshot is taken with the work buffer committed
-// in one hold, so the window thread's edits never reach a running replay half-made.
-void run_draw_out(HotkeyMonitor& m, int function, int start_index, int start_layer) {
-  const std::array<int, 3> trigger_keys = {m.bindings[function].key_code, vk::kShift, vk::kControl};
+// Runs one replay, and the pause after it, without the model lock its caller holds. Its snapshot
+// is taken with the work buffer committed in one hold, so the window thread's edits never reach
+// a running replay half-made.
+void run_draw_out(HotkeyMonitor& m, KeyFunction function, int start_index, int start_layer) {
+  const std::array<int, 3> trigger_keys = {binding_of(m.bindings, function).key_code, vk::kShift,
+                                           vk::kControl};
   const ReplayCapture capture = [&m](ReplaySnapshot& snapshot) {
     std::scoped_lock hold(m.lock);
     commit_work_buffer(m.document, m.document.active_layer);
     capture_from(m.document, m.services.state)(snapshot);
   };
-  DrawOut replay{m.services, m.draw_out};
-  m.lock.unlock();
+  DrawOut replay{m.services, m.draw_out,
+                 [&m, function] {
+                   return binding_pressed(m.bindings, m.services.platform, function,
+                                          KeyStateAt::Now);
+                 },
+                 key_display_text(m.bindings, function),
+                 key_display_text(m.bindings, KeyFunction::ResumeDrawOut)};
+  const ModelLock::Release release(m.lock);
   draw_out(replay, capture, start_index, start_layer, trigger_keys);
   const ReplayStop stop = m.draw_out.stopped_by;
   if (stop == ReplayStop::UserMouse || stop == ReplayStop::TargetGone) {
     m.services.platform.set_title(pause_title(stop, m.bindings));
   }
   m.services.platform.sleep_ms(kAfterDrawOutPauseMs);
-  m.lock.lock();
 }
 
-bool pressed(HotkeyMonitor& m, int function) {
+bool pressed(HotkeyMonitor& m, KeyFunction function) {
   return binding_pressed(m.bindings, m.services.platform, function, KeyStateAt::Now);
 }
 
@@ -62,33 +67,35 @@ void repair_missed_release(HotkeyMonitor& m) {
 
 bool monitor_poll(HotkeyMonitor& m, int& escape_hold_count) {
   Platform& platform = m.services.platform;
-  std::unique_lock hold(m.lock);
+  const std::scoped_lock hold(m.lock);
   repair_missed_release(m);
 
-  if (pressed(m, key_function::kDrawOut) && !m.services.state.ui_busy) {
+  if (pressed(m, KeyFunction::DrawOut) && !m.services.state.ui_busy) {
     m.draw_out.resume_layer = 0;
     m.draw_out.resume_index = 0;
     m.draw_out.remembered_pointer = platform.pointer_position();
-    run_draw_out(m, key_function::kDrawOut, 0, 0);
+    run_draw_out(m, KeyFunction::DrawOut, 0, 0);
   }
-  if (pressed(m, key_function::kResumeDrawOut) && !m.services.state.ui_busy &&
+  if (pressed(m, KeyFunction::ResumeDrawOut) && !m.services.state.ui_busy &&
       (m.draw_out.resume_layer != 0 || m.draw_out.resume_index != 0)) {
-    run_draw_out(m, key_function::kResumeDrawOut, m.draw_out.resume_index, m.draw_out.resume_layer);
+    run_draw_out(m, KeyFunction::ResumeDrawOut, m.draw_out.resume_index, m.draw_out.resume_layer);
   }
-  if (pressed(m, key_function::kDrawOutAtSamePlace) && !m.services.state.ui_busy) {
+  if (pressed(m, KeyFunction::DrawOutAtSamePlace) && !m.services.state.ui_busy) {
     m.draw_out.resume_layer = 0;
     m.draw_out.resume_index = 0;
-    run_draw_out(m, key_function::kDrawOutAtSamePlace, 0, 0);
+    run_draw_out(m, KeyFunction::DrawOutAtSamePlace, 0, 0);
   }
+
+  follow_resume_position(platform, m.draw_out.progress.overlay, m.draw_out.resume_layer,
+                         m.draw_out.resume_index);
 
   if (platform.key_down_now(vk::kEscape)) {
     if (++escape_hold_count > kEmergencyStopPolls) {
       m.services.state.monitor_run = false;
       m.services.beep();
-      hold.unlock();
+      // The platform lets go of the hold while the box is open.
       platform.message_box({MessageBoxOwner::None, kEmergencyStopText, kCautionCaption,
                             MessageBoxButtons::Ok, MessageBoxIcon::None});
-      hold.lock();
     }
   } else {
     escape_hold_count = 0;

@@ -25,17 +25,7 @@ inline constexpr std::uint32_t kAfterDrawOutPauseMs = 500;
 inline constexpr int kEmergencyStopPolls = 100;
 inline constexpr std::string_view kEmergencyStopText = "描画スレッドを緊急破棄しました。";
 
-namespace key_function {
-inline constexpr int kDrawOut = 0;
-inline constexpr int kResumeDrawOut = 32;
-inline constexpr int kDrawOutAtSamePlace = 39;
-}  // namespace key_function
-
 // The title after a fail-safe paused a replay: why, and the key that resumes.
-inline constexpr std::string_view kUserMousePauseText =
-    " 一時停止：マウスが動かされました。再開は ";
-inline constexpr std::string_view kTargetGonePauseText =
-    " 一時停止：描き先のウィンドウが変わりました。再開は ";
 std::string pause_title(ReplayStop why, const KeyBindingTable& bindings);
 
 // What the monitor shares with the window thread; everything but the atomics is touched only

@@ -21,8 +21,10 @@ constexpr int kHomeKey = 0x24;
 
 using C = CommandContext;
 
+using F = KeyFunction;
+
 struct KeyAction {
-  int function;  // its number in the binding table
+  KeyFunction function;
   void (*run)(C&);
   // The step keys and the clear key move recorded_extent themselves; every other function that
   // changes the work buffer is followed as an edit.
@@ -32,7 +34,6 @@ struct KeyAction {
 template <int layer>
 void select(C& c) {
   select_layer_command(c.document, c.services, layer);
-  follow_replacement(c);
 }
 
 template <int layer>
@@ -46,70 +47,75 @@ void toggle_mode(C& c) {
 }
 
 void true_undo(C& c) {
-  const bool undoes = c.journal.depth > 0;
   undo_step(c.document, c.journal, c.services);
-  if (undoes) follow_replacement(c);
   c.services.request_repaint();
 }
 
-// 0 "描き出し", 32 "描出再開" and 39 "同座標描出" belong to the hotkey monitor; 31 "薄塗り" has
-// a binding but no action (random fill is Shift in the fill tool).
+// The three draw-outs belong to the hotkey monitor; ThinFill has a binding but no action (random
+// fill is Shift in the fill tool).
 constexpr std::array kKeyActions = {
-    KeyAction{1,
+    KeyAction{F::VertexDisplay,
               [](C& c) {
                 c.services.state.vertex_display = !c.services.state.vertex_display;
                 c.services.request_repaint();
               }},
-    KeyAction{2, [](C& c) { flip_horizontal_command(c.document, c.services); }},
-    KeyAction{3, [](C& c) { simplify_fine_command(c.document, c.geometry, c.services); }},
-    KeyAction{4, [](C& c) { trim_command(c.document, c.geometry, c.services); }},
-    KeyAction{5, [](C& c) { flip_vertical_command(c.document, c.services); }},
-    KeyAction{6, [](C& c) { scale_about_centre_command(c.document, c.services, kEnlargeFactor); }},
-    KeyAction{7, [](C& c) { scale_about_centre_command(c.document, c.services, kShrinkFactor); }},
-    KeyAction{8, to_landscape_layout},
-    KeyAction{9, to_portrait_layout},
-    KeyAction{10, step_back, true},
-    KeyAction{11, clear_or_restore, true},
-    KeyAction{12, [](C& c) { move_layer_command(c.document, c.services, 0, -kMoveStep); }},
-    KeyAction{13, [](C& c) { move_layer_command(c.document, c.services, 0, kMoveStep); }},
-    KeyAction{14, [](C& c) { move_layer_command(c.document, c.services, -kMoveStep, 0); }},
-    KeyAction{15, [](C& c) { move_layer_command(c.document, c.services, kMoveStep, 0); }},
-    KeyAction{16, [](C& c) { scale_axes_command(c.document, c.services, 1.0, kShrinkFactor); }},
-    KeyAction{17, [](C& c) { scale_axes_command(c.document, c.services, 1.0, kEnlargeFactor); }},
-    KeyAction{18, [](C& c) { scale_axes_command(c.document, c.services, kShrinkFactor, 1.0); }},
-    KeyAction{19, [](C& c) { scale_axes_command(c.document, c.services, kEnlargeFactor, 1.0); }},
-    KeyAction{20, [](C& c) { rotate_step_left_command(c.document, c.services); }},
-    KeyAction{21, [](C& c) { rotate_step_right_command(c.document, c.services); }},
-    KeyAction{22, [](C& c) { rotate_left_90_command(c.document, c.services); }},
-    KeyAction{23, [](C& c) { rotate_right_90_command(c.document, c.services); }},
+    KeyAction{F::FlipHorizontal, [](C& c) { flip_horizontal_command(c.document, c.services); }},
+    KeyAction{F::Simplify, [](C& c) { simplify_fine_command(c.document, c.geometry, c.services); }},
+    KeyAction{F::Trim, [](C& c) { trim_command(c.document, c.geometry, c.services); }},
+    KeyAction{F::FlipVertical, [](C& c) { flip_vertical_command(c.document, c.services); }},
+    KeyAction{F::Enlarge,
+              [](C& c) { scale_about_centre_command(c.document, c.services, kEnlargeFactor); }},
+    KeyAction{F::Shrink,
+              [](C& c) { scale_about_centre_command(c.document, c.services, kShrinkFactor); }},
+    KeyAction{F::LandscapeLayout, to_landscape_layout},
+    KeyAction{F::PortraitLayout, to_portrait_layout},
+    KeyAction{F::StepBack, step_back, true},
+    KeyAction{F::ClearOrRestore, clear_or_restore, true},
+    KeyAction{F::MoveUp, [](C& c) { move_layer_command(c.document, c.services, 0, -kMoveStep); }},
+    KeyAction{F::MoveDown, [](C& c) { move_layer_command(c.document, c.services, 0, kMoveStep); }},
+    KeyAction{F::MoveLeft, [](C& c) { move_layer_command(c.document, c.services, -kMoveStep, 0); }},
+    KeyAction{F::MoveRight, [](C& c) { move_layer_command(c.document, c.services, kMoveStep, 0); }},
+    KeyAction{F::ShrinkVertically,
+              [](C& c) { scale_axes_command(c.document, c.services, 1.0, kShrinkFactor); }},
+    KeyAction{F::EnlargeVertically,
+              [](C& c) { scale_axes_command(c.document, c.services, 1.0, kEnlargeFactor); }},
+    KeyAction{F::ShrinkHorizontally,
+              [](C& c) { scale_axes_command(c.document, c.services, kShrinkFactor, 1.0); }},
+    KeyAction{F::EnlargeHorizontally,
+              [](C& c) { scale_axes_command(c.document, c.services, kEnlargeFactor, 1.0); }},
+    KeyAction{F::RotateStepLeft, [](C& c) { rotate_step_left_command(c.document, c.services); }},
+    KeyAction{F::RotateStepRight, [](C& c) { rotate_step_right_command(c.document, c.services); }},
+    KeyAction{F::RotateLeft90, [](C& c) { rotate_left_90_command(c.document, c.services); }},
+    KeyAction{F::RotateRight90, [](C& c) { rotate_right_90_command(c.document, c.services); }},
     KeyAction{
-        24,
+        F::DumpPoints,
         [](C& c) { dump_points(c.document.work_buffer, c.services.platform, c.settings_folder); }},
-    KeyAction{25, [](C& c) { simplify_coarse_command(c.document, c.geometry, c.services); }},
-    KeyAction{26, origin_to_top_left},
-    KeyAction{27, step_forward, true},
-    KeyAction{28, [](C& c) { to_landscape_command(c.document, c.services); }},
-    KeyAction{29, [](C& c) { to_portrait_command(c.document, c.services); }},
-    KeyAction{30, toggle_mode<ToolMode::Fill>},
-    KeyAction{33, select<0>},
-    KeyAction{34, select<1>},
-    KeyAction{35, select<2>},
-    KeyAction{36, toggle<0>},
-    KeyAction{37, toggle<1>},
-    KeyAction{38, toggle<2>},
-    KeyAction{40, select<3>},
-    KeyAction{41, toggle<3>},
-    KeyAction{42, erase_all_layers},
-    KeyAction{43, true_undo},
-    KeyAction{44, origin_to_pointer},
-    KeyAction{45, toggle_mode<ToolMode::Circle>},
-    KeyAction{46, toggle_mode<ToolMode::VerticalHorizontal>},
-    KeyAction{47, toggle_mode<ToolMode::Box>},
-    KeyAction{48, [](C& c) { copy_to_slot_zero(c.document, c.services); }},
-    KeyAction{49, [](C& c) { paste_slot_zero(c.document, c.services); }},
-    KeyAction{50, [](C& c) { set_tool_mode(c.gesture, c.services, ToolMode::Line); }},
-    KeyAction{51, toggle_mode<ToolMode::MovePicture>},
-    KeyAction{52, toggle_mode<ToolMode::Underdrawing>},
+    KeyAction{F::SimplifyCoarse,
+              [](C& c) { simplify_coarse_command(c.document, c.geometry, c.services); }},
+    KeyAction{F::OriginToTopLeft, origin_to_top_left},
+    KeyAction{F::StepForward, step_forward, true},
+    KeyAction{F::ConvertToLandscape, [](C& c) { to_landscape_command(c.document, c.services); }},
+    KeyAction{F::ConvertToPortrait, [](C& c) { to_portrait_command(c.document, c.services); }},
+    KeyAction{F::Fill, toggle_mode<ToolMode::Fill>},
+    KeyAction{F::SelectLayer0, select<0>},
+    KeyAction{F::SelectLayer1, select<1>},
+    KeyAction{F::SelectLayer2, select<2>},
+    KeyAction{F::ToggleLayer0, toggle<0>},
+    KeyAction{F::ToggleLayer1, toggle<1>},
+    KeyAction{F::ToggleLayer2, toggle<2>},
+    KeyAction{F::SelectLayer3, select<3>},
+    KeyAction{F::ToggleLayer3, toggle<3>},
+    KeyAction{F::EraseAllLayers, erase_all_layers},
+    KeyAction{F::TrueUndo, true_undo},
+    KeyAction{F::OriginToPointer, origin_to_pointer},
+    KeyAction{F::Circle, toggle_mode<ToolMode::Circle>},
+    KeyAction{F::VerticalHorizontal, toggle_mode<ToolMode::VerticalHorizontal>},
+    KeyAction{F::Box, toggle_mode<ToolMode::Box>},
+    KeyAction{F::CopyToSlotZero, [](C& c) { copy_to_slot_zero(c.document, c.services); }},
+    KeyAction{F::PasteSlotZero, [](C& c) { paste_slot_zero(c.document, c.services); }},
+    KeyAction{F::NormalLine, [](C& c) { set_tool_mode(c.gesture, c.services, ToolMode::Line); }},
+    KeyAction{F::MovePicture, toggle_mode<ToolMode::MovePicture>},
+    KeyAction{F::Underdrawing, toggle_mode<ToolMode::Underdrawing>},
 };
 
 }  // namespace

@@ -29,6 +29,7 @@ struct Model {
   GeometryLists geometry;
   FileDialogRecord file_dialog;
   KeyBindingTable key_bindings;
+  KeyBindingSource key_source;
   CommandState commands;
 };
 

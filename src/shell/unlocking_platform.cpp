@@ -3,22 +3,22 @@
 namespace sorami {
 
 MessageBoxAnswer UnlockingPlatform::message_box(const MessageBoxRequest& request) {
-  ModelLock::DialogRelease release(lock_);
+  ModelLock::Release release(lock_);
   return inner_.message_box(request);
 }
 
 std::optional<std::string> UnlockingPlatform::open_file_dialog(const FileDialogRequest& request) {
-  ModelLock::DialogRelease release(lock_);
+  ModelLock::Release release(lock_);
   return inner_.open_file_dialog(request);
 }
 
-std::optional<std::string> UnlockingPlatform::save_file_dialog(const FileDialogRequest& request) {
-  ModelLock::DialogRelease release(lock_);
+std::optional<ChosenFile> UnlockingPlatform::save_file_dialog(const FileDialogRequest& request) {
+  ModelLock::Release release(lock_);
   return inner_.save_file_dialog(request);
 }
 
 void UnlockingPlatform::show_about_dialog(const AboutDescription& description) {
-  ModelLock::DialogRelease release(lock_);
+  ModelLock::Release release(lock_);
   inner_.show_about_dialog(description);
 }
 

@@ -55,9 +55,12 @@ class UnlockingPlatform final : public Platform {
   void present(PixelView surface) override { inner_.present(surface); }
   TextRenderer& text_renderer() override { return inner_.text_renderer(); }
 
+  void show_overlay(const OverlayView& view) override { inner_.show_overlay(view); }
+  void hide_overlay() override { inner_.hide_overlay(); }
+
   MessageBoxAnswer message_box(const MessageBoxRequest& request) override;
   std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;
-  std::optional<std::string> save_file_dialog(const FileDialogRequest& request) override;
+  std::optional<ChosenFile> save_file_dialog(const FileDialogRequest& request) override;
   void show_about_dialog(const AboutDescription& description) override;
 
   void play_sound(std::span<const std::byte> wav_image) override { inner_.play_sound(wav_image); }
@@ -65,9 +68,25 @@ class UnlockingPlatform final : public Platform {
   bool flush_to_disk(const std::filesystem::path& path) override {
     return inner_.flush_to_disk(path);
   }
+  CreatedFile create_unique_file(const std::filesystem::path& folder,
+                                 std::string_view prefix) override {
+    return inner_.create_unique_file(folder, prefix);
+  }
+  std::error_code replace_file(const std::filesystem::path& from,
+                               const std::filesystem::path& to) override {
+    return inner_.replace_file(from, to);
+  }
 
   std::string cp932_to_utf8(std::string_view cp932) override { return inner_.cp932_to_utf8(cp932); }
   std::string utf8_to_cp932(std::string_view utf8) override { return inner_.utf8_to_cp932(utf8); }
+
+  DecodedImage decode_image(std::span<const std::byte> file_bytes) override {
+    return inner_.decode_image(file_bytes);
+  }
+  std::vector<std::byte> encode_png(PixelView image) override { return inner_.encode_png(image); }
+  XmlDocument read_xml(std::span<const std::byte> file_bytes) override {
+    return inner_.read_xml(file_bytes);
+  }
 
  private:
   Platform& inner_;

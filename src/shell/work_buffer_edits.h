@@ -1,7 +1,9 @@
 // Step forward and the clear key's restore bring back points that lie in the work buffer beyond
-// its count. Those points belong to the picture only until something else changes the buffer:
-// an edit that changes it ends what step forward may reach at its new count, and another picture
-// put in its place also forgets the count that the clear key saved.
+// its count. Those points belong to the picture only until something changes the buffer. One
+// rule holds for every change, whatever made it (a key, a menu command, the mouse, a file, a
+// memory slot, an undo): step forward can reach no further than the new count, and the count
+// the clear key saved is forgotten. An operation that changed nothing (a cancelled dialog, an
+// empty memory slot, an eraser click beside every stroke) keeps both.
 #pragma once
 
 #include <cstdint>
@@ -14,13 +16,10 @@ namespace sorami {
 // value changes it.
 std::uint64_t work_buffer_fingerprint(const Document& document);
 
-// After an edit that changed the work buffer.
+// After a change to the work buffer.
 void follow_edit(CommandContext& context);
-// After the work buffer received another picture (a layer, a file, a memory slot, an undo).
-void follow_replacement(CommandContext& context);
 
-// Runs the operation and follows it as an edit when it changed the work buffer. A declined or
-// failed operation keeps the strokes that step forward can bring back.
+// Runs the operation and follows it as an edit when it changed the work buffer.
 template <typename Operation>
 void run_edit(CommandContext& context, Operation&& operation) {
   const std::uint64_t before = work_buffer_fingerprint(context.document);

@@ -1,9 +1,13 @@
 #include "storage/drawing_commands.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
+#include <string_view>
 
+#include "services/regular_file.h"
 #include "storage/drawing_files.h"
 #include "storage/file_save.h"
 
@@ -21,17 +25,21 @@ void show_box(Platform& platform, std::string_view text, std::string_view captio
 }
 
 void save_or_die(Platform& platform, const std::filesystem::path& path, const FileWriter& write) {
-  if (save_file(platform, path, write) != SaveResult::Saved) show_death_message(platform);
+  const SaveOutcome outcome = save_file(platform, path, write);
+  if (!outcome.saved()) show_save_failure(platform, path, outcome);
 }
 
-// Anything but a regular file (a folder, a device, a pipe) cannot be opened as a drawing.
-std::optional<std::ifstream> open_for_reading(const std::string& name) {
-  const std::filesystem::path path = path_from_utf8(name);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return std::nullopt;
-  return in;
+char folded(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The name's last part has a dot of its own (".srm", ".txt"); a dot in a folder's name does
+// not count.
+bool names_an_extension(std::string_view name) {
+  const auto last = name.find_last_of("/\\");
+  const std::string_view file = last == std::string_view::npos ? name : name.substr(last + 1);
+  const auto dot = file.rfind('.');
+  return dot != std::string_view::npos && dot > 0;
 }
 
 // The closing steps of a load and an append, whatever happened before.
@@ -40,7 +48,6 @@ void finish_loading(FileCommands& files) {
   files.draw_out.resume_index = 0;
   files.document.origin_placed = true;
   files.services.request_repaint();
-  files.services.state.ui_busy = false;
 }
 
 }  // namespace
@@ -50,86 +57,106 @@ FileDialogRequest file_dialog_request(const FileDialogRecord& record) {
 }
 
 bool has_extension(std::string_view name, std::string_view extension) {
-  return name.ends_with(extension);
+  if (name.size() < extension.size()) return false;
+  const std::string_view end = name.substr(name.size() - extension.size());
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    if (folded(end[i]) != folded(extension[i])) return false;
+  }
+  return true;
+}
+
+std::string name_to_save(std::string_view chosen, int filter) {
+  std::string name(chosen);
+  if (has_extension(name, ".srm") || has_extension(name, ".dat") || names_an_extension(name)) {
+    return name;
+  }
+  name += filter == kSingleLayerFilter ? ".dat" : ".srm";
+  return name;
+}
+
+std::string open_drawing(const std::string& name, std::ifstream& in) {
+  return open_regular_file(path_from_utf8(name), in);
 }
 
 void save_drawing(FileCommands& files) {
   Platform& platform = files.services.platform;
   Document& document = files.document;
-  files.services.state.ui_busy = true;
-  const auto chosen = platform.save_file_dialog(file_dialog_request(files.dialog));
-  if (!chosen) {
+  const UiBusyScope busy(files.services.state);
+  const auto picked = platform.save_file_dialog(file_dialog_request(files.dialog));
+  if (!picked) {
     files.services.beep();
-    files.services.state.ui_busy = false;
     return;
   }
-  files.dialog.file_name = *chosen;
+  const std::string name = name_to_save(picked->path, picked->filter);
+  files.dialog.file_name = name;
   const int active = document.active_layer;
   commit_work_buffer(document, active);
   if (total_points(document) == 0) {
     show_box(platform, kNoDataMessage, kNoDataCaption);
-    files.services.state.ui_busy = false;
     return;
   }
-  const std::filesystem::path path = path_from_utf8(*chosen);
-  if (has_extension(*chosen, ".dat")) {
-    if (document.layer_offset[active] != Vec2{}) {
-      commit_work_buffer(document, active);
-      bake_offset(document, active);
-      load_work_buffer(document, active);
-    }
+  const std::filesystem::path path = path_from_utf8(name);
+  // The files hold the points with their offsets folded in. The drawing itself stays as it is,
+  // so that the undo journal still describes it.
+  if (has_extension(name, ".dat")) {
+    const auto baked = std::make_unique<PointList>();
+    baked_copy(document, active, *baked);
     save_or_die(platform, path, [&](std::ostream& out) {
-      write_single_layer_file(out, document.origin_marker, document.work_buffer);
+      write_single_layer_file(out, document.origin_marker, *baked);
     });
-  } else if (has_extension(*chosen, ".srm")) {
-    bake_all_offsets(document);
-    load_work_buffer(document, active);
-    save_or_die(platform, path,
-                [&](std::ostream& out) { write_drawing_file(out, document.layer_store); });
+  } else if (has_extension(name, ".srm")) {
+    const auto baked = std::make_unique<std::array<PointList, kLayerCount>>();
+    for (int layer = 0; layer < kLayerCount; ++layer) baked_copy(document, layer, (*baked)[layer]);
+    save_or_die(platform, path, [&](std::ostream& out) { write_drawing_file(out, *baked); });
+  } else {
+    files.services.beep();
+    show_box(platform, kSaveOnlyOurFormatsMessage, kCautionCaption);
   }
-  files.services.state.ui_busy = false;
 }
 
 namespace {
 
-void load_named(FileCommands& files, const std::string& name) {
+std::string load_named(FileCommands& files, const std::string& name) {
   files.dialog.file_name = name;
   const bool single = has_extension(name, ".dat");
-  if (!single && !has_extension(name, ".srm")) return;
-  if (auto in = open_for_reading(name)) {
-    if (single) {
-      load_single_layer_file(files.document, files.journal, *in);
-    } else {
-      load_drawing_file(files.document, files.journal, *in);
-    }
+  if (!single && !has_extension(name, ".srm")) return std::string(kNotADrawingReason);
+  std::ifstream in;
+  std::string failure = open_drawing(name, in);
+  if (!failure.empty()) return failure;
+  if (single) {
+    load_single_layer_file(files.document, files.journal, in);
+  } else if (!load_drawing_file(files.document, files.journal, in)) {
+    return std::string(kNotADrawingReason);
   }
+  return {};
 }
 
 }  // namespace
 
 void load_drawing(FileCommands& files) {
-  files.services.state.ui_busy = true;
+  const UiBusyScope busy(files.services.state);
   const auto chosen = files.services.platform.open_file_dialog(file_dialog_request(files.dialog));
   if (chosen) load_named(files, *chosen);
   finish_loading(files);
 }
 
-void load_drawing_named(FileCommands& files, const std::string& name) {
-  load_named(files, name);
+std::string load_drawing_named(FileCommands& files, const std::string& name) {
+  std::string failure = load_named(files, name);
   finish_loading(files);
+  return failure;
 }
 
 void append_drawing(FileCommands& files) {
   Platform& platform = files.services.platform;
-  files.services.state.ui_busy = true;
+  const UiBusyScope busy(files.services.state);
   const auto chosen = platform.open_file_dialog(file_dialog_request(files.dialog));
   if (chosen) {
     files.dialog.file_name = *chosen;
     if (!has_extension(*chosen, ".dat")) {
       files.services.beep();
       show_box(platform, kAppendOnlyDatMessage, kCautionCaption);
-    } else if (auto in = open_for_reading(*chosen)) {
-      append_single_layer_file(files.document, files.journal, *in);
+    } else if (std::ifstream in; open_drawing(*chosen, in).empty()) {
+      append_single_layer_file(files.document, files.journal, in);
     }
   }
   finish_loading(files);

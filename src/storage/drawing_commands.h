@@ -1,6 +1,6 @@
 // The three commands of the file menu that use the drawing files: save, load and append-load.
-// The format is chosen by the extension of the name picked in the file dialog, not by the
-// dialog's filter.
+// The format is chosen by the extension of the name picked in the file dialog; the dialog's
+// filter only gives a saved name without an extension its own.
 #pragma once
 
 #include <string>
@@ -18,6 +18,8 @@ namespace sorami {
 // cleared, so every dialog opens with it; it has no length limit.
 struct FileDialogRecord {
   std::string file_name;  // UTF-8
+  // The picture commands' own (images, SVG, PNG), remembered apart from the drawings'.
+  std::string picture_name;
 };
 
 inline constexpr std::string_view kFileDialogTitle = "とっととファイルを選べ。";
@@ -32,13 +34,22 @@ inline constexpr std::string_view kNoDataMessage = "データが無いよ";
 inline constexpr std::string_view kNoDataCaption = "警告";
 inline constexpr std::string_view kAppendOnlyDatMessage =
     "datファイル以外の追加読み込みはできません。";
+inline constexpr std::string_view kSaveOnlyOurFormatsMessage =
+    "srmファイルとdatファイル以外には保存できません。";
+// Said of a name the load cannot take as a drawing: another extension, or too short a file.
+inline constexpr std::string_view kNotADrawingReason = "図のファイルではありません";
+// The filter of single-layer files, kFileFilters[1].
+inline constexpr int kSingleLayerFilter = 1;
 
 // The same record serves the open dialog (which wants an existing file) and the save dialog
 // (which asks before overwriting); the platform applies each rule to its own dialog.
 FileDialogRequest file_dialog_request(const FileDialogRecord& record);
 
-// The last four bytes, exactly: ".DAT" and ".Dat" are neither extension.
+// The name ends in the extension, in any case: ".DAT" and ".Dat" are ".dat".
 bool has_extension(std::string_view name, std::string_view extension);
+// The name a save writes: the chosen one when it ends in an extension, else with the chosen
+// filter's (".srm" for the everything filter, the dialog's default).
+std::string name_to_save(std::string_view chosen, int filter);
 
 // What the commands work on.
 struct FileCommands {
@@ -50,16 +61,18 @@ struct FileCommands {
 };
 
 // "ファイル保存": commits the work buffer, then writes a ".dat" (the active layer, its offset
-// baked first) or a ".srm" (all layers, every offset baked). A cancelled dialog beeps; empty
-// layers give "データが無いよ"; a file that cannot be written gives "death", and the offsets
-// baked before stay baked. A name with neither extension writes nothing.
+// folded in) or a ".srm" (all layers, every offset folded in), from copies: the layers keep
+// their points and offsets. A cancelled dialog beeps; empty layers give "データが無いよ"; a
+// file that cannot be written gives "death" with the file and the reason. Any other extension
+// writes nothing, beeps and says so.
 void save_drawing(FileCommands& files);
 // "ファイル読み込み": a ".dat" replaces the active layer, a ".srm" all four. Whatever happened,
 // the resume position is cleared, the origin counts as placed and the window is repainted.
 void load_drawing(FileCommands& files);
 // The same load for a name given without the dialog (a drawing named on the command line); it
-// becomes the remembered file name.
-void load_drawing_named(FileCommands& files, const std::string& name);
+// becomes the remembered file name. Why nothing was loaded (missing, not a regular file,
+// unreadable, not a drawing), or empty when it was.
+std::string load_drawing_named(FileCommands& files, const std::string& name);
 // "追加読み込み": the points of a ".dat" go behind the active layer's; any other name is refused
 // with a message. The closing steps are those of the load.
 void append_drawing(FileCommands& files);

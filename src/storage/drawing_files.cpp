@@ -75,9 +75,23 @@ int read_points(std::istream& in, PointList& list, int first, int count) {
   return read;
 }
 
-// Passes over records beyond the capacity; false when the file ends among them.
+// Passes over records beyond the capacity; false when the file ends among them. A file seeks
+// past them (a count of two thousand million would take a long read); a stream that cannot
+// seek reads past them.
 bool skip_points(std::istream& in, std::int64_t count) {
   const std::int64_t bytes = count * kPointRecordBytes;
+  if (bytes == 0) return true;
+  const std::streampos here = in.tellg();
+  if (here != std::streampos(-1) && in.seekg(0, std::ios::end)) {
+    const std::streampos end = in.tellg();
+    if (end != std::streampos(-1)) {
+      const std::int64_t left = static_cast<std::int64_t>(end - here);
+      if (left < bytes) return false;
+      return static_cast<bool>(in.seekg(here + static_cast<std::streamoff>(bytes)));
+    }
+  }
+  in.clear();
+  if (here != std::streampos(-1)) in.seekg(here);
   in.ignore(static_cast<std::streamsize>(bytes));
   return in.gcount() == bytes;
 }
@@ -114,11 +128,15 @@ void write_single_layer_file(std::ostream& out, Vec2 origin, const PointList& po
   write_points(out, points);
 }
 
-void load_drawing_file(Document& document, UndoJournal& journal, std::istream& in) {
+bool load_drawing_file(Document& document, UndoJournal& journal, std::istream& in) {
+  // The layer-count word is passed over: four blocks follow anyway.
+  if (!read_int32(in)) return false;
+  std::optional<std::int32_t> announced = read_int32(in);
+  if (!announced) return false;
   for (PointList& layer : document.layer_store) layer.count = 0;
-  bool more = read_int32(in).has_value();  // the layer-count word: four blocks follow anyway
+  bool more = true;
   for (int layer = 0; layer < kLayerCount && more; ++layer) {
-    const auto announced = read_int32(in);
+    if (layer > 0) announced = read_int32(in);
     if (!announced) break;
     const std::int32_t count = std::max(*announced, 0);
     const int stored = std::min(count, kPointCapacity);
@@ -131,6 +149,7 @@ void load_drawing_file(Document& document, UndoJournal& journal, std::istream& i
   load_work_buffer(document, document.active_layer);
   commit_and_refresh(document);
   journal.clear();
+  return true;
 }
 
 void load_single_layer_file(Document& document, UndoJournal& journal, std::istream& in) {

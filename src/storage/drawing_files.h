@@ -29,10 +29,12 @@ void write_single_layer_file(std::ostream& out, Vec2 origin, const PointList& po
 
 // Replaces all four layers with the file's blocks: the layer-count word is skipped, up to four
 // blocks are read while bytes remain, a negative count reads as 0, a block above the capacity
-// keeps its first 10000 points and the next block is read after all of its records; layers the
-// file does not reach are left empty. Every offset becomes (0, 0), the origin marker (58, 58),
-// the work buffer the active layer; the baselines are refreshed and the undo journal emptied.
-void load_drawing_file(Document& document, UndoJournal& journal, std::istream& in);
+// keeps its first 10000 points and the next block is read after all of its records (passed by
+// seeking where the stream can); layers the file does not reach are left empty. Every offset
+// becomes (0, 0), the origin marker (58, 58), the work buffer the active layer; the baselines
+// are refreshed and the undo journal emptied. A file too short to hold the first block's count
+// is not a drawing: false, and nothing is changed.
+bool load_drawing_file(Document& document, UndoJournal& journal, std::istream& in);
 
 // The header sets the origin marker (when both words are there). A count of 1 to 10000 replaces
 // the work buffer with the records that follow, sets the active layer's offset to (0, 0),

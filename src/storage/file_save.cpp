@@ -1,54 +1,129 @@
 #include "storage/file_save.h"
 
+#include <cerrno>
 #include <fstream>
+#include <ostream>
+#include <streambuf>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace sorami {
 namespace {
 
-// Opening an existing file for appending changes neither its bytes nor its time, and fails
-// where the user may not write it.
-bool target_writable(const std::filesystem::path& target) {
+std::string reason_of(std::error_code error) {
+  if (!error) error = std::make_error_code(std::errc::io_error);
+  return error.message();
+}
+
+std::string utf8_of(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// The file a save writes: the target, or the regular file a link leads to; or why not.
+struct Examined {
+  std::filesystem::path file;
+  std::string refusal;
+};
+
+Examined examine(const std::filesystem::path& target) {
+  namespace fs = std::filesystem;
   std::error_code error;
-  const auto status = std::filesystem::status(target, error);
-  if (!std::filesystem::exists(status)) return true;
-  if (std::filesystem::is_directory(status)) return false;
-  const std::ofstream probe(target, std::ios::binary | std::ios::app);
-  return probe.is_open();
+  const fs::file_status own = fs::symlink_status(target, error);
+  if (!fs::exists(own)) return {target, {}};  // a new file; creating it tells what is wrong
+  fs::path file = target;
+  if (fs::is_symlink(own)) {
+    const fs::file_status followed = fs::status(target, error);
+    if (!fs::exists(followed)) return {target, std::string(kBrokenLinkReason)};
+    if (!fs::is_regular_file(followed)) return {target, std::string(kNotAFileReason)};
+    file = fs::canonical(target, error);
+    if (error) return {target, reason_of(error)};
+  } else if (!fs::is_regular_file(own)) {
+    return {target, std::string(kNotAFileReason)};
+  }
+  // Opening a regular file for appending changes neither its bytes nor its time, and fails
+  // where the user may not write it.
+  errno = 0;
+  const std::ofstream probe(file, std::ios::binary | std::ios::app);
+  if (!probe.is_open()) {
+    const int cause = errno != 0 ? errno : EACCES;
+    return {target, reason_of({cause, std::generic_category()})};
+  }
+  return {file, {}};
 }
 
-bool try_create(const std::filesystem::path& target, const std::filesystem::path& temporary,
-                std::ofstream& out) {
-  if (!target_writable(target)) return false;
-  out.open(temporary, std::ios::binary | std::ios::trunc);
-  return out.is_open();
-}
-
-bool create_with_folders(const std::filesystem::path& target,
-                         const std::filesystem::path& temporary, std::ofstream& out) {
-  if (try_create(target, temporary, out)) return true;
+CreatedFile create_with_folders(FileServices& platform, const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.parent_path();
+  const std::string prefix = temporary_prefix(file);
+  CreatedFile created = platform.create_unique_file(folder, prefix);
+  if (created.file) return created;
   using String = std::filesystem::path::string_type;
-  const String whole = target.native();
+  const String& whole = file.native();
   for (;;) {
-    String folder = whole;
-    bool created = false;
-    while (!created) {
-      const auto cut = folder.rfind(std::filesystem::path::preferred_separator);
-      if (cut == String::npos) return false;
-      folder.resize(cut);
+    String cut_path = whole;
+    bool made = false;
+    while (!made) {
+      const auto cut = cut_path.rfind(std::filesystem::path::preferred_separator);
+      if (cut == String::npos) return created;
+      cut_path.resize(cut);
       std::error_code error;
-      created = std::filesystem::create_directory(std::filesystem::path(folder), error);
+      made = std::filesystem::create_directory(std::filesystem::path(cut_path), error);
     }
-    if (try_create(target, temporary, out)) return true;
+    CreatedFile again = platform.create_unique_file(folder, prefix);
+    if (again.file) return again;
+    created.error = again.error;
   }
 }
 
-std::filesystem::path resolved(const std::filesystem::path& target) {
-  std::error_code error;
-  if (!std::filesystem::is_symlink(target, error)) return target;
-  const auto through = std::filesystem::weakly_canonical(target, error);
-  return error ? target : through;
-}
+// The stream's bytes go to the platform's file in large pieces; the first error stops it.
+class OutputFileBuffer final : public std::streambuf {
+ public:
+  explicit OutputFileBuffer(OutputFile& file) : file_(file), buffer_(64 * 1024) { reset(); }
+  std::error_code error() const { return error_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return drain() ? 0 : -1; }
+
+ private:
+  void reset() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+  bool drain() {
+    if (!error_ && pptr() > pbase()) {
+      error_ = file_.write({pbase(), static_cast<std::size_t>(pptr() - pbase())});
+    }
+    reset();
+    return !error_;
+  }
+
+  OutputFile& file_;
+  std::vector<char> buffer_;
+  std::error_code error_;
+};
+
+// Removes the temporary file unless the save got as far as renaming it into place.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::filesystem::path path) : path_(std::move(path)) {}
+  ~TemporaryFile() {
+    if (path_.empty()) return;
+    std::error_code error;
+    std::filesystem::remove(path_, error);
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  void keep() { path_.clear(); }
+
+ private:
+  std::filesystem::path path_;
+};
 
 void keep_permissions(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::error_code error;
@@ -59,44 +134,51 @@ void keep_permissions(const std::filesystem::path& from, const std::filesystem::
 
 }  // namespace
 
-void show_death_message(Platform& platform) {
+std::string temporary_prefix(const std::filesystem::path& target) {
+  return utf8_of(target.filename()) + ".tmp";
+}
+
+std::string save_failure_text(const std::filesystem::path& target, const SaveOutcome& outcome) {
+  return std::string(kDeathMessage) + "\n" + utf8_of(target) + ": " + outcome.reason;
+}
+
+void show_save_failure(Platform& platform, const std::filesystem::path& target,
+                       const SaveOutcome& outcome) {
+  const std::string text = save_failure_text(target, outcome);
   platform.message_box(
-      {MessageBoxOwner::None, kDeathMessage, {}, MessageBoxButtons::Ok, MessageBoxIcon::None});
+      {MessageBoxOwner::None, text, {}, MessageBoxButtons::Ok, MessageBoxIcon::None});
 }
 
-std::filesystem::path temporary_path(const std::filesystem::path& target) {
-  std::filesystem::path temporary = target;
-  temporary += ".tmp";
-  return temporary;
-}
+SaveOutcome save_file(FileServices& platform, const std::filesystem::path& target,
+                      const FileWriter& write) {
+  const Examined examined = examine(target);
+  if (!examined.refusal.empty()) return {SaveResult::NotCreated, examined.refusal};
+  const std::filesystem::path& file = examined.file;
+  CreatedFile created = create_with_folders(platform, file);
+  if (!created.file) return {SaveResult::NotCreated, reason_of(created.error)};
+  TemporaryFile temporary(created.path);
 
-SaveResult save_file(Platform& platform, const std::filesystem::path& target,
-                     const FileWriter& write) {
-  const std::filesystem::path file = resolved(target);
-  const std::filesystem::path temporary = temporary_path(file);
-  std::ofstream out;
-  if (!create_with_folders(file, temporary, out)) return SaveResult::NotCreated;
-
-  write(out);
-  out.flush();
-  bool written = out.good();
-  out.close();
-  written = written && !out.fail();
   std::error_code error;
-  if (written) keep_permissions(file, temporary);
-  if (!written || !platform.flush_to_disk(temporary)) {
-    std::filesystem::remove(temporary, error);
-    return SaveResult::NotWritten;
+  {
+    OutputFileBuffer buffer(*created.file);
+    std::ostream out(&buffer);
+    write(out);
+    out.flush();
+    error = buffer.error();
+    if (!error && !out.good()) error = std::make_error_code(std::errc::io_error);
   }
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    return SaveResult::NotWritten;
-  }
+  const std::error_code closed = created.file->close();
+  if (!error) error = closed;
+  if (error) return {SaveResult::NotWritten, reason_of(error)};
+  keep_permissions(file, created.path);
+  if (!platform.flush_to_disk(created.path)) return {SaveResult::NotWritten, reason_of({})};
+  error = platform.replace_file(created.path, file);
+  if (error) return {SaveResult::NotWritten, reason_of(error)};
+  temporary.keep();
   // The rename itself becomes durable with the folder that holds the name.
   const std::filesystem::path folder = file.parent_path();
   platform.flush_to_disk(folder.empty() ? std::filesystem::path(".") : folder);
-  return SaveResult::Saved;
+  return {};
 }
 
 }  // namespace sorami

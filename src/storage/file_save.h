@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
+#include "services/regular_file.h"
 
 namespace sorami {
 
@@ -18,24 +20,39 @@ enum class SaveResult {
   NotWritten,  // writing, flushing or renaming failed; the old file is as it was
 };
 
+struct SaveOutcome {
+  SaveResult result = SaveResult::Saved;
+  std::string reason;  // why it failed, in the system's words where it gave them (UTF-8)
+  bool saved() const { return result == SaveResult::Saved; }
+};
+
 // Fills the temporary file; a stream left failed counts as a failed write.
 using FileWriter = std::function<void(std::ostream& out)>;
 
-// A target that exists but cannot be opened for writing (read-only, a folder) counts as one
-// that cannot be created, as it would on Windows. When the file cannot be created, the missing
-// folders of its path are made, from the deepest missing one toward the file: the path is cut
-// at its last separator and that folder created; when that fails the cut moves one separator
-// toward the start; when it succeeds, creating the file starts over. A symbolic link is saved
-// through, and the old file's permissions carry over to the new one.
-SaveResult save_file(Platform& platform, const std::filesystem::path& target,
-                     const FileWriter& write);
+// Said of a link to a name that does not exist; a target that exists but is not a regular file
+// is refused with kNotAFileReason.
+inline constexpr std::string_view kBrokenLinkReason = "リンクの先がありません";
 
-// What the user is told when a file cannot be written: a box without owner, with the
-// platform's own caption.
+// An existing target must be a regular file after following links, and one the user may
+// write; anything else (a folder, a device, a pipe, a link that leads nowhere, a read-only
+// file) counts as a file that cannot be created, and nothing is opened before that is known.
+// A link to a regular file is saved through to that file, and the old file's permissions carry
+// over to the new one. The temporary file gets a name of its own in the target's folder,
+// created exclusively, and is removed whenever the save fails. When it cannot be created, the
+// missing folders of the path are made, from the deepest missing one toward the file: the path
+// is cut at its last separator and that folder created; when that fails the cut moves one
+// separator toward the start; when it succeeds, creating the file starts over.
+SaveOutcome save_file(FileServices& platform, const std::filesystem::path& target,
+                      const FileWriter& write);
+
+// What the user is told when a file cannot be written: "death", as ever, and on a second line
+// the file and the reason; a box without owner, with the platform's own caption.
 inline constexpr std::string_view kDeathMessage = "death";
-void show_death_message(Platform& platform);
+std::string save_failure_text(const std::filesystem::path& target, const SaveOutcome& outcome);
+void show_save_failure(Platform& platform, const std::filesystem::path& target,
+                       const SaveOutcome& outcome);
 
-// The temporary file a save of the target writes first.
-std::filesystem::path temporary_path(const std::filesystem::path& target);
+// The temporary files of a save of the target begin with this name, in the target's folder.
+std::string temporary_prefix(const std::filesystem::path& target);
 
 }  // namespace sorami

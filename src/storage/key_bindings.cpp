@@ -1,5 +1,7 @@
 #include "storage/key_bindings.h"
 
+#include <fstream>
+
 #include "storage/decimal_reading.h"
 #include "storage/key_names.h"
 
@@ -20,7 +22,7 @@ bool down(Platform& platform, int virtual_key, KeyStateAt when) {
 
 void load_key_bindings(KeyBindingTable& table, const ProfileFile& key_ini) {
   for (int n = 0; n < kKeyFunctionCount; ++n) {
-    const KeyFunction& function = kKeyFunctions[n];
+    const KeyFunctionDefaults& function = kKeyFunctions[n];
     KeyBinding& binding = table[n];
     const std::string key = key_ini.read(function.section, "key", function.key);
     if (!key.empty() && key.front() == '#') {
@@ -33,22 +35,29 @@ void load_key_bindings(KeyBindingTable& table, const ProfileFile& key_ini) {
   }
 }
 
-void load_key_bindings(KeyBindingTable& table, Platform& platform,
-                       const std::filesystem::path& folder) {
-  load_key_bindings(table, ProfileFile::open(platform, folder / kKeyIni));
+KeyBindingSource load_key_bindings(KeyBindingTable& table, Platform& platform,
+                                   const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / kKeyIni;
+  load_key_bindings(table, ProfileFile::open(platform, path));
+  KeyBindingSource source;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(path, error) && std::ifstream(path)) {
+    source.file = std::filesystem::absolute(path, error);
+  }
+  return source;
 }
 
-bool binding_pressed(const KeyBindingTable& table, Platform& platform, int function,
+bool binding_pressed(const KeyBindingTable& table, Platform& platform, KeyFunction function,
                      KeyStateAt when) {
-  const KeyBinding& binding = table[function];
+  const KeyBinding& binding = binding_of(table, function);
   const bool ctrl = down(platform, vk::kControl, when);
   const bool shift = down(platform, vk::kShift, when);
   const bool key = down(platform, binding.key_code, when);
   return key && shift == (binding.requires_shift != 0) && ctrl == (binding.requires_ctrl != 0);
 }
 
-std::string key_display_text(const KeyBindingTable& table, int function) {
-  const KeyBinding& binding = table[function];
+std::string key_display_text(const KeyBindingTable& table, KeyFunction function) {
+  const KeyBinding& binding = binding_of(table, function);
   std::string text;
   if (binding.requires_ctrl) text += " Ctrl+";
   if (binding.requires_shift) text += "Shift+";

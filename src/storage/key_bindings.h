@@ -23,15 +23,25 @@ struct KeyBinding {
 
 using KeyBindingTable = std::array<KeyBinding, kKeyFunctionCount>;
 
+inline const KeyBinding& binding_of(const KeyBindingTable& table, KeyFunction function) {
+  return table[table_index(function)];
+}
+
 // For each function in table order: "key" beginning with "#" gives the decimal code after it
 // ("#" alone gives 0); otherwise the first CP932 byte taken as a signed 8-bit number (an empty
 // text gives 0, lower case is not folded, a double-byte character gives a negative code).
 // "Shift" and "Ctrl" require the key to be up only when their text begins with "0", so an
 // empty value requires it down. Absent values take the function's default texts.
 void load_key_bindings(KeyBindingTable& table, const ProfileFile& key_ini);
+// Where the bindings in force came from: the key.ini that was read, or no file (the built-in
+// defaults, since there was none to read).
+struct KeyBindingSource {
+  std::filesystem::path file;  // absolute; empty: the defaults
+};
+
 // From key.ini in the folder (the working directory by default); the file is not created.
-void load_key_bindings(KeyBindingTable& table, Platform& platform,
-                       const std::filesystem::path& folder = {});
+KeyBindingSource load_key_bindings(KeyBindingTable& table, Platform& platform,
+                                   const std::filesystem::path& folder = {});
 
 // Which key state a test reads: the window thread's key handler asks for the state as of the
 // message it handles, the hotkey monitor for the state now, whatever window has the focus.
@@ -39,10 +49,10 @@ enum class KeyStateAt { Message, Now };
 
 // Ctrl, Shift, then the bound key are queried; true when the key is down and Shift and Ctrl
 // are each exactly as required. Alt is not looked at.
-bool binding_pressed(const KeyBindingTable& table, Platform& platform, int function,
+bool binding_pressed(const KeyBindingTable& table, Platform& platform, KeyFunction function,
                      KeyStateAt when);
 
 // " Ctrl+" (with its leading blank), then "Shift+", then the key's name: " Ctrl+Shift+L".
-std::string key_display_text(const KeyBindingTable& table, int function);
+std::string key_display_text(const KeyBindingTable& table, KeyFunction function);
 
 }  // namespace sorami

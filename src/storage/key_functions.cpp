@@ -4,7 +4,7 @@ namespace sorami {
 
 // The digits in "選レイヤ０" to "反レイヤ３", "回９０←", "コピー０" and "ペースト０" are
 // full-width; the "5" of "回5←" and "回5→" is ASCII. Functions 46 and 52 share S.
-const std::array<KeyFunction, kKeyFunctionCount> kKeyFunctions = {{
+const std::array<KeyFunctionDefaults, kKeyFunctionCount> kKeyFunctions = {{
     {"描き出し", "B", "0", "0"},      // 0  draw out
     {"頂点表示", "G", "0", "0"},      // 1
     {"左右反転", "H", "0", "0"},      // 2

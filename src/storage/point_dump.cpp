@@ -11,7 +11,8 @@ namespace sorami {
 
 void dump_points(const PointList& work_buffer, Platform& platform,
                  const std::filesystem::path& folder) {
-  const SaveResult result = save_file(platform, folder / kPointDumpFile, [&](std::ostream& out) {
+  const std::filesystem::path file = folder / kPointDumpFile;
+  const SaveOutcome outcome = save_file(platform, file, [&](std::ostream& out) {
     const int count = std::clamp(work_buffer.count, 0, kPointCapacity);
     for (int i = 0; i < count; ++i) {
       const PointRecord& point = work_buffer.records[i];
@@ -22,7 +23,7 @@ void dump_points(const PointList& work_buffer, Platform& platform,
       out.write(line, length);
     }
   });
-  if (result == SaveResult::NotCreated) show_death_message(platform);
+  if (!outcome.saved()) show_save_failure(platform, file, outcome);
 }
 
 }  // namespace sorami

@@ -13,8 +13,8 @@ namespace sorami {
 inline constexpr std::string_view kPointDumpFile = "log.txt";
 
 // "%d %d,%d %d\n": index, x and y cut toward zero, the pen byte; LF only, an empty work buffer
-// gives an empty file. "death" when the file cannot be created; a failed write leaves the old
-// file, silently.
+// gives an empty file. "death", with the file and the reason, when it cannot be created or
+// written (a full disk); a failed write leaves the old file.
 void dump_points(const PointList& work_buffer, Platform& platform,
                  const std::filesystem::path& folder = {});
 

@@ -51,8 +51,11 @@ void load_settings(Settings& settings, const ProfileFile& system_ini) {
   settings.lift_pen_off_screen = read_number(system_ini, kSafetySection, kOffScreenKey, "1") != 0;
   settings.pause_when_target_changes =
       read_number(system_ini, kSafetySection, kTargetWindowKey, "1") != 0;
-  settings.frame_hold_ms =
-      std::clamp(read_number(system_ini, kSafetySection, kFrameHoldKey, "17"), 0, 1000);
+  settings.frame_hold_ms = std::clamp(read_number(system_ini, kSafetySection, kFrameHoldKey, "17"),
+                                      0, kLongestFrameHoldMs);
+  settings.replay_overlay = read_number(system_ini, kOverlaySection, kOverlayKey, "1") != 0;
+  settings.replay_preview_ms = std::clamp(
+      read_number(system_ini, kOverlaySection, kPreviewKey, "600"), 0, kLongestPreviewMs);
 }
 
 void load_settings(Settings& settings, Platform& platform, const std::filesystem::path& folder) {

@@ -29,8 +29,8 @@ inline constexpr std::array<std::int32_t, 6> kEraserTable = {2, 4, 8, 16, 32, 64
 // Every value by the decimal reading rule, each clamped at once: X to 480..3840, Y to 256..2160,
 // then W and H exchanged when W is the smaller, so the canvas is never taller than wide; WIDTH
 // 1..32; THRESHOLD 1..99 (absent, it reads "SIKII", that is 0, so 1); BUNKAI 0 is off and any
-// other number on; the rows of HAYASA, KAITEN, NURI and KESI clamped to their tables. Clamped
-// values are not written back.
+// other number on; the rows of HAYASA, KAITEN, NURI and KESI clamped to their tables; the
+// overlay's keys as given below. Clamped values are not written back.
 void load_settings(Settings& settings, const ProfileFile& system_ini);
 // From system.ini in the folder (the working directory by default); the file is not created.
 void load_settings(Settings& settings, Platform& platform,
@@ -54,6 +54,13 @@ inline constexpr std::string_view kTargetWindowKey = "WINDOW";
 // FRAME: milliseconds the replay holds at presses, releases, stroke ends and sharp vertices,
 // 0..1000 (17 when absent; 0 paces every step alike).
 inline constexpr std::string_view kFrameHoldKey = "FRAME";
+inline constexpr std::int32_t kLongestFrameHoldMs = 1000;
+// The overlay's keys of section "overlay": HYOUZI 0 turns the panel (and with it the preview)
+// off, any other number on; SITAMI is the preview's milliseconds, 0..5000.
+inline constexpr std::string_view kOverlaySection = "overlay";
+inline constexpr std::string_view kOverlayKey = "HYOUZI";
+inline constexpr std::string_view kPreviewKey = "SITAMI";
+inline constexpr std::int32_t kLongestPreviewMs = 5000;
 
 // Writes the row as one decimal digit under the key in section "menu", durable at once.
 void write_menu_setting(Platform& platform, std::string_view key, int row,

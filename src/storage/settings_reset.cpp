@@ -1,5 +1,13 @@
 #include "storage/settings_reset.h"
 
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+#include "services/regular_file.h"
+#include "storage/file_save.h"
 #include "storage/key_bindings.h"
 #include "storage/profile_file.h"
 #include "storage/settings.h"
@@ -10,15 +18,27 @@ void reset_settings_files(Services& services, const std::filesystem::path& folde
   if (!services.confirm(kResetQuestion, kCautionCaption)) return;
   Platform& platform = services.platform;
 
-  ProfileFile key_ini = ProfileFile::open(platform, folder / kKeyIni);
-  for (const KeyFunction& function : kKeyFunctions) {
+  const std::filesystem::path key_path = folder / kKeyIni;
+  const std::filesystem::path system_path = folder / kSystemIni;
+  // key.ini as it was, to put back when system.ini cannot follow it.
+  std::error_code error;
+  const bool keys_existed =
+      std::filesystem::exists(std::filesystem::symlink_status(key_path, error));
+  const std::optional<std::string> old_keys = read_regular_file(key_path, kMaximumProfileBytes);
+
+  ProfileFile key_ini = ProfileFile::open(platform, key_path);
+  for (const KeyFunctionDefaults& function : kKeyFunctions) {
     key_ini.write(function.section, "key", function.key);
     key_ini.write(function.section, "Shift", function.shift);
     key_ini.write(function.section, "Ctrl", function.ctrl);
   }
-  key_ini.flush();
+  const SaveOutcome keys_saved = key_ini.flush();
+  if (!keys_saved.saved()) {
+    show_save_failure(platform, key_path, keys_saved);
+    return;
+  }
 
-  ProfileFile system_ini = ProfileFile::open(platform, folder / kSystemIni);
+  ProfileFile system_ini = ProfileFile::open(platform, system_path);
   system_ini.write("field", "X", "800");
   system_ini.write("field", "Y", "428");
   system_ini.write("line", "WIDTH", "3");
@@ -32,7 +52,18 @@ void reset_settings_files(Services& services, const std::filesystem::path& folde
   system_ini.write(kSafetySection, kOffScreenKey, "1");
   system_ini.write(kSafetySection, kTargetWindowKey, "1");
   system_ini.write(kSafetySection, kFrameHoldKey, "17");
-  system_ini.flush();
+  system_ini.write(kOverlaySection, kOverlayKey, "1");
+  system_ini.write(kOverlaySection, kPreviewKey, "600");
+  const SaveOutcome system_saved = system_ini.flush();
+  if (!system_saved.saved()) {
+    if (old_keys) {
+      save_file(platform, key_path, [&](std::ostream& out) { out << *old_keys; });
+    } else if (!keys_existed) {
+      std::filesystem::remove(key_path, error);
+    }
+    show_save_failure(platform, system_path, system_saved);
+    return;
+  }
 
   services.warn(kResetDone);
 }

@@ -6,12 +6,10 @@
 #include <new>
 
 #include "document/saturate.h"
+#include "services/canvas_layout.h"
 
 namespace sorami {
 namespace {
-
-constexpr std::uint8_t kPenUp = 0;
-constexpr std::uint8_t kPenDown = 1;
 
 // The columns lo..hi of the scanned rows 51, 51 + s, ... below row_end. The portrait range
 // is that of the portrait frame, each half cut on its own.
@@ -148,8 +146,9 @@ void hatch_fill(ToolContext& tools, int x, int y, int divisor, int b) {
   // The settings hold only the divisors 50..400, and the canvas is at least 480 wide, so the
   // rows are at least one pixel apart.
   const int s = w / divisor;
-  // The landscape field in both layouts, its edges included.
-  if (x < 50 || x > w + 50 || y < 50 || y > h + 50) return;
+  // The frame of the layout in force, its edges included.
+  const CanvasRect field = canvas_layout(w, h, tools.services.state.portrait_mode).frame;
+  if (x < field.left || x > field.right || y < field.top || y > field.bottom) return;
   tools.gesture.fill_was_last = true;
   // The flood must be bounded by the drawing alone, not by feedback or vertex marks.
   tools.canvas_redraw.redraw_canvas();

@@ -19,7 +19,8 @@ inline constexpr int kHatchPointSpacing = 32;
 
 // (x, y) in window coordinates; divisor is hatch_divisor, which puts the scanned rows
 // canvas_width / divisor apart; b is the jitter amplitude, 0 or 2 (points move up to b pixels
-// up or down). A click outside the landscape field, edges included, changes nothing at all.
+// up or down). A click outside the frame of the layout in force, edges included, changes
+// nothing at all.
 // Otherwise the canvas is redrawn, the white region around the click flooded in grey, and after
 // 100 ms the grey runs of every scanned row, rows alternating in direction like a plough,
 // become strokes through the recorder: a point at a run's first pixel, one after every 32

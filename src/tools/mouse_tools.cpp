@@ -1,25 +1,17 @@
 #include "tools/mouse_tools.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 #include "document/saturate.h"
 #include "drawout/draw_out.h"
-#include "drawout/frame_holds.h"
 #include "tools/eraser.h"
 #include "tools/hatch_fill.h"
 #include "tools/shapes.h"
 
 namespace sorami {
 namespace {
-
-constexpr std::uint8_t kPenUp = 0;
-constexpr std::uint8_t kPenDown = 1;
 
 // A picture move follows the pointer at most this often.
 constexpr std::uint32_t kMoveUpdateIntervalMs = 200;
@@ -30,31 +22,10 @@ constexpr int kOriginMarkerHalf = 8;
 // A vertex mark stands this far above its point.
 constexpr int kVertexMarkRise = 3;
 
-// A short status line, formatted into a fixed buffer: a mouse message allocates nothing.
-struct StatusText {
-  char chars[48] = {};
-  std::size_t length = 0;
-
-  // After an snprintf into chars.
-  void took(int written) {
-    length = static_cast<std::size_t>(std::clamp(written, 0, int{sizeof chars} - 1));
-  }
-  std::string_view view() const { return {chars, length}; }
-};
-
+// A mouse message allocates nothing: its feedback is a fixed text.
 StatusText stroke_count_text(std::int32_t count) {
   StatusText text;
-  text.took(std::snprintf(text.chars, sizeof text.chars, "%d/%d", count, kPointCapacity));
-  return text;
-}
-
-StatusText estimate_text(const Document& document, const Settings& settings) {
-  const std::int32_t wait_ms = settings.wait_ms;
-  const std::int64_t holds =
-      frame_hold_extra_ms(count_document_holds(document), wait_ms, settings.frame_hold_ms);
-  StatusText text;
-  text.took(std::snprintf(text.chars, sizeof text.chars, "About %dsec",
-                          duration_estimate_sec(total_points(document), wait_ms, holds)));
+  text.append_format("%d/%d", count, kPointCapacity);
   return text;
 }
 
@@ -194,7 +165,8 @@ void line_button_up(ToolContext& tools, int x, int y) {
   const Settings& settings = tools.services.settings;
   if (!settings.subdivide) {
     commit_work_buffer(document, document.active_layer);
-    draw_status(tools, 140, settings.canvas_height + 75, estimate_text(document, settings));
+    draw_status(tools, 140, settings.canvas_height + 75,
+                document_estimate_text(document, settings.wait_ms, settings.frame_hold_ms));
   }
 }
 

@@ -10,9 +10,6 @@
 namespace sorami {
 namespace {
 
-constexpr std::uint8_t kPenUp = 0;
-constexpr std::uint8_t kPenDown = 1;
-
 // This literal, not 2 * pi from a library: the step count and the loop's end are tied to it.
 constexpr double kFullTurn = 6.283185307179586;
 

@@ -7,16 +7,12 @@
 
 #include "document/layers.h"
 #include "document/slots.h"
-#include "platform/fake/fake_platform.h"
+#include "services_fixture.h"
 
 namespace sorami {
 namespace {
 
-struct DocumentTest : ::testing::Test {
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
+struct DocumentTest : ::testing::Test, ServicesFixture {
   std::unique_ptr<Document> doc = std::make_unique<Document>();
 
   static void fill(PointList& list, int n, double x0) {
@@ -115,14 +111,25 @@ TEST_F(DocumentTest, MergingIntoAHiddenLayerWarnsAndChangesNothing) {
   EXPECT_TRUE(shell.checkpoint_pending) << "the checkpoint is still recorded";
 }
 
+// Layer 1 and the active layer 0 merged: a result of up to 10000 points is made, a larger one
+// beeps and changes nothing.
 TEST_F(DocumentTest, MergingMoreThanTheCapacityBeepsAndChangesNothing) {
-  shell.beep_sound.assign(64, std::byte{0});
-  fill(doc->layer_store[1], 6000, 0);
-  fill(doc->work_buffer, 5000, 0);
-  merge_visible_layers(*doc, services);
-  EXPECT_EQ(doc->layer_store[1].count, 6000);
-  EXPECT_EQ(doc->work_buffer.count, 5000);
-  EXPECT_EQ(fake.sounds().size(), 2u);
+  struct MergeCase {
+    int other, active;
+    bool merged;
+  };
+  for (const MergeCase c : {MergeCase{5000, 5000, true}, MergeCase{5001, 4999, true},
+                            MergeCase{5001, 5000, false}, MergeCase{6000, 5000, false}}) {
+    shell.beep_sound.assign(64, std::byte{0});
+    const std::size_t beeps = fake.sounds().size();
+    fill(doc->layer_store[1], c.other, 0);
+    fill(doc->work_buffer, c.active, 0);
+    merge_visible_layers(*doc, services);
+    const int total = c.other + c.active;
+    EXPECT_EQ(doc->layer_store[1].count, c.merged ? 0 : c.other) << total;
+    EXPECT_EQ(doc->work_buffer.count, c.merged ? total : c.active) << total;
+    EXPECT_EQ(fake.sounds().size(), beeps + (c.merged ? 1u : 2u)) << total;
+  }
 }
 
 TEST_F(DocumentTest, HideAllThenToggleShowsOnlyThatLayer) {

@@ -7,15 +7,12 @@
 #include <memory>
 
 #include "platform/fake/fake_platform.h"
+#include "services_fixture.h"
 
 namespace sorami {
 namespace {
 
-struct RecorderTest : ::testing::Test {
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
+struct RecorderTest : ::testing::Test, ServicesFixture {
   std::unique_ptr<Document> doc = std::make_unique<Document>();
   RecorderState recorder;
 

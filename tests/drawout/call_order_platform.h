@@ -59,6 +59,10 @@ class CallOrderPlatform final : public Platform {
   void redraw_menu_bar() override { inner_.redraw_menu_bar(); }
   void present(PixelView surface) override { inner_.present(surface); }
   TextRenderer& text_renderer() override { return inner_.text_renderer(); }
+  void show_overlay(const OverlayView& view) override {
+    log("show_overlay"), inner_.show_overlay(view);
+  }
+  void hide_overlay() override { log("hide_overlay"), inner_.hide_overlay(); }
 
   MessageBoxAnswer message_box(const MessageBoxRequest& request) override {
     return log("message_box"), inner_.message_box(request);
@@ -66,7 +70,7 @@ class CallOrderPlatform final : public Platform {
   std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override {
     return inner_.open_file_dialog(request);
   }
-  std::optional<std::string> save_file_dialog(const FileDialogRequest& request) override {
+  std::optional<ChosenFile> save_file_dialog(const FileDialogRequest& request) override {
     return inner_.save_file_dialog(request);
   }
   void show_about_dialog(const AboutDescription& d) override { inner_.show_about_dialog(d); }
@@ -77,8 +81,23 @@ class CallOrderPlatform final : public Platform {
   bool flush_to_disk(const std::filesystem::path& path) override {
     return inner_.flush_to_disk(path);
   }
+  CreatedFile create_unique_file(const std::filesystem::path& folder,
+                                 std::string_view prefix) override {
+    return inner_.create_unique_file(folder, prefix);
+  }
+  std::error_code replace_file(const std::filesystem::path& from,
+                               const std::filesystem::path& to) override {
+    return inner_.replace_file(from, to);
+  }
   std::string cp932_to_utf8(std::string_view text) override { return inner_.cp932_to_utf8(text); }
   std::string utf8_to_cp932(std::string_view text) override { return inner_.utf8_to_cp932(text); }
+  DecodedImage decode_image(std::span<const std::byte> file_bytes) override {
+    return inner_.decode_image(file_bytes);
+  }
+  std::vector<std::byte> encode_png(PixelView image) override { return inner_.encode_png(image); }
+  XmlDocument read_xml(std::span<const std::byte> file_bytes) override {
+    return inner_.read_xml(file_bytes);
+  }
 
  private:
   void log(const char* name) { calls_.emplace_back(name); }

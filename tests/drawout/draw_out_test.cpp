@@ -13,6 +13,7 @@
 #include "call_order_platform.h"
 #include "drawout/frame_holds.h"
 #include "platform/fake/fake_platform.h"
+#include "services_fixture.h"
 
 namespace sorami {
 namespace {
@@ -21,18 +22,16 @@ using Kind = InjectedEvent::Kind;
 
 constexpr std::uint64_t kStart = 1'000'000;
 
-struct Replay : ::testing::Test {
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
+struct Replay : ::testing::Test, ServicesFixture {
   std::unique_ptr<Document> document = std::make_unique<Document>();
   std::unique_ptr<DrawOutState> state = std::make_unique<DrawOutState>();
-  Services services{fake, settings, shell};
   DrawOut replay{services, *state};
 
   Replay() {
+    // The engine's own steps: the overlay and its preview have tests of their own.
+    settings.replay_overlay = false;
     fake.set_clock_ms(kStart);
-    shell.beep_sound.assign(64, std::byte{1});
+    load_test_beep();
   }
 
   void add(int layer, std::uint8_t pen, double x, double y) {
@@ -198,6 +197,7 @@ TEST_F(Replay, TheUserTakingTheMousePausesTheReplayWithinOneStep) {
     FakePlatform platform;
     platform.set_clock_ms(kStart);
     Settings s;
+    s.replay_overlay = false;
     s.pause_when_user_takes_mouse = c.enabled;
     ShellState sh;
     sh.beep_sound.assign(64, std::byte{1});
@@ -236,6 +236,7 @@ TEST_F(Replay, MovesOffTheScreenLiftThePen) {
     platform.set_clock_ms(kStart);
     platform.set_screen_area({{0, 0}, {200, 100}});
     Settings s;
+    s.replay_overlay = false;
     s.lift_pen_off_screen = enabled;
     ShellState sh;
     Services sv{platform, s, sh};
@@ -295,6 +296,7 @@ TEST_F(Replay, AStrokeIsNotPressedIntoAnotherWindow) {
     platform.set_pointer_position({100, 100});
     platform.script_windows(c.windows);
     Settings s;
+    s.replay_overlay = false;
     s.pause_when_target_changes = c.enabled;
     ShellState sh;
     Services sv{platform, s, sh};
@@ -349,20 +351,18 @@ TEST_F(Replay, SpeedKeysStopAtTheirBoundsOnlyTowardThem) {
                              {5, vk::kUp, 5},       {188, vk::kDown, 200}, {200, vk::kDown, 200},
                              {1000, vk::kDown, 200}};
   for (const auto& c : cases) {
-    FakePlatform platform;
-    platform.set_clock_ms(kStart);
-    Settings s;
-    s.wait_ms = c.wait;
-    ShellState sh;
-    Services sv{platform, s, sh};
+    ServicesFixture each;
+    each.fake.set_clock_ms(kStart);
+    each.settings.wait_ms = c.wait;
+    each.settings.replay_overlay = false;
     auto st = std::make_unique<DrawOutState>();
-    DrawOut r{sv, *st};
+    DrawOut r{each.services, *st};
     for (int i = 0; i < 3; ++i) add(0, 0, i, 0);
     const std::uint64_t first_step_done = kStart + 10 + static_cast<std::uint64_t>(c.wait);
-    platform.hold_key(c.key, first_step_done, first_step_done + 1);
-    draw_out(r, capture_from(*document, sh), 0, 0);
+    each.fake.hold_key(c.key, first_step_done, first_step_done + 1);
+    draw_out(r, capture_from(*document, each.shell), 0, 0);
     std::vector<std::uint64_t> times;
-    for (const auto& e : platform.events()) times.push_back(e.time_ms);
+    for (const auto& e : each.fake.events()) times.push_back(e.time_ms);
     ASSERT_EQ(times.size(), 3u);
     EXPECT_EQ(times[2] - times[1], c.next) << c.wait << " key " << c.key;
     document->layer_store[0].count = 0;
@@ -562,6 +562,8 @@ TEST_F(Replay, NothingThatMayBlockFallsBetweenAWakeUpAndTheNextMove) {
   Services sv{platform, settings, shell};
   DrawOut r{sv, *state};
   settings.subdivide = true;
+  settings.replay_overlay = true;  // its panel is posted at the steps
+  settings.replay_preview_ms = 0;
   add(0, 0, 0, 0);
   add(0, 1, 5, 0);
   add(0, 1, 9, 4);
@@ -570,7 +572,8 @@ TEST_F(Replay, NothingThatMayBlockFallsBetweenAWakeUpAndTheNextMove) {
   add(1, 0, 20, 0);
   fake.hold_key(vk::kUp, kStart + 40, kStart + 41);
   draw_out(r, capture_from(*document, shell), 0, 0);
-  const std::set<std::string> at_once = {"clock_ms", "tick_count", "set_title", "request_repaint"};
+  const std::set<std::string> at_once = {"clock_ms",        "tick_count",   "set_title",
+                                         "request_repaint", "show_overlay", "hide_overlay"};
   // The calls since the last wake-up, checked when the next move comes.
   std::vector<std::string> since_wake;
   bool awake = false;
@@ -623,6 +626,36 @@ TEST_F(Replay, PressesReleasesEndsAndSharpCornersHoldForAFrame) {
   EXPECT_EQ(duration_estimate_sec(1000, 5, 48'000), 10 + 48);
 }
 
+// A platform that oversleeps the first sleep by 15 ms: the step after it is late and waits the
+// shortest time, and the deadlines after it stay where the wait put them.
+TEST(Pace, ALateStepWaitsOneMillisecondAndLaterDeadlinesDoNotDrift) {
+  FakePlatform fake;
+  fake.set_clock_ms(kStart);
+  bool overslept = false;
+  fake.on_sleep([&](std::uint64_t) {
+    if (overslept) return;
+    overslept = true;
+    fake.advance_ms(15);
+  });
+  auto state = std::make_unique<DrawOutState>();
+  state->pacing_clock = kStart;
+  struct Step {
+    std::uint64_t deadline, woken;
+  };
+  const Step steps[] = {
+      {kStart + 10, kStart + 25},  // overslept
+      {kStart + 20, kStart + 26},  // late: one millisecond
+      {kStart + 30, kStart + 30},
+      {kStart + 40, kStart + 40},
+  };
+  for (const Step& step : steps) {
+    pace(fake, *state, 10);
+    EXPECT_EQ(state->pacing_clock, step.deadline);
+    EXPECT_EQ(fake.clock_ms(), step.woken) << "deadline " << step.deadline - kStart;
+  }
+  EXPECT_EQ(fake.sleep_count(), 4);
+}
+
 TEST(ReplaySteps, CountsWhatTheReplayPaces) {
   auto snapshot = std::make_unique<ReplaySnapshot>();
   snapshot->visible = {1, 0, 1, 1};
@@ -645,7 +678,7 @@ TEST(ReplaySteps, TitleFormat) {
 TEST(DurationEstimate, TwoStepsPerPointOfEveryLayer) {
   EXPECT_EQ(duration_estimate_sec(500 + 400 + 100, 33), 66);
   EXPECT_EQ(duration_estimate_sec(1200, 33), 78);
-  EXPECT_EQ(duration_estimate_text(1200, 33), "About 78sec");
+  EXPECT_EQ(estimate_status_text(1200, 33).view(), "About 78sec");
   EXPECT_EQ(duration_estimate_sec(40000, 1000), 80000);
 }
 

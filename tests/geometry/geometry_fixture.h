@@ -11,20 +11,15 @@
 
 #include "document/document.h"
 #include "geometry/geometry_lists.h"
-#include "platform/fake/fake_platform.h"
-#include "services/services.h"
+#include "services_fixture.h"
 
 namespace sorami {
 
-struct GeometryTest : ::testing::Test {
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
+struct GeometryTest : ::testing::Test, ServicesFixture {
   std::unique_ptr<Document> doc = std::make_unique<Document>();
   std::unique_ptr<GeometryLists> lists = std::make_unique<GeometryLists>();
 
-  GeometryTest() { shell.beep_sound = {std::byte{1}}; }
+  GeometryTest() { load_test_beep(); }
 
   void set_points(std::initializer_list<PointRecord> points) {
     PointList& work = doc->work_buffer;
@@ -35,7 +30,6 @@ struct GeometryTest : ::testing::Test {
     const PointList& work = doc->work_buffer;
     return {work.records.begin(), work.records.begin() + work.count};
   }
-  int beeps() const { return static_cast<int>(fake.sounds().size()); }
 };
 
 }  // namespace sorami

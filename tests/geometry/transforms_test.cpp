@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -41,6 +42,25 @@ TEST_F(TransformsTest, ShrinkingMovesPointsAndMarkerTowardTheCentre) {
   EXPECT_DOUBLE_EQ(doc->origin_marker.y, 60.7);
 }
 
+// The centre of an odd canvas (801 x 429) is made of integer halves: (450, 264) in landscape,
+// (450, 450) in portrait; a point at the centre stays where it is.
+TEST_F(TransformsTest, TheCentreOfAnOddCanvasIsMadeOfIntegerHalves) {
+  settings.canvas_width = 801;
+  settings.canvas_height = 429;
+  struct CentreCase {
+    bool portrait;
+    double cx, cy;
+  };
+  for (const CentreCase c : {CentreCase{false, 450, 264}, CentreCase{true, 450, 450}}) {
+    shell.portrait_mode = c.portrait;
+    set_points({{1, c.cx, c.cy}, {0, c.cx + 400, c.cy + 40}});
+    scale_about_centre(*doc, settings, shell, kShrinkFactor);
+    EXPECT_EQ(doc->work_buffer.records[0], (PointRecord{1, c.cx, c.cy})) << c.portrait;
+    EXPECT_DOUBLE_EQ(doc->work_buffer.records[1].x, c.cx + 380) << c.portrait;
+    EXPECT_DOUBLE_EQ(doc->work_buffer.records[1].y, c.cy + 38) << c.portrait;
+  }
+}
+
 TEST_F(TransformsTest, EnlargingThenShrinkingDoesNotCancel) {
   set_points({{0, 850, 264}});
   scale_about_centre(*doc, settings, shell, kEnlargeFactor);
@@ -72,6 +92,32 @@ TEST_F(TransformsTest, APositiveAngleTurnsCounterClockwiseOnScreen) {
   EXPECT_NEAR(doc->work_buffer.records[0].x, 450, 1e-9);
   EXPECT_NEAR(doc->work_buffer.records[0].y, 254, 1e-9) << "up on screen";
   EXPECT_EQ(doc->origin_marker, (Vec2{70, 80}));
+}
+
+// Where the squares of the coordinates overflow, the turned vector keeps its direction and a
+// length that saturates at the largest double.
+TEST(RotateVector, HugeVectorsStayFinite) {
+  struct HugeCase {
+    double x, y;
+    double length;  // expected, relative to the largest double where it saturates
+  };
+  const double max = std::numeric_limits<double>::max();
+  const HugeCase cases[] = {
+      {1e155, 0, 1e155},
+      {-3e200, 4e200, 5e200},
+      {max, max, max},
+      {-max, 0, max},
+  };
+  for (const HugeCase& c : cases) {
+    double x = c.x;
+    double y = c.y;
+    rotate_vector(x, y, std::numbers::pi / 2);
+    ASSERT_TRUE(std::isfinite(x) && std::isfinite(y)) << c.x << "," << c.y;
+    // A quarter turn: (x, y) goes to (y, -x), scaled to the length.
+    const double scale = c.length / std::hypot(c.x / 2, c.y / 2) / 2;
+    EXPECT_NEAR(x / c.length, c.y * scale / c.length, 1e-9) << c.x << "," << c.y;
+    EXPECT_NEAR(y / c.length, -c.x * scale / c.length, 1e-9) << c.x << "," << c.y;
+  }
 }
 
 TEST_F(TransformsTest, QuarterTurnsInBothLayouts) {

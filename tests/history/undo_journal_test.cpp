@@ -9,17 +9,13 @@
 #include <vector>
 
 #include "history/checkpoint_tail.h"
-#include "platform/fake/fake_platform.h"
 #include "raster/colours.h"
+#include "services_fixture.h"
 
 namespace sorami {
 namespace {
 
-struct UndoJournalTest : ::testing::Test {
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
+struct UndoJournalTest : ::testing::Test, ServicesFixture {
   std::unique_ptr<Document> doc = std::make_unique<Document>();
   std::unique_ptr<UndoJournal> journal = std::make_unique<UndoJournal>();
   Surface surface{900, 528};
@@ -140,6 +136,46 @@ TEST_F(UndoJournalTest, AZeroPointCutOffTheEndIsStillRestored) {
   EXPECT_EQ(changed_indexes(1, 0), (std::vector{2, 3}));
   undo_step(*doc, *journal, services);
   EXPECT_EQ(layer(0), before);
+}
+
+// After an undo the baseline's store still holds the undone stroke just past its count of 0:
+// the same stroke drawn again differs from it only from index 1 on.
+TEST_F(UndoJournalTest, TheIndexAtTheBaselinesCountComparesWhatItsStoreStillHolds) {
+  draw(5);
+  end_changing_message();
+  undo_step(*doc, *journal, services);
+  ASSERT_EQ(doc->layer_store[0].count, 0);
+  draw(5);
+  end_changing_message();
+  EXPECT_EQ(changed_indexes(0, 0), (std::vector{1, 2, 3, 4}));
+  undo_step(*doc, *journal, services);
+  EXPECT_EQ(doc->layer_store[0].count, 0);
+}
+
+// Nineteen steps of a full layer each, then one step that ends exactly at the reset threshold
+// or one entry beyond it.
+TEST_F(UndoJournalTest, AStepEndingExactlyAtTheThresholdKeepsTheJournal) {
+  shell.beep_sound = std::vector<std::byte>(44);
+  struct ThresholdCase {
+    int changes;  // in the last step
+    bool emptied;
+  };
+  for (const ThresholdCase c : {ThresholdCase{1920, false}, ThresholdCase{1921, true}}) {
+    journal->clear();
+    const std::size_t beeps = fake.sounds().size();
+    for (int step = 1; step <= 19; ++step) {
+      draw(kPointCapacity, step * 100000.0);
+      end_changing_message();
+    }
+    ASSERT_EQ(journal->write_position, 19 * (4 + kPointCapacity));
+    for (int i = 0; i < c.changes; ++i) doc->work_buffer.records[i].x += 0.5;
+    end_changing_message();
+    const int end = 19 * (4 + kPointCapacity) + 4 + c.changes;
+    EXPECT_EQ(end, c.emptied ? kJournalResetThreshold + 1 : kJournalResetThreshold);
+    EXPECT_EQ(fake.sounds().size(), beeps + (c.emptied ? 1u : 0u)) << c.changes;
+    EXPECT_EQ(journal->depth, c.emptied ? 1 : 20) << c.changes;
+    EXPECT_EQ(journal->write_position, c.emptied ? 4 + c.changes : end) << c.changes;
+  }
 }
 
 TEST_F(UndoJournalTest, EachLayerGetsItsOwnCountBack) {

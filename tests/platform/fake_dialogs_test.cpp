@@ -63,12 +63,12 @@ TEST(FakeDialogs, FileDialogsRecordTheirRequestAndAnswerFromTheirOwnQueue) {
   FakePlatform fake;
   std::string name = "drawing.srm";
   const FileFilter filters[] = {{"Sorami (*.srm)", "*.srm"}, {"All (*.*)", "*.*"}};
-  fake.queue_save_file_answer("out/saved.srm");
+  fake.queue_save_file_answer("out/saved.srm", 1);
   fake.queue_open_file_answer("in/a.srm");
   fake.queue_open_file_answer(std::nullopt);
   const FileDialogRequest request{"保存", filters, "srm", name};
   EXPECT_EQ(fake.open_file_dialog(request), "in/a.srm");
-  EXPECT_EQ(fake.save_file_dialog(request), "out/saved.srm");
+  EXPECT_EQ(fake.save_file_dialog(request), (ChosenFile{"out/saved.srm", 1}));
   EXPECT_EQ(fake.open_file_dialog(request), std::nullopt) << "a queued cancel";
   EXPECT_EQ(fake.save_file_dialog(request), std::nullopt) << "an empty queue cancels";
   name = "overwritten";

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
+#include <system_error>
 
 #include "app_driver.h"
 #include "platform/fake/fake_platform.h"
@@ -100,15 +102,18 @@ TEST_F(AppTest, EscCancelsAReplayAndTheResumeKeyFinishesIt) {
     fake.set_pointer_position({300, 300});
     const std::uint64_t t = fake.clock_ms();
     fake.hold_key('B', t + 50, t + 150);
-    // Esc seen during the move to the third point of the replay, which becomes the resume
-    // position.
-    fake.hold_key(vk::kEscape, t + 150 + 10 + 33 * 5, t + 150 + 10 + 33 * 5 + 40);
+    // Esc seen during the move to the third point of the replay, which begins once the preview
+    // is over; that point becomes the resume position.
+    const std::uint64_t begun = t + 150 + model().settings.replay_preview_ms;
+    fake.hold_key(vk::kEscape, begun + 10 + 33 * 5, begun + 10 + 33 * 5 + 40);
     poll(2);
     EXPECT_EQ(model().draw_out.resume_index, 2);
     EXPECT_EQ(model().draw_out.interrupted_index, 2);
     const auto cancelled = presses_and_releases();
     ASSERT_EQ(cancelled.size(), 2u);
     EXPECT_EQ(cancelled[1].kind, Kind::Release);
+    ASSERT_TRUE(fake.overlay_shown()) << "the paused panel";
+    EXPECT_NE(fake.overlay_log().back().text.find("再開は N　最初からは B"), std::string::npos);
 
     fake.clear_events();
     const std::uint64_t later = fake.clock_ms() + 5000;
@@ -119,6 +124,29 @@ TEST_F(AppTest, EscCancelsAReplayAndTheResumeKeyFinishesIt) {
     ASSERT_FALSE(resumed.empty());
     EXPECT_EQ(resumed.back(), (InjectedEvent{resumed.back().time_ms, Kind::Release, 340, 300}));
     EXPECT_EQ(model().draw_out.resume_index, 0);
+    EXPECT_FALSE(fake.overlay_shown());
+  });
+}
+
+TEST_F(AppTest, ThePausedPanelGoesAtTheNextPollOnceALoadClearsTheResumePosition) {
+  run([&] {
+    drag({{100, 100}, {110, 100}, {120, 100}, {130, 100}, {140, 100}});
+    auto empty = std::make_unique<std::array<PointList, kLayerCount>>();
+    {
+      std::ofstream out(folder.folder() / "empty.srm", std::ios::binary);
+      write_drawing_file(out, *empty);
+    }
+    const std::uint64_t t = fake.clock_ms();
+    fake.hold_key('B', t + 50, t + 150);
+    const std::uint64_t begun = t + 150 + model().settings.replay_preview_ms;
+    fake.hold_key(vk::kEscape, begun + 10 + 33 * 5, begun + 10 + 33 * 5 + 40);
+    poll(2);
+    ASSERT_TRUE(fake.overlay_shown());
+    fake.queue_open_file_answer((folder.folder() / "empty.srm").string());
+    command(cmd::kLoadFile);
+    EXPECT_TRUE(fake.overlay_shown()) << "the monitor takes it away, not the window thread";
+    poll(1);
+    EXPECT_FALSE(fake.overlay_shown());
   });
 }
 
@@ -138,6 +166,50 @@ TEST_F(AppTest, TriggersDoNothingWhileTheAboutBoxIsOpen) {
     EXPECT_EQ(fake.about_dialogs()[0].caption, "ﾊﾞｰｼﾞｮﾝ情報");
     EXPECT_EQ(fake.about_dialogs()[0].version_line, "Sorami Version 6.0");
   });
+}
+
+// Each case: the key.ini the program starts with ("" for none), the first line of the list and
+// the draw-out function's line.
+struct KeyListCase {
+  std::string key_ini;
+  std::string source_line;
+  std::string draw_out_line;
+};
+
+TEST_F(AppTest, TheKeyListShowsEveryBindingInForceAndWhereItCameFrom) {
+  const std::string file = (folder.folder() / "key.ini").generic_string();
+  const KeyListCase cases[] = {
+      {"", "キー設定：組み込みの既定値（key.ini がありません）", "描き出し：B"},
+      {"[描き出し]\r\nkey=#19\r\nShift=1\r\nCtrl=1\r\n", "キー設定：" + file,
+       "描き出し： Ctrl+Shift+Pause"},
+  };
+  for (const KeyListCase& c : cases) {
+    std::filesystem::remove(folder.folder() / "key.ini");
+    if (!c.key_ini.empty()) folder.write("key.ini", fake.utf8_to_cp932(c.key_ini));
+    FakePlatform fresh;
+    App program(fresh);
+    fresh.on_event_loop([&] {
+      fresh.on_modal([&] { EXPECT_TRUE(program.model().shell.ui_busy); });
+      sorami::command(fresh, cmd::kKeyList);
+      EXPECT_FALSE(program.model().shell.ui_busy);
+      fresh.destroy_main_window();
+    });
+    program.run();
+    const auto boxes = fresh.message_boxes();
+    ASSERT_EQ(boxes.size(), 1u) << c.source_line;
+    EXPECT_EQ(boxes[0].caption, "キー一覧");
+    EXPECT_EQ(boxes[0].owner, MessageBoxOwner::MainWindow);
+    std::vector<std::string> lines;
+    std::istringstream text(boxes[0].text);
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u + kKeyFunctionCount);
+    EXPECT_EQ(lines[0], c.source_line);
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], c.draw_out_line);
+    EXPECT_EQ(lines[2 + 32], "描出再開：N");
+    EXPECT_EQ(lines.back(), "したがき：S");
+    EXPECT_TRUE(fresh.flushed_paths().empty()) << "the list writes nothing";
+  }
 }
 
 TEST_F(AppTest, AReleaseOutsideTheWindowClosesAStrokeOrCancelsABox) {
@@ -186,7 +258,7 @@ TEST_F(AppTest, StartUpWithoutSettingsPlacesTheDefaultMarks) {
     EXPECT_EQ(fake.title(), "Sorami");
     ASSERT_TRUE(fake.created_window());
     EXPECT_EQ(fake.created_window()->class_name, "SORAMI");
-    EXPECT_EQ(fake.created_window()->accelerators.size(), 2u);
+    EXPECT_EQ(fake.created_window()->accelerators.size(), 10u);
   });
 }
 
@@ -238,6 +310,40 @@ TEST_F(AppTest, ADrawingNamedAtStartUpIsLoaded) {
       std::move(options));
 }
 
+// A drawing named on the command line that cannot be loaded is said on stderr and in a box;
+// the program starts with an empty canvas and its exit code tells the failure.
+TEST_F(AppTest, ADrawingNamedAtStartUpThatCannotBeLoadedIsSaid) {
+  std::filesystem::create_directory("folder.srm");
+  folder.write("cut.srm", std::string(6, '\0'));
+  const std::string not_a_drawing = "図のファイルではありません";
+  const struct {
+    const char* name;
+    std::string reason;
+  } cases[] = {
+      {"missing.srm", std::make_error_code(std::errc::no_such_file_or_directory).message()},
+      {"folder.srm", "通常のファイルではありません"},
+      {"cut.srm", not_a_drawing},
+      {"notes.txt", not_a_drawing},
+  };
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    AppOptions options = polled_monitor();
+    options.initial_drawing = c.name;
+    App program(platform, std::move(options));
+    platform.on_event_loop([&] { platform.destroy_main_window(); });
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(program.run(), 1) << c.name;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string line = std::string(c.name) + ": " + c.reason;
+    EXPECT_EQ(said, "sorami: " + line + "\n");
+    const auto boxes = platform.message_boxes();
+    ASSERT_EQ(boxes.size(), 1u) << c.name;
+    EXPECT_EQ(boxes[0].text, "ファイルを読み込めませんでした。\n" + line);
+    EXPECT_EQ(boxes[0].caption, "注意");
+    EXPECT_EQ(program.model().document.work_buffer.count, 0);
+  }
+}
+
 TEST_F(AppTest, UnknownCommandsTakeNoCheckpoint) {
   run([&] {
     drag({{100, 100}, {120, 100}});
@@ -247,6 +353,29 @@ TEST_F(AppTest, UnknownCommandsTakeNoCheckpoint) {
     EXPECT_EQ(model().journal.write_position, position);
     command(cmd::kShowAllLayers);
     EXPECT_EQ(model().journal.write_position, position + 4);
+  });
+}
+
+TEST_F(AppTest, AnImportedPictureIsOneUndoableStep) {
+  folder.write("line.svg",
+               "<svg width=\"800\" height=\"428\"><line x1=\"10\" y1=\"20\" x2=\"300\" y2=\"40\"/>"
+               "</svg>");
+  run([&] {
+    drag({{100, 100}, {110, 100}, {120, 100}});
+    const PointList stroke = model().document.work_buffer;
+    const int steps = model().journal.depth;
+    fake.queue_open_file_answer((folder.folder() / "line.svg").string());
+    fake.queue_message_box_answer(MessageBoxAnswer::No);  // replace the stroke
+    command(cmd::kImportSvg);
+    const PointList& work = model().document.work_buffer;
+    ASSERT_EQ(work.count, 2);
+    EXPECT_EQ(work.records[0], (PointRecord{1, 60, 70}));
+    EXPECT_EQ(work.records[1], (PointRecord{0, 350, 90}));
+    EXPECT_EQ(model().journal.depth, steps + 1);
+    EXPECT_EQ(model().document.layer_store[0].count, 2) << "committed by the checkpoint";
+    EXPECT_TRUE(fake.deliver_key_down(0xC0));  // "真戻し"
+    EXPECT_EQ(work.count, stroke.count);
+    EXPECT_EQ(work.records[0], stroke.records[0]);
   });
 }
 

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@
 
 namespace sorami {
 namespace {
+
+using F = KeyFunction;
 
 constexpr int kHome = 0x24;
 
@@ -60,8 +64,8 @@ struct Rig {
     tail();
   }
   // The key function's own default binding.
-  void press(int function) {
-    const KeyBinding b = model->key_bindings[function];
+  void press(KeyFunction function) {
+    const KeyBinding b = binding_of(model->key_bindings, function);
     std::vector<int> held;
     if (b.requires_shift) held.push_back(vk::kShift);
     if (b.requires_ctrl) held.push_back(vk::kControl);
@@ -112,7 +116,7 @@ struct Commands : ::testing::Test, Rig {};
 
 // Each case: what to arrange after the picture, and one effect that shows the operation ran.
 struct KeyCase {
-  int function;
+  KeyFunction function;
   std::function<void(Rig&)> arrange;
   std::function<bool(Rig&)> reached;
 };
@@ -120,101 +124,108 @@ struct KeyCase {
 TEST(CommandsReach, EveryKeyFunctionReachesItsOperation) {
   const auto none = [](Rig&) {};
   const KeyCase cases[] = {
-      {1, none, [](Rig& r) { return r.model->shell.vertex_display; }},
-      {2, none, [](Rig& r) { return r.first().x == 800; }},  // x := (W + 100) - x
-      {3, none, [](Rig& r) { return r.last_box().starts_with("軽量化"); }},
-      {4, none, [](Rig& r) { return r.last_box().starts_with("枠からはみ出した線を削除します"); }},
-      {5, none, [](Rig& r) { return r.first().y == 428; }},  // y := (H + 100) - y
-      {6, none, [](Rig& r) { return r.first().x < 100; }},   // away from the centre
-      {7, none, [](Rig& r) { return r.first().x > 100; }},
-      {8, [](Rig& r) { r.model->shell.portrait_mode = true; },
+      {F::VertexDisplay, none, [](Rig& r) { return r.model->shell.vertex_display; }},
+      {F::FlipHorizontal, none, [](Rig& r) { return r.first().x == 800; }},  // x := (W + 100) - x
+      {F::Simplify, none, [](Rig& r) { return r.last_box().starts_with("軽量化"); }},
+      {F::Trim, none,
+       [](Rig& r) { return r.last_box().starts_with("枠からはみ出した線を削除します"); }},
+      {F::FlipVertical, none, [](Rig& r) { return r.first().y == 428; }},  // y := (H + 100) - y
+      {F::Enlarge, none, [](Rig& r) { return r.first().x < 100; }},        // away from the centre
+      {F::Shrink, none, [](Rig& r) { return r.first().x > 100; }},
+      {F::LandscapeLayout, [](Rig& r) { r.model->shell.portrait_mode = true; },
        [](Rig& r) {
          return !r.model->shell.portrait_mode && r.last_fit() == ClientSize{900, 528};
        }},
-      {9, none,
+      {F::PortraitLayout, none,
        [](Rig& r) {
          return r.model->shell.portrait_mode && r.last_fit() == ClientSize{900, 900};
        }},
-      {10, none, [](Rig& r) { return r.work.count == 3; }},
-      {11, none, [](Rig& r) { return r.work.count == 0 && r.model->commands.cleared_count == 5; }},
-      {12, none,
+      {F::StepBack, none, [](Rig& r) { return r.work.count == 3; }},
+      {F::ClearOrRestore, none,
+       [](Rig& r) { return r.work.count == 0 && r.model->commands.cleared_count == 5; }},
+      {F::MoveUp, none,
        [](Rig& r) {
          return r.doc.layer_offset[0] == Vec2{0, -8};
        }},
-      {13, none,
+      {F::MoveDown, none,
        [](Rig& r) {
          return r.doc.layer_offset[0] == Vec2{0, 8};
        }},
-      {14, none,
+      {F::MoveLeft, none,
        [](Rig& r) {
          return r.doc.layer_offset[0] == Vec2{-8, 0};
        }},
-      {15, none,
+      {F::MoveRight, none,
        [](Rig& r) {
          return r.doc.layer_offset[0] == Vec2{8, 0};
        }},
-      {16, none, [](Rig& r) { return r.first().x == 100 && r.first().y > 100; }},
-      {17, none, [](Rig& r) { return r.first().x == 100 && r.first().y < 100; }},
-      {18, none, [](Rig& r) { return r.first().x > 100 && r.first().y == 100; }},
-      {19, none, [](Rig& r) { return r.first().x < 100 && r.first().y == 100; }},
+      {F::ShrinkVertically, none, [](Rig& r) { return r.first().x == 100 && r.first().y > 100; }},
+      {F::EnlargeVertically, none, [](Rig& r) { return r.first().x == 100 && r.first().y < 100; }},
+      {F::ShrinkHorizontally, none, [](Rig& r) { return r.first().x > 100 && r.first().y == 100; }},
+      {F::EnlargeHorizontally, none,
+       [](Rig& r) { return r.first().x < 100 && r.first().y == 100; }},
       // Up and left of the centre: clockwise on screen goes up, counter-clockwise down.
-      {20, none, [](Rig& r) { return r.first().y < 100; }},
-      {21, none, [](Rig& r) { return r.first().y > 100; }},
-      {22, none, [](Rig& r) { return r.first().y > 264; }},
-      {23, none, [](Rig& r) { return r.first().x > 450; }},
-      {24, none, [](Rig& r) { return r.folder.read("log.txt").starts_with("0 100,100 1\n"); }},
-      {25, none, [](Rig& r) { return r.last_box().starts_with("雑に軽量化"); }},
-      {26,
+      {F::RotateStepLeft, none, [](Rig& r) { return r.first().y < 100; }},
+      {F::RotateStepRight, none, [](Rig& r) { return r.first().y > 100; }},
+      {F::RotateLeft90, none, [](Rig& r) { return r.first().y > 264; }},
+      {F::RotateRight90, none, [](Rig& r) { return r.first().x > 450; }},
+      {F::DumpPoints, none,
+       [](Rig& r) { return r.folder.read("log.txt").starts_with("0 100,100 1\n"); }},
+      {F::SimplifyCoarse, none, [](Rig& r) { return r.last_box().starts_with("雑に軽量化"); }},
+      {F::OriginToTopLeft,
        [](Rig& r) {
          r.doc.origin_marker = {7, 7};
        },
        [](Rig& r) {
          return r.doc.origin_marker == Vec2{50, 50};
        }},
-      {27, [](Rig& r) { r.work.count = 3; }, [](Rig& r) { return r.work.count == 5; }},
-      {28, [](Rig& r) { r.model->shell.portrait_mode = true; },
+      {F::StepForward, [](Rig& r) { r.work.count = 3; }, [](Rig& r) { return r.work.count == 5; }},
+      {F::ConvertToLandscape, [](Rig& r) { r.model->shell.portrait_mode = true; },
        [](Rig& r) { return !r.model->shell.portrait_mode; }},
-      {29, none,
+      {F::ConvertToPortrait, none,
        [](Rig& r) {
          return r.model->shell.portrait_mode && r.first() != Vec2{100, 100};
        }},
-      {30, none, [](Rig& r) { return r.gesture.tool_mode == ToolMode::Fill; }},
-      {33, [](Rig& r) { r.command(cmd::kSelectLayer[2]); },
+      {F::Fill, none, [](Rig& r) { return r.gesture.tool_mode == ToolMode::Fill; }},
+      {F::SelectLayer0, [](Rig& r) { r.command(cmd::kSelectLayer[2]); },
        [](Rig& r) { return r.doc.active_layer == 0 && r.work.count == 5; }},
-      {34, none, [](Rig& r) { return r.doc.active_layer == 1 && r.work.count == 0; }},
-      {35, none, [](Rig& r) { return r.doc.active_layer == 2; }},
-      {36, none, [](Rig& r) { return r.doc.layer_visible[0] == 0; }},
-      {37, none, [](Rig& r) { return r.doc.layer_visible[1] == 0; }},
-      {38, none, [](Rig& r) { return r.doc.layer_visible[2] == 0; }},
-      {40, none, [](Rig& r) { return r.doc.active_layer == 3; }},
-      {41, none, [](Rig& r) { return r.doc.layer_visible[3] == 0; }},
-      {42, [](Rig& r) { r.fake.queue_message_box_answer(MessageBoxAnswer::Yes); },
+      {F::SelectLayer1, none, [](Rig& r) { return r.doc.active_layer == 1 && r.work.count == 0; }},
+      {F::SelectLayer2, none, [](Rig& r) { return r.doc.active_layer == 2; }},
+      {F::ToggleLayer0, none, [](Rig& r) { return r.doc.layer_visible[0] == 0; }},
+      {F::ToggleLayer1, none, [](Rig& r) { return r.doc.layer_visible[1] == 0; }},
+      {F::ToggleLayer2, none, [](Rig& r) { return r.doc.layer_visible[2] == 0; }},
+      {F::SelectLayer3, none, [](Rig& r) { return r.doc.active_layer == 3; }},
+      {F::ToggleLayer3, none, [](Rig& r) { return r.doc.layer_visible[3] == 0; }},
+      {F::EraseAllLayers, [](Rig& r) { r.fake.queue_message_box_answer(MessageBoxAnswer::Yes); },
        [](Rig& r) { return r.doc.layer_store[0].count == 0 && r.work.count == 0; }},
-      {43,
+      {F::TrueUndo,
        [](Rig& r) {
          r.work.count = 2;
          r.services.request_checkpoint();
          r.tail();
        },
        [](Rig& r) { return r.work.count == 5; }},
-      {44,
+      {F::OriginToPointer,
        [](Rig& r) {
          r.gesture.pointer_window_pos = {321, 123};
        },
        [](Rig& r) {
          return r.doc.origin_marker == Vec2{321, 123};
        }},
-      {45, none, [](Rig& r) { return r.gesture.tool_mode == ToolMode::Circle; }},
-      // 46 and 52 share S: each is checked with the other unbound.
-      {46, [](Rig& r) { r.model->key_bindings[52] = {}; },
+      {F::Circle, none, [](Rig& r) { return r.gesture.tool_mode == ToolMode::Circle; }},
+      // The two share S: each is checked with the other unbound.
+      {F::VerticalHorizontal,
+       [](Rig& r) { r.model->key_bindings[table_index(F::Underdrawing)] = {}; },
        [](Rig& r) { return r.gesture.tool_mode == ToolMode::VerticalHorizontal; }},
-      {47, none, [](Rig& r) { return r.gesture.tool_mode == ToolMode::Box; }},
-      {48, none, [](Rig& r) { return r.doc.memory_slot[0].count == 5; }},
-      {49, [](Rig& r) { save_slot(r.doc, 0); }, [](Rig& r) { return r.work.count == 10; }},
-      {50, [](Rig& r) { r.gesture.tool_mode = ToolMode::Box; },
+      {F::Box, none, [](Rig& r) { return r.gesture.tool_mode == ToolMode::Box; }},
+      {F::CopyToSlotZero, none, [](Rig& r) { return r.doc.memory_slot[0].count == 5; }},
+      {F::PasteSlotZero, [](Rig& r) { save_slot(r.doc, 0); },
+       [](Rig& r) { return r.work.count == 10; }},
+      {F::NormalLine, [](Rig& r) { r.gesture.tool_mode = ToolMode::Box; },
        [](Rig& r) { return r.gesture.tool_mode == ToolMode::Line; }},
-      {51, none, [](Rig& r) { return r.gesture.tool_mode == ToolMode::MovePicture; }},
-      {52, [](Rig& r) { r.model->key_bindings[46] = {}; },
+      {F::MovePicture, none, [](Rig& r) { return r.gesture.tool_mode == ToolMode::MovePicture; }},
+      {F::Underdrawing,
+       [](Rig& r) { r.model->key_bindings[table_index(F::VerticalHorizontal)] = {}; },
        [](Rig& r) { return r.gesture.tool_mode == ToolMode::Underdrawing; }},
   };
   for (const KeyCase& c : cases) {
@@ -222,24 +233,24 @@ TEST(CommandsReach, EveryKeyFunctionReachesItsOperation) {
     r.picture();
     c.arrange(r);
     r.press(c.function);
-    EXPECT_TRUE(c.reached(r)) << "key function " << c.function << " "
-                              << kKeyFunctions[c.function].section;
+    EXPECT_TRUE(c.reached(r)) << "key function " << kKeyFunctions[table_index(c.function)].section;
   }
 }
 
 TEST(CommandsReach, DrawOutKeysAndLightFillRunNothingHere) {
-  // The monitor polls 0, 32 and 39; 31 "薄塗り" has no action.
-  for (int function : {0, 31, 32, 39}) {
+  // The monitor polls the three draw-outs; ThinFill has no action.
+  for (F function : {F::DrawOut, F::ThinFill, F::ResumeDrawOut, F::DrawOutAtSamePlace}) {
     Rig r;
     r.picture();
     const int repaints = r.fake.repaint_requests();
     const int depth = r.model->journal.depth;
     r.press(function);
-    EXPECT_EQ(r.beeps(), 0) << function;
-    EXPECT_EQ(r.fake.repaint_requests(), repaints) << function;
-    EXPECT_EQ(r.model->journal.depth, depth) << function;
-    EXPECT_EQ(r.work.count, 5) << function;
-    EXPECT_EQ(r.gesture.tool_mode, ToolMode::Line) << function;
+    const std::string_view name = kKeyFunctions[table_index(function)].section;
+    EXPECT_EQ(r.beeps(), 0) << name;
+    EXPECT_EQ(r.fake.repaint_requests(), repaints) << name;
+    EXPECT_EQ(r.model->journal.depth, depth) << name;
+    EXPECT_EQ(r.work.count, 5) << name;
+    EXPECT_EQ(r.gesture.tool_mode, ToolMode::Line) << name;
   }
 }
 
@@ -408,6 +419,43 @@ TEST_F(Commands, SettingsCommandsCheckTheirItemAndWriteTheRow) {
   EXPECT_EQ(model->journal.depth, 0) << "settings take no undo step";
 }
 
+// The item of the menu bar that a path of positions leads to, or none.
+const MenuItem* menu_item_at(const std::vector<int>& path) {
+  std::span<const MenuItem> items = menu_bar();
+  const MenuItem* item = nullptr;
+  for (int position : path) {
+    if (position < 0 || position >= static_cast<int>(items.size())) return nullptr;
+    item = &items[static_cast<std::size_t>(position)];
+    items = item->items;
+  }
+  return item;
+}
+
+TEST_F(Commands, EveryChoiceChecksTheItemThatChoseIt) {
+  std::vector<int> choices = {cmd::kSubdivideOn, cmd::kSubdivideOff};
+  for (const auto& group :
+       {std::span<const int>(cmd::kEraserSizes), std::span<const int>(cmd::kHatchDensities),
+        std::span<const int>(cmd::kRotationSteps), std::span<const int>(cmd::kSpeeds),
+        std::span<const int>(cmd::kSelectLayer), std::span<const int>(cmd::kToggleLayer)}) {
+    choices.insert(choices.end(), group.begin(), group.end());
+  }
+  command(cmd::kHideAllLayers);  // so that each toggle shows its layer and checks it
+  for (int id : choices) {
+    const std::size_t before = fake.menu_mark_log().size();
+    command(id);
+    const auto log = fake.menu_mark_log();
+    std::vector<std::vector<int>> checked;
+    for (std::size_t i = before; i < log.size(); ++i) {
+      if (log[i].checked) checked.push_back(log[i].path);
+    }
+    ASSERT_EQ(checked.size(), 1u) << id;
+    const MenuItem* item = menu_item_at(checked[0]);
+    ASSERT_NE(item, nullptr) << id;
+    EXPECT_EQ(item->kind, MenuItemKind::Command) << id;
+    EXPECT_EQ(item->command, id);
+  }
+}
+
 TEST_F(Commands, TheDebugSpeedIsDisabledAndLeavesNoTrace) {
   const MenuItem& debug = menu_bar()[popup::kSpeed].items[6];
   EXPECT_EQ(debug.command, cmd::kDebugSpeed);
@@ -452,26 +500,26 @@ TEST_F(Commands, StepsGoByWholeStrokesWithinTheRecordedExtent) {
   stroke({{100, 200}, {110, 200}});
   stroke({{100, 300}, {110, 300}, {120, 300}, {130, 300}});
   const int depth = model->journal.depth;
-  press(10);
-  press(10);
+  press(F::StepBack);
+  press(F::StepBack);
   EXPECT_EQ(work.count, 3) << "only the first stroke";
-  press(27);
+  press(F::StepForward);
   EXPECT_EQ(work.count, 5) << "the first two strokes";
   EXPECT_EQ(doc.layer_store[0].count, 5) << "committed by the checkpoint";
   EXPECT_EQ(model->journal.depth, depth + 3) << "one step each";
-  press(27);
-  press(27);
+  press(F::StepForward);
+  press(F::StepForward);
   EXPECT_EQ(work.count, 9) << "never beyond the extent";
   EXPECT_EQ(beeps(), 0);
 
   // Back past the first stroke: the list is empty, the next stroke places a new origin, and
   // one more step back only beeps.
-  press(10);
-  press(10);
-  press(10);
+  press(F::StepBack);
+  press(F::StepBack);
+  press(F::StepBack);
   EXPECT_EQ(work.count, 0);
   EXPECT_FALSE(doc.origin_placed);
-  press(10);
+  press(F::StepBack);
   EXPECT_EQ(work.count, 0);
   EXPECT_EQ(beeps(), 1);
 }
@@ -482,36 +530,36 @@ TEST_F(Commands, StepBackTakesAWholeFillAtOnce) {
   for (int i = 0; i < 4; ++i) stroke({{200.0 + i, 200}, {260.0 + i, 200}});
   gesture.fill_was_last = true;
   gesture.count_before_fill = 2;
-  press(10);
+  press(F::StepBack);
   EXPECT_EQ(work.count, 2);
   EXPECT_FALSE(gesture.fill_was_last);
   EXPECT_TRUE(doc.origin_placed);
   stroke({{300, 300}, {310, 300}, {320, 300}});
-  press(10);
+  press(F::StepBack);
   EXPECT_EQ(work.count, 2) << "a stroke after the fill goes alone";
 }
 
 TEST_F(Commands, ClearTwiceRestoresAndTrueUndoRevertsTheClear) {
-  press(11);  // right after start-up: nothing to clear, nothing to restore
+  press(F::ClearOrRestore);  // right after start-up: nothing to clear, nothing to restore
   EXPECT_EQ(work.count, 0);
   EXPECT_FALSE(doc.origin_placed);
 
   picture();
-  press(11);
+  press(F::ClearOrRestore);
   EXPECT_EQ(work.count, 0);
   EXPECT_FALSE(doc.origin_placed);
-  press(27);
+  press(F::StepForward);
   EXPECT_EQ(work.count, 0) << "the cleared strokes are not stepped forward";
-  press(11);
+  press(F::ClearOrRestore);
   EXPECT_EQ(work.count, 5);
   EXPECT_TRUE(doc.origin_placed);
   EXPECT_EQ(first(), (Vec2{100, 100}));
-  press(10);
-  press(27);
+  press(F::StepBack);
+  press(F::StepForward);
   EXPECT_EQ(work.count, 5) << "the restored strokes step as before";
 
-  press(11);
-  press(43);  // "真戻し" takes back the second clear
+  press(F::ClearOrRestore);
+  press(F::TrueUndo);  // "真戻し" takes back the second clear
   EXPECT_EQ(work.count, 5);
   EXPECT_EQ(doc.layer_store[0].count, 5);
 }
@@ -524,7 +572,7 @@ TEST_F(Commands, EraseAllAsksAndTrueUndoBringsTheLayersBack) {
 
   const int repaints = fake.repaint_requests();
   fake.queue_message_box_answer(MessageBoxAnswer::No);
-  press(42);
+  press(F::EraseAllLayers);
   const auto box = fake.message_boxes().back();
   EXPECT_EQ(box.text, "全レイヤー削除します。この処理は戻れません\nそれでもいいですか？");
   EXPECT_EQ(box.caption, "注意");
@@ -536,11 +584,11 @@ TEST_F(Commands, EraseAllAsksAndTrueUndoBringsTheLayersBack) {
   EXPECT_GT(fake.repaint_requests(), repaints);
 
   fake.queue_message_box_answer(MessageBoxAnswer::Yes);
-  press(42);
+  press(F::EraseAllLayers);
   for (const PointList& store : doc.layer_store) EXPECT_EQ(store.count, 0);
   EXPECT_EQ(work.count, 0);
 
-  press(43);
+  press(F::TrueUndo);
   EXPECT_EQ(work.count, 2);
   EXPECT_EQ(doc.layer_store[0].count, 5);
   EXPECT_EQ(doc.layer_store[2].count, 2);
@@ -599,14 +647,14 @@ TEST_F(Commands, TheHomeKeyAsksToResetWhateverShiftAndCtrlDo) {
 }
 
 TEST_F(Commands, LayoutKeysSwitchOnlyFromTheOtherLayout) {
-  press(8);  // already landscape
+  press(F::LandscapeLayout);  // already landscape
   EXPECT_EQ(beeps(), 0);
   EXPECT_TRUE(fake.fitted_sizes().empty());
-  press(9);
-  press(9);
+  press(F::PortraitLayout);
+  press(F::PortraitLayout);
   EXPECT_EQ(beeps(), 1);
   ASSERT_EQ(fake.fitted_sizes().size(), 1u);
-  press(8);
+  press(F::LandscapeLayout);
   EXPECT_EQ(fake.fitted_sizes().back(), (ClientSize{900, 528}));
   EXPECT_FALSE(model->shell.portrait_mode);
 }
@@ -615,32 +663,32 @@ TEST_F(Commands, LayoutKeysSwitchOnlyFromTheOtherLayout) {
 TEST_F(Commands, EditsEndWhatStepForwardCanBringBack) {
   picture();
   save_slot(doc, 0);
-  press(10);  // the second stroke steps back: count 3, extent 5
+  press(F::StepBack);  // the second stroke steps back: count 3, extent 5
 
   // A paste ends the extent at its own end: step forward neither drops the pasted points nor
   // brings back the old ones over them.
-  press(49);
+  press(F::PasteSlotZero);
   EXPECT_EQ(work.count, 8);
-  press(27);
+  press(F::StepForward);
   EXPECT_EQ(work.count, 8);
 
   // A transform: the stepped-back stroke would come back untransformed.
-  press(10);
-  press(10);
+  press(F::StepBack);
+  press(F::StepBack);
   ASSERT_EQ(work.count, 3);
-  press(2);
-  press(27);
+  press(F::FlipHorizontal);
+  press(F::StepForward);
   EXPECT_EQ(work.count, 3);
 }
 
 TEST_F(Commands, DeclinedOrFailedEditsKeepTheSteppedBackStrokes) {
   picture();
-  press(10);
+  press(F::StepBack);
   fake.queue_message_box_answer(MessageBoxAnswer::No);
-  press(4);   // trimming declined
-  press(3);   // nothing to simplify
-  press(12);  // a move changes no point
-  press(27);
+  press(F::Trim);      // trimming declined
+  press(F::Simplify);  // nothing to simplify
+  press(F::MoveUp);    // a move changes no point
+  press(F::StepForward);
   EXPECT_EQ(work.count, 5);
 }
 
@@ -665,7 +713,8 @@ std::vector<Replacement> replacements() {
        [](Rig& r) { r.command(cmd::kMemoryLoad[3]); }},
       {"file load",
        [](Rig& r) {
-         r.doc.work_buffer.count = 3;  // the first stroke alone
+         // Not the picture stepped back to: a load of the same points changes nothing.
+         r.doc.work_buffer.count = 2;
          r.fake.queue_save_file_answer((r.folder / "one.dat").string());
          r.command(cmd::kSaveFile);
          r.doc.work_buffer.count = 5;
@@ -677,7 +726,7 @@ std::vector<Replacement> replacements() {
       {"erase all", none,
        [](Rig& r) {
          r.fake.queue_message_box_answer(MessageBoxAnswer::Yes);
-         r.press(42);
+         r.press(F::EraseAllLayers);
        }},
   };
 }
@@ -687,10 +736,10 @@ TEST(CommandsExtent, ANewPictureEndsWhatStepForwardReaches) {
     Rig r;
     r.picture();
     c.arrange(r);
-    r.press(10);  // count 3, extent 5
+    r.press(F::StepBack);  // count 3, extent 5
     c.replace(r);
     const int count = r.work.count;
-    r.press(27);
+    r.press(F::StepForward);
     EXPECT_EQ(r.work.count, count) << c.name;
   }
 }
@@ -700,31 +749,31 @@ TEST(CommandsExtent, ANewPictureForgetsTheClearedCount) {
     Rig r;
     r.picture();
     c.arrange(r);
-    r.press(11);  // cleared 5
+    r.press(F::ClearOrRestore);  // cleared 5
     c.replace(r);
     EXPECT_EQ(r.model->commands.cleared_count, 0) << c.name;
   }
   // So the clear key on the empty layer just selected restores nothing of the old one.
   Rig r;
   r.picture();
-  r.press(11);
+  r.press(F::ClearOrRestore);
   r.key_down('2');
-  r.press(11);
+  r.press(F::ClearOrRestore);
   EXPECT_EQ(r.work.count, 0);
   EXPECT_EQ(r.doc.active_layer, 1);
 }
 
 TEST_F(Commands, TrueUndoStartsANewPictureOnlyWhenItUndoes) {
   picture();
-  press(11);
-  press(43);  // takes back the clear
+  press(F::ClearOrRestore);
+  press(F::TrueUndo);  // takes back the clear
   EXPECT_EQ(work.count, 5);
   EXPECT_EQ(model->commands.cleared_count, 0);
-  press(10);
+  press(F::StepBack);
   model->journal.clear();
-  press(43);  // nothing to undo: "やらんぞ"
+  press(F::TrueUndo);  // nothing to undo: "やらんぞ"
   EXPECT_EQ(last_box(), kUndoRefusalText);
-  press(27);
+  press(F::StepForward);
   EXPECT_EQ(work.count, 5) << "the refused undo kept the stroke to step forward";
 }
 

@@ -167,17 +167,49 @@ TEST_F(DisplayTest, VertexMarksStandAboveContinuingPointsOfTheActiveLayer) {
   EXPECT_EQ(at(130, 130), kBlack);
 }
 
-TEST_F(DisplayTest, PenByteTwoContinuesTheActiveLayerButEndsAnOther) {
-  const PointRecord two_active{2, 150, 100};
-  set_points(doc.work_buffer, {down(100, 100), two_active, down(200, 100), up(250, 100)});
-  const PointRecord two_other{2, 150, 200};
-  set_points(doc.layer_store[1], {down(100, 200), two_other, down(200, 200), up(250, 200)});
-  repaint();
-  EXPECT_EQ(at(125, 100), kBlack);
-  EXPECT_EQ(at(175, 100), kBlack);
-  EXPECT_EQ(at(125, 200), kGrey);
-  EXPECT_EQ(at(175, 200), kWhite);
-  EXPECT_EQ(at(225, 200), kGrey);
+// A(1) B(0) C(pen) D(1) E(0) along one row: the replay draws A-B and, pressing at every pen
+// but 0, C-D and D-E; so does the canvas, in either kind of layer.
+TEST_F(DisplayTest, PenBytesOtherThanZeroAndOneAreDownAsInTheReplay) {
+  struct PenCase {
+    bool active;
+    std::uint8_t pen;
+  };
+  for (const PenCase c : {PenCase{true, 2}, PenCase{false, 2}, PenCase{true, 255}}) {
+    const double y = 100;
+    PointList& list = c.active ? doc.work_buffer : doc.layer_store[1];
+    doc.work_buffer.count = 0;
+    set_points(list, {down(100, y), up(150, y), {c.pen, 200, y}, down(250, y), up(300, y)});
+    repaint();
+    const std::uint32_t ink = c.active ? kBlack : kGrey;
+    EXPECT_EQ(at(125, 100), ink) << c.active << " " << int{c.pen};
+    EXPECT_EQ(at(175, 100), kWhite) << c.active << " " << int{c.pen};
+    EXPECT_EQ(at(200, 100), ink) << c.active << " " << int{c.pen};
+    EXPECT_EQ(at(225, 100), ink) << c.active << " " << int{c.pen};
+    EXPECT_EQ(at(275, 100), ink) << c.active << " " << int{c.pen};
+    list.count = 0;
+  }
+}
+
+// Lines to points far beyond the raster's range keep the direction the replay gives them.
+TEST_F(DisplayTest, FarLinesCrossTheCanvasWhereTheReplayDrawsThem) {
+  struct FarCase {
+    const char* name;
+    PointRecord from, to;
+    int x, y;   // a pixel of the true line on the canvas
+    int off_y;  // the same column off the true line
+  };
+  const FarCase cases[] = {
+      {"to the far lower right", down(60, 60), up(60 + 4e6, 60 + 2e6), 460, 260, 460},
+      {"to the far upper left", down(800, 400), up(800 - 3e6, 400 - 1.5e6), 400, 200, 100},
+      {"between two far points", down(450 - 3e6, 300 - 1.5e6), up(450 + 3e6, 300 + 1.5e6), 450, 300,
+       450},
+  };
+  for (const FarCase& c : cases) {
+    set_points(doc.work_buffer, {c.from, c.to});
+    repaint();
+    EXPECT_EQ(at(c.x, c.y), kBlack) << c.name;
+    EXPECT_EQ(at(c.x, c.off_y), kWhite) << c.name;
+  }
 }
 
 TEST_F(DisplayTest, PointsFarOffTheSurfaceStillDrawTheirLinesIn) {
@@ -216,8 +248,8 @@ TEST_F(DisplayTest, StatusTextsShowTheirValuesInOrder) {
   doc.layer_visible = {1, 0, 1, 1};
   model->draw_out.remembered_pointer = ScreenPoint{12, -34};
   model->journal.write_position = 5;
-  model->key_bindings[0] = {'L', 1, 1};
-  model->key_bindings[32] = {'R', 0, 0};
+  model->key_bindings[table_index(KeyFunction::DrawOut)] = {'L', 1, 1};
+  model->key_bindings[table_index(KeyFunction::ResumeDrawOut)] = {'R', 0, 0};
   gesture.tool_mode = ToolMode::Box;
   model->draw_out.interrupted_index = 77;
   model->settings.wait_ms = 33;

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/fake/fake_platform.h"
+#include "services_fixture.h"
 #include "storage/profile_file.h"
 
 namespace sorami {
@@ -14,11 +16,7 @@ namespace {
 
 constexpr std::uint64_t kStart = FakePlatform::kDefaultStartMs;
 
-struct Monitor : ::testing::Test {
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
+struct Monitor : ::testing::Test, ServicesFixture {
   ModelLock lock;
   std::unique_ptr<Document> document = std::make_unique<Document>();
   RecorderState recorder;
@@ -29,7 +27,7 @@ struct Monitor : ::testing::Test {
 
   Monitor() {
     load_key_bindings(bindings, ProfileFile(fake, "key.ini", ""));  // the defaults
-    shell.beep_sound.assign(64, std::byte{1});
+    load_test_beep();
     shell.monitor_run = true;
     document->work_buffer.records[0] = {0, 70, 80};
     document->work_buffer.count = 1;
@@ -176,6 +174,65 @@ TEST_F(Monitor, EscHeldMoreThanAHundredPollsStopsTheMonitor) {
   EXPECT_EQ(fake.message_boxes()[0].text, kEmergencyStopText);
   EXPECT_EQ(fake.message_boxes()[0].owner, MessageBoxOwner::None);
   EXPECT_NEAR(static_cast<double>(fake.message_boxes()[0].time_ms - t), 10100.0, 100.0);
+}
+
+// The stop comes at the poll after the hundredth in a row that sees Esc held.
+TEST_F(Monitor, EscStopsAtTheHundredAndFirstPollExactly) {
+  for (const int polls : {100, 101}) {
+    shell.monitor_run = true;
+    fake.hold_key(vk::kEscape, fake.clock_ms(), fake.clock_ms() + 1);
+    int escape_polls = 0;
+    bool running = true;
+    for (int i = 0; i < polls; ++i) running = monitor_poll(monitor, escape_polls);
+    EXPECT_EQ(running, polls == 100) << polls << " polls";
+    EXPECT_EQ(fake.message_boxes().size(), polls == 100 ? 0u : 1u) << polls << " polls";
+    fake.advance_ms(10);
+  }
+}
+
+// Each trigger, held while a dialog of the program is open and then again after it closed.
+TEST_F(Monitor, EveryTriggerIsRefusedWhileTheProgramIsBusy) {
+  struct TriggerCase {
+    const char* name;
+    int key;
+    bool shift;
+  };
+  const TriggerCase cases[] = {
+      {"draw out", 'B', false},
+      {"draw out at the same place", 'B', true},
+      {"resume", 'N', false},
+  };
+  for (const TriggerCase& c : cases) {
+    for (const bool busy : {true, false}) {
+      fake.clear_events();
+      shell.ui_busy = busy;
+      draw_out->resume_layer = 0;
+      draw_out->resume_index = 1;  // a replay to resume, at its second point
+      document->work_buffer.records[1] = {0, 90, 80};
+      document->work_buffer.count = 2;
+      const std::uint64_t t = fake.clock_ms() + 5000;  // past the guard against repeats
+      fake.advance_ms(5000);
+      if (c.shift) fake.hold_key(vk::kShift, t, t + 50);
+      fake.hold_key(c.key, t, t + 50);
+      int escape_polls = 0;
+      monitor_poll(monitor, escape_polls);
+      EXPECT_EQ(fake.events().empty(), busy) << c.name << (busy ? ", busy" : "");
+    }
+  }
+}
+
+// The monitor's last sleep after a replay is half a second long.
+TEST_F(Monitor, AReplayIsFollowedByHalfASecondsPause) {
+  std::vector<std::uint64_t> wakes;
+  fake.on_sleep([&](std::uint64_t now) { wakes.push_back(now); });
+  fake.hold_key('B', kStart, kStart + 50);
+  int escape_polls = 0;
+  monitor_poll(monitor, escape_polls);
+  ASSERT_FALSE(fake.events().empty());
+  ASSERT_GE(wakes.size(), 2u);
+  EXPECT_GE(wakes[wakes.size() - 2], fake.events().back().time_ms);
+  EXPECT_EQ(wakes.back() - wakes[wakes.size() - 2], 500u);
+  EXPECT_EQ(fake.clock_ms(), wakes.back());
 }
 
 TEST_F(Monitor, AStoppedFlagEndsAtOnce) {

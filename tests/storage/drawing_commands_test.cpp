@@ -5,20 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <system_error>
 
-#include "platform/fake/fake_platform.h"
+#include "services_fixture.h"
 #include "storage/drawing_files.h"
 #include "storage_fixtures.h"
 
 namespace sorami {
 namespace {
 
-struct DrawingCommandsTest : ::testing::Test {
+struct DrawingCommandsTest : ::testing::Test, ServicesFixture {
   TempFolder folder;
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
   std::unique_ptr<Document> doc = std::make_unique<Document>();
   std::unique_ptr<DrawOutState> draw_out = std::make_unique<DrawOutState>();
   std::unique_ptr<UndoJournal> journal = std::make_unique<UndoJournal>();
@@ -26,7 +23,7 @@ struct DrawingCommandsTest : ::testing::Test {
   FileCommands files{services, *doc, *draw_out, *journal, dialog};
 
   void SetUp() override {
-    shell.beep_sound.assign(64, std::byte{1});
+    load_test_beep();
     journal->write_position = 120;
     journal->depth = 3;
     draw_out->resume_layer = 2;
@@ -34,7 +31,6 @@ struct DrawingCommandsTest : ::testing::Test {
   }
   std::string path(std::string_view name) const { return (folder / name).string(); }
   bool journal_kept() const { return journal->write_position == 120 && journal->depth == 3; }
-  std::size_t beeps() const { return fake.sounds().size(); }
   void expect_closing_steps() const {
     EXPECT_EQ(draw_out->resume_layer, 0);
     EXPECT_EQ(draw_out->resume_index, 0);
@@ -82,16 +78,16 @@ TEST_F(DrawingCommandsTest, TheMonitorSeesTheCommandsBusyWhileTheirDialogsAreOpe
 
 TEST_F(DrawingCommandsTest, ACancelledSaveBeepsAndACancelledLoadOnlyCloses) {
   save_drawing(files);
-  EXPECT_EQ(beeps(), 1u);
+  EXPECT_EQ(beeps(), 1);
   EXPECT_EQ(draw_out->resume_index, 58) << "a save does not touch the resume position";
   load_drawing(files);
   append_drawing(files);
-  EXPECT_EQ(beeps(), 1u);
+  EXPECT_EQ(beeps(), 1);
   expect_closing_steps();
   EXPECT_TRUE(journal_kept());
 }
 
-TEST_F(DrawingCommandsTest, ASingleLayerSaveBakesTheActiveOffset) {
+TEST_F(DrawingCommandsTest, ASingleLayerSaveFoldsTheActiveOffsetIntoTheFileOnly) {
   put(doc->work_buffer, {{1, 12.9, -0.5}, {0, 20, 5}});
   doc->layer_offset[0] = {10, 0};
   doc->layer_offset[1] = {7, 7};
@@ -101,13 +97,13 @@ TEST_F(DrawingCommandsTest, ASingleLayerSaveBakesTheActiveOffset) {
   EXPECT_EQ(folder.read("one.dat"), hex("2c 01 00 00  c8 00 00 00  02 00 00 00"
                                         "01 00 00 00  16 00 00 00  00 00 00 00"
                                         "00 00 00 00  1e 00 00 00  05 00 00 00"));
-  EXPECT_EQ(doc->layer_offset[0], (Vec2{})) << "the canvas looks the same";
-  EXPECT_EQ(doc->work_buffer.records[0].x, 22.9);
-  EXPECT_EQ(doc->layer_offset[1], (Vec2{7, 7})) << "other layers keep their offsets";
+  EXPECT_EQ(doc->layer_offset[0], (Vec2{10, 0})) << "the drawing keeps its offset";
+  EXPECT_EQ(doc->work_buffer.records[0].x, 12.9);
+  EXPECT_EQ(doc->layer_offset[1], (Vec2{7, 7}));
   EXPECT_TRUE(fake.message_boxes().empty());
 }
 
-TEST_F(DrawingCommandsTest, AFourLayerSaveBakesEveryOffsetAndWritesTheCommittedLayers) {
+TEST_F(DrawingCommandsTest, AFourLayerSaveFoldsEveryOffsetInAndWritesTheCommittedLayers) {
   doc->active_layer = 1;
   put(doc->work_buffer, {{1, 1, 1}});  // not yet committed
   put(doc->layer_store[3], {{0, 5, 5}});
@@ -119,19 +115,49 @@ TEST_F(DrawingCommandsTest, AFourLayerSaveBakesEveryOffsetAndWritesTheCommittedL
                                         "01 00 00 00  01 00 00 00  02 00 00 00  01 00 00 00"
                                         "00 00 00 00"
                                         "01 00 00 00  00 00 00 00  00 00 00 00  07 00 00 00"));
-  for (const Vec2& offset : doc->layer_offset) EXPECT_EQ(offset, (Vec2{}));
-  EXPECT_EQ(doc->work_buffer.records[0].x, 2) << "the work buffer reloaded after the bake";
+  EXPECT_EQ(doc->layer_offset[3], (Vec2{-5, 2})) << "the drawing keeps its offsets";
+  EXPECT_EQ(doc->layer_offset[1], (Vec2{1, 0}));
+  EXPECT_EQ(doc->layer_store[3].records[0].x, 5);
+  EXPECT_EQ(doc->work_buffer.records[0].x, 1);
 }
 
-TEST_F(DrawingCommandsTest, NamesWithoutAnExactExtensionWriteNothingAndSayNothing) {
+TEST_F(DrawingCommandsTest, ExtensionsMatchInAnyCaseAndANameWithoutOneTakesTheFilters) {
   put(doc->work_buffer, {{1, 1, 1}});
-  for (const char* name : {"capital.DAT", "mixed.Dat", "none", "at", "srm"}) {
-    fake.queue_save_file_answer(path(name));
+  const struct {
+    const char* chosen;
+    int filter;
+    const char* written;
+    std::size_t bytes;  // 24 for one point in a .dat, 32 for a .srm
+  } cases[] = {
+      {"capital.DAT", 0, "capital.DAT", 24},
+      {"mixed.Srm", 1, "mixed.Srm", 32},
+      {"single", 1, "single.dat", 24},
+      {"four", 0, "four.srm", 32},
+      {"any", 2, "any.srm", 32},
+      {"dot.d/name", 1, "dot.d/name.dat", 24},
+  };
+  std::filesystem::create_directory(folder / "dot.d");
+  for (const auto& c : cases) {
+    fake.queue_save_file_answer(path(c.chosen), c.filter);
     save_drawing(files);
+    EXPECT_EQ(folder.read(c.written).size(), c.bytes) << c.chosen;
+    EXPECT_EQ(dialog.file_name, path(c.written)) << "the name remembered is the one written";
   }
-  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
   EXPECT_TRUE(fake.message_boxes().empty());
-  EXPECT_EQ(beeps(), 0u);
+  EXPECT_EQ(beeps(), 0);
+}
+
+TEST_F(DrawingCommandsTest, AnotherExtensionIsRefusedWithAMessage) {
+  put(doc->work_buffer, {{1, 1, 1}});
+  fake.queue_save_file_answer(path("notes.txt"), 2);
+  save_drawing(files);
+  const auto boxes = fake.message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "srmファイルとdatファイル以外には保存できません。");
+  EXPECT_EQ(boxes[0].caption, "注意");
+  EXPECT_EQ(beeps(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+  EXPECT_FALSE(shell.ui_busy);
 }
 
 TEST_F(DrawingCommandsTest, NothingToSaveIsSaidForBothFormats) {
@@ -165,7 +191,7 @@ TEST_F(DrawingCommandsTest, ASaveCreatesTheMissingFolders) {
   EXPECT_TRUE(fake.message_boxes().empty());
 }
 
-TEST_F(DrawingCommandsTest, AFileThatCannotBeWrittenSaysDeathAndTheBakeStays) {
+TEST_F(DrawingCommandsTest, AFileThatCannotBeWrittenSaysDeathAndTheDrawingStays) {
   put(doc->work_buffer, {{1, 1, 1}});
   doc->layer_offset[0] = {4, 4};
   folder.write("old.srm", "old drawing");
@@ -175,16 +201,23 @@ TEST_F(DrawingCommandsTest, AFileThatCannotBeWrittenSaysDeathAndTheBakeStays) {
   fake.queue_flush_answer(false);  // cannot be written
   fake.queue_save_file_answer(path("old.srm"));
   save_drawing(files);
+  const std::error_code busy = std::make_error_code(std::errc::device_or_resource_busy);
+  fake.queue_replace_failure(busy);  // cannot be renamed into place
+  fake.queue_save_file_answer(path("old.srm"));
+  save_drawing(files);
   const auto boxes = fake.message_boxes();
-  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[2].text, "death\n" + path("old.srm") + ": " + busy.message());
+  EXPECT_EQ(boxes[0].text, "death\n" + path("plain_file/x.srm") + ": " +
+                               std::make_error_code(std::errc::not_a_directory).message());
+  EXPECT_TRUE(boxes[1].text.starts_with("death\n" + path("old.srm") + ": "));
   for (const auto& box : boxes) {
-    EXPECT_EQ(box.text, "death");
     EXPECT_EQ(box.caption, "") << "the platform's own caption";
     EXPECT_EQ(box.owner, MessageBoxOwner::None);
   }
   EXPECT_EQ(folder.read("old.srm"), "old drawing");
-  EXPECT_EQ(doc->layer_offset[0], (Vec2{}));
-  EXPECT_EQ(doc->work_buffer.records[0].x, 5);
+  EXPECT_EQ(doc->layer_offset[0], (Vec2{4, 4}));
+  EXPECT_EQ(doc->work_buffer.records[0].x, 1);
 }
 
 TEST_F(DrawingCommandsTest, LoadingADrawingFileReplacesTheLayersAndEmptiesTheJournal) {
@@ -228,7 +261,7 @@ TEST_F(DrawingCommandsTest, ASingleLayerFileSetsTheOriginOnLoadAndOnAppend) {
 
 TEST_F(DrawingCommandsTest, AppendingAnythingButADatFileIsRefusedWithAMessage) {
   folder.write("d.srm", hex("04 00 00 00"));
-  for (const char* name : {"d.srm", "p.DAT"}) {
+  for (const char* name : {"d.srm", "p.txt"}) {
     fake.queue_open_file_answer(path(name));
     append_drawing(files);
   }
@@ -237,7 +270,7 @@ TEST_F(DrawingCommandsTest, AppendingAnythingButADatFileIsRefusedWithAMessage) {
   EXPECT_EQ(boxes[0].text, "datファイル以外の追加読み込みはできません。");
   EXPECT_EQ(boxes[0].caption, "注意");
   EXPECT_EQ(boxes[0].owner, MessageBoxOwner::None);
-  EXPECT_EQ(beeps(), 2u);
+  EXPECT_EQ(beeps(), 2);
   EXPECT_TRUE(journal_kept());
   expect_closing_steps();
 }

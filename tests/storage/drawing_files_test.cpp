@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <sstream>
+#include <streambuf>
+#include <utility>
+#include <vector>
 
 #include "storage_fixtures.h"
 
@@ -155,6 +159,12 @@ TEST_F(DrawingFilesTest, ACutOffDrawingFileKeepsExactlyTheWholeRecordsItHolds) {
   for (std::size_t length = 0; length <= drawing.bytes.size(); ++length) {
     for (PointList& layer : doc->layer_store) fill_with_garbage(layer);
     load_srm(drawing.bytes.substr(0, length));
+    if (length < 8) {
+      // Not even the first count: not a drawing, and nothing changes.
+      for (const PointList& layer : doc->layer_store) ASSERT_EQ(layer.count, 5) << length;
+      EXPECT_FALSE(journal_emptied()) << length;
+      continue;
+    }
     std::size_t offset = 4;  // after the layer word
     for (int layer = 0; layer < kLayerCount; ++layer) {
       offset += 4;  // the count
@@ -170,6 +180,70 @@ TEST_F(DrawingFilesTest, ACutOffDrawingFileKeepsExactlyTheWholeRecordsItHolds) {
       }
     }
   }
+}
+
+// A file of any length whose bytes are made as they are read: zeros, but for the blocks placed
+// in it. It counts what it hands out, so a reader that reads past records instead of seeking
+// shows.
+class SparseFile : public std::streambuf {
+ public:
+  SparseFile(std::int64_t size, std::vector<std::pair<std::int64_t, std::string>> pieces)
+      : size_(size), pieces_(std::move(pieces)) {}
+  std::int64_t bytes_read() const { return bytes_read_; }
+
+ protected:
+  int_type underflow() override {
+    if (position_ >= size_) return traits_type::eof();
+    const std::int64_t n = std::min<std::int64_t>(sizeof chunk_, size_ - position_);
+    std::fill(chunk_, chunk_ + n, '\0');
+    for (const auto& [at, bytes] : pieces_) {
+      for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::int64_t where = at + static_cast<std::int64_t>(i) - position_;
+        if (where >= 0 && where < n) chunk_[where] = bytes[i];
+      }
+    }
+    setg(chunk_, chunk_, chunk_ + n);
+    position_ += n;
+    bytes_read_ += n;
+    return traits_type::to_int_type(chunk_[0]);
+  }
+  pos_type seekoff(off_type offset, std::ios_base::seekdir way, std::ios_base::openmode) override {
+    const std::int64_t here = position_ - (egptr() - gptr());
+    const std::int64_t base = way == std::ios_base::beg   ? 0
+                              : way == std::ios_base::cur ? here
+                                                          : size_;
+    const std::int64_t target = base + offset;
+    if (target < 0 || target > size_) return pos_type(off_type(-1));
+    position_ = target;
+    setg(chunk_, chunk_, chunk_);
+    return pos_type(target);
+  }
+  pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+    return seekoff(off_type(position), std::ios_base::beg, which);
+  }
+
+ private:
+  std::int64_t size_;
+  std::vector<std::pair<std::int64_t, std::string>> pieces_;
+  std::int64_t position_ = 0;
+  std::int64_t bytes_read_ = 0;
+  char chunk_[4096];
+};
+
+TEST_F(DrawingFilesTest, AHugeCountIsPassedBySeekingNotByReading) {
+  // Layer 0 announces the largest count; layer 1 follows all of its records.
+  const std::int64_t block1 = 8 + std::int64_t{std::numeric_limits<std::int32_t>::max()} * 12;
+  SparseFile file(block1 + 8 + 12 + 4 + 4,
+                  {{0, int32_bytes(4) + int32_bytes(std::numeric_limits<std::int32_t>::max()) +
+                           record_bytes(1, 7, 8)},
+                   {block1, int32_bytes(1) + record_bytes(1, 30, 40)}});
+  std::istream in(&file);
+  ASSERT_TRUE(load_drawing_file(*doc, *journal, in));
+  EXPECT_EQ(doc->layer_store[0].count, kPointCapacity);
+  EXPECT_EQ(doc->layer_store[0].records[0], (PointRecord{1, 7, 8}));
+  ASSERT_EQ(doc->layer_store[1].count, 1);
+  EXPECT_EQ(doc->layer_store[1].records[0], (PointRecord{1, 30, 40}));
+  EXPECT_LT(file.bytes_read(), 1 << 20) << "the surplus records were read, not passed";
 }
 
 TEST_F(DrawingFilesTest, ACutOffSingleLayerFileKeepsWhatWasThere) {

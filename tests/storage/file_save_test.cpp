@@ -1,9 +1,13 @@
 // Saves through a temporary file: an old file survives every failure, missing folders are made,
-// and what cannot be created is reported as such.
+// what cannot be created is reported as such, and nothing but a regular file is ever written.
 #include "storage/file_save.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
 #include <ostream>
 
 #include "platform/fake/fake_platform.h"
@@ -12,6 +16,8 @@
 namespace sorami {
 namespace {
 
+namespace fs = std::filesystem;
+
 struct FileSaveTest : ::testing::Test {
   TempFolder folder;
   FakePlatform fake;
@@ -19,73 +25,151 @@ struct FileSaveTest : ::testing::Test {
   static FileWriter writing(std::string text) {
     return [text](std::ostream& out) { out << text; };
   }
+  // The folder's names, sorted: no temporary file may be left behind.
+  std::vector<std::string> names() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+      found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  }
 };
 
 TEST_F(FileSaveTest, ASaveReplacesTheFileAfterFlushingItsTemporaryThenTheFolder) {
   folder.write("drawing.srm", "old");
   std::string target_while_flushing;
-  fake.on_flush([&](const std::filesystem::path& path) {
-    if (path == temporary_path(folder / "drawing.srm")) {
+  fs::path temporary;
+  fake.on_flush([&](const fs::path& path) {
+    if (path.parent_path() == folder.path() && path != folder / "drawing.srm") {
+      temporary = path;
       target_while_flushing = folder.read("drawing.srm");
     }
   });
-  EXPECT_EQ(save_file(fake, folder / "drawing.srm", writing("new")), SaveResult::Saved);
+  EXPECT_TRUE(save_file(fake, folder / "drawing.srm", writing("new")).saved());
   EXPECT_EQ(folder.read("drawing.srm"), "new");
   EXPECT_EQ(target_while_flushing, "old") << "the old file stays until the new one is on disk";
-  EXPECT_EQ(fake.flushed_paths(), (std::vector<std::filesystem::path>{
-                                      temporary_path(folder / "drawing.srm"), folder.path()}));
-  EXPECT_FALSE(folder.exists("drawing.srm.tmp"));
+  EXPECT_TRUE(temporary.filename().string().starts_with("drawing.srm.tmp"));
+  EXPECT_EQ(fake.flushed_paths(), (std::vector<fs::path>{temporary, folder.path()}));
+  EXPECT_EQ(names(), std::vector<std::string>{"drawing.srm"});
 }
 
-TEST_F(FileSaveTest, AWriterThatFailsHalfWayLeavesTheOldFile) {
-  folder.write("drawing.srm", "the old drawing");
+TEST_F(FileSaveTest, EveryFailureLeavesTheOldFileAndNoTemporaryFile) {
   const FileWriter half_then_fail = [](std::ostream& out) {
     out << "the new dr";
-    out.setstate(std::ios::badbit);  // the disk filled up
+    out.setstate(std::ios::badbit);  // the writer gave up
     out << "awing";
   };
-  EXPECT_EQ(save_file(fake, folder / "drawing.srm", half_then_fail), SaveResult::NotWritten);
-  EXPECT_EQ(folder.read("drawing.srm"), "the old drawing");
-  EXPECT_FALSE(folder.exists("drawing.srm.tmp"));
-}
-
-TEST_F(FileSaveTest, ARefusedFlushLeavesTheOldFile) {
-  folder.write("system.ini", "[menu]\r\nKESI=3\r\n");
-  fake.queue_flush_answer(false);
-  EXPECT_EQ(save_file(fake, folder / "system.ini", writing("[menu]\r\nKESI=0\r\n")),
-            SaveResult::NotWritten);
-  EXPECT_EQ(folder.read("system.ini"), "[menu]\r\nKESI=3\r\n");
-  EXPECT_FALSE(folder.exists("system.ini.tmp"));
+  const std::error_code no_space = std::make_error_code(std::errc::no_space_on_device);
+  const std::error_code busy = std::make_error_code(std::errc::device_or_resource_busy);
+  const struct {
+    const char* what;
+    std::function<void()> arrange;
+    FileWriter write;
+    SaveResult result;
+    std::string reason;
+  } cases[] = {
+      {"a writer that fails half-way", [] {}, half_then_fail, SaveResult::NotWritten,
+       std::make_error_code(std::errc::io_error).message()},
+      {"a refused flush", [&] { fake.queue_flush_answer(false); }, writing("new"),
+       SaveResult::NotWritten, std::make_error_code(std::errc::io_error).message()},
+      {"a failed rename", [&] { fake.queue_replace_failure(busy); }, writing("new"),
+       SaveResult::NotWritten, busy.message()},
+      {"no room for the temporary file", [&] { fake.queue_create_failure(no_space); },
+       writing("new"), SaveResult::NotCreated, no_space.message()},
+  };
+  for (const auto& c : cases) {
+    folder.write("drawing.srm", "the old drawing");
+    c.arrange();
+    const SaveOutcome outcome = save_file(fake, folder / "drawing.srm", c.write);
+    EXPECT_EQ(outcome.result, c.result) << c.what;
+    EXPECT_EQ(outcome.reason, c.reason) << c.what;
+    EXPECT_EQ(folder.read("drawing.srm"), "the old drawing") << c.what;
+    EXPECT_EQ(names(), std::vector<std::string>{"drawing.srm"}) << c.what;
+  }
 }
 
 TEST_F(FileSaveTest, MissingFoldersAreCreatedForTheFile) {
   const auto target = folder / "a/b/c/drawing.srm";
-  EXPECT_EQ(save_file(fake, target, writing("bytes")), SaveResult::Saved);
+  EXPECT_TRUE(save_file(fake, target, writing("bytes")).saved());
   EXPECT_EQ(folder.read("a/b/c/drawing.srm"), "bytes");
 }
 
-TEST_F(FileSaveTest, WhatCannotBeCreatedIsReportedAndNothingIsMade) {
-  folder.write("plain_file", "x");
-  std::filesystem::create_directory(folder / "a_folder.srm");
-  for (const char* name : {"plain_file/sub/drawing.srm", "a_folder.srm"}) {
-    EXPECT_EQ(save_file(fake, folder / name, writing("bytes")), SaveResult::NotCreated) << name;
-  }
-  EXPECT_EQ(folder.read("plain_file"), "x");
-  EXPECT_TRUE(std::filesystem::is_empty(folder / "a_folder.srm"));
-  EXPECT_FALSE(folder.exists("a_folder.srm.tmp"));
-}
-
-TEST_F(FileSaveTest, ALinkIsSavedThroughAndPermissionsCarryOver) {
+// An existing target is written only when it is a regular file once links are followed; the
+// check comes before anything is opened, so a pipe never blocks the save.
+TEST_F(FileSaveTest, OnlyARegularFileIsEverReplaced) {
   folder.write("real.ini", "old");
-  namespace fs = std::filesystem;
   fs::permissions(folder / "real.ini",
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_EQ(::mkfifo((folder / "pipe.ini").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", folder / "device.ini");
+  fs::create_symlink(folder / "nowhere.ini", folder / "dangling.ini");
   fs::create_symlink(folder / "real.ini", folder / "link.ini");
-  EXPECT_EQ(save_file(fake, folder / "link.ini", writing("new")), SaveResult::Saved);
+  fs::create_directory(folder / "folder.ini");
+  folder.write("plain_file", "x");
+  folder.write("locked.ini", "locked");
+  fs::permissions(folder / "locked.ini", fs::perms::owner_read);
+  // A user the system lets write anything (root) cannot see the read-only case.
+  const bool locked_is_writable = std::ofstream(folder / "locked.ini", std::ios::app).is_open();
+
+  const std::string not_a_file(kNotAFileReason);
+  const struct {
+    const char* name;
+    SaveResult result;
+    std::string reason;
+  } cases[] = {
+      {"pipe.ini", SaveResult::NotCreated, not_a_file},
+      {"device.ini", SaveResult::NotCreated, not_a_file},
+      {"dangling.ini", SaveResult::NotCreated, std::string(kBrokenLinkReason)},
+      {"folder.ini", SaveResult::NotCreated, not_a_file},
+      {"plain_file/sub/drawing.srm", SaveResult::NotCreated,
+       std::make_error_code(std::errc::not_a_directory).message()},
+      {"locked.ini", SaveResult::NotCreated,
+       std::make_error_code(std::errc::permission_denied).message()},
+      {"link.ini", SaveResult::Saved, ""},
+  };
+  for (const auto& c : cases) {
+    if (c.name == std::string_view("locked.ini") && locked_is_writable) continue;
+    const SaveOutcome outcome = save_file(fake, folder / c.name, writing("new"));
+    EXPECT_EQ(outcome.result, c.result) << c.name;
+    EXPECT_EQ(outcome.reason, c.reason) << c.name;
+  }
+  EXPECT_TRUE(fs::is_fifo(folder / "pipe.ini"));
+  EXPECT_TRUE(fs::is_symlink(folder / "device.ini"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_symlink(folder / "dangling.ini"));
+  EXPECT_FALSE(fs::exists(folder / "nowhere.ini"));
+  EXPECT_TRUE(fs::is_empty(folder / "folder.ini"));
+  EXPECT_EQ(folder.read("plain_file"), "x");
+  EXPECT_EQ(folder.read("locked.ini"), "locked");
+  // The link keeps leading to its file, which holds the new bytes with its old permissions.
   EXPECT_TRUE(fs::is_symlink(folder / "link.ini"));
   EXPECT_EQ(folder.read("real.ini"), "new");
   EXPECT_EQ(fs::status(folder / "real.ini").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"dangling.ini", "device.ini", "folder.ini", "link.ini",
+                                      "locked.ini", "pipe.ini", "plain_file", "real.ini"}));
+}
+
+// The temporary file never takes a name that exists: a link planted under the old fixed name
+// leads nowhere the save writes, and a file of that name is not destroyed.
+TEST_F(FileSaveTest, TheTemporaryFileNeverUsesANameThatExists) {
+  folder.write("victim", "precious");
+  folder.write("other.ini.tmp", "someone's file");
+  fs::create_symlink(folder / "victim", folder / "drawing.srm.tmp");
+  EXPECT_TRUE(save_file(fake, folder / "drawing.srm", writing("new")).saved());
+  EXPECT_TRUE(save_file(fake, folder / "other.ini", writing("new")).saved());
+  EXPECT_EQ(folder.read("victim"), "precious");
+  EXPECT_EQ(folder.read("other.ini.tmp"), "someone's file");
+  EXPECT_EQ(folder.read("drawing.srm"), "new");
+  EXPECT_EQ(names(), (std::vector<std::string>{"drawing.srm", "drawing.srm.tmp", "other.ini",
+                                               "other.ini.tmp", "victim"}));
+}
+
+TEST_F(FileSaveTest, TheFailureMessageNamesTheFileAndTheReason) {
+  const SaveOutcome outcome{SaveResult::NotWritten, "No space left on device"};
+  EXPECT_EQ(save_failure_text(folder / "d.srm", outcome),
+            "death\n" + (folder / "d.srm").string() + ": No space left on device");
 }
 
 }  // namespace

@@ -89,18 +89,19 @@ TEST_F(KeyBindingsTest, ABindingFiresOnlyWithShiftAndCtrlExactlyAsRequired) {
   };
   for (const auto& c : cases) {
     hold_at_message(c.held);
-    EXPECT_EQ(binding_pressed(table, fake, 0, KeyStateAt::Message), c.draw_out);
-    EXPECT_EQ(binding_pressed(table, fake, 39, KeyStateAt::Message), c.same_place);
-    EXPECT_EQ(binding_pressed(table, fake, 24, KeyStateAt::Message), c.dump);
+    EXPECT_EQ(binding_pressed(table, fake, KeyFunction::DrawOut, KeyStateAt::Message), c.draw_out);
+    EXPECT_EQ(binding_pressed(table, fake, KeyFunction::DrawOutAtSamePlace, KeyStateAt::Message),
+              c.same_place);
+    EXPECT_EQ(binding_pressed(table, fake, KeyFunction::DumpPoints, KeyStateAt::Message), c.dump);
   }
 }
 
 TEST_F(KeyBindingsTest, TheMonitorReadsTheKeysAsTheyAreNow) {
   load_key_bindings(table, fake, folder.path());
   hold_at_message({'B'});
-  EXPECT_FALSE(binding_pressed(table, fake, 0, KeyStateAt::Now));
+  EXPECT_FALSE(binding_pressed(table, fake, KeyFunction::DrawOut, KeyStateAt::Now));
   fake.hold_key('B', 0, FakePlatform::kDefaultStartMs + 1);
-  EXPECT_TRUE(binding_pressed(table, fake, 0, KeyStateAt::Now));
+  EXPECT_TRUE(binding_pressed(table, fake, KeyFunction::DrawOut, KeyStateAt::Now));
 }
 
 TEST_F(KeyBindingsTest, CodesOutsideTheKeysAreNeverPressedAndShowAQuestionMark) {
@@ -108,18 +109,18 @@ TEST_F(KeyBindingsTest, CodesOutsideTheKeysAreNeverPressedAndShowAQuestionMark) 
   for (int key = 0; key < 256; ++key) fake.set_message_key_state(key, true);
   fake.set_message_key_state(vk::kShift, false);
   fake.set_message_key_state(vk::kControl, false);
-  EXPECT_FALSE(binding_pressed(table, fake, 0, KeyStateAt::Message));
-  EXPECT_FALSE(binding_pressed(table, fake, 1, KeyStateAt::Message));
-  EXPECT_EQ(key_display_text(table, 0), "?");
-  EXPECT_EQ(key_display_text(table, 1), "?");
+  EXPECT_FALSE(binding_pressed(table, fake, KeyFunction::DrawOut, KeyStateAt::Message));
+  EXPECT_FALSE(binding_pressed(table, fake, KeyFunction::VertexDisplay, KeyStateAt::Message));
+  EXPECT_EQ(key_display_text(table, KeyFunction::DrawOut), "?");
+  EXPECT_EQ(key_display_text(table, KeyFunction::VertexDisplay), "?");
 }
 
 TEST_F(KeyBindingsTest, ABindingIsNamedCtrlFirstThenShiftThenTheKey) {
   load_key_bindings(table, fake, folder.path());
-  EXPECT_EQ(key_display_text(table, 24), " Ctrl+Shift+L");
-  EXPECT_EQ(key_display_text(table, 39), "Shift+B");
-  EXPECT_EQ(key_display_text(table, 22), " Ctrl+←");
-  EXPECT_EQ(key_display_text(table, 0), "B");
+  EXPECT_EQ(key_display_text(table, KeyFunction::DumpPoints), " Ctrl+Shift+L");
+  EXPECT_EQ(key_display_text(table, KeyFunction::DrawOutAtSamePlace), "Shift+B");
+  EXPECT_EQ(key_display_text(table, KeyFunction::RotateLeft90), " Ctrl+←");
+  EXPECT_EQ(key_display_text(table, KeyFunction::DrawOut), "B");
 }
 
 TEST_F(KeyBindingsTest, TheKeyNamesFollowTheVirtualKeyCodes) {
@@ -155,7 +156,7 @@ TEST_F(KeyBindingsTest, TheKeyNamesFollowTheVirtualKeyCodes) {
 
 TEST_F(KeyBindingsTest, EveryFunctionHasASectionOfItsOwnThatFitsItsField) {
   std::set<std::string> sections;
-  for (const KeyFunction& function : kKeyFunctions) {
+  for (const KeyFunctionDefaults& function : kKeyFunctions) {
     const std::string cp932 = fake.utf8_to_cp932(function.section);
     EXPECT_LE(cp932.size(), 11u) << function.section;
     EXPECT_EQ(fake.cp932_to_utf8(cp932), function.section) << "converts both ways";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <system_error>
 
 #include "platform/fake/fake_platform.h"
 #include "storage_fixtures.h"
@@ -35,14 +36,21 @@ TEST_F(PointDumpTest, AnEmptyWorkBufferLeavesAnEmptyFile) {
   EXPECT_EQ(folder.read("log.txt"), "");
 }
 
-TEST_F(PointDumpTest, AFileThatCannotBeCreatedSaysDeath) {
+TEST_F(PointDumpTest, AFileThatCannotBeCreatedOrWrittenSaysDeathWithTheReason) {
   folder.write("not_a_folder", "x");
+  folder.write("log.txt", "an earlier dump\n");
+  work->count = 1;
   dump_points(*work, fake, folder / "not_a_folder");
+  fake.queue_flush_answer(false);  // the disk is full
+  dump_points(*work, fake, folder.path());
   const auto boxes = fake.message_boxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "death");
-  EXPECT_EQ(boxes[0].owner, MessageBoxOwner::None);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "death\n" + (folder / "not_a_folder/log.txt").string() + ": " +
+                               std::make_error_code(std::errc::not_a_directory).message());
+  EXPECT_TRUE(boxes[1].text.starts_with("death\n" + (folder / "log.txt").string() + ": "));
+  for (const auto& box : boxes) EXPECT_EQ(box.owner, MessageBoxOwner::None);
   EXPECT_EQ(folder.read("not_a_folder"), "x");
+  EXPECT_EQ(folder.read("log.txt"), "an earlier dump\n");
 }
 
 }  // namespace

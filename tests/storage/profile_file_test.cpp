@@ -3,6 +3,7 @@
 #include "storage/profile_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/fake/fake_platform.h"
 #include "storage_fixtures.h"
@@ -113,7 +114,69 @@ TEST_F(ProfileFileTest, OnlyAFlushAfterAWriteSavesTheFileAndEachSaveIsDurable) {
   write_profile_string(fake, folder / "system.ini", "menu", "KESI", "5");
   EXPECT_EQ(folder.read("system.ini"), "[menu]\r\nHAYASA=2\r\nKESI=5\r\n");
   const auto flushed = fake.flushed_paths();
-  EXPECT_EQ(std::count(flushed.begin(), flushed.end(), folder / "system.ini.tmp"), 2);
+  EXPECT_EQ(std::count_if(flushed.begin(), flushed.end(),
+                          [](const std::filesystem::path& path) {
+                            return path.filename().string().starts_with("system.ini.tmp");
+                          }),
+            2);
+}
+
+TEST_F(ProfileFileTest, AnythingButARegularFileOfAFewMegabytesReadsAsMissing) {
+  namespace fs = std::filesystem;
+  fs::create_directory(folder / "folder.ini");
+  ASSERT_EQ(::mkfifo((folder / "pipe.ini").c_str(), 0600), 0);
+  folder.write("huge.ini", "[field]\r\nX=500\r\n");
+  fs::resize_file(folder / "huge.ini", kMaximumProfileBytes + 1);
+  folder.write("real.ini", "[field]\r\nX=500\r\n");
+  fs::create_symlink(folder / "real.ini", folder / "link.ini");
+  const struct {
+    const char* name;
+    const char* value;
+  } cases[] = {
+      {"folder.ini", "none"}, {"pipe.ini", "none"}, {"huge.ini", "none"}, {"link.ini", "500"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ProfileFile::open(fake, folder / c.name).read("field", "X", "none"), c.value)
+        << c.name;
+  }
+  // A write to a folder is refused like any file that cannot be created, and nothing throws.
+  write_profile_string(fake, folder / "folder.ini", "menu", "KESI", "1");
+  EXPECT_TRUE(fs::is_directory(folder / "folder.ini"));
+}
+
+// Files as users write them on Linux: UTF-8, perhaps with its byte-order mark, values in
+// quotes, old Mac line ends.
+TEST_F(ProfileFileTest, UtfEightFilesQuotesAndBareCarriageReturnsAreRead) {
+  const ReadCase cases[] = {
+      {"UTF-8 with Japanese", "; 設定\n[描き出し]\nkey=B\n", "B"},
+      {"byte-order mark", "\xEF\xBB\xBF[描き出し]\r\nkey=B\r\n", "B"},
+      {"quoted value", "[描き出し]\nkey=\"B\"\n", "B"},
+      {"quoted, spaced", "[描き出し]\nkey = \" B \" \n", " B "},
+      {"a single quote mark stays", "[描き出し]\nkey=\"\n", "\""},
+      {"CR line ends", "[描き出し]\rkey=B\r", "B"},
+      {"CP932 file", "[\x95\x60\x82\xab\x8f\x6f\x82\xb5]\r\nkey=B\r\n", "B"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(file(c.bytes).read("描き出し", "key", "none"), c.value) << c.why;
+  }
+  // A Japanese value comes back as the CP932 a read always gives.
+  EXPECT_EQ(file("[a]\nb=描\n").read("a", "b", ""), "\x95\x60");
+}
+
+TEST_F(ProfileFileTest, AFileIsWrittenBackInTheEncodingItWasReadIn) {
+  const struct {
+    const char* why;
+    std::string bytes;
+    std::string written;
+  } cases[] = {
+      {"UTF-8", "; 設定\n[描き出し]\nkey=B\n", "; 設定\r\n[描き出し]\r\nkey=C\r\n"},
+      {"byte-order mark", "\xEF\xBB\xBF[描き出し]\nkey=B\n", "\xEF\xBB\xBF[描き出し]\r\nkey=C\r\n"},
+      {"CP932", "[x]\r\n", "[x]\r\n[\x95\x60\x82\xab\x8f\x6f\x82\xb5]\r\nkey=C\r\n"},
+  };
+  for (const auto& c : cases) {
+    ProfileFile ini = file(c.bytes);
+    ini.write("描き出し", "key", "C");
+    EXPECT_EQ(ini.contents(), c.written) << c.why;
+  }
 }
 
 TEST_F(ProfileFileTest, AFailedWriteIsSilentAndLeavesTheFile) {

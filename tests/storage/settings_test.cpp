@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
 
-#include "platform/fake/fake_platform.h"
+#include "services_fixture.h"
 #include "storage/key_bindings.h"
 #include "storage/settings_reset.h"
 #include "storage_fixtures.h"
@@ -14,12 +19,8 @@
 namespace sorami {
 namespace {
 
-struct SettingsTest : ::testing::Test {
+struct SettingsTest : ::testing::Test, ServicesFixture {
   TempFolder folder;
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
 
   // Settings are not copied (the replay reads two of them as atomics): each load has its own.
   std::unique_ptr<Settings> loaded(std::string_view system_ini) {
@@ -44,6 +45,8 @@ TEST_F(SettingsTest, WithoutTheFileEveryValueComesFromTheAbsentTexts) {
   EXPECT_EQ(settings.hatch_divisor, 200);
   EXPECT_EQ(settings.eraser_half_size, 8);
   EXPECT_EQ(settings.eraser_index, 2);
+  EXPECT_TRUE(settings.replay_overlay);
+  EXPECT_EQ(settings.replay_preview_ms, 600);
   EXPECT_FALSE(folder.exists("system.ini"));
 }
 
@@ -95,12 +98,55 @@ TEST_F(SettingsTest, LineValuesAndMenuRowsAreClampedToTheirRanges) {
   EXPECT_EQ(high->eraser_half_size, 64);
 }
 
-TEST_F(SettingsTest, TheTablesHoldTheExactValues) {
-  EXPECT_EQ(kSpeedTable, (std::array<std::int32_t, 6>{5, 10, 16, 33, 66, 200}));
-  EXPECT_EQ(kRotationTable, (std::array<double, 4>{0.017453292519943295, 0.08726646259971647,
-                                                   0.4363323129985824, 2.181661564992912}));
-  EXPECT_EQ(kHatchTable, (std::array<std::int32_t, 4>{400, 200, 100, 50}));
-  EXPECT_EQ(kEraserTable, (std::array<std::int32_t, 6>{2, 4, 8, 16, 32, 64}));
+TEST_F(SettingsTest, TheOverlayKeysTurnThePanelOffAndClampThePreview) {
+  // Each case: the section's lines, then whether the panel is on and the preview's length.
+  const struct {
+    const char* lines;
+    bool overlay;
+    int preview_ms;
+  } cases[] = {
+      {"HYOUZI=0\r\nSITAMI=0\r\n", false, 0},
+      {"HYOUZI=2\r\nSITAMI=1500\r\n", true, 1500},
+      {"SITAMI=-5\r\n", true, 0},
+      {"HYOUZI=\r\nSITAMI=99999\r\n", false, 5000},  // an empty value reads as 0
+  };
+  for (const auto& c : cases) {
+    const auto s = loaded(std::string("[overlay]\r\n") + c.lines);
+    EXPECT_EQ(s->replay_overlay, c.overlay) << c.lines;
+    EXPECT_EQ(s->replay_preview_ms, c.preview_ms) << c.lines;
+  }
+}
+
+TEST_F(SettingsTest, EveryMenuRowWrittenIsReadBackAsItsValue) {
+  // The value and the row the next start reads under a key.
+  const auto read_back = [](const Settings& s, std::string_view key) -> std::pair<double, int> {
+    if (key == kSubdivideKey) return {s.subdivide ? 1 : 0, s.subdivide_index};
+    if (key == kSpeedKey) return {s.wait_ms, s.speed_index};
+    if (key == kRotationKey) return {s.rotation_step, s.rotation_index};
+    if (key == kHatchKey) return {s.hatch_divisor, s.hatch_index};
+    return {s.eraser_half_size, s.eraser_index};
+  };
+  // Each key with the values its rows stand for, row 0 first.
+  const struct {
+    std::string_view key;
+    std::vector<double> values;
+  } keys[] = {
+      {kSubdivideKey, {0, 1}},
+      {kSpeedKey, {5, 10, 16, 33, 66, 200}},
+      {kRotationKey,
+       {0.017453292519943295, 0.08726646259971647, 0.4363323129985824, 2.181661564992912}},
+      {kHatchKey, {400, 200, 100, 50}},
+      {kEraserKey, {2, 4, 8, 16, 32, 64}},
+  };
+  for (const auto& k : keys) {
+    for (int row = 0; row < static_cast<int>(k.values.size()); ++row) {
+      write_menu_setting(fake, k.key, row, folder.path());
+      Settings next_start;
+      load_settings(next_start, fake, folder.path());
+      EXPECT_EQ(read_back(next_start, k.key), std::make_pair(k.values[row], row))
+          << k.key << " row " << row;
+    }
+  }
 }
 
 TEST_F(SettingsTest, AMenuWriteChangesOneKeyAndTheNextStartReadsIt) {
@@ -138,12 +184,19 @@ TEST_F(SettingsTest, AResetRewritesBothFilesOnceForTheNextStart) {
   EXPECT_EQ(settings.wait_ms, 33) << "the running program keeps its settings";
 
   const auto flushed = fake.flushed_paths();
-  EXPECT_EQ(std::count(flushed.begin(), flushed.end(), folder / "key.ini.tmp"), 1);
-  EXPECT_EQ(std::count(flushed.begin(), flushed.end(), folder / "system.ini.tmp"), 1);
+  for (const std::string file : {"key.ini", "system.ini"}) {
+    EXPECT_EQ(std::count_if(flushed.begin(), flushed.end(),
+                            [&](const std::filesystem::path& path) {
+                              return path.filename().string().starts_with(file + ".tmp");
+                            }),
+              1)
+        << file;
+  }
   EXPECT_EQ(folder.read("system.ini"),
             "; mine\r\n[menu]\r\nKESI=2\r\nBUNKAI=0\r\nHAYASA=2\r\nKAITEN=1\r\nNURI=1\r\n"
             "[field]\r\nX=800\r\nY=428\r\n[line]\r\nWIDTH=3\r\nTHRESHOLD=4\r\n"
-            "[safety]\r\nMOUSE=1\r\nEDGE=1\r\nWINDOW=1\r\nFRAME=17\r\n");
+            "[safety]\r\nMOUSE=1\r\nEDGE=1\r\nWINDOW=1\r\nFRAME=17\r\n"
+            "[overlay]\r\nHYOUZI=1\r\nSITAMI=600\r\n");
   EXPECT_TRUE(folder.read("key.ini").starts_with(
       "[\x95\x60\x82\xab\x8f\x6f\x82\xb5]\r\nkey=B\r\nShift=0\r\nCtrl=0\r\n["));
 
@@ -159,6 +212,50 @@ TEST_F(SettingsTest, AResetRewritesBothFilesOnceForTheNextStart) {
     EXPECT_EQ(from_file[n].key_code, defaults[n].key_code) << n;
     EXPECT_EQ(from_file[n].requires_shift, defaults[n].requires_shift) << n;
     EXPECT_EQ(from_file[n].requires_ctrl, defaults[n].requires_ctrl) << n;
+  }
+}
+
+// A reset that cannot save says so instead of "done", and leaves the two files agreeing with
+// each other: key.ini is put back when system.ini cannot follow it.
+TEST_F(SettingsTest, AResetThatCannotSaveSaysSoAndWritesNothingHalf) {
+  namespace fs = std::filesystem;
+  const std::string old_keys = "[描き出し]\nkey=Q\n";
+  const struct {
+    const char* why;
+    bool keys_exist;
+    std::function<void()> arrange;
+    const char* failed_file;
+  } cases[] = {
+      {"no room for key.ini", true,
+       [&] { fake.queue_create_failure(std::make_error_code(std::errc::no_space_on_device)); },
+       "key.ini"},
+      {"system.ini is a folder", true, [&] { fs::create_directory(folder / "system.ini"); },
+       "system.ini"},
+      {"system.ini is a folder, no key.ini before", false,
+       [&] { fs::create_directory(folder / "system.ini"); }, "system.ini"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(folder / "system.ini");
+    fs::remove_all(folder / "key.ini");
+    if (c.keys_exist) folder.write("key.ini", old_keys);
+    c.arrange();
+    const std::size_t before = fake.message_boxes().size();
+    fake.queue_message_box_answer(MessageBoxAnswer::Yes);
+    reset_settings_files(services, folder.path());
+    const auto boxes = fake.message_boxes();
+    ASSERT_EQ(boxes.size(), before + 2) << c.why;
+    EXPECT_TRUE(boxes.back().text.starts_with("death\n" + (folder / c.failed_file).string() + ": "))
+        << c.why << ": " << boxes.back().text;
+    if (c.keys_exist) {
+      EXPECT_EQ(folder.read("key.ini"), old_keys) << c.why;
+    } else {
+      EXPECT_FALSE(folder.exists("key.ini")) << c.why;
+    }
+    EXPECT_FALSE(fs::is_regular_file(folder / "system.ini")) << c.why;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      EXPECT_FALSE(entry.path().filename().string().find(".tmp") != std::string::npos)
+          << c.why << ": " << entry.path();
+    }
   }
 }
 

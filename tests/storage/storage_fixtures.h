@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -12,14 +13,16 @@
 
 namespace sorami {
 
-// A folder of its own for the running test, empty at the start and removed at the end, so no
-// test touches the working directory or another test's files.
+// A folder of its own for the running test and process (suites of two builds may run at once),
+// empty at the start and removed at the end, so no test touches the working directory or another
+// test's files.
 class TempFolder {
  public:
   TempFolder() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     path_ = std::filesystem::path(::testing::TempDir()) /
-            (std::string("sorami_storage_") + test->test_suite_name() + "_" + test->name());
+            (std::string("sorami_storage_") + test->test_suite_name() + "_" + test->name() + "_" +
+             std::to_string(getpid()));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

@@ -18,21 +18,17 @@
 #include "document/saturate.h"
 #include "geometry/pieces.h"
 #include "geometry/segments.h"
-#include "platform/fake/fake_platform.h"
 #include "point_printing.h"
+#include "services_fixture.h"
 
 namespace sorami {
 namespace {
 
-struct EraserTest : ::testing::Test {
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
+struct EraserTest : ::testing::Test, ServicesFixture {
   std::unique_ptr<PointList> work = std::make_unique<PointList>();
   std::unique_ptr<GeometryLists> lists = std::make_unique<GeometryLists>();
 
-  EraserTest() { shell.beep_sound = {std::byte{1}}; }
+  EraserTest() { load_test_beep(); }
 
   void set_points(const std::vector<PointRecord>& points) {
     work->count = 0;
@@ -41,7 +37,6 @@ struct EraserTest : ::testing::Test {
   std::vector<PointRecord> points() const {
     return {work->records.begin(), work->records.begin() + work->count};
   }
-  int beeps() const { return static_cast<int>(fake.sounds().size()); }
 };
 
 TEST(EraserHit, TheSquareIsStrictOnEverySide) {
@@ -71,20 +66,20 @@ TEST_F(EraserTest, StrokesAreCutWhereTheyEnterAndLeaveTheSquare) {
       {"h = 8",
        8,
        {{1, 0, 10}, {0, 100, 10}},
-       {{1, 0, 10}, {1, 43, 10}, {0, 43, 10}, {1, 58, 10}, {1, 100, 10}, {0, 100, 10}}},
+       {{1, 0, 10}, {1, 43, 10}, {0, 43, 10}, {1, 58, 10}, {0, 100, 10}}},
       {"h = 2",
        2,
        {{1, 0, 10}, {0, 100, 10}},
-       {{1, 0, 10}, {1, 49, 10}, {0, 49, 10}, {1, 52, 10}, {1, 100, 10}, {0, 100, 10}}},
+       {{1, 0, 10}, {1, 49, 10}, {0, 49, 10}, {1, 52, 10}, {0, 100, 10}}},
       {"the end is never sampled",
        8,
        {{1, 0, 10}, {0, 57, 10}, {0, 200, 200}},
-       {{1, 0, 10}, {1, 43, 10}, {0, 43, 10}}},
+       {{1, 0, 10}, {0, 43, 10}, {0, 200, 200}}},
       {"a start under the square that never leaves it", 8, {{1, 45, 10}, {0, 55, 12}}, {}},
       {"shorter than two pixels, start outside",
        8,
        {{1, 41.5, 10}, {0, 42.9, 11}},
-       {{1, 41.5, 10}, {1, 42.9, 11}, {0, 42.9, 11}}},
+       {{1, 41.5, 10}, {0, 42.9, 11}}},
       {"shorter than two pixels, start inside", 8, {{1, 43.5, 10}, {0, 42.2, 11}}, {}},
       {"a dot", 8, {{1, 50, 10}, {0, 50, 10}}, {}},
   };
@@ -102,13 +97,37 @@ TEST_F(EraserTest, StrokesAreCutWhereTheyEnterAndLeaveTheSquare) {
   }
 }
 
-TEST_F(EraserTest, ACallFarFromEveryStrokeStillRebuildsAndRepaints) {
-  set_points({{1, 0, 0}, {0, 10, 0}, {0, 15, 15}, {1, 20, 5}, {0, 30, 5}});
+TEST_F(EraserTest, ACallFarFromEveryStrokeChangesNoPoint) {
+  // Pen bytes other than 0 and 1, a pointer move between strokes and a last stroke still
+  // open are all kept as they are.
+  const std::vector<PointRecord> drawing{{1, 0, 0},   {2, 10, 0}, {0, 10, 0},
+                                         {0, 15, 15}, {1, 20, 5}, {1, 30, 5}};
+  set_points(drawing);
   erase_at(*work, *lists, services, 500, 500);
-  EXPECT_EQ(points(),
-            (std::vector<PointRecord>{{1, 0, 0}, {1, 10, 0}, {0, 10, 0}, {1, 20, 5}, {0, 30, 5}}));
+  EXPECT_EQ(points(), drawing);
   EXPECT_EQ(fake.repaint_requests(), 1);
   EXPECT_EQ(beeps(), 0);
+}
+
+// 100 strokes of 99 points: a small erase rewrites the one stroke it cuts and no other.
+TEST_F(EraserTest, OnlyTheStrokesTheSquareCutsChange) {
+  for (int stroke = 0; stroke < 100; ++stroke) {
+    for (int i = 0; i < 99; ++i) {
+      work->records[work->count++] = {static_cast<std::uint8_t>(i < 98 ? 1 : 0), 10.0 + 5 * i,
+                                      10.0 + 20 * stroke};
+    }
+  }
+  const std::vector<PointRecord> before = points();
+  settings.eraser_half_size = 2;
+  erase_at(*work, *lists, services, 250, 10 + 20 * 50);  // on stroke 50, between two points
+  const int cut_first = 50 * 99;
+  ASSERT_EQ(work->count, 9900 + 2);
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + cut_first, work->records.begin()));
+  EXPECT_TRUE(std::equal(before.begin() + cut_first + 99, before.end(),
+                         work->records.begin() + cut_first + 99 + 2));
+  EXPECT_EQ(work->records[cut_first + 48], (PointRecord{1, 249, 1010}));
+  EXPECT_EQ(work->records[cut_first + 49], (PointRecord{0, 249, 1010}));
+  EXPECT_EQ(work->records[cut_first + 50], (PointRecord{1, 252, 1010}));
 }
 
 TEST_F(EraserTest, AnEmptyWorkBufferIsLeftAlone) {
@@ -130,34 +149,50 @@ TEST_F(EraserTest, ThePieceBeforeAnErasedLastPointStaysALine) {
   // A dot left last stays a dot.
   set_points({{1, 0, 10}, {0, 0, 10}, {1, 50, 10}, {0, 51, 11}});
   erase_at(*work, *lists, services, 50, 10);
-  EXPECT_EQ(points(), (std::vector<PointRecord>{{1, 0, 10}, {0, 0, 10}, {0, 0, 10}}));
+  EXPECT_EQ(points(), (std::vector<PointRecord>{{1, 0, 10}, {0, 0, 10}}));
 
   set_points({{1, 50, 10}, {0, 51, 11}});
   erase_at(*work, *lists, services, 50, 10);
   EXPECT_EQ(work->count, 0) << "nothing left to keep";
 }
 
-TEST_F(EraserTest, AResultThatWouldNotFitBeepsAndKeepsTheDrawing) {
+// Each case fills the list to its capacity; the pointer is at (50, 10) with h = 8.
+TEST_F(EraserTest, OnlyAResultThatTrulyDoesNotFitIsRefused) {
   struct FullCase {
     const char* name;
-    bool crossing;
+    // Two-point strokes away from the square, and what comes first.
+    std::vector<PointRecord> first;
+    bool refused;
+    int count_after;
   };
-  for (const FullCase c : {FullCase{"too many pieces", true}, FullCase{"too many points", false}}) {
-    // Crossing: one stroke zigzagging through the square, two pieces per segment. Otherwise
-    // two-point strokes away from it, which come back as three points each.
-    for (int i = 0; i < kPointCapacity; ++i) {
-      work->records[i] = c.crossing ? PointRecord{1, i % 2 ? 100.0 : 0.0, 10.0 + i % 3}
-                                    : PointRecord{static_cast<std::uint8_t>(i % 2 ? 0 : 1),
-                                                  200.0 + i % 2, 100.0 + i};
+  const FullCase cases[] = {
+      {"a stroke zigzagging through the square, two pieces per segment", {}, true, kPointCapacity},
+      {"a stroke cut in two, three points more", {{1, 0, 10}, {0, 100, 10}}, true, kPointCapacity},
+      {"a stroke erased whole", {{1, 45, 10}, {0, 55, 12}}, false, kPointCapacity - 2},
+      {"the square beside every stroke", {{1, 0, 300}, {0, 100, 300}}, false, kPointCapacity},
+  };
+  for (const FullCase& c : cases) {
+    work->count = 0;
+    if (c.first.empty()) {
+      for (int i = 0; i < kPointCapacity; ++i) {
+        work->records[work->count++] = {1, i % 2 ? 100.0 : 0.0, 10.0 + i % 3};
+      }
+    } else {
+      for (const PointRecord& p : c.first) work->records[work->count++] = p;
+      for (int i = 0; work->count < kPointCapacity; ++i) {
+        work->records[work->count++] = {static_cast<std::uint8_t>(i % 2 ? 0 : 1), 200.0 + i % 2,
+                                        100.0 + i};
+      }
     }
-    work->count = kPointCapacity;
     const std::vector<PointRecord> before = points();
     const int beeps_before = beeps();
     erase_at(*work, *lists, services, 50, 10);
-    EXPECT_EQ(points(), before) << c.name;
-    EXPECT_EQ(beeps(), beeps_before + 1) << c.name;
+    EXPECT_EQ(beeps(), beeps_before + (c.refused ? 1 : 0)) << c.name;
+    EXPECT_EQ(work->count, c.count_after) << c.name;
+    if (c.refused) {
+      EXPECT_EQ(points(), before) << c.name;
+    }
   }
-  EXPECT_EQ(fake.repaint_requests(), 0);
 }
 
 TEST_F(EraserTest, LongSegmentsAreCutWithoutWalkingThem) {
@@ -169,7 +204,6 @@ TEST_F(EraserTest, LongSegmentsAreCutWithoutWalkingThem) {
                                                 {1, 43, 10},
                                                 {0, 43, 10},
                                                 {1, 58, 10},
-                                                {1, 50 + half, 10},
                                                 {0, 50 + half, 10},
                                                 {1, 500, 500},
                                                 {0, 510, 500}}));
@@ -230,40 +264,99 @@ void walk_segment(const SegmentRecord& s, int ex, int ey, int h, std::vector<Seg
   }
 }
 
+// The lists the walked result is built in.
+struct WalkLists {
+  std::unique_ptr<GeometryLists> geometry = std::make_unique<GeometryLists>();
+  std::unique_ptr<PointList> stroke = std::make_unique<PointList>();
+  std::unique_ptr<PointList> walked = std::make_unique<PointList>();
+};
+
+// The eraser's result from the walk, stroke by stroke: a stroke every segment of which the
+// walk keeps whole keeps its points, one of which only the closing point is left goes, and any
+// other is replaced by the points of its pieces, closed once.
+void erased_by_walk(const PointList& work, int ex, int ey, int h, WalkLists& lists,
+                    PointList& expected) {
+  const auto walk = [&](const SegmentRecord& s, std::vector<SegmentRecord>& pieces) {
+    walk_segment(s, ex, ey, h, pieces);
+  };
+  expected.count = 0;
+  for (int first = 0; first < work.count;) {
+    int end = first;
+    while (end < work.count - 1 && work.records[end].pen != 0) ++end;
+    ++end;
+    PointList& stroke = *lists.stroke;
+    stroke.count = 0;
+    for (int i = first; i < end; ++i) stroke.records[stroke.count++] = work.records[i];
+    first = end;
+
+    SegmentList& segments = lists.geometry->segment_copy;
+    points_to_segments(stroke, segments);
+    std::vector<SegmentRecord> pieces;
+    for (int j = 0; j < segments.count; ++j) walk(segments.records[j], pieces);
+    const std::vector<SegmentRecord> whole(segments.records.begin(),
+                                           segments.records.begin() + segments.count);
+    if (pieces == whole) {
+      for (int i = 0; i < stroke.count; ++i) expected.records[expected.count++] = stroke.records[i];
+      continue;
+    }
+    if (segments.count > 1 && pieces.size() == 1 && pieces[0] == whole.back()) continue;
+    walked_result(stroke, *lists.geometry, *lists.walked, walk);
+    // Closed once where the segment form closes a stroke that ends in a dot twice.
+    PointList& walked = *lists.walked;
+    if (walked.count >= 2 && walked.records[walked.count - 1].pen == 0 &&
+        walked.records[walked.count - 1] == walked.records[walked.count - 2]) {
+      --walked.count;
+    }
+    for (int i = 0; i < lists.walked->count; ++i) {
+      expected.records[expected.count++] = lists.walked->records[i];
+    }
+  }
+}
+
+// Pointers near 0, where cutting toward zero differs from rounding down, and within the
+// square's size of either end of the 32-bit range, where the coordinates saturate.
 TEST_F(EraserTest, ComputedRunsMatchTheWalkOnRandomDrawings) {
   RandomDrawing random(977);
   const auto pick = [&](int lo, int hi) { return random.pick(lo, hi); };
   const auto coordinate = [&](int lo, int hi) { return random.coordinate(lo, hi); };
+  const auto pointer = [&] {
+    switch (pick(0, 3)) {
+      case 0:
+        return pick(-3, 3);
+      case 1:
+        return pick(-200, 200);
+      case 2:
+        return std::numeric_limits<std::int32_t>::max() - pick(0, 70);
+      default:
+        return std::numeric_limits<std::int32_t>::min() + pick(0, 70);
+    }
+  };
   const int half_sizes[] = {2, 4, 8, 16, 32, 64};
-  auto reference = std::make_unique<GeometryLists>();
+  WalkLists reference;
   auto expected = std::make_unique<PointList>();
-  for (int drawing = 0; drawing < 400; ++drawing) {
+  for (int drawing = 0; drawing < 800; ++drawing) {
     const int h = half_sizes[pick(0, 5)];
     settings.eraser_half_size = h;
-    // Pointers near 0 too, where cutting toward zero differs from rounding down.
-    const int ex = pick(0, 1) ? pick(-3, 3) : pick(-200, 200);
-    const int ey = pick(0, 1) ? pick(-3, 3) : pick(-200, 200);
+    const int ex = pointer();
+    const int ey = pointer();
     work->count = pick(1, 120);
     for (int i = 0; i < work->count; ++i) {
       // Points on and around the square's sides, and points further away.
-      const int side_x = ex + (pick(0, 1) ? h : -h);
-      const int side_y = ey + (pick(0, 1) ? h : -h);
+      const int side_x = pick(0, 1) ? h : -h;
+      const int side_y = pick(0, 1) ? h : -h;
       const bool near_side = pick(0, 1) == 0;
       const double x =
-          near_side ? coordinate(side_x - 3, side_x + 3) : coordinate(ex - 300, ex + 300);
+          ex + (near_side ? coordinate(side_x - 3, side_x + 3) : coordinate(-300, 300));
       const double y =
-          near_side ? coordinate(side_y - 3, side_y + 3) : coordinate(ey - 300, ey + 300);
+          ey + (near_side ? coordinate(side_y - 3, side_y + 3) : coordinate(-300, 300));
       work->records[i] = {static_cast<std::uint8_t>(pick(0, 4) == 0 ? 0 : 1), x, y};
     }
-    walked_result(*work, *reference, *expected,
-                  [&](const SegmentRecord& s, std::vector<SegmentRecord>& pieces) {
-                    walk_segment(s, ex, ey, h, pieces);
-                  });
+    erased_by_walk(*work, ex, ey, h, reference, *expected);
 
     erase_at(*work, *lists, services, ex, ey);
     ASSERT_EQ(points(), (std::vector<PointRecord>(expected->records.begin(),
                                                   expected->records.begin() + expected->count)))
-        << "drawing " << drawing;
+        << "drawing " << drawing << ", pointer " << ex << "," << ey << ", h " << h;
   }
 }
 

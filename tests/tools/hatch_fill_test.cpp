@@ -159,42 +159,69 @@ TEST_F(HatchFillTest, RowsAreTheCanvasWidthOverTheDivisorApart) {
 }
 
 TEST_F(HatchFillTest, PortraitScansThePortraitFrame) {
-  use_canvas(800, 428, true);
-  hatch_fill(tools, 450, 300, 200, 0);
-  // The flood stays between the portrait frame's sides at 236 and 664, down to row 849; the
-  // scan covers columns 235..663 of rows 51, 55, ..., 847.
-  EXPECT_EQ(surface.pixel(237, 849), kHatchFillColour);
-  EXPECT_EQ(surface.pixel(235, 100), kWhite);
-  EXPECT_EQ(stroke_rows(), every(51, 4, 200));
+  // Within the landscape field, and below it, where only the portrait frame reaches.
+  for (const int click_y : {300, 700}) {
+    doc->work_buffer.count = 0;
+    use_canvas(800, 428, true);
+    hatch_fill(tools, 450, click_y, 200, 0);
+    // The flood stays between the portrait frame's sides at 236 and 664, down to row 849; the
+    // scan covers columns 235..663 of rows 51, 55, ..., 847.
+    EXPECT_EQ(surface.pixel(237, 849), kHatchFillColour) << click_y;
+    EXPECT_EQ(surface.pixel(235, 100), kWhite);
+    EXPECT_EQ(stroke_rows(), every(51, 4, 200));
+    const std::vector<PointRecord> all = points();
+    ASSERT_GT(all.size(), 31u);
+    EXPECT_EQ(all.front(), down(237, 51));
+    EXPECT_EQ(all[14], down(663, 51));  // the run reaches the last column
+    EXPECT_EQ(all[15], up(663, 51));
+    EXPECT_EQ(all[16], down(663, 55));
+    EXPECT_EQ(all[31], up(236, 55));  // closed at the frame's side
+  }
+}
+
+// With odd sizes the scan's columns are the halves cut one by one, 400 - 214 + 49 = 235 to
+// 400 + 214 + 49 = 663, one short of the frame's inside, which reaches 664.
+TEST_F(HatchFillTest, PortraitScanBoundsOfAnOddCanvas) {
+  use_canvas(801, 429, true);
+  hatch_fill(tools, 450, 700, 200, 0);
+  EXPECT_EQ(surface.pixel(664, 100), kHatchFillColour);
   const std::vector<PointRecord> all = points();
+  ASSERT_GT(all.size(), 16u);
   EXPECT_EQ(all.front(), down(237, 51));
   EXPECT_EQ(all[14], down(663, 51));  // the run reaches the last column
   EXPECT_EQ(all[15], up(663, 51));
   EXPECT_EQ(all[16], down(663, 55));
-  EXPECT_EQ(all[31], up(236, 55));  // closed at the frame's side
+  EXPECT_EQ(stroke_rows(), every(51, 4, 200)) << "rows below 850";
 }
 
 struct ClickCase {
+  bool portrait;
   int x, y;
   bool on_field;
 };
 
+// The field is the frame of the layout in force, its edges included: 50..850 by 50..478 in
+// landscape, 236..664 by 50..850 in portrait.
 TEST_F(HatchFillTest, OnlyClicksOnTheFieldFillAndTheFrameLineStopsTheFlood) {
   const ClickCase cases[] = {
-      {49, 200, false}, {50, 200, true},  {850, 200, true},  {851, 200, false},
-      {400, 49, false}, {400, 478, true}, {400, 479, false},
+      {false, 49, 200, false},  {false, 50, 200, true},  {false, 850, 200, true},
+      {false, 851, 200, false}, {false, 400, 49, false}, {false, 400, 478, true},
+      {false, 400, 479, false}, {true, 235, 300, false}, {true, 236, 300, true},
+      {true, 664, 300, true},   {true, 665, 300, false}, {true, 100, 100, false},
+      {true, 450, 850, true},   {true, 450, 851, false}, {true, 450, 49, false},
   };
   for (const ClickCase& c : cases) {
+    use_canvas(800, 428, c.portrait);
     gesture.fill_was_last = false;
     redraw.calls = 0;
     surface.clear();
     const int sleeps = fake.sleep_count();
     hatch_fill(tools, c.x, c.y, 200, 0);
-    EXPECT_EQ(gesture.fill_was_last, c.on_field) << c.x << "," << c.y;
+    EXPECT_EQ(gesture.fill_was_last, c.on_field) << c.portrait << ": " << c.x << "," << c.y;
     EXPECT_EQ(redraw.calls, c.on_field ? 1 : 0);
     EXPECT_EQ(fake.sleep_count(), sleeps + (c.on_field ? 1 : 0));
     // Every click on the field here lies on the frame line, which the flood does not cross.
-    EXPECT_EQ(grey_pixels(), 0);
+    EXPECT_EQ(grey_pixels(), 0) << c.portrait << ": " << c.x << "," << c.y;
     EXPECT_TRUE(points().empty());
   }
 }
@@ -230,6 +257,22 @@ TEST_F(HatchFillTest, ShiftJitterStaysWithinTwoPixelsAndRepeatsAfterEveryStart) 
   gesture.fill_jitter = {};
   hatch_fill(tools, 200, 80, 200, 2);
   EXPECT_EQ(points(), first);
+}
+
+// Every visited pixel draws a number n and the offset is n mod 5 - 2: the first row visits
+// columns 53.. from the left, the second 847.. from the right after the first row's 795.
+TEST_F(HatchFillTest, TheFirstJitteredRowsTakeTheirNumbersInScanOrder) {
+  boxes = {{99, 50, 401, 120}};
+  hatch_fill(tools, 200, 80, 200, 2);
+  const std::vector<PointRecord> all = points();
+  const std::vector<PointRecord> first_rows = {
+      down(100, 50), down(132, 52), down(164, 49), down(196, 52), down(228, 50), down(260, 50),
+      down(292, 51), down(324, 50), down(356, 51), down(388, 50), down(400, 49), up(400, 49),
+      down(399, 57), down(367, 56), down(335, 53), down(303, 54), down(271, 53), down(239, 55),
+      down(207, 57), down(175, 56), down(143, 56), down(111, 54), down(99, 54),  up(99, 54),
+  };
+  ASSERT_GE(all.size(), first_rows.size());
+  EXPECT_EQ(std::vector<PointRecord>(all.begin(), all.begin() + 24), first_rows);
 }
 
 TEST(FillJitter, IsTheDocumentedGeneratorFromOne) {

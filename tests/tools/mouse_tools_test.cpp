@@ -150,23 +150,21 @@ TEST_F(MouseToolsTest, ShiftErasesAlongTheDragAndClosesNothing) {
   const int repaints = fake.repaint_requests();
   fake.set_message_key_state(vk::kShift, true);
   tool_button_down(tools, 150, 100);
-  // The eraser's square takes the middle of the first segment; the segment form writes the
-  // last stroke's end twice.
+  // The eraser's square takes the middle of the first segment.
   const std::vector<PointRecord> cut = {down(100, 100), down(143, 100), up(143, 100),
                                         down(158, 100), down(200, 100), down(200, 200),
-                                        up(200, 200),   up(200, 200)};
+                                        up(200, 200)};
   EXPECT_EQ(points(), cut);
   fake.set_message_key_state(vk::kShift, false);  // Shift counts at the press only
   tool_pointer_move(tools, 200, 150);
-  const std::vector<PointRecord> cut_twice = {down(100, 100), down(143, 100), up(143, 100),
-                                              down(158, 100), down(200, 100), down(200, 143),
-                                              up(200, 143),   down(200, 158), down(200, 200),
-                                              up(200, 200),   up(200, 200)};
+  const std::vector<PointRecord> cut_twice = {
+      down(100, 100), down(143, 100), up(143, 100),   down(158, 100), down(200, 100),
+      down(200, 143), up(200, 143),   down(200, 158), down(200, 200), up(200, 200)};
   EXPECT_EQ(points(), cut_twice);
   tool_button_up(tools, 200, 150);
   EXPECT_EQ(points(), cut_twice);  // no pen-up for an eraser stroke
   EXPECT_TRUE(shell.checkpoint_pending);
-  EXPECT_EQ(texts()[0], "11/10000");
+  EXPECT_EQ(texts()[0], "10/10000");
   EXPECT_EQ(fake.repaint_requests(), repaints + 2);
   EXPECT_FALSE(black(150, 100 - 8));  // the eraser draws nothing itself
 }
@@ -176,12 +174,12 @@ TEST_F(MouseToolsTest, ShiftWithCtrlErasesOnceAndBeginsAnEmptyPolyline) {
   fake.set_message_key_state(vk::kShift, true);
   fake.hold_key(vk::kControl, 0, fake.clock_ms() + 1000);
   tool_button_down(tools, 150, 100);
-  EXPECT_EQ(points().size(), 7u);  // cut in two
+  EXPECT_EQ(points().size(), 6u);  // cut in two
   EXPECT_TRUE(gesture.polyline_active);
   EXPECT_EQ(gesture.polyline_count, 0);
   tool_pointer_move(tools, 110, 100);  // would erase the start, but a polyline is under way
   tool_button_up(tools, 110, 100);
-  EXPECT_EQ(points().size(), 7u);
+  EXPECT_EQ(points().size(), 6u);
   EXPECT_EQ(points()[0], down(100, 100));
 }
 
@@ -232,7 +230,9 @@ struct CircleCase {
 
 TEST_F(MouseToolsTest, CircleNeedsARadiusOfNineAndShiftGivesTheEllipse) {
   const CircleCase cases[] = {
-      {208, 200, false, {}, 0},                                 // radius 8: too small
+      {208, 200, false, {}, 0},  // radius 8: too small
+      {205, 207, false, {}, 0},  // the square root of 74, 8.6, is cut to 8, not rounded to 9
+      {206, 207, false, {down(200, 209), down(204, 207)}, 14},  // 9.2: radius 9
       {209, 200, false, {down(200, 209), down(204, 207)}, 14},  // radius 9, twelve on the curve
       {240, 220, true, {down(220, 220), down(230, 218), down(237, 215), down(240, 210)}, 14},
   };

@@ -9,18 +9,14 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/fake/fake_platform.h"
 #include "point_printing.h"
+#include "services_fixture.h"
 
 namespace sorami {
 
 namespace {
 
-struct ShapesTest : ::testing::Test {
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
+struct ShapesTest : ::testing::Test, ServicesFixture {
   std::unique_ptr<Document> doc = std::make_unique<Document>();
   RecorderState recorder;
 

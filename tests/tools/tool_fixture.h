@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/fake/fake_platform.h"
 #include "point_printing.h"
 #include "raster/drawing_context.h"
 #include "raster/surface.h"
 #include "services/pens.h"
+#include "services_fixture.h"
 #include "tools/mouse_tools.h"
 #include "tools/tool_context.h"
 
@@ -36,11 +36,7 @@ struct TestCanvasRedraw final : CanvasRedraw {
   }
 };
 
-struct ToolFixture {
-  FakePlatform fake;
-  Settings settings;
-  ShellState shell;
-  Services services{fake, settings, shell};
+struct ToolFixture : ServicesFixture {
   std::unique_ptr<Document> doc = std::make_unique<Document>();
   RecorderState recorder;
   GestureState gesture;
@@ -54,7 +50,7 @@ struct ToolFixture {
 
   ToolFixture() {
     surface.resize(900, 528);
-    shell.beep_sound = {std::byte{1}};
+    load_test_beep();
   }
 
   std::vector<PointRecord> points() const {

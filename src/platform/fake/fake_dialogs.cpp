@@ -63,8 +63,12 @@ std::optional<std::string> FakePlatform::open_file_dialog(const FileDialogReques
   return show_file_dialog(RecordedFileDialog::Kind::Open, request);
 }
 
-std::optional<std::string> FakePlatform::save_file_dialog(const FileDialogRequest& request) {
-  return show_file_dialog(RecordedFileDialog::Kind::Save, request);
+std::optional<ChosenFile> FakePlatform::save_file_dialog(const FileDialogRequest& request) {
+  std::optional<std::string> path = show_file_dialog(RecordedFileDialog::Kind::Save, request);
+  const std::lock_guard hold(mutex_);
+  const int filter = take_front(save_file_filters_).value_or(0);
+  if (!path) return std::nullopt;
+  return ChosenFile{std::move(*path), filter};
 }
 
 std::optional<std::string> FakePlatform::show_file_dialog(RecordedFileDialog::Kind kind,
@@ -113,9 +117,10 @@ void FakePlatform::queue_open_file_answer(std::optional<std::string> path) {
   open_file_answers_.push_back(std::move(path));
 }
 
-void FakePlatform::queue_save_file_answer(std::optional<std::string> path) {
+void FakePlatform::queue_save_file_answer(std::optional<std::string> path, int filter) {
   const std::lock_guard hold(mutex_);
   save_file_answers_.push_back(std::move(path));
+  save_file_filters_.push_back(filter);
 }
 
 void FakePlatform::on_modal(std::function<void()> hook) {

@@ -1,7 +1,10 @@
-// The fake platform's file durability: recorded and answered, the disk left alone.
+// The fake platform's files: durability recorded and answered, the disk left alone; creation
+// and renames on the real files, or failed on request.
 #include "platform/fake/fake_platform.h"
 
 #include <utility>
+
+#include "platform/posix/save_files.h"
 
 namespace sorami {
 
@@ -33,6 +36,43 @@ void FakePlatform::on_flush(std::function<void(const std::filesystem::path&)> ho
 std::vector<std::filesystem::path> FakePlatform::flushed_paths() const {
   const std::lock_guard hold(mutex_);
   return flushed_paths_;
+}
+
+CreatedFile FakePlatform::create_unique_file(const std::filesystem::path& folder,
+                                             std::string_view prefix) {
+  {
+    const std::lock_guard hold(mutex_);
+    if (!create_failures_.empty()) {
+      CreatedFile refused;
+      refused.error = create_failures_.front();
+      create_failures_.pop_front();
+      return refused;
+    }
+  }
+  return posix::create_unique_file(folder, prefix);
+}
+
+std::error_code FakePlatform::replace_file(const std::filesystem::path& from,
+                                           const std::filesystem::path& to) {
+  {
+    const std::lock_guard hold(mutex_);
+    if (!replace_failures_.empty()) {
+      const std::error_code error = replace_failures_.front();
+      replace_failures_.pop_front();
+      return error;
+    }
+  }
+  return posix::replace_file(from, to);
+}
+
+void FakePlatform::queue_create_failure(std::error_code error) {
+  const std::lock_guard hold(mutex_);
+  create_failures_.push_back(error);
+}
+
+void FakePlatform::queue_replace_failure(std::error_code error) {
+  const std::lock_guard hold(mutex_);
+  replace_failures_.push_back(error);
 }
 
 }  // namespace sorami

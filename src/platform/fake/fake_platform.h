@@ -20,14 +20,21 @@
 //   to end_event_loop (0 if none), in real-time mode it serves marshalled calls until ended.
 //   Apart from Created and Destroyed, messages reach the sink only through deliver(),
 //   deliver_key_down() and pump() (the Paint a repaint request asked for).
+// - Overlay: every show (with a deep copy of its view) and hide is recorded with its time, per
+//   calling thread like the injected events. The screen is 1920 x 1080 at (0, 0) unless the
+//   test sets it (before the threads start).
 // - Dialogs: every message box, file dialog and about box is recorded; answers come from
 //   queues the test fills, and an empty queue answers Ok, No or cancel. The on_modal hook runs
 //   while any of them is open.
 // - Sound: every image played is recorded with a copy of its bytes.
 // - Files: flush_to_disk records the path, runs the on_flush hook and answers from a queue the
 //   test fills (an empty queue answers true); it does not touch the disk, since durability
-//   cannot be observed without a crash.
+//   cannot be observed without a crash. create_unique_file and replace_file are posix's on the
+//   real files unless the test queued a failure for them.
 // - Text encoding: the posix CP932 converter (glibc iconv).
+// - Pictures: images are binary netpbm both ways, deterministic and readable by any tool: the
+//   decoder reads P5 (grey) and P6 (colour) with a maximum value of 255, the PNG encoder writes
+//   P6. XML is read by the posix reader (pugixml), as on the desktop.
 //
 // Nothing the monitor thread calls takes a lock the window thread also takes, since such a lock
 // would order the two threads for ThreadSanitizer as no real backend does: time, input state and
@@ -63,9 +70,9 @@
 
 #include "platform/fake/box_text_renderer.h"
 #include "platform/fake/fake_records.h"
-#include "platform/fake/marshal_queue.h"
 #include "platform/fake/thread_logs.h"
 #include "platform/platform.h"
+#include "platform/posix/call_queue.h"
 #include "platform/posix/cp932.h"
 
 namespace sorami {
@@ -116,17 +123,28 @@ class FakePlatform final : public Platform {
   void present(PixelView surface) override;
   TextRenderer& text_renderer() override;
 
+  void show_overlay(const OverlayView& view) override;
+  void hide_overlay() override;
+
   MessageBoxAnswer message_box(const MessageBoxRequest& request) override;
   std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;
-  std::optional<std::string> save_file_dialog(const FileDialogRequest& request) override;
+  std::optional<ChosenFile> save_file_dialog(const FileDialogRequest& request) override;
   void show_about_dialog(const AboutDescription& description) override;
 
   void play_sound(std::span<const std::byte> wav_image) override;
 
   bool flush_to_disk(const std::filesystem::path& path) override;
+  CreatedFile create_unique_file(const std::filesystem::path& folder,
+                                 std::string_view prefix) override;
+  std::error_code replace_file(const std::filesystem::path& from,
+                               const std::filesystem::path& to) override;
 
   std::string cp932_to_utf8(std::string_view cp932) override;
   std::string utf8_to_cp932(std::string_view utf8) override;
+
+  DecodedImage decode_image(std::span<const std::byte> file_bytes) override;
+  std::vector<std::byte> encode_png(PixelView image) override;
+  XmlDocument read_xml(std::span<const std::byte> file_bytes) override;
 
   // Time (the setters are for virtual time) --------------------------------------------------
 
@@ -199,11 +217,17 @@ class FakePlatform final : public Platform {
   // Marshalled calls dropped because the window was gone.
   int dropped_calls() const;
 
+  // Overlay ------------------------------------------------------------------------------------
+
+  std::vector<OverlayRecord> overlay_log() const;
+  bool overlay_shown() const;  // the last record is a show
+
   // Dialogs ------------------------------------------------------------------------------------
 
   void queue_message_box_answer(MessageBoxAnswer answer);
   void queue_open_file_answer(std::optional<std::string> path);
-  void queue_save_file_answer(std::optional<std::string> path);
+  // The save dialog's answer comes with the filter chosen (an index into the request's).
+  void queue_save_file_answer(std::optional<std::string> path, int filter = 0);
   // Runs while any modal dialog is open, on the thread that shows it.
   void on_modal(std::function<void()> hook);
   std::vector<RecordedMessageBox> message_boxes() const;
@@ -220,6 +244,10 @@ class FakePlatform final : public Platform {
   // Runs at every flush, before it answers, on the calling thread.
   void on_flush(std::function<void(const std::filesystem::path&)> hook);
   std::vector<std::filesystem::path> flushed_paths() const;
+  // The next create_unique_file or replace_file fails with the error instead of reaching the
+  // disk; an empty queue lets them through to the real files.
+  void queue_create_failure(std::error_code error);
+  void queue_replace_failure(std::error_code error);
 
  private:
   // Appended by one thread at a time, read by any: a script is published by the count.
@@ -269,7 +297,7 @@ class FakePlatform final : public Platform {
   bool window_destroyed_ = false;
   std::atomic<bool> window_made_{false};
   std::atomic<std::thread::id> window_thread_{};
-  MarshalQueue marshal_;
+  posix::CallQueue marshal_;
   int dropped_calls_ = 0;
   std::function<void()> on_event_loop_;
   std::optional<int> exit_code_;
@@ -287,9 +315,12 @@ class FakePlatform final : public Platform {
   PixelView last_presented_;
   BoxTextRenderer text_renderer_;
 
+  ThreadLogs<OverlayRecord> overlay_log_;
+
   std::deque<MessageBoxAnswer> message_box_answers_;
   std::deque<std::optional<std::string>> open_file_answers_;
   std::deque<std::optional<std::string>> save_file_answers_;
+  std::deque<int> save_file_filters_;
   std::function<void()> on_modal_;
   std::vector<RecordedMessageBox> message_boxes_;
   std::vector<RecordedFileDialog> file_dialogs_;
@@ -300,6 +331,8 @@ class FakePlatform final : public Platform {
   std::deque<bool> flush_answers_;
   std::function<void(const std::filesystem::path&)> on_flush_;
   std::vector<std::filesystem::path> flushed_paths_;
+  std::deque<std::error_code> create_failures_;
+  std::deque<std::error_code> replace_failures_;
 
   posix::Cp932Converter cp932_;
 };

@@ -105,6 +105,17 @@ struct RecordedAbout {
   std::size_t icon_bytes = 0;
 };
 
+// What the overlay was told: shown with its view (a deep copy), or hidden.
+struct OverlayRecord {
+  std::uint64_t time_ms = 0;
+  bool shown = false;
+  std::string text;
+  ScreenCorner corner = ScreenCorner::BottomRight;
+  bool warning = false;
+  std::vector<ScreenLine> outline;
+  std::thread::id caller_thread;
+};
+
 struct PlayedSound {
   std::uint64_t time_ms = 0;
   std::vector<std::byte> bytes;  // a copy of the WAV image

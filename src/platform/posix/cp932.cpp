@@ -15,7 +15,8 @@ namespace {
 struct Descriptor {
   iconv_t handle;
   Descriptor(const char* to, const char* from) : handle(iconv_open(to, from)) {
-    if (handle == reinterpret_cast<iconv_t>(-1)) {
+    // iconv_open reports failure as (iconv_t)-1.
+    if (handle == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
       throw std::runtime_error(std::string("no iconv conversion from ") + from + " to " + to);
     }
   }

@@ -22,7 +22,7 @@ MessageBoxAnswer default_answer(MessageBoxButtons buttons) {
 }
 
 QString name_filter(const FileFilter& filter) {
-  const QString description = text_of(filter.description);
+  QString description = text_of(filter.description);  // returned, so moved
   const QString patterns = text_of(filter.pattern).replace(QLatin1Char(';'), QLatin1Char(' '));
   const QString ending = QLatin1Char('(') + patterns + QLatin1Char(')');
   if (description.endsWith(ending, Qt::CaseInsensitive)) return description;
@@ -72,15 +72,25 @@ MessageBoxAnswer Dialogs::message_box(QWidget* owner, const MessageBoxRequest& r
 }
 
 std::optional<std::string> Dialogs::open_file(QWidget* owner, const FileDialogRequest& request) {
-  return file_dialog(owner, request, false);
+  const auto chosen = file_dialog(owner, request, false);
+  if (!chosen) return std::nullopt;
+  return chosen->path;
 }
 
-std::optional<std::string> Dialogs::save_file(QWidget* owner, const FileDialogRequest& request) {
+std::optional<ChosenFile> Dialogs::save_file(QWidget* owner, const FileDialogRequest& request) {
   return file_dialog(owner, request, true);
 }
 
-std::optional<std::string> Dialogs::file_dialog(QWidget* owner, const FileDialogRequest& request,
-                                                bool save) {
+QString filter_suffix(const FileFilter& filter, std::string_view fallback) {
+  const QString pattern = text_of(filter.pattern).section(QLatin1Char(';'), 0, 0);
+  if (!pattern.startsWith(QLatin1String("*.")) || pattern.indexOf(QLatin1Char('*'), 1) >= 0) {
+    return text_of(fallback);
+  }
+  return pattern.mid(2);
+}
+
+std::optional<ChosenFile> Dialogs::file_dialog(QWidget* owner, const FileDialogRequest& request,
+                                               bool save) {
   QFileDialog dialog(owner, text_of(request.title));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -88,13 +98,24 @@ std::optional<std::string> Dialogs::file_dialog(QWidget* owner, const FileDialog
   QStringList filters;
   for (const FileFilter& filter : request.filters) filters.push_back(name_filter(filter));
   dialog.setNameFilters(filters);
-  dialog.setDefaultSuffix(text_of(request.default_extension));
+  // A name typed without an extension takes the chosen filter's, so the overwrite question
+  // asks about the file that will be written.
+  const auto follow_filter = [&dialog, &filters, &request](const QString& chosen) {
+    const auto index = filters.indexOf(chosen);
+    if (index < 0) return;
+    dialog.setDefaultSuffix(
+        filter_suffix(request.filters[static_cast<std::size_t>(index)], request.default_extension));
+  };
+  if (!request.filters.empty()) follow_filter(filters.front());
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow_filter);
   if (!request.initial_name.empty()) dialog.selectFile(text_of(request.initial_name));
   const std::optional<int> result = run_modal(dialog);
   if (!result || *result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::nullopt;
   }
-  return dialog.selectedFiles().first().toStdString();
+  const auto filter = filters.indexOf(dialog.selectedNameFilter());
+  return ChosenFile{dialog.selectedFiles().first().toStdString(),
+                    filter < 0 ? 0 : static_cast<int>(filter)};
 }
 
 // The about box: our icon beside the version and the credits lines, and an OK button that is

@@ -1,10 +1,10 @@
 // Platform's dialogs: message_box (QMessageBox with the caption, the text, OK or Yes/No with
 // Yes the default, the information icon; owned by the main window or by nobody),
 // open_file_dialog and save_file_dialog (Qt's own file dialog, never the desktop's: the
-// filters with their texts, the title, the default suffix, the existing-file rule of the open
-// dialog and the overwrite question of the save dialog, the remembered file name) and
-// show_about_dialog, all run modally with exec() so the shell's ui_busy lasts while one is
-// open. Everything here runs on the GUI thread.
+// filters with their texts, the title, the chosen filter's suffix (the default one under "*.*"),
+// the existing-file rule of the open dialog and the overwrite question of the save dialog, the
+// remembered file name) and show_about_dialog, all run modally with exec() so the shell's ui_busy
+// lasts while one is open. Everything here runs on the GUI thread.
 //
 // No two dialogs are ever stacked by another thread's request: a message box asked for while a
 // dialog is open waits until the last one has closed. When the main window goes, every open
@@ -18,6 +18,7 @@
 #include <list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -33,12 +34,15 @@ MessageBoxAnswer default_answer(MessageBoxButtons buttons);
 // The filter as Qt's file dialog takes it, "text (patterns)": the text alone when it ends with
 // its patterns already ("Soramiファイル(*.SRM)" for "*.srm"), else with them appended.
 QString name_filter(const FileFilter& filter);
+// The extension a name typed under the filter takes: the pattern's ("srm" for "*.srm"), or the
+// fallback for a filter that names no extension ("*.*").
+QString filter_suffix(const FileFilter& filter, std::string_view fallback);
 
 class Dialogs {
  public:
   MessageBoxAnswer message_box(QWidget* owner, const MessageBoxRequest& request);
   std::optional<std::string> open_file(QWidget* owner, const FileDialogRequest& request);
-  std::optional<std::string> save_file(QWidget* owner, const FileDialogRequest& request);
+  std::optional<ChosenFile> save_file(QWidget* owner, const FileDialogRequest& request);
   void about(QWidget* owner, const AboutDescription& description);
 
   // Runs show (which opens a box) now when no dialog is open, else once the last has closed.
@@ -53,8 +57,8 @@ class Dialogs {
   };
   // exec() with the dialog counted as open; nothing when end_all ended it.
   std::optional<int> run_modal(QDialog& dialog);
-  std::optional<std::string> file_dialog(QWidget* owner, const FileDialogRequest& request,
-                                         bool save);
+  std::optional<ChosenFile> file_dialog(QWidget* owner, const FileDialogRequest& request,
+                                        bool save);
   void start_waiting_box();
 
   std::list<OpenDialog> open_;

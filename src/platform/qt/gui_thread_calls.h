@@ -2,19 +2,19 @@
 // on a window owned by another thread: posted ones return at once, blocking ones wait until
 // the GUI thread has run them. On the GUI thread itself a call runs at once.
 //
-// The tasks travel through a queue of our own under a std::mutex, and the GUI thread's event
-// loop is only woken (an eventfd behind a QSocketNotifier): no task crosses threads inside Qt.
+// The tasks travel through the backends' call queue under a std::mutex, and the GUI thread's
+// event loop is only woken (an eventfd behind a QSocketNotifier): no task crosses threads inside
+// Qt.
 // While the window is gone (before it is made, after it is destroyed) every call from another
 // thread returns at once without running: nothing can then wait on a window that will never
 // answer.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
+
+#include "platform/posix/call_queue.h"
 
 class QSocketNotifier;
 
@@ -24,7 +24,7 @@ class GuiThreadCalls {
  public:
   // Tells a blocking call's caller that its task has finished; may be called later, from
   // another event of the GUI thread.
-  using Done = std::function<void()>;
+  using Done = posix::CallQueue::Done;
 
   // On the GUI thread, which it takes as the thread of the calling constructor.
   GuiThreadCalls();
@@ -35,9 +35,9 @@ class GuiThreadCalls {
   bool on_gui_thread() const { return std::this_thread::get_id() == gui_thread_; }
 
   // The window exists: calls from other threads are taken from now on.
-  void open();
+  void open() { queue_.open(); }
   // The window is gone: queued tasks are dropped, waiting callers return, new ones are refused.
-  void close();
+  void close() { queue_.close(); }
 
   // Runs the task now on the GUI thread, else queues it and returns at once; false when it
   // was dropped.
@@ -50,18 +50,11 @@ class GuiThreadCalls {
   bool call_until_done(std::function<void(Done)> task);
 
  private:
-  struct Completion {
-    bool done = false;
-  };
-  void run_pending();
   void wake();
 
   const std::thread::id gui_thread_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<std::function<void()>> queue_;
-  bool open_ = false;
   int wake_fd_ = -1;
+  posix::CallQueue queue_;
   std::unique_ptr<QSocketNotifier> notifier_;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/qt/qt_platform.h"
 
 #include "platform/posix/flush_to_disk.h"
+#include "platform/posix/save_files.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -18,12 +19,15 @@
 #include "platform/posix/clock.h"
 #include "platform/posix/cp932.h"
 #include "platform/posix/thread_priority.h"
+#include "platform/posix/xml_reader.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/gui_thread_calls.h"
+#include "platform/qt/image_codec.h"
 #include "platform/qt/injection_x11.h"
 #include "platform/qt/key_state_x11.h"
 #include "platform/qt/keymap_x11.h"
 #include "platform/qt/main_window.h"
+#include "platform/qt/overlay.h"
 #include "platform/qt/raw_input_x11.h"
 #include "platform/qt/sound_sdl.h"
 #include "platform/qt/termination_signals.h"
@@ -102,6 +106,7 @@ struct QtPlatform::Parts {
   qt::TextRendererQt text_renderer;
   posix::Cp932Converter cp932;
   qt::Dialogs dialogs;
+  qt::Overlay overlay;
   QPointer<qt::MainWindow> window;   // null while there is no window
   QPointer<qt::MainWindow> retired;  // destroyed, its deletion deferred to the event loop
   bool loop_ended = false;
@@ -280,6 +285,7 @@ void QtPlatform::destroy_main_window() {
   if (!parts.window) return;
   parts.calls.close();
   parts.dialogs.end_all();
+  parts.overlay.hide();
   qt::MainWindow* gone = parts.window;
   parts.window = nullptr;
   parts.retired = gone;
@@ -333,6 +339,21 @@ TextRenderer& QtPlatform::text_renderer() {
   return parts_->text_renderer;
 }
 
+// Overlay --------------------------------------------------------------------------------------
+
+void QtPlatform::show_overlay(const OverlayView& view) {
+  parts_->calls.post(
+      [this, text = QString::fromUtf8(view.text.data(), static_cast<qsizetype>(view.text.size())),
+       corner = view.corner, warning = view.warning,
+       outline = std::vector<ScreenLine>(view.outline.begin(), view.outline.end())]() mutable {
+        parts_->overlay.show(text, corner, warning, std::move(outline));
+      });
+}
+
+void QtPlatform::hide_overlay() {
+  parts_->calls.post([this] { parts_->overlay.hide(); });
+}
+
 // Dialogs --------------------------------------------------------------------------------------
 
 namespace {
@@ -376,7 +397,7 @@ std::optional<std::string> QtPlatform::open_file_dialog(const FileDialogRequest&
   return parts_->dialogs.open_file(parts_->window, request);
 }
 
-std::optional<std::string> QtPlatform::save_file_dialog(const FileDialogRequest& request) {
+std::optional<ChosenFile> QtPlatform::save_file_dialog(const FileDialogRequest& request) {
   return parts_->dialogs.save_file(parts_->window, request);
 }
 
@@ -394,12 +415,36 @@ bool QtPlatform::flush_to_disk(const std::filesystem::path& path) {
   return posix::flush_to_disk(path);
 }
 
+CreatedFile QtPlatform::create_unique_file(const std::filesystem::path& folder,
+                                           std::string_view prefix) {
+  return posix::create_unique_file(folder, prefix);
+}
+
+std::error_code QtPlatform::replace_file(const std::filesystem::path& from,
+                                         const std::filesystem::path& to) {
+  return posix::replace_file(from, to);
+}
+
 std::string QtPlatform::cp932_to_utf8(std::string_view cp932) {
   return parts_->cp932.to_utf8(cp932);
 }
 
 std::string QtPlatform::utf8_to_cp932(std::string_view utf8) {
   return parts_->cp932.from_utf8(utf8);
+}
+
+// Pictures -------------------------------------------------------------------------------------
+
+DecodedImage QtPlatform::decode_image(std::span<const std::byte> file_bytes) {
+  return qt::decode_image(file_bytes);
+}
+
+std::vector<std::byte> QtPlatform::encode_png(PixelView image) {
+  return qt::encode_png(image);
+}
+
+XmlDocument QtPlatform::read_xml(std::span<const std::byte> file_bytes) {
+  return posix::read_xml(file_bytes);
 }
 
 }  // namespace sorami

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for Display
 
 namespace sorami::qt {
 

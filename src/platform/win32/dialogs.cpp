@@ -26,7 +26,7 @@ std::wstring filter_string(std::span<const FileFilter> filters) {
   return joined;
 }
 
-std::optional<std::string> file_dialog(HWND owner, const FileDialogRequest& request, bool save) {
+std::optional<ChosenFile> file_dialog(HWND owner, const FileDialogRequest& request, bool save) {
   const std::wstring filters = filter_string(request.filters);
   const std::wstring title = wide_of(request.title);
   const std::wstring extension = wide_of(request.default_extension);
@@ -47,7 +47,8 @@ std::optional<std::string> file_dialog(HWND owner, const FileDialogRequest& requ
                  (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
   const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
   if (!chosen) return std::nullopt;
-  return utf8_of(std::wstring_view(path.c_str()));
+  const int filter = dialog.nFilterIndex >= 1 ? static_cast<int>(dialog.nFilterIndex) - 1 : 0;
+  return ChosenFile{utf8_of(std::wstring_view(path.c_str())), filter};
 }
 
 INT_PTR CALLBACK about_procedure(HWND dialog, UINT message, WPARAM w_param, LPARAM l_param) {
@@ -100,10 +101,12 @@ MessageBoxAnswer show_message_box(HWND owner, const MessageBoxRequest& request) 
 }
 
 std::optional<std::string> open_file_dialog(HWND owner, const FileDialogRequest& request) {
-  return file_dialog(owner, request, false);
+  const auto chosen = file_dialog(owner, request, false);
+  if (!chosen) return std::nullopt;
+  return chosen->path;
 }
 
-std::optional<std::string> save_file_dialog(HWND owner, const FileDialogRequest& request) {
+std::optional<ChosenFile> save_file_dialog(HWND owner, const FileDialogRequest& request) {
   return file_dialog(owner, request, true);
 }
 

@@ -21,7 +21,7 @@ MessageBoxAnswer default_answer(MessageBoxButtons buttons);
 
 MessageBoxAnswer show_message_box(HWND owner, const MessageBoxRequest& request);
 std::optional<std::string> open_file_dialog(HWND owner, const FileDialogRequest& request);
-std::optional<std::string> save_file_dialog(HWND owner, const FileDialogRequest& request);
+std::optional<ChosenFile> save_file_dialog(HWND owner, const FileDialogRequest& request);
 void show_about_dialog(HINSTANCE instance, HWND owner, const AboutDescription& description);
 
 }  // namespace sorami::win32

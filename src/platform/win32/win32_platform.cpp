@@ -14,6 +14,9 @@
 #include "platform/win32/dialogs.h"
 #include "platform/win32/flush_to_disk.h"
 #include "platform/win32/main_window.h"
+#include "platform/win32/overlay.h"
+#include "platform/win32/pictures_wic.h"
+#include "platform/win32/save_files.h"
 #include "platform/win32/text_renderer_gdi.h"
 #include "platform/win32/wide_text.h"
 
@@ -39,6 +42,7 @@ struct Win32Platform::Parts {
   std::unique_ptr<win32::MainWindow> window;
   // The monitor's own: each key's state at its previous press count.
   std::array<bool, 256> down_at_last_count{};
+  std::unique_ptr<win32::Overlay> overlay;  // made with the window, on its thread
 
   bool on_window_thread() const { return std::this_thread::get_id() == window_thread; }
   HWND handle() const { return window ? window->handle() : nullptr; }
@@ -151,6 +155,7 @@ bool Win32Platform::create_main_window(const WindowDescription& description) {
   auto window = std::make_unique<win32::MainWindow>(parts.instance, description);
   if (!window->valid()) return false;
   parts.window = std::move(window);
+  parts.overlay = std::make_unique<win32::Overlay>(parts.instance);
   return true;
 }
 
@@ -172,6 +177,7 @@ void Win32Platform::end_event_loop(int exit_code) {
 }
 
 void Win32Platform::destroy_main_window() {
+  if (parts_->overlay) parts_->overlay->hide();
   if (parts_->window) parts_->window->destroy();
 }
 
@@ -212,6 +218,16 @@ TextRenderer& Win32Platform::text_renderer() {
   return parts_->text_renderer;
 }
 
+// Overlay --------------------------------------------------------------------------------------
+
+void Win32Platform::show_overlay(const OverlayView& view) {
+  if (parts_->overlay) parts_->overlay->show(view);
+}
+
+void Win32Platform::hide_overlay() {
+  if (parts_->overlay) parts_->overlay->hide();
+}
+
 // Dialogs --------------------------------------------------------------------------------------
 
 // The monitor's boxes come up on its own thread without owner: they wait for the person, never
@@ -227,7 +243,7 @@ std::optional<std::string> Win32Platform::open_file_dialog(const FileDialogReque
   return win32::open_file_dialog(parts_->handle(), request);
 }
 
-std::optional<std::string> Win32Platform::save_file_dialog(const FileDialogRequest& request) {
+std::optional<ChosenFile> Win32Platform::save_file_dialog(const FileDialogRequest& request) {
   return win32::save_file_dialog(parts_->handle(), request);
 }
 
@@ -247,12 +263,34 @@ bool Win32Platform::flush_to_disk(const std::filesystem::path& path) {
   return win32::flush_to_disk(path);
 }
 
+CreatedFile Win32Platform::create_unique_file(const std::filesystem::path& folder,
+                                              std::string_view prefix) {
+  return win32::create_unique_file(folder, prefix);
+}
+
+std::error_code Win32Platform::replace_file(const std::filesystem::path& from,
+                                            const std::filesystem::path& to) {
+  return win32::replace_file(from, to);
+}
+
 std::string Win32Platform::cp932_to_utf8(std::string_view cp932) {
   return win32::cp932_to_utf8(cp932);
 }
 
 std::string Win32Platform::utf8_to_cp932(std::string_view utf8) {
   return win32::utf8_to_cp932(utf8);
+}
+
+DecodedImage Win32Platform::decode_image(std::span<const std::byte> file_bytes) {
+  return win32::decode_image(file_bytes);
+}
+
+std::vector<std::byte> Win32Platform::encode_png(PixelView image) {
+  return win32::encode_png(image);
+}
+
+XmlDocument Win32Platform::read_xml(std::span<const std::byte> file_bytes) {
+  return win32::read_xml(file_bytes);
 }
 
 namespace win32 {

@@ -1,6 +1,7 @@
 // The file dialogs and the about box as the shell opens them on the GUI thread.
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -96,19 +97,30 @@ TEST_F(Dialogs, TheOpenDialogIsQtsOwnWithTheFiltersTitleAndRememberedName) {
   EXPECT_EQ(listed, QStringList{"drawing.srm"});
 }
 
-TEST_F(Dialogs, TheSaveDialogAddsTheDefaultSuffixAndAsksBeforeOverwriting) {
-  std::optional<std::string> chosen;
+TEST_F(Dialogs, TheSaveDialogAddsTheChosenFiltersSuffixAndAsksBeforeOverwriting) {
   const std::string in_folder = QDir(folder.path()).filePath("new").toStdString();
-  with_dialog([&] { chosen = platform.save_file_dialog(request(in_folder)); },
-              [&](QWidget* modal) {
-                auto* dialog = qobject_cast<QFileDialog*>(modal);
-                ASSERT_NE(dialog, nullptr);
-                EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-                EXPECT_EQ(dialog->defaultSuffix(), "srm");
-                EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
-                static_cast<QDialog*>(dialog)->accept();
-              });
-  EXPECT_EQ(chosen, in_folder + ".srm");
+  const struct {
+    int filter;
+    const char* suffix;
+  } cases[] = {{0, "srm"}, {1, "dat"}, {2, "srm"}};
+  for (const auto& c : cases) {
+    std::optional<ChosenFile> chosen;
+    with_dialog([&] { chosen = platform.save_file_dialog(request(in_folder)); },
+                [&](QWidget* modal) {
+                  auto* dialog = qobject_cast<QFileDialog*>(modal);
+                  ASSERT_NE(dialog, nullptr);
+                  EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+                  EXPECT_EQ(dialog->defaultSuffix(), "srm");
+                  // As the user picks it from the list of file types.
+                  auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+                  ASSERT_NE(types, nullptr);
+                  types->setCurrentIndex(c.filter);
+                  emit types->textActivated(types->currentText());
+                  EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+                  static_cast<QDialog*>(dialog)->accept();
+                });
+    EXPECT_EQ(chosen, (ChosenFile{in_folder + "." + c.suffix, c.filter})) << c.filter;
+  }
 }
 
 TEST_F(Dialogs, ACancelledDialogChoosesNothing) {

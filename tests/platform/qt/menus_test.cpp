@@ -38,7 +38,9 @@ TEST_F(MenuBar, PopupsKeepSeparatorsAndNestedPopupsAtTheirPositions) {
                             "ファイル保存",           "---",
                             "メモリロード（上書き）", "メモリ追加ロード",
                             "メモリセーブ",           "---",
-                            "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)",    "---"};
+                            "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)",    "---",
+                            "画像から線画を作る",     "SVGを読み込む",
+                            "SVGで書き出す",          "PNGで書き出す"};
   EXPECT_EQ(texts(window().menuBar()->actions()[0]->menu()->actions()), file);
   QAction* memory_save = at(window(), {0, 6});
   ASSERT_NE(memory_save, nullptr);
@@ -47,6 +49,7 @@ TEST_F(MenuBar, PopupsKeepSeparatorsAndNestedPopupsAtTheirPositions) {
   EXPECT_EQ(at(window(), {2, 1, 4})->text(), "全表示");
   EXPECT_EQ(at(window(), {2, 0, 3})->text(), "レイヤー1");
   EXPECT_EQ(at(window(), {8, 0})->text(), "ﾊﾞｰｼﾞｮﾝ情報(&A) ...");
+  EXPECT_EQ(at(window(), {8, 1})->text(), "キー一覧(&K) ...");
   EXPECT_EQ(at(window(), {9}), nullptr);
   EXPECT_EQ(at(window(), {6, 7}), nullptr);
   EXPECT_EQ(at(window(), {0, 0, 0}), nullptr);

@@ -1,0 +1,128 @@
+// Pictures in and out through the paths the user meets: tracing a 1920 x 1080 line drawing
+// from its file into the work buffer (<= 150 ms), importing an SVG of 10000 segments
+// (<= 20 ms), exporting a full drawing as SVG and as PNG with the desktop's encoder (each
+// <= 10 ms).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <string>
+
+#include "pictures/exports.h"
+#include "pictures/picture_files.h"
+#include "platform/qt/command_line_services.h"
+#include "services/canvas_layout.h"
+
+namespace sorami {
+namespace {
+
+const std::filesystem::path& folder() {
+  static const std::filesystem::path path = [] {
+    auto p = std::filesystem::temp_directory_path() / "sorami_pictures_bench";
+    std::filesystem::create_directories(p);
+    return p;
+  }();
+  return path;
+}
+
+// Circles, lines and a wave, 3 px wide, black on white, as a binary PGM.
+std::filesystem::path line_drawing_file() {
+  constexpr int kW = 1920;
+  constexpr int kH = 1080;
+  std::string pixels(static_cast<std::size_t>(kW) * kH, static_cast<char>(255));
+  const auto ink = [&](double x, double y) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int px = static_cast<int>(x) + dx;
+        const int py = static_cast<int>(y) + dy;
+        if (px >= 0 && py >= 0 && px < kW && py < kH) pixels[py * kW + px] = 0;
+      }
+    }
+  };
+  for (int c = 0; c < 12; ++c) {
+    const double cx = 160 + (c % 6) * 320;
+    const double cy = 270 + (c / 6) * 540;
+    for (double t = 0; t < 2 * std::numbers::pi; t += 0.002) {
+      ink(cx + 140 * std::cos(t), cy + 200 * std::sin(t));
+    }
+  }
+  for (double x = 0; x < kW; x += 0.5) {
+    ink(x, 540 + 300 * std::sin(x / 90));
+    ink(x, x * kH / kW);
+  }
+  const auto path = folder() / "drawing.pgm";
+  std::ofstream(path, std::ios::binary) << "P5\n" << kW << " " << kH << "\n255\n" << pixels;
+  return path;
+}
+
+std::filesystem::path svg_file() {
+  std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"428\"><path d=\"M10 10";
+  for (int i = 0; i < 10000; ++i) {
+    svg += " L" + std::to_string(10 + (i * 37) % 780) + " " + std::to_string(10 + (i * 53) % 408);
+  }
+  svg += "\" fill=\"none\" stroke=\"black\"/></svg>";
+  const auto path = folder() / "segments.svg";
+  std::ofstream(path, std::ios::binary) << svg;
+  return path;
+}
+
+std::unique_ptr<Document> full_drawing() {
+  auto document = std::make_unique<Document>();
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    PointList& list = document->layer_store[layer];
+    for (int i = 0; i < kPointCapacity; ++i) {
+      list.records[i] = {static_cast<std::uint8_t>(i % 20 != 19), 50.0 + (i * 7) % 800,
+                         50.0 + (i * 13 + layer * 50) % 428};
+    }
+    list.count = kPointCapacity;
+  }
+  return document;
+}
+
+const CanvasRect kFrame = canvas_layout(800, 428, false).frame;
+
+void BM_TraceLineDrawing(benchmark::State& state) {
+  qt::CommandLineServices services;
+  const auto file = line_drawing_file();
+  auto document = std::make_unique<Document>();
+  for (auto _ : state) {
+    const LoadedPicture picture = trace_image_file(services, file, kFrame, -1);
+    benchmark::DoNotOptimize(place_picture(*document, picture, false, kDefaultTraceTolerance));
+  }
+  state.counters["points"] = document->work_buffer.count;
+}
+BENCHMARK(BM_TraceLineDrawing)->Unit(benchmark::kMillisecond);
+
+void BM_ImportSvg(benchmark::State& state) {
+  qt::CommandLineServices services;
+  const auto file = svg_file();
+  auto document = std::make_unique<Document>();
+  for (auto _ : state) {
+    const LoadedPicture picture = import_svg_file(services, file, kFrame);
+    benchmark::DoNotOptimize(place_picture(*document, picture, false, 0.0));
+  }
+  state.counters["points"] = document->work_buffer.count;
+}
+BENCHMARK(BM_ImportSvg)->Unit(benchmark::kMillisecond);
+
+void BM_ExportSvg(benchmark::State& state) {
+  const auto document = full_drawing();
+  for (auto _ : state) benchmark::DoNotOptimize(export_svg(*document, kFrame, 1));
+}
+BENCHMARK(BM_ExportSvg)->Unit(benchmark::kMillisecond);
+
+void BM_ExportPng(benchmark::State& state) {
+  qt::CommandLineServices services;
+  const auto document = full_drawing();
+  for (auto _ : state) benchmark::DoNotOptimize(export_png(services, *document, kFrame, 1));
+}
+BENCHMARK(BM_ExportPng)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sorami
+
+BENCHMARK_MAIN();

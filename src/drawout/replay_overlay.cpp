@@ -1,0 +1,182 @@
+#include "drawout/replay_overlay.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "drawout/replay_path.h"
+#include "drawout/replay_progress.h"
+
+namespace sorami {
+namespace {
+
+struct Box {
+  double left, top, right, bottom;
+};
+
+double distance_to_box(double x, double y, const Box& b) {
+  const double dx = std::max({b.left - x, 0.0, x - b.right});
+  const double dy = std::max({b.top - y, 0.0, y - b.bottom});
+  return std::hypot(dx, dy);
+}
+
+double distance_to_segment(double x, double y, ScreenPoint a, ScreenPoint b) {
+  const double vx = static_cast<double>(b.x) - a.x;
+  const double vy = static_cast<double>(b.y) - a.y;
+  const double length2 = vx * vx + vy * vy;
+  double t = length2 > 0 ? ((x - a.x) * vx + (y - a.y) * vy) / length2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(x - (a.x + t * vx), y - (a.y + t * vy));
+}
+
+// Whether the segment crosses the box: the part of it inside each slab, intersected.
+bool crosses(ScreenPoint a, ScreenPoint b, const Box& box) {
+  double t0 = 0;
+  double t1 = 1;
+  const double d[2] = {static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y};
+  const double p[2] = {static_cast<double>(a.x), static_cast<double>(a.y)};
+  const double low[2] = {box.left, box.top};
+  const double high[2] = {box.right, box.bottom};
+  for (int axis = 0; axis < 2; ++axis) {
+    if (d[axis] == 0) {
+      if (p[axis] < low[axis] || p[axis] > high[axis]) return false;
+      continue;
+    }
+    double enter = (low[axis] - p[axis]) / d[axis];
+    double leave = (high[axis] - p[axis]) / d[axis];
+    if (enter > leave) std::swap(enter, leave);
+    t0 = std::max(t0, enter);
+    t1 = std::min(t1, leave);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+double segment_to_box(ScreenPoint a, ScreenPoint b, const Box& box) {
+  if (crosses(a, b, box)) return 0;
+  double nearest = std::min(distance_to_box(a.x, a.y, box), distance_to_box(b.x, b.y, box));
+  for (const double x : {box.left, box.right}) {
+    for (const double y : {box.top, box.bottom}) {
+      nearest = std::min(nearest, distance_to_segment(x, y, a, b));
+    }
+  }
+  return nearest;
+}
+
+std::string minutes_and_seconds(std::int64_t seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
+                static_cast<long long>(seconds % 60));
+  return text;
+}
+
+std::string figures_line(std::string_view state, const ReplayProgress& progress,
+                         std::int32_t wait_ms) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%.*s　%lld%%　残り %s", static_cast<int>(state.size()),
+                state.data(),
+                static_cast<long long>(percent_done(progress.done_steps, progress.total_steps)),
+                minutes_and_seconds(seconds_left(progress, wait_ms)).c_str());
+  return text;
+}
+
+// What a key name reads like in a sentence: the status line's leading blank of " Ctrl+" dropped.
+std::string_view key_text(const std::string& key) {
+  std::string_view text = key;
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return text;
+}
+
+}  // namespace
+
+ScreenCorner farthest_corner(const ReplaySnapshot& snapshot, int start_index, int start_layer,
+                             const ReplayScreen& screen) {
+  constexpr std::array<ScreenCorner, 4> kPreference = {
+      ScreenCorner::TopRight, ScreenCorner::BottomRight, ScreenCorner::TopLeft,
+      ScreenCorner::BottomLeft};
+  const double w = kOverlayPanelSize.width;
+  const double h = kOverlayPanelSize.height;
+  const double left = screen.area.origin.x;
+  const double top = screen.area.origin.y;
+  const double right = left + screen.area.size.width;
+  const double bottom = top + screen.area.size.height;
+  const std::array<Box, 4> boxes = {
+      Box{right - w, top, right, top + h}, Box{right - w, bottom - h, right, bottom},
+      Box{left, top, left + w, top + h}, Box{left, bottom - h, left + w, bottom}};
+  std::array<double, 4> nearest;
+  nearest.fill(HUGE_VAL);
+  for_each_replay_move(snapshot, start_index, start_layer, screen,
+                       [&](ScreenPoint from, ScreenPoint to, bool) {
+                         for (std::size_t c = 0; c < boxes.size(); ++c) {
+                           if (nearest[c] > 0) {
+                             nearest[c] = std::min(nearest[c], segment_to_box(from, to, boxes[c]));
+                           }
+                         }
+                       });
+  std::size_t best = 0;
+  for (std::size_t c = 1; c < boxes.size(); ++c) {
+    if (nearest[c] > nearest[best]) best = c;
+  }
+  return kPreference[best];
+}
+
+std::string running_overlay_text(const ReplayProgress& progress, std::int32_t wait_ms) {
+  char second[64];
+  std::snprintf(second, sizeof second, "はやさ %dms　レイヤー%d", wait_ms, progress.layer + 1);
+  return figures_line("描き出し中", progress, wait_ms) + "\n" + second +
+         "\nEscキー：キャンセル　↑：速く　↓：遅く";
+}
+
+std::string paused_overlay_text(const ReplayProgress& progress, std::int32_t wait_ms,
+                                int resume_layer, int resume_index) {
+  char second[96];
+  std::snprintf(second, sizeof second, "レイヤー%d の中断[%d]から続けられます", resume_layer + 1,
+                resume_index);
+  const std::string reason =
+      progress.overlay.pause_reason.empty() ? "" : progress.overlay.pause_reason + "\n";
+  return figures_line("中断中", progress, wait_ms) + "\n" + reason + second + "\n再開は " +
+         std::string(key_text(progress.overlay.resume_key)) + "　最初からは " +
+         std::string(key_text(progress.overlay.trigger_key));
+}
+
+std::string preview_overlay_text(std::int32_t preview_ms) {
+  char first[96];
+  std::snprintf(first, sizeof first, "描き出しの予告：%d.%d秒後に始まります", preview_ms / 1000,
+                preview_ms % 1000 / 100);
+  return std::string(first) + "\n線が出る場所を表示しています\nEscキー：クリックせずに中止";
+}
+
+std::string off_screen_overlay_text(const ReplayOverlay& overlay) {
+  return "注意：絵が画面からはみ出します\nもう一度 " + std::string(key_text(overlay.trigger_key)) +
+         " でそのまま描き出し\nEscキー：中止";
+}
+
+void show_running_overlay(Platform& platform, ReplayProgress& progress, std::int32_t wait_ms) {
+  if (!progress.overlay.enabled) return;
+  const std::string text = running_overlay_text(progress, wait_ms);
+  platform.show_overlay({text, progress.overlay.corner, false, {}});
+  progress.overlay.paused_shown = false;
+}
+
+void end_replay_overlay(Platform& platform, ReplayProgress& progress, std::int32_t wait_ms,
+                        int resume_layer, int resume_index) {
+  if (!progress.overlay.enabled) return;
+  if (resume_layer == 0 && resume_index == 0) {
+    platform.hide_overlay();
+    progress.overlay.paused_shown = false;
+    return;
+  }
+  const std::string text = paused_overlay_text(progress, wait_ms, resume_layer, resume_index);
+  platform.show_overlay({text, progress.overlay.corner, false, {}});
+  progress.overlay.paused_shown = true;
+}
+
+void follow_resume_position(Platform& platform, ReplayOverlay& overlay, int resume_layer,
+                            int resume_index) {
+  if (!overlay.paused_shown || resume_layer != 0 || resume_index != 0) return;
+  platform.hide_overlay();
+  overlay.paused_shown = false;
+}
+
+}  // namespace sorami

@@ -1,0 +1,50 @@
+// The replay's overlay: a panel of the program's own in the screen corner farthest from the
+// drawing's path, which tells how far the replay is, how long it still takes, at which speed,
+// in which layer, and which keys act now; after a cancel it says the replay is paused and how
+// to resume. The main window lies shrunk at the bottom of the stack meanwhile, so this is all
+// the user sees of a replay. Shown and updated only by the replay's thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "drawout/replay_path.h"
+#include "platform/platform.h"
+
+namespace sorami {
+
+struct ReplayProgress;
+
+struct ReplayOverlay {
+  bool enabled = false;  // the setting as the replay began
+  ScreenCorner corner = ScreenCorner::BottomRight;
+  std::string trigger_key;  // the keys as the status line shows them
+  std::string resume_key;
+  // Why a fail-safe paused the replay (pause_reason_text), shown in the paused panel; empty
+  // after Esc.
+  std::string pause_reason;
+  bool paused_shown = false;  // the paused panel is on the screen
+};
+
+// The corner whose panel lies farthest from every move of the replay (ties go to the top right,
+// then the bottom right, the top left, the bottom left).
+ScreenCorner farthest_corner(const ReplaySnapshot& snapshot, int start_index, int start_layer,
+                             const ReplayScreen& screen);
+
+// The texts, each a few lines.
+std::string running_overlay_text(const ReplayProgress& progress, std::int32_t wait_ms);
+std::string paused_overlay_text(const ReplayProgress& progress, std::int32_t wait_ms,
+                                int resume_layer, int resume_index);
+std::string preview_overlay_text(std::int32_t preview_ms);
+std::string off_screen_overlay_text(const ReplayOverlay& overlay);
+
+// The running panel, replacing whatever the overlay showed; nothing when it is off.
+void show_running_overlay(Platform& platform, ReplayProgress& progress, std::int32_t wait_ms);
+// At the end of a replay: the paused panel while there is something to resume, else nothing.
+void end_replay_overlay(Platform& platform, ReplayProgress& progress, std::int32_t wait_ms,
+                        int resume_layer, int resume_index);
+// The paused panel goes once there is nothing left to resume (a load cleared the position).
+void follow_resume_position(Platform& platform, ReplayOverlay& overlay, int resume_layer,
+                            int resume_index);
+
+}  // namespace sorami

@@ -1,0 +1,144 @@
+#include "pictures/picture_commands.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "pictures/exports.h"
+#include "pictures/picture_files.h"
+#include "pictures/trace.h"
+#include "storage/drawing_commands.h"
+#include "storage/file_save.h"
+
+namespace sorami {
+namespace {
+
+constexpr FileFilter kImageFilters[] = {
+    {"画像ファイル(*.PNG;*.JPG;*.BMP;*.GIF)", "*.png;*.jpg;*.jpeg;*.bmp;*.gif"},
+    {"ぜんぶ(*.*)", "*.*"},
+};
+constexpr FileFilter kSvgFilters[] = {{"SVGファイル(*.SVG)", "*.svg"}, {"ぜんぶ(*.*)", "*.*"}};
+constexpr FileFilter kPngFilters[] = {{"PNGファイル(*.PNG)", "*.png"}, {"ぜんぶ(*.*)", "*.*"}};
+
+CanvasRect current_frame(const Services& services) {
+  return canvas_layout(services.settings.canvas_width, services.settings.canvas_height,
+                       services.state.portrait_mode)
+      .frame;
+}
+
+// A name saved without an extension takes the export's own, as the drawing saves do.
+std::optional<std::string> choose(PictureCommands& p, std::span<const FileFilter> filters,
+                                  std::string_view extension, bool save) {
+  const FileDialogRequest request{kFileDialogTitle, filters, extension, p.dialog.picture_name};
+  std::optional<std::string> chosen;
+  if (save) {
+    if (auto picked = p.services.platform.save_file_dialog(request)) {
+      chosen = std::move(picked->path);
+      if (path_from_utf8(*chosen).extension().empty()) *chosen += "." + std::string(extension);
+    }
+  } else {
+    chosen = p.services.platform.open_file_dialog(request);
+  }
+  if (chosen) p.dialog.picture_name = *chosen;
+  return chosen;
+}
+
+// The tolerance is the simplification's start: the trace's default, or none for an SVG.
+void load_picture(PictureCommands& p, const LoadedPicture& picture, std::string_view what,
+                  double tolerance) {
+  Services& services = p.services;
+  if (picture.problem != PictureProblem::None) {
+    services.warn(problem_message(picture.problem));
+    return;
+  }
+  bool append = false;
+  if (p.document.work_buffer.count > 0) {
+    append = services.platform.message_box({MessageBoxOwner::MainWindow, kAppendQuestion,
+                                            kCautionCaption, MessageBoxButtons::YesNo,
+                                            MessageBoxIcon::Information}) == MessageBoxAnswer::Yes;
+  }
+  const FittedStrokes fitted = place_picture(p.document, picture, append, tolerance);
+  StatusText& note = services.state.picture_note;
+  note = StatusText(what);
+  note.append_format(": 許容誤差 %.2fpx %d点%s", fitted.tolerance, p.document.work_buffer.count,
+                     fitted.strokes_dropped ? "（入りきらない線を省きました）" : "");
+  if (picture.parts_ignored) services.warn(kPartsIgnoredMessage);
+  services.request_checkpoint();
+  services.request_repaint();
+}
+
+void export_picture(PictureCommands& p, std::span<const FileFilter> filters,
+                    std::string_view extension, bool svg) {
+  Services& services = p.services;
+  const auto chosen = choose(p, filters, extension, true);
+  if (!chosen) {
+    services.beep();
+    return;
+  }
+  Document& document = p.document;
+  commit_work_buffer(document, document.active_layer);
+  if (total_points(document) == 0) {
+    services.platform.message_box({MessageBoxOwner::None, kNoDataMessage, kNoDataCaption,
+                                   MessageBoxButtons::Ok, MessageBoxIcon::None});
+    return;
+  }
+  const CanvasRect frame = current_frame(services);
+  const int line_width = services.settings.line_width;
+  SaveOutcome saved{SaveResult::NotWritten, {}};
+  if (svg) {
+    const std::string text = export_svg(document, frame, line_width);
+    saved = save_file(services.platform, path_from_utf8(*chosen), [&](std::ostream& out) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    });
+  } else {
+    const std::vector<std::byte> png = export_png(services.platform, document, frame, line_width);
+    if (!png.empty()) {
+      saved = save_file(services.platform, path_from_utf8(*chosen), [&](std::ostream& out) {
+        out.write(reinterpret_cast<const char*>(png.data()),
+                  static_cast<std::streamsize>(png.size()));
+      });
+    }
+  }
+  if (!saved.saved()) show_save_failure(services.platform, path_from_utf8(*chosen), saved);
+}
+
+// Every command is modal from its dialog to its last message.
+template <typename Body>
+void modal(PictureCommands& p, Body&& body) {
+  const UiBusyScope busy(p.services.state);
+  body();
+}
+
+}  // namespace
+
+void trace_image_command(PictureCommands& p) {
+  modal(p, [&] {
+    const auto chosen = choose(p, kImageFilters, "png", false);
+    if (!chosen) return;
+    load_picture(p,
+                 trace_image_file(p.services.platform, path_from_utf8(*chosen),
+                                  current_frame(p.services), kOtsuThreshold),
+                 kTraceImageItem, kDefaultTraceTolerance);
+  });
+}
+
+void import_svg_command(PictureCommands& p) {
+  modal(p, [&] {
+    const auto chosen = choose(p, kSvgFilters, "svg", false);
+    if (!chosen) return;
+    load_picture(
+        p, import_svg_file(p.services.platform, path_from_utf8(*chosen), current_frame(p.services)),
+        kImportSvgItem, 0.0);
+  });
+}
+
+void export_svg_command(PictureCommands& p) {
+  modal(p, [&] { export_picture(p, kSvgFilters, "svg", true); });
+}
+
+void export_png_command(PictureCommands& p) {
+  modal(p, [&] { export_picture(p, kPngFilters, "png", false); });
+}
+
+}  // namespace sorami

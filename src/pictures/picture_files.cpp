@@ -1,0 +1,182 @@
+#include "pictures/picture_files.h"
+
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include "pictures/placement.h"
+#include "pictures/svg_import.h"
+#include "pictures/trace.h"
+
+namespace sorami {
+namespace {
+
+// No image or drawing worth tracing comes near these; bigger files are refused unread.
+constexpr std::uintmax_t kMaxImageFileBytes = 512ull << 20;
+constexpr std::uintmax_t kMaxSvgFileBytes = 64ull << 20;
+
+std::optional<std::vector<std::byte>> read_whole(const std::filesystem::path& file,
+                                                 std::uintmax_t limit, PictureProblem& problem) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) {
+    problem = PictureProblem::FileUnreadable;
+    return std::nullopt;
+  }
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) {
+    problem = PictureProblem::FileUnreadable;
+    return std::nullopt;
+  }
+  if (size > limit) {
+    problem = PictureProblem::FileTooBig;
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::byte> bytes(static_cast<std::size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    problem = PictureProblem::FileUnreadable;
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+LoadedPicture trace_image_file(FileServices& platform, const std::filesystem::path& file,
+                               const CanvasRect& frame, int threshold) {
+  LoadedPicture picture;
+  const auto bytes = read_whole(file, kMaxImageFileBytes, picture.problem);
+  if (!bytes) return picture;
+  const DecodedImage image = platform.decode_image(*bytes);
+  if (image.error == PictureError::TooLarge) {
+    picture.problem = PictureProblem::ImageTooLarge;
+    return picture;
+  }
+  if (image.error != PictureError::None || image.width < 1 || image.height < 1 ||
+      image.pixels.size() != static_cast<std::size_t>(image.width) * image.height) {
+    picture.problem = PictureProblem::ImageUnreadable;
+    return picture;
+  }
+  TracedLines traced = trace_line_art(image.pixels, image.width, image.height, threshold);
+  picture.threshold = traced.threshold;
+  if (traced.strokes.empty()) {
+    picture.problem = PictureProblem::NothingFound;
+    return picture;
+  }
+  const Placement placement = fit_to_frame(
+      {0.0, 0.0, static_cast<double>(image.width), static_cast<double>(image.height)}, frame);
+  for (Stroke& stroke : traced.strokes) {
+    for (Vec2& p : stroke) p = placement.apply(p);
+  }
+  picture.strokes = std::move(traced.strokes);
+  picture.origin = placement.apply({0.0, 0.0});
+  return picture;
+}
+
+LoadedPicture import_svg_file(FileServices& platform, const std::filesystem::path& file,
+                              const CanvasRect& frame) {
+  LoadedPicture picture;
+  const auto bytes = read_whole(file, kMaxSvgFileBytes, picture.problem);
+  if (!bytes) return picture;
+  SvgPicture svg = import_svg(platform.read_xml(*bytes), frame);
+  switch (svg.problem) {
+    case SvgProblem::None:
+      break;
+    case SvgProblem::Unreadable:
+      picture.problem = PictureProblem::SvgUnreadable;
+      break;
+    case SvgProblem::Doctype:
+      picture.problem = PictureProblem::SvgDoctype;
+      break;
+    case SvgProblem::NotSvg:
+      picture.problem = PictureProblem::NotSvg;
+      break;
+    case SvgProblem::TooDeep:
+      picture.problem = PictureProblem::SvgTooDeep;
+      break;
+    case SvgProblem::TooComplex:
+      picture.problem = PictureProblem::SvgTooComplex;
+      break;
+    case SvgProblem::Empty:
+      picture.problem = PictureProblem::NothingFound;
+      break;
+  }
+  picture.strokes = std::move(svg.strokes);
+  picture.origin = svg.origin;
+  picture.parts_ignored = svg.parts_ignored;
+  return picture;
+}
+
+FittedStrokes place_picture(Document& document, const LoadedPicture& picture, bool append,
+                            double tolerance) {
+  PointList& buffer = document.work_buffer;
+  const int start = append ? buffer.count : 0;
+  FittedStrokes fitted = fit_into_room(picture.strokes, tolerance, kPointCapacity - start);
+  write_strokes(buffer, start, fitted.strokes, document.layer_offset[document.active_layer]);
+  document.origin_marker = picture.origin;
+  document.origin_placed = true;
+  return fitted;
+}
+
+std::filesystem::path path_from_utf8(std::string_view name) {
+  return std::filesystem::path(
+      std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()));
+}
+
+std::string_view problem_message(PictureProblem problem) {
+  switch (problem) {
+    case PictureProblem::None:
+      return {};
+    case PictureProblem::FileUnreadable:
+      return "ファイルを読めません";
+    case PictureProblem::FileTooBig:
+      return "ファイルが大きすぎます";
+    case PictureProblem::ImageTooLarge:
+      return "画像が大きすぎます（16384 x 16384、1億画素まで）";
+    case PictureProblem::ImageUnreadable:
+      return "画像を読めません（PNG・JPEG・BMP・GIFのみ）";
+    case PictureProblem::SvgUnreadable:
+      return "SVGを読めません";
+    case PictureProblem::SvgDoctype:
+      return "DOCTYPEのあるSVGは読み込めません";
+    case PictureProblem::NotSvg:
+      return "SVGではありません";
+    case PictureProblem::SvgTooDeep:
+      return "SVGの入れ子が深すぎます";
+    case PictureProblem::SvgTooComplex:
+      return "SVGの図形が多すぎます";
+    case PictureProblem::NothingFound:
+      return "線が見つかりません";
+  }
+  return {};
+}
+
+std::string_view problem_message_english(PictureProblem problem) {
+  switch (problem) {
+    case PictureProblem::None:
+      return {};
+    case PictureProblem::FileUnreadable:
+      return "cannot be read";
+    case PictureProblem::FileTooBig:
+      return "is too big a file";
+    case PictureProblem::ImageTooLarge:
+      return "is larger than 16384 x 16384 or 100 megapixels";
+    case PictureProblem::ImageUnreadable:
+      return "is not a readable PNG, JPEG, BMP or GIF image";
+    case PictureProblem::SvgUnreadable:
+      return "is not readable XML";
+    case PictureProblem::SvgDoctype:
+      return "has a DOCTYPE, which is refused";
+    case PictureProblem::NotSvg:
+      return "is not an SVG document";
+    case PictureProblem::SvgTooDeep:
+      return "nests its elements too deeply";
+    case PictureProblem::SvgTooComplex:
+      return "has more shapes than a drawing can hold";
+    case PictureProblem::NothingFound:
+      return "has no lines to draw";
+  }
+  return {};
+}
+
+}  // namespace sorami

@@ -1,0 +1,61 @@
+// Pictures read from files and placed into the work buffer: the part the menu commands and the
+// command line share.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "document/document.h"
+#include "pictures/strokes.h"
+#include "platform/platform.h"
+#include "services/canvas_layout.h"
+
+namespace sorami {
+
+enum class PictureProblem {
+  None,
+  FileUnreadable,   // missing, not a regular file, or cannot be read
+  FileTooBig,       // larger than a picture file of this kind can sensibly be
+  ImageTooLarge,    // above kMaxImageSide or kMaxImagePixels
+  ImageUnreadable,  // not a PNG, JPEG, BMP or GIF, or broken
+  SvgUnreadable,
+  SvgDoctype,
+  NotSvg,
+  SvgTooDeep,
+  SvgTooComplex,
+  NothingFound,  // no line in the image, no outline in the document
+};
+
+// The default tolerance of the tracing's simplification, in canvas pixels.
+inline constexpr double kDefaultTraceTolerance = 0.5;
+
+struct LoadedPicture {
+  PictureProblem problem = PictureProblem::None;
+  std::vector<Stroke> strokes;  // client positions, fitted to the frame
+  Vec2 origin;                  // where the origin marker goes
+  int threshold = 0;            // the tracing's
+  bool parts_ignored = false;   // the SVG's fills, text, images or filters
+};
+
+// The image traced, its strokes fitted to the frame, the origin at its top-left corner.
+LoadedPicture trace_image_file(FileServices& platform, const std::filesystem::path& file,
+                               const CanvasRect& frame, int threshold);
+// The SVG's outlines fitted to the frame, the origin where the document's (0, 0) lands.
+LoadedPicture import_svg_file(FileServices& platform, const std::filesystem::path& file,
+                              const CanvasRect& frame);
+
+// Puts the picture into the work buffer, behind its points or in their place, simplified
+// with the tolerance (none at 0) and more when it must be to fit; the origin marker is set and
+// counts as placed. Returns what fitting took.
+FittedStrokes place_picture(Document& document, const LoadedPicture& picture, bool append,
+                            double tolerance);
+
+// A file name as the dialogs and the command line give it, in UTF-8.
+std::filesystem::path path_from_utf8(std::string_view name);
+
+// The user's words for a problem: Japanese for the window, English for the command line.
+std::string_view problem_message(PictureProblem problem);
+std::string_view problem_message_english(PictureProblem problem);
+
+}  // namespace sorami

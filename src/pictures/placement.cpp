@@ -1,0 +1,24 @@
+#include "pictures/placement.h"
+
+#include <algorithm>
+
+namespace sorami {
+
+Placement fit_to_frame(const PageRect& page, const CanvasRect& frame) {
+  const double frame_width = frame.right - frame.left;
+  const double frame_height = frame.bottom - frame.top;
+  Placement placement;
+  if (page.width > 0.0 && page.height > 0.0) {
+    placement.scale = std::min(frame_width / page.width, frame_height / page.height);
+  } else if (page.width > 0.0) {
+    placement.scale = frame_width / page.width;
+  } else if (page.height > 0.0) {
+    placement.scale = frame_height / page.height;
+  }
+  const double s = placement.scale;
+  placement.shift = {frame.left + (frame_width - page.width * s) / 2.0 - page.left * s,
+                     frame.top + (frame_height - page.height * s) / 2.0 - page.top * s};
+  return placement;
+}
+
+}  // namespace sorami

@@ -1,0 +1,136 @@
+#include "pictures/strokes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sorami {
+namespace {
+
+constexpr double kToleranceStep = 1.5;
+// The first step when the starting tolerance is none, and the last one tried.
+constexpr double kFirstRaisedTolerance = 0.25;
+constexpr double kCoarsestTolerance = 1.0e6;
+
+double distance_to_segment(Vec2 p, Vec2 a, Vec2 b) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double length2 = dx * dx + dy * dy;
+  double t = 0.0;
+  if (length2 > 0.0) t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// Marks the points to keep between first and last, with an explicit stack: a stroke of a
+// million points must not recurse a million deep.
+void mark_kept(const Stroke& stroke, std::size_t first, std::size_t last, double tolerance,
+               std::vector<char>& keep) {
+  std::vector<std::pair<std::size_t, std::size_t>> pending{{first, last}};
+  while (!pending.empty()) {
+    const auto [a, b] = pending.back();
+    pending.pop_back();
+    double farthest = -1.0;
+    std::size_t at = a;
+    for (std::size_t i = a + 1; i < b; ++i) {
+      const double d = distance_to_segment(stroke[i], stroke[a], stroke[b]);
+      if (d > farthest) {
+        farthest = d;
+        at = i;
+      }
+    }
+    if (farthest > tolerance) {
+      keep[at] = 1;
+      pending.emplace_back(a, at);
+      pending.emplace_back(at, b);
+    }
+  }
+}
+
+long long stroke_records(const Stroke& stroke) {
+  if (stroke.empty()) return 0;
+  return stroke.size() == 1 ? 2 : static_cast<long long>(stroke.size());
+}
+
+}  // namespace
+
+int records_needed(const std::vector<Stroke>& strokes) {
+  long long total = 0;
+  for (const Stroke& stroke : strokes) total += stroke_records(stroke);
+  return static_cast<int>(std::min<long long>(total, 1LL << 30));
+}
+
+Stroke simplify_stroke(const Stroke& stroke, double tolerance) {
+  if (stroke.size() < 3) return stroke;
+  std::vector<char> keep(stroke.size(), 0);
+  keep.front() = 1;
+  keep.back() = 1;
+  const std::size_t last = stroke.size() - 1;
+  if (stroke.front() == stroke.back()) {
+    std::size_t far = 0;
+    double farthest = -1.0;
+    for (std::size_t i = 1; i < last; ++i) {
+      const double d = std::hypot(stroke[i].x - stroke[0].x, stroke[i].y - stroke[0].y);
+      if (d > farthest) {
+        farthest = d;
+        far = i;
+      }
+    }
+    keep[far] = 1;
+    mark_kept(stroke, 0, far, tolerance, keep);
+    mark_kept(stroke, far, last, tolerance, keep);
+  } else {
+    mark_kept(stroke, 0, last, tolerance, keep);
+  }
+  Stroke result;
+  for (std::size_t i = 0; i < stroke.size(); ++i) {
+    if (keep[i]) result.push_back(stroke[i]);
+  }
+  return result;
+}
+
+FittedStrokes fit_into_room(const std::vector<Stroke>& strokes, double start_tolerance, int room) {
+  FittedStrokes fitted;
+  fitted.tolerance = start_tolerance;
+  const auto simplified = [&](double tolerance) {
+    if (tolerance <= 0.0) return strokes;
+    std::vector<Stroke> result;
+    result.reserve(strokes.size());
+    for (const Stroke& stroke : strokes) result.push_back(simplify_stroke(stroke, tolerance));
+    return result;
+  };
+  fitted.strokes = simplified(start_tolerance);
+  while (records_needed(fitted.strokes) > room && fitted.tolerance < kCoarsestTolerance) {
+    fitted.tolerance =
+        fitted.tolerance <= 0.0 ? kFirstRaisedTolerance : fitted.tolerance * kToleranceStep;
+    fitted.strokes = simplified(fitted.tolerance);
+  }
+  long long used = 0;
+  std::size_t kept = 0;
+  for (const Stroke& stroke : fitted.strokes) {
+    const long long need = stroke_records(stroke);
+    if (used + need > room) break;
+    used += need;
+    ++kept;
+  }
+  if (kept < fitted.strokes.size()) {
+    fitted.strokes.resize(kept);
+    fitted.strokes_dropped = true;
+  }
+  return fitted;
+}
+
+void write_strokes(PointList& list, int start, const std::vector<Stroke>& strokes, Vec2 offset) {
+  int at = start;
+  const auto put = [&](Vec2 p, std::uint8_t pen) {
+    if (at >= kPointCapacity) return;
+    list.records[at++] = PointRecord{pen, p.x - offset.x, p.y - offset.y};
+  };
+  for (const Stroke& stroke : strokes) {
+    if (stroke.empty()) continue;
+    for (std::size_t i = 0; i + 1 < stroke.size(); ++i) put(stroke[i], 1);
+    if (stroke.size() == 1) put(stroke[0], 1);
+    put(stroke.back(), 0);
+  }
+  list.count = at;
+}
+
+}  // namespace sorami

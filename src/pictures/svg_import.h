@@ -1,0 +1,38 @@
+// An SVG document's geometry as strokes on the canvas: every shape's outline (path, line,
+// polyline, polygon, rect, circle, ellipse), through nested groups with their transforms and
+// "use" of the document's own elements, the page (viewBox, width and height) fitted to the
+// frame with its aspect kept and centred, curves flattened within 0.25 px there. Fills, text,
+// images and filters are not drawn.
+#pragma once
+
+#include <vector>
+
+#include "pictures/strokes.h"
+#include "platform/platform.h"
+#include "services/canvas_layout.h"
+
+namespace sorami {
+
+enum class SvgProblem {
+  None,
+  Unreadable,  // not XML, or XML the platform refuses
+  Doctype,     // a DOCTYPE, whose entities are never expanded
+  NotSvg,      // the root element is not "svg"
+  TooDeep,     // groups nested deeper than kMaxSvgDepth, or "use" within "use" too deep
+  TooComplex,  // more pieces or points than a drawing can ever hold
+  Empty,       // no shape with an outline
+};
+
+inline constexpr int kMaxSvgDepth = 256;
+inline constexpr double kFlatteningTolerance = 0.25;
+
+struct SvgPicture {
+  SvgProblem problem = SvgProblem::None;
+  std::vector<Stroke> strokes;  // client positions
+  Vec2 origin;                  // where the document's (0, 0) lands
+  bool parts_ignored = false;   // it held fills, text, images or filters
+};
+
+SvgPicture import_svg(const XmlDocument& document, const CanvasRect& frame);
+
+}  // namespace sorami

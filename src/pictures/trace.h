@@ -1,0 +1,31 @@
+// Centreline tracing of line art: the dark lines of an image as strokes through their middles.
+// A threshold splits dark from light (Otsu's, unless one is given); regions much thicker than
+// a line become their outlines; the dark pixels are thinned to one-pixel skeletons, which are
+// walked into strokes, split at junctions and ends, loops closed; tiny spurs are dropped.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "pictures/strokes.h"
+
+namespace sorami {
+
+// A pixel is dark when its brightness (0..255) is at most the threshold.
+inline constexpr int kOtsuThreshold = -1;
+
+struct TracedLines {
+  std::vector<Stroke> strokes;  // image coordinates: pixel (x, y) has its centre at x + 0.5
+  int threshold = 0;            // the one used
+};
+
+// Pixels 0x00RRGGBB, rows top-down, width x height of them; the strokes are not simplified.
+TracedLines trace_line_art(std::span<const std::uint32_t> pixels, int width, int height,
+                           int threshold = kOtsuThreshold);
+
+// Otsu's threshold of the brightness histogram: the level that best separates the two classes.
+int otsu_threshold(const std::array<std::uint32_t, 256>& histogram);
+
+}  // namespace sorami

@@ -1,0 +1,28 @@
+// The process's surroundings as a test sets them: environment variables and the executable's
+// place. Read on one thread only (the command line is answered before any window exists).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace sorami {
+
+class FakeProcessEnvironment final : public ProcessEnvironment {
+ public:
+  // An empty value reads as unset, as on the desktop.
+  void set_variable(std::string name, std::filesystem::path value);
+  void unset_variable(const std::string& name);
+  void set_executable_path(std::filesystem::path path);
+
+  std::optional<std::filesystem::path> folder_variable(std::string_view name) override;
+  std::filesystem::path executable_path() override;
+
+ private:
+  std::map<std::string, std::filesystem::path, std::less<>> variables_;
+  std::filesystem::path executable_path_;
+};
+
+}  // namespace sorami

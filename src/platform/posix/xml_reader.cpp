@@ -1,0 +1,52 @@
+#include "platform/posix/xml_reader.h"
+
+#include <pugixml.hpp>
+
+namespace sorami::posix {
+
+XmlDocument read_xml(std::span<const std::byte> file_bytes) {
+  XmlDocument result;
+  pugi::xml_document document;
+  // The DOCTYPE is parsed only to be seen and refused; character references and the five
+  // predefined entities are the only ones pugixml knows.
+  const unsigned options = pugi::parse_default | pugi::parse_doctype;
+  const pugi::xml_parse_result parsed =
+      document.load_buffer(file_bytes.data(), file_bytes.size(), options, pugi::encoding_auto);
+  if (!parsed) {
+    result.error = PictureError::Unreadable;
+    return result;
+  }
+  for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+    if (node.type() == pugi::node_doctype) {
+      result.error = PictureError::Doctype;
+      return result;
+    }
+  }
+  // Pre-order over the elements, climbing back through the parents.
+  pugi::xml_node node = document.document_element();
+  int depth = 0;
+  while (node) {
+    if (node.type() == pugi::node_element) {
+      XmlElement& element = result.elements.emplace_back();
+      element.name = node.name();
+      element.depth = depth;
+      for (const pugi::xml_attribute attribute : node.attributes()) {
+        element.attributes.push_back({attribute.name(), attribute.value()});
+      }
+      if (pugi::xml_node child = node.first_child()) {
+        node = child;
+        ++depth;
+        continue;
+      }
+    }
+    while (node && !node.next_sibling()) {
+      node = node.parent();
+      --depth;
+      if (depth < 0) node = pugi::xml_node();
+    }
+    if (node) node = node.next_sibling();
+  }
+  return result;
+}
+
+}  // namespace sorami::posix

@@ -1,0 +1,15 @@
+// Reading an XML document with pugixml, for the Linux backends: a DOCTYPE is refused, so no
+// entity it declares is ever expanded, and the tree is walked without recursion, so a deeply
+// nested document cannot exhaust the stack.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "platform/platform.h"
+
+namespace sorami::posix {
+
+XmlDocument read_xml(std::span<const std::byte> file_bytes);
+
+}  // namespace sorami::posix

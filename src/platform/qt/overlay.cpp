@@ -1,0 +1,148 @@
+#include "platform/qt/overlay.h"
+
+#include <QBitmap>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <climits>
+
+namespace sorami::qt {
+namespace {
+
+constexpr int kPanelMargin = 12;   // from the screen's edges
+constexpr int kPanelPadding = 10;  // around the text
+constexpr int kOutlineWidth = 2;
+const QColor kPanelBackground(0xfb, 0xfb, 0xf0);
+const QColor kWarningBackground(0xff, 0xe4, 0xd8);
+const QColor kPanelBorder(0x60, 0x60, 0x60);
+const QColor kOutlineColour(0x8c, 0xb4, 0xf0);  // faint beside black line art
+
+QFont panel_font() {
+  QFont font(QStringLiteral("IPAGothic"));
+  font.setPixelSize(14);
+  return font;
+}
+
+// Every monitor's screen, as far as the pointer can go: the panel sits in its corners.
+QRect screen_rect() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->virtualGeometry() : QRect(0, 0, 1920, 1080);
+}
+
+}  // namespace
+
+Qt::WindowFlags pass_through_window_flags() {
+  return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+         Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput |
+         Qt::X11BypassWindowManagerHint;
+}
+
+OverlayPanel::OverlayPanel() : QWidget(nullptr, pass_through_window_flags()) {
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setFocusPolicy(Qt::NoFocus);
+  setFont(panel_font());
+  // Not begun like the main window's title, by which tools find the program's window.
+  setWindowTitle(QStringLiteral("描き出しの様子"));
+}
+
+void OverlayPanel::show_text(const QString& text, bool warning, ScreenCorner corner) {
+  text_ = text;
+  warning_ = warning;
+  const QFontMetrics metrics(font());
+  const QRect bounds = metrics.boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft, text);
+  const int width =
+      std::min(bounds.width() + 2 * kPanelPadding, kOverlayPanelSize.width - kPanelMargin);
+  const int height =
+      std::min(bounds.height() + 2 * kPanelPadding, kOverlayPanelSize.height - kPanelMargin);
+  const QRect screen = screen_rect();
+  const bool right = corner == ScreenCorner::TopRight || corner == ScreenCorner::BottomRight;
+  const bool bottom = corner == ScreenCorner::BottomLeft || corner == ScreenCorner::BottomRight;
+  const int x = right ? screen.right() + 1 - kPanelMargin - width : screen.left() + kPanelMargin;
+  const int y = bottom ? screen.bottom() + 1 - kPanelMargin - height : screen.top() + kPanelMargin;
+  setGeometry(x, y, width, height);
+  if (!isVisible()) show();
+  raise();
+  update();
+}
+
+void OverlayPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), warning_ ? kWarningBackground : kPanelBackground);
+  painter.setPen(kPanelBorder);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  painter.setPen(Qt::black);
+  painter.drawText(rect().adjusted(kPanelPadding, kPanelPadding, -kPanelPadding, -kPanelPadding),
+                   Qt::AlignLeft | Qt::AlignTop, text_);
+}
+
+OverlayOutline::OverlayOutline() : QWidget(nullptr, pass_through_window_flags()) {
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setFocusPolicy(Qt::NoFocus);
+  setWindowTitle(QStringLiteral("描き出しの予告"));
+}
+
+void OverlayOutline::show_lines(std::vector<ScreenLine> lines) {
+  const QRect screen = screen_rect();
+  QRect box;
+  for (const ScreenLine& line : lines) {
+    box |= QRect(QPoint(std::min(line.from.x, line.to.x), std::min(line.from.y, line.to.y)),
+                 QPoint(std::max(line.from.x, line.to.x), std::max(line.from.y, line.to.y)));
+  }
+  box = box.adjusted(-kOutlineWidth, -kOutlineWidth, kOutlineWidth, kOutlineWidth) & screen;
+  if (box.isEmpty()) {
+    hide();
+    return;
+  }
+  for (ScreenLine& line : lines) {
+    line.from = {line.from.x - box.x(), line.from.y - box.y()};
+    line.to = {line.to.x - box.x(), line.to.y - box.y()};
+  }
+  lines_ = std::move(lines);
+  setGeometry(box);
+  // The window's shape is its lines: nothing else of the windows below is covered.
+  QBitmap shape(box.size());
+  shape.fill(Qt::color0);
+  {
+    QPainter painter(&shape);
+    painter.setPen(QPen(Qt::color1, kOutlineWidth + 1));
+    for (const ScreenLine& line : lines_) {
+      painter.drawLine(line.from.x, line.from.y, line.to.x, line.to.y);
+    }
+  }
+  setMask(shape);
+  if (!isVisible()) show();
+  raise();
+  update();
+}
+
+void OverlayOutline::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(QPen(kOutlineColour, kOutlineWidth + 1));
+  for (const ScreenLine& line : lines_) {
+    painter.drawLine(line.from.x, line.from.y, line.to.x, line.to.y);
+  }
+}
+
+Overlay::Overlay() = default;
+Overlay::~Overlay() = default;
+
+void Overlay::show(const QString& text, ScreenCorner corner, bool warning,
+                   std::vector<ScreenLine> outline) {
+  if (!panel_) panel_ = std::make_unique<OverlayPanel>();
+  if (outline.empty()) {
+    if (outline_) outline_->hide();
+  } else {
+    if (!outline_) outline_ = std::make_unique<OverlayOutline>();
+    outline_->show_lines(std::move(outline));
+  }
+  panel_->show_text(text, warning, corner);
+}
+
+void Overlay::hide() {
+  if (panel_) panel_->hide();
+  if (outline_) outline_->hide();
+}
+
+}  // namespace sorami::qt

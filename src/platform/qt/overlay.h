@@ -1,0 +1,67 @@
+// Platform's overlay on Qt: the panel of text and the preview's outline, each a frameless,
+// always-on-top tool window of our own that never takes the focus and lets every pointer event
+// through (Qt's WindowTransparentForInput gives the X window an empty input shape). They bypass
+// the window manager, so they stand exactly where they are put and are never framed, and they
+// are raised again with every update, above whatever window a replayed click raised. The
+// outline window is shaped to its lines, so only the lines cover the windows below.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace sorami::qt {
+
+// The flags that make a window of ours pass every event to the windows below.
+Qt::WindowFlags pass_through_window_flags();
+
+class OverlayPanel final : public QWidget {
+ public:
+  OverlayPanel();
+  // Sets the text and moves the panel into its corner of the screen.
+  void show_text(const QString& text, bool warning, ScreenCorner corner);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString text_;
+  bool warning_ = false;
+};
+
+class OverlayOutline final : public QWidget {
+ public:
+  OverlayOutline();
+  void show_lines(std::vector<ScreenLine> lines);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::vector<ScreenLine> lines_;  // relative to the window
+};
+
+// Both windows, made at their first use, on the GUI thread only.
+class Overlay {
+ public:
+  Overlay();
+  ~Overlay();
+  Overlay(const Overlay&) = delete;
+  Overlay& operator=(const Overlay&) = delete;
+
+  void show(const QString& text, ScreenCorner corner, bool warning,
+            std::vector<ScreenLine> outline);
+  void hide();
+  // For tests: the windows as they are now (null before their first use).
+  OverlayPanel* panel() { return panel_.get(); }
+  OverlayOutline* outline() { return outline_.get(); }
+
+ private:
+  std::unique_ptr<OverlayPanel> panel_;
+  std::unique_ptr<OverlayOutline> outline_;
+};
+
+}  // namespace sorami::qt

@@ -1,0 +1,18 @@
+// Pictures on Windows: images through the Windows Imaging Component (WIC), XML through
+// XmlLite with DTD processing prohibited, so no entity of a document is ever expanded. Both
+// are system DLLs; XmlLite is loaded when first needed.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace sorami::win32 {
+
+DecodedImage decode_image(std::span<const std::byte> file_bytes);
+std::vector<std::byte> encode_png(PixelView image);
+XmlDocument read_xml(std::span<const std::byte> file_bytes);
+
+}  // namespace sorami::win32

@@ -1,0 +1,17 @@
+// The key list of the Help menu: every key function in the binding table's order with the key
+// bound to it now, and where the bindings were read from. It only shows; nothing changes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "storage/key_bindings.h"
+
+namespace sorami {
+
+inline constexpr std::string_view kKeyListCaption = "キー一覧";
+
+// One line per function, "名前：キー", after a line that names the file or the defaults.
+std::string key_list_text(const KeyBindingTable& table, const KeyBindingSource& source);
+
+}  // namespace sorami

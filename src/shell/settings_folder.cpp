@@ -1,0 +1,94 @@
+#include "shell/settings_folder.h"
+
+#include <system_error>
+
+#include "shell/app.h"
+
+namespace sorami {
+namespace {
+
+std::filesystem::path path_of_utf8(std::string_view utf8) {
+  return std::filesystem::path(
+      std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+std::string failure(std::string_view what, const std::filesystem::path& path,
+                    const std::error_code& error) {
+  return std::string(what) + " " + utf8_of(path) + ": " + error.message();
+}
+
+}  // namespace
+
+std::string utf8_of(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
+
+std::optional<std::filesystem::path> user_folder(const FolderConvention& convention,
+                                                 ProcessEnvironment& environment) {
+  auto base = environment.folder_variable(convention.base_variable);
+  if (!base || !base->is_absolute()) {
+    if (convention.home_base.empty()) return std::nullopt;
+    const auto home = environment.folder_variable("HOME");
+    if (!home || !home->is_absolute()) return std::nullopt;
+    base = *home / convention.home_base;
+  }
+  return *base / convention.folder_name;
+}
+
+std::filesystem::path installed_beep(const FolderConvention& convention,
+                                     ProcessEnvironment& environment) {
+  const std::filesystem::path executable = environment.executable_path();
+  if (executable.empty()) return {};
+  return (executable.parent_path() / convention.installed_data / kBeepFile).lexically_normal();
+}
+
+std::optional<std::string> prepare_user_folder(const std::filesystem::path& folder,
+                                               const std::filesystem::path& beep) {
+  const std::filesystem::path wav_folder = (folder / kBeepFile).parent_path();
+  std::error_code error;
+  std::filesystem::create_directories(wav_folder, error);
+  if (error || !std::filesystem::is_directory(wav_folder, error)) {
+    if (!error) error = std::make_error_code(std::errc::not_a_directory);
+    return failure("cannot make the settings folder", wav_folder, error);
+  }
+  const std::filesystem::path own_beep = folder / kBeepFile;
+  if (beep.empty() || std::filesystem::exists(own_beep, error) ||
+      !std::filesystem::is_regular_file(beep, error)) {
+    return std::nullopt;
+  }
+  // A copy cut short leaves no half sound behind: it is made beside and renamed into place.
+  const std::filesystem::path partial = folder / (std::string(kBeepFile) + ".tmp");
+  if (!std::filesystem::copy_file(beep, partial, std::filesystem::copy_options::overwrite_existing,
+                                  error)) {
+    std::filesystem::remove(partial, error);
+    return std::nullopt;
+  }
+  std::filesystem::rename(partial, own_beep, error);
+  if (error) std::filesystem::remove(partial, error);
+  return std::nullopt;
+}
+
+std::optional<std::string> enter_user_folder(const FolderConvention& convention,
+                                             ProcessEnvironment& environment,
+                                             std::string& drawing) {
+  const auto folder = user_folder(convention, environment);
+  if (!folder) {
+    return "the environment names no place for the settings folder (" +
+           std::string(convention.rule) + ")";
+  }
+  if (auto reason = prepare_user_folder(*folder, installed_beep(convention, environment))) {
+    return reason;
+  }
+  std::error_code error;
+  if (!drawing.empty()) {
+    const std::filesystem::path absolute = std::filesystem::absolute(path_of_utf8(drawing), error);
+    if (error) return failure("cannot find", path_of_utf8(drawing), error);
+    drawing = utf8_of(absolute);
+  }
+  std::filesystem::current_path(*folder, error);
+  if (error) return failure("cannot enter the settings folder", *folder, error);
+  return std::nullopt;
+}
+
+}  // namespace sorami

@@ -1,0 +1,90 @@
+// The desktop's image codecs and XML reader, without a display: decoding refuses a dimension
+// bomb from its header, reads the common formats, and a PNG written reads back the same.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "picture_fixtures.h"
+#include "platform/qt/command_line_services.h"
+
+namespace sorami {
+namespace {
+
+// A BMP header saying width x height at 24 bits, and no pixels after it.
+std::string bmp_header(std::int32_t width, std::int32_t height) {
+  std::string b = "BM";
+  const auto put32 = [&b](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  const auto put16 = [&b](std::uint16_t v) {
+    b += static_cast<char>(v & 0xFF);
+    b += static_cast<char>(v >> 8);
+  };
+  put32(54 + 12);
+  put32(0);
+  put32(54);
+  put32(40);
+  put32(static_cast<std::uint32_t>(width));
+  put32(static_cast<std::uint32_t>(height));
+  put16(1);
+  put16(24);
+  put32(0);
+  put32(0);
+  put32(2835);
+  put32(2835);
+  put32(0);
+  put32(0);
+  return b + std::string(12, '\0');
+}
+
+TEST(ImageCodec, ABombIsRefusedFromItsHeader) {
+  qt::CommandLineServices services;
+  EXPECT_EQ(services.decode_image(testing::as_bytes(bmp_header(20000, 10))).error,
+            PictureError::TooLarge);
+  EXPECT_EQ(services.decode_image(testing::as_bytes(bmp_header(12000, 9000))).error,
+            PictureError::TooLarge);  // 108 megapixels, each side allowed
+  EXPECT_EQ(services.decode_image(testing::as_bytes(bmp_header(2, 2))).error, PictureError::None);
+  EXPECT_EQ(services.decode_image(testing::as_bytes("GIF89a garbage")).error,
+            PictureError::Unreadable);
+}
+
+TEST(ImageCodec, TheCommonFormatsDecodeAndAPngReadsBack) {
+  qt::CommandLineServices services;
+  testing::PictureFolder folder;
+  std::vector<std::uint32_t> pixels(40 * 30, 0xFFFFFF);
+  for (int x = 5; x < 35; ++x) pixels[15 * 40 + x] = 0x000000;
+  const std::vector<std::byte> png = services.encode_png({pixels.data(), 40, 30, 40});
+  ASSERT_FALSE(png.empty());
+  const DecodedImage back = services.decode_image(png);
+  ASSERT_EQ(back.error, PictureError::None);
+  EXPECT_EQ(back.pixels, pixels);
+  const std::span<const std::byte> cut(png.data(), png.size() / 2);
+  EXPECT_EQ(services.decode_image(cut).error, PictureError::Unreadable);
+  folder.write("line.png", std::string(reinterpret_cast<const char*>(png.data()), png.size()));
+  for (const char* format : {"jpg", "gif", "bmp"}) {
+    const std::string name = std::string("line.") + format;
+    const std::string command =
+        "convert '" + (folder / "line.png").string() + "' '" + (folder / name).string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const DecodedImage image = services.decode_image(testing::as_bytes(folder.read(name)));
+    ASSERT_EQ(image.error, PictureError::None) << format;
+    EXPECT_EQ(image.width, 40);
+    EXPECT_LT(image.pixels[15 * 40 + 20] & 0xFF, 64u) << format;
+    EXPECT_GT(image.pixels[2 * 40 + 20] & 0xFF, 192u) << format;
+  }
+}
+
+TEST(ImageCodec, TransparencyReadsAsWhite) {
+  testing::PictureFolder folder;
+  const std::string command = "convert -size 4x4 xc:none '" + (folder / "clear.png").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  qt::CommandLineServices services;
+  const DecodedImage image = services.decode_image(testing::as_bytes(folder.read("clear.png")));
+  ASSERT_EQ(image.error, PictureError::None);
+  EXPECT_EQ(image.pixels[0], 0xFFFFFFu);
+}
+
+}  // namespace
+}  // namespace sorami

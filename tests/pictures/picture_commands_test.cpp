@@ -1,0 +1,182 @@
+// The file menu's picture commands on the fake platform: what a load puts into the work buffer,
+// what it asks, what a bad file leaves, and what the exports write.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "picture_fixtures.h"
+#include "pictures/picture_commands.h"
+#include "pictures/picture_files.h"
+#include "pictures/trace.h"
+#include "platform/fake/fake_platform.h"
+
+namespace sorami {
+namespace {
+
+// An image of a black horizontal bar, 3 pixels high, on white.
+std::string bar_image(int width, int height) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0xFFFFFF);
+  for (int y = height / 2 - 1; y <= height / 2 + 1; ++y) {
+    for (int x = width / 10; x < width - width / 10; ++x) pixels[y * width + x] = 0;
+  }
+  return testing::ppm(width, height, pixels);
+}
+
+class PictureCommandsTest : public ::testing::Test {
+ protected:
+  FakePlatform platform;
+  Settings settings;
+  ShellState state;
+  Services services{platform, settings, state};
+  std::unique_ptr<Document> document = std::make_unique<Document>();
+  FileDialogRecord dialog;
+  PictureCommands commands{services, *document, dialog};
+  testing::PictureFolder folder;
+
+  void give_points(int n) {
+    for (int i = 0; i < n; ++i) document->work_buffer.records[i] = {1, 1.0 * i, 5.0};
+    document->work_buffer.records[n - 1].pen = 0;
+    document->work_buffer.count = n;
+  }
+};
+
+TEST_F(PictureCommandsTest, ATracedImageFillsTheWorkBufferAsOneStep) {
+  platform.queue_open_file_answer(folder.write("bar.ppm", bar_image(200, 100)).string());
+  trace_image_command(commands);
+  EXPECT_TRUE(platform.message_boxes().empty());  // an empty layer is not asked about
+  const PointList& buffer = document->work_buffer;
+  ASSERT_GE(buffer.count, 2);
+  // The bar, 200 x 100 fitted to 800 x 428 at 4.0 and centred: from x = 20 to 180 of the image.
+  EXPECT_NEAR(buffer.records[0].y, 50 + 14 + 50 * 4.0, 2.5);
+  EXPECT_EQ(buffer.records[buffer.count - 1].pen, 0);
+  EXPECT_EQ(document->origin_marker, (Vec2{50, 50 + 14}));
+  EXPECT_TRUE(document->origin_placed);
+  EXPECT_TRUE(state.checkpoint_pending);
+  EXPECT_FALSE(state.ui_busy);
+  EXPECT_NE(state.picture_note.view().find("許容誤差 0.50px"), std::string_view::npos)
+      << state.picture_note.view();
+}
+
+TEST_F(PictureCommandsTest, ALoadOntoPointsAsksWhetherToAddOrReplace) {
+  for (const bool add : {true, false}) {
+    give_points(10);
+    platform.queue_open_file_answer(folder.write("bar.ppm", bar_image(200, 100)).string());
+    platform.queue_message_box_answer(add ? MessageBoxAnswer::Yes : MessageBoxAnswer::No);
+    trace_image_command(commands);
+    ASSERT_EQ(platform.message_boxes().size(), add ? 1u : 2u);
+    EXPECT_EQ(platform.message_boxes().back().text, kAppendQuestion);
+    if (add) {
+      EXPECT_EQ(document->work_buffer.records[0], (PointRecord{1, 0.0, 5.0}));
+      EXPECT_GT(document->work_buffer.count, 10);
+    } else {
+      EXPECT_NE(document->work_buffer.records[0], (PointRecord{1, 0.0, 5.0}));
+    }
+  }
+}
+
+TEST_F(PictureCommandsTest, AFileThatCannotBeReadChangesNothing) {
+  const struct {
+    std::string name;
+    std::string bytes;
+    PictureProblem problem;
+  } cases[] = {
+      {"truncated.ppm", bar_image(200, 100).substr(0, 500), PictureProblem::ImageUnreadable},
+      {"bomb.ppm", "P6\n100000 100000\n255\n", PictureProblem::ImageTooLarge},
+      {"wide.ppm", "P6\n20000 10\n255\n", PictureProblem::ImageTooLarge},
+      {"blank.ppm", testing::ppm(4, 4, std::vector<std::uint32_t>(16, 0xFFFFFF)),
+       PictureProblem::NothingFound},
+      {"words.txt", "hello", PictureProblem::ImageUnreadable},
+  };
+  give_points(10);
+  const PointList before = document->work_buffer;
+  for (const auto& c : cases) {
+    platform.queue_open_file_answer(folder.write(c.name, c.bytes).string());
+    trace_image_command(commands);
+    ASSERT_FALSE(platform.message_boxes().empty());
+    EXPECT_EQ(platform.message_boxes().back().text, problem_message(c.problem)) << c.name;
+  }
+  platform.queue_open_file_answer((folder / "missing.png").string());
+  trace_image_command(commands);
+  EXPECT_EQ(platform.message_boxes().back().text, problem_message(PictureProblem::FileUnreadable));
+  EXPECT_EQ(document->work_buffer.count, before.count);
+  EXPECT_EQ(document->work_buffer.records, before.records);
+  EXPECT_FALSE(state.checkpoint_pending);
+  EXPECT_FALSE(state.ui_busy);
+}
+
+TEST_F(PictureCommandsTest, TooManyPointsRaiseTheToleranceUntilTheyFit) {
+  // Three thousand wavy dashes of eight points: 24000 records unless they are simplified.
+  std::vector<Stroke> strokes;
+  for (int i = 0; i < 3000; ++i) {
+    Stroke s;
+    for (int k = 0; k < 8; ++k) s.push_back({i * 0.2 + k, std::sin(k * 0.7) * 3.0});
+    strokes.push_back(s);
+  }
+  const FittedStrokes fitted = fit_into_room(strokes, kDefaultTraceTolerance, kPointCapacity);
+  EXPECT_GT(fitted.tolerance, kDefaultTraceTolerance);
+  EXPECT_LE(records_needed(fitted.strokes), kPointCapacity);
+  EXPECT_FALSE(fitted.strokes_dropped);
+  // More strokes than even two points each can hold: whole strokes are left out, nothing more.
+  std::vector<Stroke> crowd(6000, Stroke{{0, 0}, {5, 5}, {9, 0}});
+  const FittedStrokes cut = fit_into_room(crowd, 0.5, 100);
+  EXPECT_TRUE(cut.strokes_dropped);
+  EXPECT_EQ(records_needed(cut.strokes), 100);
+  LoadedPicture picture;
+  picture.strokes = crowd;
+  give_points(9990);
+  const FittedStrokes placed = place_picture(*document, picture, true, 0.5);
+  EXPECT_EQ(document->work_buffer.count, kPointCapacity);
+  EXPECT_EQ(records_needed(placed.strokes), 10);
+}
+
+TEST_F(PictureCommandsTest, TheExportsWriteTheVisibleLayersThroughTheDurableSave) {
+  document->work_buffer.records[0] = {1, 50, 50};
+  document->work_buffer.records[1] = {0, 60, 50};
+  document->work_buffer.count = 2;
+  document->origin_marker = {50, 50};
+  platform.queue_save_file_answer((folder / "out.svg").string());
+  export_svg_command(commands);
+  EXPECT_NE(folder.read("out.svg").find("<path d=\"M0 0 L10 0\"/>"), std::string::npos);
+  EXPECT_EQ(document->layer_store[0].count, 2);  // committed first
+
+  platform.queue_save_file_answer((folder / "out.png").string());
+  export_png_command(commands);
+  // The fake encodes netpbm: the canvas's size, white, the line black from its first pixel.
+  const DecodedImage image = platform.decode_image(testing::as_bytes(folder.read("out.png")));
+  ASSERT_EQ(image.error, PictureError::None);
+  EXPECT_EQ(image.width, 800);
+  EXPECT_EQ(image.height, 428);
+  EXPECT_EQ(image.pixels[0], 0u);
+  EXPECT_EQ(image.pixels[5], 0u);
+  EXPECT_EQ(image.pixels[12], 0xFFFFFFu);
+  EXPECT_EQ(image.pixels[800], 0xFFFFFFu);
+  EXPECT_EQ(platform.flushed_paths().size(), 4u);  // two files, each flushed and its folder
+
+  platform.queue_save_file_answer((folder / "gone" / "x.svg").string());
+  platform.queue_flush_answer(false);
+  export_svg_command(commands);
+  const std::string said = platform.message_boxes().back().text;
+  EXPECT_TRUE(said.starts_with("death\n")) << said;
+  EXPECT_NE(said.find("x.svg: "), std::string::npos) << said;
+}
+
+TEST(Tracing, ASolidShapeIsTracedAsItsOutline) {
+  // A black disc of radius 60 in a 200 x 200 image: one closed stroke round its edge.
+  std::vector<std::uint32_t> pixels(200 * 200, 0xFFFFFF);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      if (std::hypot(x + 0.5 - 100, y + 0.5 - 100) <= 60) pixels[y * 200 + x] = 0x202020;
+    }
+  }
+  const TracedLines traced = trace_line_art(pixels, 200, 200);
+  ASSERT_EQ(traced.strokes.size(), 1u);
+  const Stroke& ring = traced.strokes[0];
+  EXPECT_EQ(ring.front(), ring.back());
+  for (const Vec2 p : ring) EXPECT_NEAR(std::hypot(p.x - 100, p.y - 100), 59.5, 1.5);
+  // A threshold of its own: the dark grey counts as light below it.
+  EXPECT_TRUE(trace_line_art(pixels, 200, 200, 0x10).strokes.empty());
+}
+
+}  // namespace
+}  // namespace sorami

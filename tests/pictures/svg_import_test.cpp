@@ -1,0 +1,223 @@
+// The SVG import: what each element becomes, the page fitted to the frame, and documents that
+// must be refused without harm.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "picture_fixtures.h"
+#include "pictures/exports.h"
+#include "pictures/svg_import.h"
+#include "platform/fake/fake_platform.h"
+
+namespace sorami {
+namespace {
+
+SvgPicture import(const std::string& svg) {
+  FakePlatform platform;
+  return import_svg(platform.read_xml(testing::as_bytes(svg)), testing::default_frame());
+}
+
+std::string page(
+    const std::string& inner,
+    const std::string& attributes = "width=\"800\" height=\"428\" viewBox=\"0 0 800 428\"") {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes + ">" + inner + "</svg>";
+}
+
+// Every point of every stroke, as the document's coordinates (the frame starts at 50, 50).
+double farthest_from(const SvgPicture& picture, auto&& distance) {
+  double worst = 0.0;
+  for (const Stroke& stroke : picture.strokes) {
+    for (const Vec2 p : stroke) worst = std::max(worst, distance(Vec2{p.x - 50, p.y - 50}));
+  }
+  return worst;
+}
+
+TEST(SvgImport, EveryElementKindBecomesItsOutline) {
+  struct Case {
+    const char* element;
+    std::size_t strokes;
+    Vec2 first;
+    Vec2 last;
+  };
+  const Case cases[] = {
+      {"<line x1=\"10\" y1=\"20\" x2=\"30\" y2=\"40\"/>", 1, {10, 20}, {30, 40}},
+      {"<polyline points=\"10,10 20,10 20,30\"/>", 1, {10, 10}, {20, 30}},
+      {"<polygon points=\"10,10 20,10 20,30\"/>", 1, {10, 10}, {10, 10}},
+      {"<rect x=\"10\" y=\"20\" width=\"30\" height=\"40\"/>", 1, {10, 20}, {10, 20}},
+      {"<path d=\"M10 10 h20 v20 H10 z m 100 0 l 5 5\"/>", 2, {10, 10}, {115, 15}},
+      {"<g transform=\"translate(100 50)\"><g transform=\"scale(2)\"><line x1=\"1\" y1=\"2\" "
+       "x2=\"3\" y2=\"4\"/></g></g>",
+       1,
+       {102, 54},
+       {106, 58}},
+      {"<defs><line id=\"l\" x1=\"0\" y1=\"0\" x2=\"10\" y2=\"0\"/></defs><use href=\"#l\" "
+       "x=\"5\" y=\"7\"/><use xlink:href=\"#l\" transform=\"translate(0 100)\"/>",
+       2,
+       {5, 7},
+       {10, 100}},
+      {"<line x1=\"1in\" y1=\"0\" x2=\"2.54cm\" y2=\"10mm\"/>", 1, {96, 0}, {96, 96 / 2.54}},
+  };
+  for (const Case& c : cases) {
+    const SvgPicture picture = import(page(c.element));
+    ASSERT_EQ(picture.problem, SvgProblem::None) << c.element;
+    ASSERT_EQ(picture.strokes.size(), c.strokes) << c.element;
+    const Vec2 first = picture.strokes.front().front();
+    const Vec2 last = picture.strokes.back().back();
+    EXPECT_NEAR(first.x - 50, c.first.x, 1e-9) << c.element;
+    EXPECT_NEAR(first.y - 50, c.first.y, 1e-9) << c.element;
+    EXPECT_NEAR(last.x - 50, c.last.x, 1e-9) << c.element;
+    EXPECT_NEAR(last.y - 50, c.last.y, 1e-9) << c.element;
+  }
+}
+
+TEST(SvgImport, CurvesAndArcsAreFlattenedWithinAQuarterPixel) {
+  struct Case {
+    const char* element;
+    double (*distance)(Vec2);
+  };
+  const Case cases[] = {
+      {"<circle cx=\"400\" cy=\"200\" r=\"150\"/>",
+       [](Vec2 p) { return std::fabs(std::hypot(p.x - 400, p.y - 200) - 150); }},
+      // Two half circles of radius 100 as arcs, one of them relative.
+      {"<path d=\"M300 200 A100 100 0 0 1 500 200 a100 100 0 0 1 -200 0\"/>",
+       [](Vec2 p) { return std::fabs(std::hypot(p.x - 400, p.y - 200) - 100); }},
+      // The quadratic y = x^2 / 400 from -200 to 200, shifted to (400, 100).
+      {"<path d=\"M200 200 Q400 0 600 200\"/>",
+       [](Vec2 p) {
+         double best = 1e9;
+         for (int i = 0; i <= 40000; ++i) {
+           const double x = -200 + i * 0.01;
+           best = std::min(best, std::hypot(p.x - (400 + x), p.y - (100 + x * x / 400)));
+         }
+         return best;
+       }},
+      // Rounded corners: the top-left quarter circle of radius 50 about (150, 150).
+      {"<rect x=\"100\" y=\"100\" width=\"300\" height=\"200\" rx=\"50\"/>",
+       [](Vec2 p) {
+         if (p.x < 150 && p.y < 150) return std::fabs(std::hypot(p.x - 150, p.y - 150) - 50);
+         return 0.0;
+       }},
+  };
+  for (const Case& c : cases) {
+    const SvgPicture picture = import(page(c.element));
+    ASSERT_EQ(picture.problem, SvgProblem::None) << c.element;
+    EXPECT_LE(farthest_from(picture, c.distance), 0.25) << c.element;
+    // Flattened, not just the end points.
+    EXPECT_GT(picture.strokes.front().size(), 8u) << c.element;
+  }
+}
+
+TEST(SvgImport, ThePageIsFittedToTheFrameWithItsAspectKept) {
+  // A 100 x 100 page on the 800 x 428 frame: scale 4.28, centred across.
+  const SvgPicture picture = import(page("<line x1=\"0\" y1=\"0\" x2=\"100\" y2=\"100\"/>",
+                                         "viewBox=\"0 0 100 100\" width=\"10cm\" height=\"10cm\""));
+  ASSERT_EQ(picture.problem, SvgProblem::None);
+  const double scale = 4.28;
+  const double left = 50 + (800 - 100 * scale) / 2;
+  EXPECT_NEAR(picture.strokes[0].front().x, left, 1e-9);
+  EXPECT_NEAR(picture.strokes[0].front().y, 50, 1e-9);
+  EXPECT_NEAR(picture.strokes[0].back().x, left + 100 * scale, 1e-9);
+  EXPECT_NEAR(picture.strokes[0].back().y, 478, 1e-9);
+  EXPECT_NEAR(picture.origin.x, left, 1e-9);
+  // Without a page the drawing's own extent is fitted.
+  const SvgPicture bare = import("<svg><line x1=\"10\" y1=\"10\" x2=\"20\" y2=\"15\"/></svg>");
+  ASSERT_EQ(bare.problem, SvgProblem::None);
+  EXPECT_NEAR(bare.strokes[0].front().x, 50, 1e-9);
+  EXPECT_NEAR(bare.strokes[0].back().x, 850, 1e-9);
+}
+
+TEST(SvgImport, FillsTextImagesAndFiltersAreIgnoredAndSaidSo) {
+  const SvgPicture plain =
+      import(page("<line x1=\"0\" y1=\"0\" x2=\"9\" y2=\"9\" fill=\"none\"/>"));
+  EXPECT_FALSE(plain.parts_ignored);
+  for (const char* extra : {"<text x=\"1\" y=\"1\">hello</text>", "<image href=\"a.png\"/>",
+                            "<rect width=\"5\" height=\"5\" fill=\"red\"/>",
+                            "<rect width=\"5\" height=\"5\" style=\"fill:#fff\"/>"}) {
+    const SvgPicture picture =
+        import(page(std::string("<line x1=\"0\" y1=\"0\" x2=\"9\" y2=\"9\"/>") + extra));
+    EXPECT_EQ(picture.problem, SvgProblem::None) << extra;
+    EXPECT_TRUE(picture.parts_ignored) << extra;
+  }
+}
+
+TEST(SvgImport, HostileDocumentsAreRefusedWithTheirReason) {
+  std::string deep;
+  for (int i = 0; i < 5000; ++i) deep += "<g>";
+  deep += "<line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/>";
+  for (int i = 0; i < 5000; ++i) deep += "</g>";
+  std::string laughs = "<defs><line id=\"a0\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/>";
+  for (int i = 1; i < 12; ++i) {
+    laughs += "<g id=\"a" + std::to_string(i) + "\">";
+    for (int k = 0; k < 10; ++k) laughs += "<use href=\"#a" + std::to_string(i - 1) + "\"/>";
+    laughs += "</g>";
+  }
+  laughs += "</defs><use href=\"#a11\"/>";
+  std::string many = "<path d=\"M0 0";
+  for (int i = 0; i < 2'100'000; ++i) many += " l1 0";
+  many += "\"/>";
+  const struct {
+    std::string document;
+    SvgProblem problem;
+  } cases[] = {
+      {"not xml at all <", SvgProblem::Unreadable},
+      {"", SvgProblem::Unreadable},
+      {"<!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]><svg>&b;</svg>",
+       SvgProblem::Doctype},
+      {"<html><line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/></html>", SvgProblem::NotSvg},
+      {page(deep), SvgProblem::TooDeep},
+      {page("<g id=\"me\"><use href=\"#me\"/></g>"), SvgProblem::TooDeep},
+      {page(laughs), SvgProblem::TooComplex},
+      {page(many), SvgProblem::TooComplex},
+      {page("<path d=\"M NaN 0 L 1 1\"/><path d=\"M 0 0 L inf 1\"/>"), SvgProblem::Empty},
+      {page("<path d=\"M 0 0 L 1e300 1\"/>"), SvgProblem::Empty},
+      {page("<text>only words</text>"), SvgProblem::Empty},
+  };
+  for (const auto& c : cases) {
+    const SvgPicture picture = import(c.document);
+    EXPECT_EQ(picture.problem, c.problem) << c.document.substr(0, 80);
+    EXPECT_TRUE(picture.problem == SvgProblem::None || picture.strokes.empty() ||
+                picture.problem == SvgProblem::Empty);
+  }
+}
+
+TEST(SvgImport, BrokenPathDataKeepsWhatCameBeforeTheError) {
+  const SvgPicture picture = import(page("<path d=\"M10 10 L20 10 L30 x 40 40\"/>"));
+  ASSERT_EQ(picture.problem, SvgProblem::None);
+  ASSERT_EQ(picture.strokes.size(), 1u);
+  EXPECT_EQ(picture.strokes[0].size(), 2u);
+}
+
+TEST(SvgExport, AnExportReadsBackAsTheSamePoints) {
+  Document document;
+  document.layer_store[0].records[0] = {1, 100, 100};
+  document.layer_store[0].records[1] = {1, 200, 130};
+  document.layer_store[0].records[2] = {0, 220, 300};
+  document.layer_store[0].records[3] = {1, 400, 400};  // a dot: pressed, released in place
+  document.layer_store[0].records[4] = {0, 400, 400};
+  document.layer_store[0].count = 5;
+  document.layer_store[2].records[0] = {2, 10, 20};  // any pen but 0 presses, as in the replay
+  document.layer_store[2].records[1] = {0, 30, 40};
+  document.layer_store[2].count = 2;
+  document.layer_store[1].records[0] = {1, 1, 1};  // hidden: not exported
+  document.layer_store[1].records[1] = {0, 2, 2};
+  document.layer_store[1].count = 2;
+  document.layer_visible[1] = 0;
+  document.layer_offset[2] = {7, -3};
+  document.origin_marker = {120, 80};
+  const std::string svg = export_svg(document, testing::default_frame(), 3);
+  EXPECT_NE(svg.find("<g id=\"layer1\""), std::string::npos);
+  EXPECT_EQ(svg.find("<g id=\"layer2\""), std::string::npos);
+  EXPECT_NE(svg.find("stroke-width=\"3\""), std::string::npos);
+  EXPECT_NE(svg.find("M-20 20 L80 50 L100 220"), std::string::npos) << svg;  // from the marker
+
+  const SvgPicture back = import(svg);
+  ASSERT_EQ(back.problem, SvgProblem::None);
+  EXPECT_EQ(back.origin, (Vec2{120, 80}));
+  const std::vector<Stroke> expected = {
+      {{100, 100}, {200, 130}, {220, 300}}, {{400, 400}, {400, 400}}, {{17, 17}, {37, 37}}};
+  EXPECT_EQ(back.strokes, expected);
+}
+
+}  // namespace
+}  // namespace sorami
