@@ -295,9 +295,10 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
     return;
   }
   state.snapshot.remembered_pointer = state.remembered_pointer.load();
-  const ReplayScreen screen{platform.screen_area(), services.settings.lift_pen_off_screen};
-  const bool off_screen = leaves_screen(state.snapshot, start_index, start_layer, screen.area);
-  if (off_screen && screen.pen_lifts_outside) {
+  const ReplayWalk walk{platform.screen_area(), services.settings.lift_pen_off_screen,
+                        services.settings.subdivide};
+  const bool off_screen = leaves_screen(state.snapshot, start_index, start_layer, walk.area);
+  if (off_screen && walk.pen_lifts_outside) {
     platform.set_title(std::string(kWindowTitle) + std::string(kOffScreenWarning));
   }
   ReplayProgress& progress = state.progress;
@@ -313,8 +314,8 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   progress.overlay.trigger_key = replay.trigger_key;
   progress.overlay.resume_key = replay.resume_key;
   progress.overlay.pause_reason.clear();
-  progress.overlay.corner = farthest_corner(state.snapshot, start_index, start_layer, screen);
-  if (!preview_replay(replay, start_index, start_layer, trigger_keys, screen, off_screen)) {
+  progress.overlay.corner = farthest_corner(state.snapshot, start_index, start_layer, walk);
+  if (!preview_replay(replay, start_index, start_layer, trigger_keys, walk, off_screen)) {
     state.draw_out_running = false;
     end_replay_overlay(platform, progress, services.settings.wait_ms, state.resume_layer,
                        state.resume_index);

@@ -91,22 +91,22 @@ std::string_view key_text(const std::string& key) {
 }  // namespace
 
 ScreenCorner farthest_corner(const ReplaySnapshot& snapshot, int start_index, int start_layer,
-                             const ReplayScreen& screen) {
+                             const ReplayWalk& walk) {
   constexpr std::array<ScreenCorner, 4> kPreference = {
       ScreenCorner::TopRight, ScreenCorner::BottomRight, ScreenCorner::TopLeft,
       ScreenCorner::BottomLeft};
   const double w = kOverlayPanelSize.width;
   const double h = kOverlayPanelSize.height;
-  const double left = screen.area.origin.x;
-  const double top = screen.area.origin.y;
-  const double right = left + screen.area.size.width;
-  const double bottom = top + screen.area.size.height;
+  const double left = walk.area.origin.x;
+  const double top = walk.area.origin.y;
+  const double right = left + walk.area.size.width;
+  const double bottom = top + walk.area.size.height;
   const std::array<Box, 4> boxes = {
       Box{right - w, top, right, top + h}, Box{right - w, bottom - h, right, bottom},
       Box{left, top, left + w, top + h}, Box{left, bottom - h, left + w, bottom}};
   std::array<double, 4> nearest;
   nearest.fill(HUGE_VAL);
-  for_each_replay_move(snapshot, start_index, start_layer, screen,
+  for_each_replay_move(snapshot, start_index, start_layer, walk,
                        [&](ScreenPoint from, ScreenPoint to, bool) {
                          for (std::size_t c = 0; c < boxes.size(); ++c) {
                            if (nearest[c] > 0) {

@@ -29,7 +29,7 @@ struct ReplayOverlay {
 // The corner whose panel lies farthest from every move of the replay (ties go to the top right,
 // then the bottom right, the top left, the bottom left).
 ScreenCorner farthest_corner(const ReplaySnapshot& snapshot, int start_index, int start_layer,
-                             const ReplayScreen& screen);
+                             const ReplayWalk& walk);
 
 // The texts, each a few lines.
 std::string running_overlay_text(const ReplayProgress& progress, std::int32_t wait_ms);

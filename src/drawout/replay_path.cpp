@@ -5,6 +5,7 @@
 
 #include "document/saturate.h"
 #include "drawout/draw_out.h"
+#include "drawout/replay_progress.h"
 
 namespace sorami {
 
@@ -22,73 +23,60 @@ ScreenPoint replay_position(const ReplaySnapshot& snapshot, int layer, const Poi
   return pointer_at(c.x, c.y, snapshot.offsets[layer]);
 }
 
-namespace {
-
-// The part of a drawn move on the screen: the segment cut to the area's pixels (Liang-Barsky),
-// the rest made with the pen up.
-void visit_drawn_move(ScreenPoint from, ScreenPoint to, const ScreenArea& area,
-                      const ReplayMoveVisitor& visit) {
-  if (area.contains(from) && area.contains(to)) {
-    visit(from, to, true);
-    return;
-  }
-  const double d[2] = {static_cast<double>(to.x) - from.x, static_cast<double>(to.y) - from.y};
-  const double p[2] = {static_cast<double>(from.x), static_cast<double>(from.y)};
-  const double low[2] = {static_cast<double>(area.origin.x), static_cast<double>(area.origin.y)};
-  const double high[2] = {low[0] + area.size.width - 1, low[1] + area.size.height - 1};
-  double enter = 0;
-  double leave = 1;
-  for (int axis = 0; axis < 2 && enter <= leave; ++axis) {
-    if (d[axis] == 0) {
-      if (p[axis] < low[axis] || p[axis] > high[axis]) enter = 2;
-      continue;
-    }
-    double t0 = (low[axis] - p[axis]) / d[axis];
-    double t1 = (high[axis] - p[axis]) / d[axis];
-    if (t0 > t1) std::swap(t0, t1);
-    enter = std::max(enter, t0);
-    leave = std::min(leave, t1);
-  }
-  if (enter > leave) {
-    visit(from, to, false);
-    return;
-  }
-  const auto at = [&](double t) {
-    return ScreenPoint{round_half_up_to_int32(p[0] + d[0] * t),
-                       round_half_up_to_int32(p[1] + d[1] * t)};
-  };
-  const ScreenPoint in = at(enter);
-  const ScreenPoint out = at(leave);
-  if (enter > 0) visit(from, in, false);
-  visit(in, out, true);
-  if (leave < 1) visit(out, to, false);
-}
-
-}  // namespace
-
 void for_each_replay_move(const ReplaySnapshot& snapshot, int start_index, int start_layer,
-                          const ReplayScreen& screen, const ReplayMoveVisitor& visit) {
+                          const ReplayWalk& walk, const ReplayMoveVisitor& visit) {
+  const auto on_screen = [&](ScreenPoint p) {
+    return !walk.pen_lifts_outside || walk.area.contains(p);
+  };
   std::optional<ScreenPoint> last;
   for (int layer = start_layer; layer < kLayerCount; ++layer) {
     if (!snapshot.visible[layer]) continue;
     const PointList& list = snapshot.layers[layer];
     const int start = layer == start_layer ? start_index : 0;
     if (start >= list.count) continue;
+    const Vec2 offset = snapshot.offsets[layer];
     // A layer begins with the button up; the move into a point is made with the button as the
     // point before left it.
     bool button_down = false;
-    ScreenPoint previous = replay_position(snapshot, layer, list.records[start]);
+    Vec2 previous_c = screen_space(snapshot, list.records[start]);
+    std::uint8_t previous_pen = list.records[start].pen;
+    ScreenPoint previous = pointer_at(previous_c.x, previous_c.y, offset);
     if (last) visit(*last, previous, false);
     for (int i = start; i < list.count; ++i) {
       const PointRecord& p = list.records[i];
-      const ScreenPoint here = replay_position(snapshot, layer, p);
-      if (button_down && screen.pen_lifts_outside) {
-        visit_drawn_move(previous, here, screen.area, visit);
+      const Vec2 c = screen_space(snapshot, p);
+      const ScreenPoint here = pointer_at(c.x, c.y, offset);
+      if (walk.pen_lifts_outside && i > start && p.pen != 0 && p.pen == previous_pen) {
+        // The engine's own steps: a step off the screen lifts the pen, one back on presses it
+        // after its move. Runs of steps alike are one move, being on one line.
+        const double dx = c.x - previous_c.x;
+        const double dy = c.y - previous_c.y;
+        const std::int64_t steps = pen_down_steps(dx, dy, walk.subdivide);
+        ScreenPoint run_from = previous;
+        ScreenPoint at = previous;
+        bool run_drawn = button_down;
+        for (std::int64_t k = 1; k <= steps; ++k) {
+          const double t = static_cast<double>(k) / static_cast<double>(steps);
+          const ScreenPoint q =
+              k == steps ? here : pointer_at(previous_c.x + dx * t, previous_c.y + dy * t, offset);
+          const bool inside = on_screen(q);
+          const bool drawn = inside && button_down;
+          if (drawn != run_drawn) {
+            if (at != run_from) visit(run_from, at, run_drawn);
+            run_from = at;
+            run_drawn = drawn;
+          }
+          at = q;
+          button_down = inside;
+        }
+        visit(run_from, at, run_drawn);
       } else {
         visit(previous, here, button_down);
+        button_down = p.pen != 0 && on_screen(here);
       }
       previous = here;
-      button_down = p.pen != 0;
+      previous_c = c;
+      previous_pen = p.pen;
     }
     last = previous;
   }

@@ -32,11 +32,11 @@ Waited wait_in_preview(DrawOut& replay, std::uint64_t until_ms, bool for_second_
 }  // namespace
 
 std::vector<ScreenLine> replay_outline(const ReplaySnapshot& snapshot, int start_index,
-                                       int start_layer, const ReplayScreen& screen) {
+                                       int start_layer, const ReplayWalk& walk) {
   std::vector<ScreenLine> lines;
   ScreenPoint low{INT_MAX, INT_MAX};
   ScreenPoint high{INT_MIN, INT_MIN};
-  for_each_replay_move(snapshot, start_index, start_layer, screen,
+  for_each_replay_move(snapshot, start_index, start_layer, walk,
                        [&](ScreenPoint from, ScreenPoint to, bool drawn) {
                          if (!drawn) return;
                          for (const ScreenPoint p : {from, to}) {
@@ -52,8 +52,7 @@ std::vector<ScreenLine> replay_outline(const ReplaySnapshot& snapshot, int start
 }
 
 bool preview_replay(DrawOut& replay, int start_index, int start_layer,
-                    std::span<const int> trigger_keys, const ReplayScreen& screen,
-                    bool off_screen) {
+                    std::span<const int> trigger_keys, const ReplayWalk& walk, bool off_screen) {
   Platform& platform = replay.services.platform;
   const ReplaySnapshot& snapshot = replay.state.snapshot;
   ReplayOverlay& overlay = replay.state.progress.overlay;
@@ -61,8 +60,7 @@ bool preview_replay(DrawOut& replay, int start_index, int start_layer,
   if (!overlay.enabled) return true;
   if (!off_screen && preview_ms <= 0) return true;
 
-  const std::vector<ScreenLine> outline =
-      replay_outline(snapshot, start_index, start_layer, screen);
+  const std::vector<ScreenLine> outline = replay_outline(snapshot, start_index, start_layer, walk);
   const std::string text =
       off_screen ? off_screen_overlay_text(overlay) : preview_overlay_text(preview_ms);
   platform.show_overlay({text, overlay.corner, off_screen, outline});

@@ -35,7 +35,7 @@ std::optional<std::string> choose(PictureCommands& p, std::span<const FileFilter
   if (save) {
     if (auto picked = p.services.platform.save_file_dialog(request)) {
       chosen = std::move(picked->path);
-      if (path_from_utf8(*chosen).extension().empty()) *chosen += "." + std::string(extension);
+      if (path_from_utf8(*chosen).extension().empty()) chosen->append(".").append(extension);
     }
   } else {
     chosen = p.services.platform.open_file_dialog(request);
