@@ -324,8 +324,11 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   }
   show_running_overlay(platform, progress, services.settings.wait_ms);
   platform.lower_and_shrink();
-  // Taken once the window is out of the way, which it may have covered.
-  state.target_window = platform.top_level_window_at(platform.pointer_position());
+  // The window under the first press (the pointer may rest beside it, over the desktop), taken
+  // once the main window is out of the way, which may have covered it.
+  state.target_window =
+      platform.top_level_window_at(first_press_at(state.snapshot, start_index, start_layer, walk)
+                                       .value_or(platform.pointer_position()));
 
   for (int layer = start_layer; layer < kLayerCount && state.draw_out_running; ++layer) {
     if (!state.snapshot.visible[layer]) continue;

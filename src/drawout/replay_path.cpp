@@ -82,6 +82,16 @@ void for_each_replay_move(const ReplaySnapshot& snapshot, int start_index, int s
   }
 }
 
+std::optional<ScreenPoint> first_press_at(const ReplaySnapshot& snapshot, int start_index,
+                                          int start_layer, const ReplayWalk& walk) {
+  std::optional<ScreenPoint> press;
+  for_each_replay_move(snapshot, start_index, start_layer, walk,
+                       [&](ScreenPoint from, ScreenPoint, bool drawn) {
+                         if (drawn && !press) press = from;
+                       });
+  return press;
+}
+
 bool leaves_screen(const ReplaySnapshot& snapshot, int start_index, int start_layer,
                    const ScreenArea& screen) {
   bool leaves = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "document/point_list.h"
 #include "platform/platform.h"
@@ -36,6 +37,10 @@ struct ReplayWalk {
 using ReplayMoveVisitor = std::function<void(ScreenPoint from, ScreenPoint to, bool drawn)>;
 void for_each_replay_move(const ReplaySnapshot& snapshot, int start_index, int start_layer,
                           const ReplayWalk& walk, const ReplayMoveVisitor& visit);
+
+// Where the replay first presses the button; none when it never does.
+std::optional<ScreenPoint> first_press_at(const ReplaySnapshot& snapshot, int start_index,
+                                          int start_layer, const ReplayWalk& walk);
 
 // Whether any position of the replay lies beyond the screen, where the pointer cannot go.
 bool leaves_screen(const ReplaySnapshot& snapshot, int start_index, int start_layer,

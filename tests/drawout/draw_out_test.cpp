@@ -279,6 +279,7 @@ TEST_F(Replay, AStrokeIsNotPressedIntoAnotherWindow) {
     bool enabled;
     std::function<std::uint64_t(ScreenPoint, std::uint64_t)> windows;
     bool pauses;
+    int pointer_x = 100;
   } cases[] = {
       {"covered", true,
        [](ScreenPoint p, std::uint64_t) -> std::uint64_t { return p.x >= 300 ? 2 : 1; }, true},
@@ -289,11 +290,15 @@ TEST_F(Replay, AStrokeIsNotPressedIntoAnotherWindow) {
        false},
       {"covered, fail-safe off", false,
        [](ScreenPoint p, std::uint64_t) -> std::uint64_t { return p.x >= 300 ? 2 : 1; }, false},
+      // The pointer rests over the desktop beside the target: the target is the window under
+      // the first press.
+      {"the pointer beside the target", true,
+       [](ScreenPoint p, std::uint64_t) -> std::uint64_t { return p.x < 50 ? 0 : 1; }, false, 20},
   };
   for (const auto& c : cases) {
     FakePlatform platform;
     platform.set_clock_ms(kStart);
-    platform.set_pointer_position({100, 100});
+    platform.set_pointer_position({c.pointer_x, 100});
     platform.script_windows(c.windows);
     Settings s;
     s.replay_overlay = false;

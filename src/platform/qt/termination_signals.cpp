@@ -1,11 +1,11 @@
 // The signalfd behind the orderly close.
 #include "platform/qt/termination_signals.h"
 
-#include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <csignal>
 #include <utility>
 
 namespace sorami::qt {

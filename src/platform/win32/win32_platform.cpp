@@ -117,11 +117,20 @@ bool Win32Platform::left_button_down_now() {
   return pressed(GetAsyncKeyState(button));
 }
 
+// The first visible top-level window in the stacking order whose rectangle holds the position,
+// passing over those the mouse goes through (the overlay's panel and outline): not every
+// WindowFromPoint passes over them, and the overlay must not count as another window.
 std::uint64_t Win32Platform::top_level_window_at(ScreenPoint position) {
-  const HWND window = WindowFromPoint(POINT{position.x, position.y});
-  if (!window) return 0;
-  const HWND top = GetAncestor(window, GA_ROOT);
-  return reinterpret_cast<std::uintptr_t>(top ? top : window);
+  const POINT point{position.x, position.y};
+  for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(window)) continue;
+    if ((GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0) continue;
+    RECT rect{};
+    if (GetWindowRect(window, &rect) && PtInRect(&rect, point)) {
+      return reinterpret_cast<std::uintptr_t>(window);
+    }
+  }
+  return 0;
 }
 
 // The virtual screen: every monitor, some of them perhaps left of or above the primary one.
