@@ -46,7 +46,8 @@ inline constexpr std::string_view kEraserKey = "KESI";
 // The replay's fail-safes, section "safety": 0 turns one off, any other number (and an absent
 // key) leaves it on. MOUSE: the user moving the pointer or pressing the button pauses a replay.
 // EDGE: pen-down moves toward positions off the screen lift the pen. WINDOW: a stroke whose start
-// shows another window than the one under the pointer at the start pauses before its press.
+// shows another window than the one under the replay's first press at the start pauses before
+// its press.
 inline constexpr std::string_view kSafetySection = "safety";
 inline constexpr std::string_view kUserMouseKey = "MOUSE";
 inline constexpr std::string_view kOffScreenKey = "EDGE";
