@@ -8,6 +8,10 @@ if [[ -z "${SORAMI_BIN:-}" ]]; then
   (cd "$root" && scripts/setup.sh --target sorami release)
   export SORAMI_BIN="$root/build/release/src/sorami"
 fi
+if [[ -z "${FRAME_CANVAS_BIN:-}" ]]; then
+  (cd "$root" && cmake --build --preset release --target frame_canvas >/dev/null)
+  export FRAME_CANVAS_BIN="$root/build/release/e2e/frame_canvas/frame_canvas"
+fi
 status=0
 for test in "$root"/e2e/test_*.py; do
   echo "== $(basename "$test")"

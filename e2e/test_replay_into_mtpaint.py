@@ -85,8 +85,8 @@ def cancel_and_resume(x):
     sorami.wait_replay(timeout=60)
     fraction, stray = compare(paint.canvas_image(), expected)
     print(f"     resumed: {100 * fraction:.2f} % inked, {stray} stray pixels", flush=True)
-    # Only the one segment into the resume point is not redrawn.
-    check(fraction >= 0.97, "the resume key finished the picture")
+    # The resume draws the segment that Esc cut off again from its start.
+    check(fraction >= 0.999, "the resume key finished the picture")
     check(stray == 0, "no stray line after the resume")
     sorami.stop()
     paint.stop()

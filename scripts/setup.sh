@@ -20,7 +20,7 @@ packages=(
   libpugixml-dev librsvg2-bin
   # The Linux desktop backend: window, menus and dialogs (with Qt's Japanese texts), key state
   # and pointer injection, the beep, the Japanese font.
-  qt6-base-dev qt6-translations-l10n libx11-dev libxtst-dev libsdl2-dev fonts-ipafont-gothic
+  qt6-base-dev qt6-translations-l10n libx11-dev libxtst-dev libxi-dev libsdl2-dev fonts-ipafont-gothic
   # Its tests, the end-to-end runs and the demonstration: a virtual X server, a window manager,
   # input and screenshots, the paint program the replay draws into, and the scripts' Python.
   xvfb openbox xdotool x11-utils imagemagick mtpaint python3

@@ -24,9 +24,22 @@ struct ReplaySnapshot {
   std::array<Vec2, kLayerCount> offsets{};
   Vec2 origin_marker;
   ScreenPoint remembered_pointer;
+  bool portrait = false;  // the layout when the snapshot was taken: a replay is refused in it
+};
+
+// Why the last replay stopped before its end.
+enum class ReplayStop : std::uint8_t {
+  None,
+  Escape,      // the user's Esc
+  UserMouse,   // the user moved the pointer or pressed the button: a pause, as at Esc
+  TargetGone,  // another window covers the next stroke's start, or the target is gone
+  Closing,     // the program is shutting down
 };
 
 struct DrawOutState {
+  // Set by the shut-down: a running replay stops as at Esc, and no replay starts any more.
+  std::atomic<bool> stop_requested{false};
+  std::atomic<ReplayStop> stopped_by{ReplayStop::None};
   // Shared with the window thread, which shows and clears them.
   std::atomic<bool> draw_out_running{false};
   std::atomic<ScreenPoint> remembered_pointer{ScreenPoint{}};
@@ -38,14 +51,16 @@ struct DrawOutState {
   std::uint64_t pacing_clock = 0;
   bool has_run = false;  // no replay has ended yet, so the 4000 ms guard cannot refuse
   std::uint64_t last_draw_out_end = 0;
+  std::uint64_t target_window = 0;  // the top-level window under the pointer at the start
   ReplayProgress progress;
   ReplaySnapshot snapshot;
 };
 
-// Fills the snapshot from the model. The caller decides under which hold: the hotkey monitor
+// Fills the snapshot from the model, the layout with it, so that the portrait refusal sees the
+// layout of the layers it would replay. The caller decides under which hold: the hotkey monitor
 // takes the model lock and commits the work buffer in the same hold.
 using ReplayCapture = std::function<void(ReplaySnapshot&)>;
-ReplayCapture capture_from(const Document& document);
+ReplayCapture capture_from(const Document& document, const ShellState& shell);
 
 struct DrawOut {
   Services& services;
@@ -59,25 +74,52 @@ struct DrawOut {
 };
 
 // The whole replay from the start index of the start layer: the guards, the preview, the
-// window pushed down and shrunk with the overlay shown, the layers, the window restored. (0, 0)
-// starts anew; the resume position resumes. Nothing is injected while any of the trigger's keys is
-// still held (a drag with Shift or Ctrl does something else in a paint program); Esc while waiting
-// for them abandons the replay.
+// window pushed down and shrunk with the overlay shown, the layers, the window fitted to the
+// layout then in force. (0, 0) starts anew; the resume position resumes.
+// Nothing is injected while any of the trigger's keys is still held (a drag with Shift or Ctrl
+// does something else in a paint program); Esc while waiting for them abandons the replay.
+// Esc during the replay is read at every step: the button goes up at once and the point being
+// moved to becomes the resume position.
 void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, int start_layer,
               std::span<const int> trigger_keys = {});
 // Waits until none of the keys is held; false when Esc was pressed meanwhile.
 bool wait_for_release(Platform& platform, std::span<const int> keys);
-// One layer of the snapshot from the start index.
+// One layer of the snapshot from the start index; a resume (start > 0) begins one point
+// earlier, so that the segment into the start point is drawn whole.
 void draw_out_layer(DrawOut& replay, int start, int layer);
 // Waits until the next step is due, then advances the pacing clock by exactly the wait.
 void pace(Platform& platform, DrawOutState& state, std::int32_t wait_ms);
 // Sends a press or a release only when it differs from the state last sent.
 void set_button(Platform& platform, DrawOutState& state, bool down);
 
-// Seconds a replay of all points takes at the configured wait: two steps per point.
-std::int32_t duration_estimate_sec(std::int32_t total_points, std::int32_t wait_ms);
+// The frame holds of a replay of the snapshot from the start position, and of every layer of
+// the document (hidden ones too, as the estimate counts their points).
+std::int64_t count_replay_holds(const ReplaySnapshot& snapshot, int start_index, int start_layer);
+std::int64_t count_document_holds(const Document& document);
+
+// Why a fail-safe paused the replay, as the title and the overlay say it; empty for the other
+// stops.
+std::string_view pause_reason_text(ReplayStop why);
+
+inline constexpr std::string_view kOffScreenWarning =
+    " 注意：絵が画面の外にはみ出します（はみ出す所は描きません）";
+
+// Seconds a replay of all points takes at the configured wait: two steps per point, and what
+// the frame holds add (frame_hold_extra_ms).
+std::int32_t duration_estimate_sec(std::int32_t total_points, std::int32_t wait_ms,
+                                   std::int64_t hold_extra_ms = 0);
 // "About %dsec" with that estimate, as the status area and the stroke feedback show it.
-StatusText estimate_status_text(std::int32_t total_points, std::int32_t wait_ms);
+StatusText estimate_status_text(std::int32_t total_points, std::int32_t wait_ms,
+                                std::int64_t hold_extra_ms = 0);
+// That text for a replay of every point of the document, with its frame holds.
+StatusText document_estimate_text(const Document& document, std::int32_t wait_ms,
+                                  std::int32_t frame_hold_ms);
+
+// The pointer found this far or farther from where the replay put it was moved by the user.
+inline constexpr int kUserMoveTolerancePx = 4;
+// The user-mouse check is made this long before a step's deadline, so that the server's answer
+// never delays the next move.
+inline constexpr std::uint64_t kUserCheckLeadMs = 1;
 
 // A replay may not start within this long of the previous replay's end.
 inline constexpr std::uint64_t kDrawOutGuardMs = 4000;

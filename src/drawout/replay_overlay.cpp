@@ -91,20 +91,22 @@ std::string_view key_text(const std::string& key) {
 }  // namespace
 
 ScreenCorner farthest_corner(const ReplaySnapshot& snapshot, int start_index, int start_layer,
-                             ClientSize screen) {
+                             const ReplayWalk& walk) {
   constexpr std::array<ScreenCorner, 4> kPreference = {
       ScreenCorner::TopRight, ScreenCorner::BottomRight, ScreenCorner::TopLeft,
       ScreenCorner::BottomLeft};
   const double w = kOverlayPanelSize.width;
   const double h = kOverlayPanelSize.height;
-  const double right = screen.width;
-  const double bottom = screen.height;
-  const std::array<Box, 4> boxes = {Box{right - w, 0, right, h},
-                                    Box{right - w, bottom - h, right, bottom}, Box{0, 0, w, h},
-                                    Box{0, bottom - h, w, bottom}};
+  const double left = walk.area.origin.x;
+  const double top = walk.area.origin.y;
+  const double right = left + walk.area.size.width;
+  const double bottom = top + walk.area.size.height;
+  const std::array<Box, 4> boxes = {
+      Box{right - w, top, right, top + h}, Box{right - w, bottom - h, right, bottom},
+      Box{left, top, left + w, top + h}, Box{left, bottom - h, left + w, bottom}};
   std::array<double, 4> nearest;
   nearest.fill(HUGE_VAL);
-  for_each_replay_move(snapshot, start_index, start_layer,
+  for_each_replay_move(snapshot, start_index, start_layer, walk,
                        [&](ScreenPoint from, ScreenPoint to, bool) {
                          for (std::size_t c = 0; c < boxes.size(); ++c) {
                            if (nearest[c] > 0) {
@@ -131,7 +133,9 @@ std::string paused_overlay_text(const ReplayProgress& progress, std::int32_t wai
   char second[96];
   std::snprintf(second, sizeof second, "レイヤー%d の中断[%d]から続けられます", resume_layer + 1,
                 resume_index);
-  return figures_line("中断中", progress, wait_ms) + "\n" + second + "\n再開は " +
+  const std::string reason =
+      progress.overlay.pause_reason.empty() ? "" : progress.overlay.pause_reason + "\n";
+  return figures_line("中断中", progress, wait_ms) + "\n" + reason + second + "\n再開は " +
          std::string(key_text(progress.overlay.resume_key)) + "　最初からは " +
          std::string(key_text(progress.overlay.trigger_key));
 }

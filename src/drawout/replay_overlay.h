@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "drawout/replay_path.h"
 #include "platform/platform.h"
 
 namespace sorami {
 
-struct ReplaySnapshot;
 struct ReplayProgress;
 
 struct ReplayOverlay {
@@ -20,13 +20,16 @@ struct ReplayOverlay {
   ScreenCorner corner = ScreenCorner::BottomRight;
   std::string trigger_key;  // the keys as the status line shows them
   std::string resume_key;
+  // Why a fail-safe paused the replay (pause_reason_text), shown in the paused panel; empty
+  // after Esc.
+  std::string pause_reason;
   bool paused_shown = false;  // the paused panel is on the screen
 };
 
 // The corner whose panel lies farthest from every move of the replay (ties go to the top right,
 // then the bottom right, the top left, the bottom left).
 ScreenCorner farthest_corner(const ReplaySnapshot& snapshot, int start_index, int start_layer,
-                             ClientSize screen);
+                             const ReplayWalk& walk);
 
 // The texts, each a few lines.
 std::string running_overlay_text(const ReplayProgress& progress, std::int32_t wait_ms);

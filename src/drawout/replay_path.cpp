@@ -1,9 +1,11 @@
 #include "drawout/replay_path.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "document/saturate.h"
 #include "drawout/draw_out.h"
+#include "drawout/replay_progress.h"
 
 namespace sorami {
 
@@ -22,27 +24,81 @@ ScreenPoint replay_position(const ReplaySnapshot& snapshot, int layer, const Poi
 }
 
 void for_each_replay_move(const ReplaySnapshot& snapshot, int start_index, int start_layer,
-                          const ReplayMoveVisitor& visit) {
+                          const ReplayWalk& walk, const ReplayMoveVisitor& visit) {
+  const auto on_screen = [&](ScreenPoint p) {
+    return !walk.pen_lifts_outside || walk.area.contains(p);
+  };
   std::optional<ScreenPoint> last;
   for (int layer = start_layer; layer < kLayerCount; ++layer) {
     if (!snapshot.visible[layer]) continue;
     const PointList& list = snapshot.layers[layer];
     const int start = layer == start_layer ? start_index : 0;
     if (start >= list.count) continue;
+    const Vec2 offset = snapshot.offsets[layer];
     // A layer begins with the button up; the move into a point is made with the button as the
     // point before left it.
     bool button_down = false;
-    ScreenPoint previous = replay_position(snapshot, layer, list.records[start]);
+    Vec2 previous_c = screen_space(snapshot, list.records[start]);
+    std::uint8_t previous_pen = list.records[start].pen;
+    ScreenPoint previous = pointer_at(previous_c.x, previous_c.y, offset);
     if (last) visit(*last, previous, false);
     for (int i = start; i < list.count; ++i) {
       const PointRecord& p = list.records[i];
-      const ScreenPoint here = replay_position(snapshot, layer, p);
-      visit(previous, here, button_down);
+      const Vec2 c = screen_space(snapshot, p);
+      const ScreenPoint here = pointer_at(c.x, c.y, offset);
+      if (walk.pen_lifts_outside && i > start && p.pen != 0 && p.pen == previous_pen) {
+        // The engine's own steps: a step off the screen lifts the pen, one back on presses it
+        // after its move. Runs of steps alike are one move, being on one line.
+        const double dx = c.x - previous_c.x;
+        const double dy = c.y - previous_c.y;
+        const std::int64_t steps = pen_down_steps(dx, dy, walk.subdivide);
+        ScreenPoint run_from = previous;
+        ScreenPoint at = previous;
+        bool run_drawn = button_down;
+        for (std::int64_t k = 1; k <= steps; ++k) {
+          const double t = static_cast<double>(k) / static_cast<double>(steps);
+          const ScreenPoint q =
+              k == steps ? here : pointer_at(previous_c.x + dx * t, previous_c.y + dy * t, offset);
+          const bool inside = on_screen(q);
+          const bool drawn = inside && button_down;
+          if (drawn != run_drawn) {
+            if (at != run_from) visit(run_from, at, run_drawn);
+            run_from = at;
+            run_drawn = drawn;
+          }
+          at = q;
+          button_down = inside;
+        }
+        visit(run_from, at, run_drawn);
+      } else {
+        visit(previous, here, button_down);
+        button_down = p.pen != 0 && on_screen(here);
+      }
       previous = here;
-      button_down = p.pen != 0;
+      previous_c = c;
+      previous_pen = p.pen;
     }
     last = previous;
   }
+}
+
+std::optional<ScreenPoint> first_press_at(const ReplaySnapshot& snapshot, int start_index,
+                                          int start_layer, const ReplayWalk& walk) {
+  std::optional<ScreenPoint> press;
+  for_each_replay_move(snapshot, start_index, start_layer, walk,
+                       [&](ScreenPoint from, ScreenPoint, bool drawn) {
+                         if (drawn && !press) press = from;
+                       });
+  return press;
+}
+
+bool leaves_screen(const ReplaySnapshot& snapshot, int start_index, int start_layer,
+                   const ScreenArea& screen) {
+  bool leaves = false;
+  for_each_replay_move(
+      snapshot, start_index, start_layer, {screen, false},
+      [&](ScreenPoint, ScreenPoint to, bool) { leaves = leaves || !screen.contains(to); });
+  return leaves;
 }
 
 }  // namespace sorami

@@ -13,12 +13,14 @@ namespace {
 
 enum class Waited { Elapsed, Pressed, Cancelled };
 
-// Sleeps in short steps until the time is up, Esc is held, or (when asked for) the trigger is
-// pressed.
+// Sleeps in short steps until the time is up, Esc is pressed (a tap between two reads counts),
+// the program is closing, or (when asked for) the trigger is pressed.
 Waited wait_in_preview(DrawOut& replay, std::uint64_t until_ms, bool for_second_press) {
   Platform& platform = replay.services.platform;
   for (;;) {
-    if (platform.key_down_now(vk::kEscape)) return Waited::Cancelled;
+    if (platform.key_presses_since_last_read(vk::kEscape) > 0 || replay.state.stop_requested) {
+      return Waited::Cancelled;
+    }
     if (for_second_press && replay.trigger_down && replay.trigger_down()) return Waited::Pressed;
     const std::uint64_t now = platform.clock_ms();
     if (now >= until_ms) return Waited::Elapsed;
@@ -30,11 +32,11 @@ Waited wait_in_preview(DrawOut& replay, std::uint64_t until_ms, bool for_second_
 }  // namespace
 
 std::vector<ScreenLine> replay_outline(const ReplaySnapshot& snapshot, int start_index,
-                                       int start_layer) {
+                                       int start_layer, const ReplayWalk& walk) {
   std::vector<ScreenLine> lines;
   ScreenPoint low{INT_MAX, INT_MAX};
   ScreenPoint high{INT_MIN, INT_MIN};
-  for_each_replay_move(snapshot, start_index, start_layer,
+  for_each_replay_move(snapshot, start_index, start_layer, walk,
                        [&](ScreenPoint from, ScreenPoint to, bool drawn) {
                          if (!drawn) return;
                          for (const ScreenPoint p : {from, to}) {
@@ -49,26 +51,16 @@ std::vector<ScreenLine> replay_outline(const ReplaySnapshot& snapshot, int start
   return {{low, top_right}, {top_right, high}, {high, bottom_left}, {bottom_left, low}};
 }
 
-bool leaves_screen(const ReplaySnapshot& snapshot, int start_index, int start_layer,
-                   ClientSize screen) {
-  bool leaves = false;
-  for_each_replay_move(snapshot, start_index, start_layer, [&](ScreenPoint, ScreenPoint to, bool) {
-    leaves = leaves || to.x < 0 || to.y < 0 || to.x >= screen.width || to.y >= screen.height;
-  });
-  return leaves;
-}
-
 bool preview_replay(DrawOut& replay, int start_index, int start_layer,
-                    std::span<const int> trigger_keys) {
+                    std::span<const int> trigger_keys, const ReplayWalk& walk, bool off_screen) {
   Platform& platform = replay.services.platform;
   const ReplaySnapshot& snapshot = replay.state.snapshot;
   ReplayOverlay& overlay = replay.state.progress.overlay;
   const std::int32_t preview_ms = replay.services.settings.replay_preview_ms;
   if (!overlay.enabled) return true;
-  const bool off_screen = leaves_screen(snapshot, start_index, start_layer, platform.screen_size());
   if (!off_screen && preview_ms <= 0) return true;
 
-  const std::vector<ScreenLine> outline = replay_outline(snapshot, start_index, start_layer);
+  const std::vector<ScreenLine> outline = replay_outline(snapshot, start_index, start_layer, walk);
   const std::string text =
       off_screen ? off_screen_overlay_text(overlay) : preview_overlay_text(preview_ms);
   platform.show_overlay({text, overlay.corner, off_screen, outline});

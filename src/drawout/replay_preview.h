@@ -7,12 +7,12 @@
 #include <span>
 #include <vector>
 
+#include "drawout/replay_path.h"
 #include "platform/platform.h"
 
 namespace sorami {
 
 struct DrawOut;
-struct ReplaySnapshot;
 
 // Drawings with more lines than this are previewed as their bounding box.
 inline constexpr std::size_t kOutlineLineLimit = 20000;
@@ -24,15 +24,13 @@ inline constexpr std::uint32_t kPreviewPollMs = 10;
 // Every line the replay draws, in screen coordinates, or the four sides of their bounding box
 // when there are more than the limit.
 std::vector<ScreenLine> replay_outline(const ReplaySnapshot& snapshot, int start_index,
-                                       int start_layer);
-// Whether any position of the replay lies beyond the screen, where the pointer cannot go.
-bool leaves_screen(const ReplaySnapshot& snapshot, int start_index, int start_layer,
-                   ClientSize screen);
+                                       int start_layer, const ReplayWalk& walk);
 
 // Shows the preview when there is one to show and waits it out; false when the user cancelled
-// it (Esc, or no second press after the warning), with nothing injected. The trigger's keys are
-// up again when it returns true.
+// it (Esc, or no second press after the warning) or the program is closing, with nothing
+// injected. off_screen: the drawing leaves the screen (leaves_screen), which asks for the second
+// press. The trigger's keys are up again when it returns true.
 bool preview_replay(DrawOut& replay, int start_index, int start_layer,
-                    std::span<const int> trigger_keys);
+                    std::span<const int> trigger_keys, const ReplayWalk& walk, bool off_screen);
 
 }  // namespace sorami

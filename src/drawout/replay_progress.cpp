@@ -22,8 +22,9 @@ std::int64_t count_replay_steps(const ReplaySnapshot& snapshot, int start_index,
   for (int layer = start_layer; layer < kLayerCount; ++layer) {
     if (!snapshot.visible[layer]) continue;
     const PointList& list = snapshot.layers[layer];
-    const int start = layer == start_layer ? start_index : 0;
+    int start = layer == start_layer ? start_index : 0;
     if (start >= list.count) continue;
+    if (start > 0) --start;  // a resume starts with the segment it cut off
     const PointRecord* previous = &list.records[start];
     for (int i = start; i < list.count; ++i) {
       const PointRecord& p = list.records[i];
@@ -39,9 +40,13 @@ std::int64_t percent_done(std::int64_t done, std::int64_t total) {
   return total > 0 ? done * 100 / total : 100;
 }
 
-std::int64_t seconds_left(const ReplayProgress& progress, std::int32_t wait_ms) {
+std::int64_t ms_left(const ReplayProgress& progress, std::int32_t wait_ms) {
   const std::int64_t left = std::max<std::int64_t>(progress.total_steps - progress.done_steps, 0);
-  return (left * std::max(wait_ms, 0) + 999) / 1000;
+  return left * std::max(wait_ms, 0) + std::max<std::int64_t>(progress.hold_ms_left, 0);
+}
+
+std::int64_t seconds_left(const ReplayProgress& progress, std::int32_t wait_ms) {
+  return (ms_left(progress, wait_ms) + 999) / 1000;
 }
 
 std::string progress_title(std::string_view base, std::int64_t done, std::int64_t total,
@@ -55,14 +60,14 @@ std::string progress_title(std::string_view base, std::int64_t done, std::int64_
 }
 
 void note_replay_step(Platform& platform, ReplayProgress& progress, std::string_view base,
-                      std::int32_t wait_ms) {
+                      std::int32_t wait_ms, std::int64_t hold_extra_ms) {
   ++progress.done_steps;
+  progress.hold_ms_left = std::max<std::int64_t>(progress.hold_ms_left - hold_extra_ms, 0);
   const std::uint64_t now = platform.clock_ms();
   if (now < progress.next_title_ms) return;
   progress.next_title_ms = now + kTitleIntervalMs;
-  const std::int64_t left = std::max<std::int64_t>(progress.total_steps - progress.done_steps, 0);
   platform.set_title(
-      progress_title(base, progress.done_steps, progress.total_steps, left * wait_ms));
+      progress_title(base, progress.done_steps, progress.total_steps, ms_left(progress, wait_ms)));
   show_running_overlay(platform, progress, wait_ms);
 }
 

@@ -121,6 +121,16 @@ struct ClientSize {
   friend bool operator==(const ClientSize&, const ClientSize&) = default;
 };
 
+// The part of the screen coordinates the pointer can reach: every monitor's, as one rectangle.
+struct ScreenArea {
+  ScreenPoint origin;
+  ClientSize size;
+  bool contains(ScreenPoint p) const {
+    return p.x >= origin.x && p.y >= origin.y && p.x - origin.x < size.width &&
+           p.y - origin.y < size.height;
+  }
+};
+
 // Draws text into a pixel buffer, always aliased (the hatch fill floods the surface and must
 // see only the text colour and the background). The backend provides the real one.
 class TextRenderer {
@@ -324,7 +334,9 @@ class Platform : public FileServices {
   virtual void sleep_ms(std::uint32_t ms) = 0;
   // Sleeps until clock_ms() has reached the deadline; returns at once if it has. Any.
   virtual void sleep_until_ms(std::uint64_t deadline_ms) = 0;
-  // A fine timer resolution for the duration of a replay, where the system needs asking. Any.
+  // The duration of a replay: a fine timer resolution where the system needs asking, and
+  // whatever the backend keeps up only meanwhile (the pointer watched without asking the
+  // server at each read). Any.
   virtual void begin_fine_timer() = 0;
   virtual void end_fine_timer() = 0;
   // Raises the calling thread's scheduling priority as far as the system allows; a refusal
@@ -339,6 +351,11 @@ class Platform : public FileServices {
   virtual bool key_down_at_message(int virtual_key) = 0;
   // The key's physical state now, whatever window has the focus. Any.
   virtual bool key_down_now(int virtual_key) = 0;
+  // How often the key went down since the previous call for the same key (since start-up the
+  // first time), whatever window has the focus, so that a tap between two reads is not lost; a
+  // backend that cannot count reports at most one press, when the key reads down now and did
+  // not at the previous call. Monitor.
+  virtual int key_presses_since_last_read(int virtual_key) = 0;
   // The left mouse button's physical state now. Any.
   virtual bool left_button_down_now() = 0;
   // The pointer's position on the screen. Any.
@@ -348,6 +365,12 @@ class Platform : public FileServices {
   // the chords grabbed before; one that another program holds or no key has is left out and
   // said once in the log. Window, with the main window made.
   virtual void grab_trigger_keys(std::span<const KeyChord> chords) = 0;
+  // Where the pointer can go, every monitor's screen in one area; the overlay's corners are
+  // its corners. Any.
+  virtual ScreenArea screen_area() = 0;
+  // The top-level window that shows at a screen position (a window manager's frame counts as
+  // its window's); 0 where only the desktop is. Monitor.
+  virtual std::uint64_t top_level_window_at(ScreenPoint position) = 0;
 
   // Input injection: events go to whatever window lies under the pointer. Monitor.
   virtual void move_pointer(ScreenPoint position) = 0;
@@ -392,8 +415,6 @@ class Platform : public FileServices {
 
   // Overlay ------------------------------------------------------------------------------------
 
-  // The size of the screen whose top-left corner is the replay's (0, 0). Any.
-  virtual ClientSize screen_size() = 0;
   // Shows the overlay, or replaces everything it showed. Any; posted, returns at once.
   virtual void show_overlay(const OverlayView& view) = 0;
   // Takes the overlay off the screen. Any; posted, returns at once.

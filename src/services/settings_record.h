@@ -16,6 +16,13 @@ struct Settings {
   std::atomic<std::int32_t> wait_ms{33};
   std::atomic<bool> subdivide{false};
   double rotation_step = 0.08726646259971647;  // 5 degrees, radians
+  // Fail-safes of the replay, each switchable in system.ini.
+  bool pause_when_user_takes_mouse = true;
+  bool lift_pen_off_screen = true;
+  bool pause_when_target_changes = true;
+  // At least this long at every press, release, stroke end and sharp vertex: one frame of a
+  // target that draws once per frame. 0 keeps the plain pace.
+  std::int32_t frame_hold_ms = 17;
   std::int32_t hatch_divisor = 200;
   std::int32_t eraser_half_size = 8;
   // The panel of progress and keys on the screen during a replay, and how long the drawing's

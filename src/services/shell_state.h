@@ -13,7 +13,9 @@ namespace sorami {
 
 struct ShellState {
   bool checkpoint_pending = false;  // lives until the end of the message that set it
-  bool portrait_mode = false;
+  // Switched on the window thread; the replay reads it when it takes its snapshot and when it
+  // fits the window at its end.
+  std::atomic<bool> portrait_mode{false};
   bool vertex_display = false;
   bool ui_busy = false;  // a modal dialog is open: the monitor ignores its draw-out keys
   // The client size last asked for; the window surface always has it. The replay asks from

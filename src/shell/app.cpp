@@ -151,10 +151,12 @@ void App::start_monitor() {
 
 void App::shut_down() {
   model_->shell.monitor_run = false;
+  // A replay in progress stops at its next step, as at Esc, with the button up.
+  model_->draw_out.stop_requested = true;
   if (!monitor_.joinable()) return;
-  // A replay in progress runs to its end first.
   while (!model_->shell.monitor_ended) platform_.sleep_ms(1);
   monitor_.join();
+  if (model_->draw_out.button_down) set_button(platform_, model_->draw_out, false);
 }
 
 void App::handle_message(const Message& message) {

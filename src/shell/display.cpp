@@ -132,7 +132,8 @@ StatusLines collect_status_lines(const DisplaySources& s) {
   add(0, h + kBelowCanvas - 20, !note.view().empty(), note);
 
   add(140, h + kBelowCanvas, !subdivide,
-      subdivide ? StatusText() : estimate_status_text(total_points(document), wait_ms));
+      subdivide ? StatusText()
+                : document_estimate_text(document, wait_ms, s.settings.frame_hold_ms));
   return lines;
 }
 

@@ -8,6 +8,12 @@
 #include "document/saturate.h"
 
 namespace sorami {
+
+std::string pause_title(ReplayStop why, const KeyBindingTable& bindings) {
+  return std::string(kWindowTitle) + " " + std::string(pause_reason_text(why)) + "。再開は " +
+         key_display_text(bindings, KeyFunction::ResumeDrawOut);
+}
+
 namespace {
 
 // Runs one replay, and the pause after it, without the model lock its caller holds. Its snapshot
@@ -19,7 +25,7 @@ void run_draw_out(HotkeyMonitor& m, KeyFunction function, int start_index, int s
   const ReplayCapture capture = [&m](ReplaySnapshot& snapshot) {
     std::scoped_lock hold(m.lock);
     commit_work_buffer(m.document, m.document.active_layer);
-    capture_from(m.document)(snapshot);
+    capture_from(m.document, m.services.state)(snapshot);
   };
   DrawOut replay{m.services, m.draw_out,
                  [&m, function] {
@@ -30,6 +36,10 @@ void run_draw_out(HotkeyMonitor& m, KeyFunction function, int start_index, int s
                  key_display_text(m.bindings, KeyFunction::ResumeDrawOut)};
   const ModelLock::Release release(m.lock);
   draw_out(replay, capture, start_index, start_layer, trigger_keys);
+  const ReplayStop stop = m.draw_out.stopped_by;
+  if (stop == ReplayStop::UserMouse || stop == ReplayStop::TargetGone) {
+    m.services.platform.set_title(pause_title(stop, m.bindings));
+  }
   m.services.platform.sleep_ms(kAfterDrawOutPauseMs);
 }
 

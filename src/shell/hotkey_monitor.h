@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "document/document.h"
 #include "document/recorder.h"
@@ -22,6 +24,9 @@ inline constexpr std::uint32_t kAfterDrawOutPauseMs = 500;
 // Esc held for more than this many polls in a row (about ten seconds) stops the monitor.
 inline constexpr int kEmergencyStopPolls = 100;
 inline constexpr std::string_view kEmergencyStopText = "描画スレッドを緊急破棄しました。";
+
+// The title after a fail-safe paused a replay: why, and the key that resumes.
+std::string pause_title(ReplayStop why, const KeyBindingTable& bindings);
 
 // What the monitor shares with the window thread; everything but the atomics is touched only
 // under the model lock.

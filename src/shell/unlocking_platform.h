@@ -25,10 +25,17 @@ class UnlockingPlatform final : public Platform {
     return inner_.key_down_at_message(virtual_key);
   }
   bool key_down_now(int virtual_key) override { return inner_.key_down_now(virtual_key); }
+  int key_presses_since_last_read(int virtual_key) override {
+    return inner_.key_presses_since_last_read(virtual_key);
+  }
   bool left_button_down_now() override { return inner_.left_button_down_now(); }
   ScreenPoint pointer_position() override { return inner_.pointer_position(); }
   void grab_trigger_keys(std::span<const KeyChord> chords) override {
     inner_.grab_trigger_keys(chords);
+  }
+  ScreenArea screen_area() override { return inner_.screen_area(); }
+  std::uint64_t top_level_window_at(ScreenPoint position) override {
+    return inner_.top_level_window_at(position);
   }
   void move_pointer(ScreenPoint position) override { inner_.move_pointer(position); }
   void set_left_button(bool down) override { inner_.set_left_button(down); }
@@ -51,7 +58,6 @@ class UnlockingPlatform final : public Platform {
   void present(PixelView surface, PixelRect changed) override { inner_.present(surface, changed); }
   TextRenderer& text_renderer() override { return inner_.text_renderer(); }
 
-  ClientSize screen_size() override { return inner_.screen_size(); }
   void show_overlay(const OverlayView& view) override { inner_.show_overlay(view); }
   void hide_overlay() override { inner_.hide_overlay(); }
 

@@ -45,6 +45,14 @@ void load_settings(Settings& settings, const ProfileFile& system_ini) {
   settings.eraser_index =
       clamped_row(read_number(system_ini, "menu", kEraserKey, "2"), kEraserTable);
   settings.eraser_half_size = kEraserTable[settings.eraser_index];
+
+  settings.pause_when_user_takes_mouse =
+      read_number(system_ini, kSafetySection, kUserMouseKey, "1") != 0;
+  settings.lift_pen_off_screen = read_number(system_ini, kSafetySection, kOffScreenKey, "1") != 0;
+  settings.pause_when_target_changes =
+      read_number(system_ini, kSafetySection, kTargetWindowKey, "1") != 0;
+  settings.frame_hold_ms = std::clamp(read_number(system_ini, kSafetySection, kFrameHoldKey, "17"),
+                                      0, kLongestFrameHoldMs);
   settings.replay_overlay = read_number(system_ini, kOverlaySection, kOverlayKey, "1") != 0;
   settings.replay_preview_ms = std::clamp(
       read_number(system_ini, kOverlaySection, kPreviewKey, "600"), 0, kLongestPreviewMs);

@@ -1,4 +1,5 @@
-// system.ini: the canvas size, the pen width, the recorder threshold and the five menu choices.
+// system.ini: the canvas size, the pen width, the recorder threshold, the five menu choices and
+// the replay's fail-safes.
 // Read once at start-up; the menu commands write their choice back at once.
 #pragma once
 
@@ -42,6 +43,19 @@ inline constexpr std::string_view kRotationKey = "KAITEN";
 inline constexpr std::string_view kHatchKey = "NURI";
 inline constexpr std::string_view kEraserKey = "KESI";
 
+// The replay's fail-safes, section "safety": 0 turns one off, any other number (and an absent
+// key) leaves it on. MOUSE: the user moving the pointer or pressing the button pauses a replay.
+// EDGE: pen-down moves toward positions off the screen lift the pen. WINDOW: a stroke whose start
+// shows another window than the one under the replay's first press at the start pauses before
+// its press.
+inline constexpr std::string_view kSafetySection = "safety";
+inline constexpr std::string_view kUserMouseKey = "MOUSE";
+inline constexpr std::string_view kOffScreenKey = "EDGE";
+inline constexpr std::string_view kTargetWindowKey = "WINDOW";
+// FRAME: milliseconds the replay holds at presses, releases, stroke ends and sharp vertices,
+// 0..1000 (17 when absent; 0 paces every step alike).
+inline constexpr std::string_view kFrameHoldKey = "FRAME";
+inline constexpr std::int32_t kLongestFrameHoldMs = 1000;
 // The overlay's keys of section "overlay": HYOUZI 0 turns the panel (and with it the preview)
 // off, any other number on; SITAMI is the preview's milliseconds, 0..5000.
 inline constexpr std::string_view kOverlaySection = "overlay";

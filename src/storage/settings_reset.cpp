@@ -48,6 +48,10 @@ void reset_settings_files(Services& services, const std::filesystem::path& folde
   system_ini.write("menu", kRotationKey, "1");
   system_ini.write("menu", kHatchKey, "1");
   system_ini.write("menu", kEraserKey, "2");
+  system_ini.write(kSafetySection, kUserMouseKey, "1");
+  system_ini.write(kSafetySection, kOffScreenKey, "1");
+  system_ini.write(kSafetySection, kTargetWindowKey, "1");
+  system_ini.write(kSafetySection, kFrameHoldKey, "17");
   system_ini.write(kOverlaySection, kOverlayKey, "1");
   system_ini.write(kOverlaySection, kPreviewKey, "600");
   const SaveOutcome system_saved = system_ini.flush();

@@ -166,7 +166,7 @@ void line_button_up(ToolContext& tools, int x, int y) {
   if (!settings.subdivide) {
     commit_work_buffer(document, document.active_layer);
     draw_status(tools, 140, settings.canvas_height + 75,
-                estimate_status_text(total_points(document), settings.wait_ms));
+                document_estimate_text(document, settings.wait_ms, settings.frame_hold_ms));
   }
 }
 

@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
+#include "call_order_platform.h"
+#include "drawout/frame_holds.h"
 #include "platform/fake/fake_platform.h"
 #include "services_fixture.h"
 
@@ -33,7 +39,7 @@ struct Replay : ::testing::Test, ServicesFixture {
     list.records[list.count++] = {pen, x, y};
   }
   void run(int start_index = 0, int start_layer = 0) {
-    draw_out(replay, capture_from(*document), start_index, start_layer);
+    draw_out(replay, capture_from(*document, shell), start_index, start_layer);
   }
   std::vector<InjectedEvent> moves() const {
     std::vector<InjectedEvent> out;
@@ -109,36 +115,214 @@ TEST_F(Replay, SubdivisionStepsEveryWholePixelOfTheLongerAxis) {
   EXPECT_EQ(count(Kind::Release), 1);
 }
 
-TEST_F(Replay, EscapeCancelsAndRemembersTheNextPoint) {
+TEST_F(Replay, EscapeCancelsAtOnceAndAResumeRedrawsTheCutSegment) {
   add(0, 0, 1, 1);  // layer 0: one step, so layer 1 starts 10 + 33 + 10 ms after the start
   for (int i = 0; i < 100; ++i) add(1, 1, 100 + i, 100);
   add(2, 0, 900, 900);
   add(3, 0, 900, 900);
   const std::uint64_t layer1 = kStart + 10 + 33 + 10;
-  // Every down point takes two steps; Esc is first seen after point 57.
-  fake.hold_key(vk::kEscape, layer1 + 66 * 58, layer1 + 66 * 58 + 1);
+  // Every down point takes two steps; a 1-ms tap during the midpoint's wait of point 58 is
+  // seen at the next step, the one that reaches 58.
+  fake.hold_key(vk::kEscape, layer1 + 66 * 58 + 5, layer1 + 66 * 58 + 6);
   run();
   EXPECT_EQ(state->resume_layer, 1);
   EXPECT_EQ(state->resume_index, 58);
   EXPECT_EQ(state->interrupted_index, 58);
   EXPECT_FALSE(state->draw_out_running);
   const auto events = fake.events();
-  ASSERT_FALSE(events.empty());
+  ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(events.back().kind, Kind::Release);
-  EXPECT_EQ(events.back().x, 157);
+  EXPECT_EQ(events.back().x, 158);
+  EXPECT_EQ(events.back().time_ms, events[events.size() - 2].time_ms) << "released at once";
+  EXPECT_EQ(events.back().time_ms, layer1 + 66 * 58 + 33);
   for (const auto& e : events) EXPECT_NE(e.x, 900) << "layers 2 and 3 are skipped";
 
-  // Resuming after the guard starts at point 58 as a layer's first point, then layers 2, 3.
+  // Resuming after the guard presses at point 57 and draws 57 to 58 again, then layers 2, 3.
   fake.clear_events();
   fake.advance_ms(kDrawOutGuardMs);
   run(state->resume_index, state->resume_layer);
+  const auto resumed = fake.events();
+  ASSERT_GE(resumed.size(), 4u);
+  EXPECT_EQ(resumed[0], (InjectedEvent{resumed[0].time_ms, Kind::Move, 157, 100}));
+  EXPECT_EQ(resumed[1].kind, Kind::Press);
+  EXPECT_EQ(resumed[1].x, 157);
   const auto m = moves();
-  ASSERT_GE(m.size(), 2u);
-  EXPECT_EQ(m[0].x, 158);
-  EXPECT_EQ(m[1].x, 158);
+  EXPECT_EQ(m[3].x, 158);
   EXPECT_EQ(m[m.size() - 2].x, 900);
   EXPECT_EQ(state->resume_index, 0);
   EXPECT_EQ(state->interrupted_index, 0);
+}
+
+// An 800-pixel side at 200 ms per step with subdivision: Esc stops it within a step, and two
+// taps of Up between two reads speed it up twice.
+TEST_F(Replay, EscapeStopsALongMoveWithinOneStepAndEveryPressCounts) {
+  settings.wait_ms = 200;
+  settings.subdivide = true;
+  add(0, 1, 0, 0);
+  add(0, 1, 800, 0);
+  add(0, 0, 800, 0);
+  const std::uint64_t first_move = kStart + 10;
+  fake.hold_key(vk::kUp, first_move + 50, first_move + 60);
+  fake.hold_key(vk::kUp, first_move + 70, first_move + 80);
+  const std::uint64_t tap = first_move + 200 + 128 + 17;
+  fake.hold_key(vk::kEscape, tap, tap + 1);
+  run();
+  const auto m = moves();
+  ASSERT_GE(m.size(), 4u);
+  EXPECT_EQ(m[1].time_ms - m[0].time_ms, 200u);
+  EXPECT_EQ(m[2].time_ms - m[1].time_ms, 128u) << "two presses between two reads: 160, then 128";
+  const auto events = fake.events();
+  EXPECT_EQ(events.back().kind, Kind::Release);
+  EXPECT_LE(events.back().time_ms, tap + 128);
+  EXPECT_LT(m.size(), 10u);
+  EXPECT_EQ(state->resume_index, 1);
+}
+
+// The user moves the pointer away during a step's wait, or presses the button while the
+// replay has it up: the replay pauses before its next move, as at Esc, with a beep; with the
+// fail-safe off it runs on.
+TEST_F(Replay, TheUserTakingTheMousePausesTheReplayWithinOneStep) {
+  const struct {
+    const char* what;
+    bool enabled;
+    ScreenPoint pointer_to;  // where the user puts the pointer at the time
+    bool presses;
+  } cases[] = {
+      {"moved away", true, {500, 500}, false},
+      {"moved by less than the tolerance", true, {103, 100}, false},
+      {"button pressed", true, {}, true},
+      {"moved away, fail-safe off", false, {500, 500}, false},
+  };
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    platform.set_clock_ms(kStart);
+    Settings s;
+    s.replay_overlay = false;
+    s.pause_when_user_takes_mouse = c.enabled;
+    ShellState sh;
+    sh.beep_sound.assign(64, std::byte{1});
+    Services sv{platform, s, sh};
+    auto st = std::make_unique<DrawOutState>();
+    DrawOut r{sv, *st};
+    auto doc = std::make_unique<Document>();
+    PointList& list = doc->layer_store[0];
+    for (int i = 0; i < 20; ++i) list.records[list.count++] = {0, 100.0, 100.0};  // pen up
+    const std::uint64_t user_at = kStart + 10 + 33 * 5 + 7;
+    if (c.presses) {
+      platform.hold_left_button(user_at, user_at + 500);
+    } else {
+      platform.on_sleep([&, moved = false](std::uint64_t now) mutable {
+        if (moved || now < user_at) return;
+        platform.set_pointer_position(c.pointer_to);
+        moved = true;
+      });
+    }
+    draw_out(r, capture_from(*doc, sh), 0, 0);
+    const auto events = platform.events();
+    const bool pauses = c.enabled && (c.presses || c.pointer_to.x == 500);
+    EXPECT_EQ(events.size(), pauses ? 6u : 20u) << c.what;
+    EXPECT_EQ(st->stopped_by, pauses ? ReplayStop::UserMouse : ReplayStop::None) << c.what;
+    EXPECT_EQ(st->resume_index, pauses ? 5 : 0) << c.what;
+    EXPECT_EQ(platform.sounds().size(), pauses ? 2u : 1u) << c.what << ": the pause beeps";
+  }
+}
+
+// A stroke that runs off the right edge of a 200 x 100 screen and comes back: the pen lifts
+// before the move out and goes down again where the path returns; the title said so first.
+// With the fail-safe off the pen stays down (the server would draw along the edge).
+TEST_F(Replay, MovesOffTheScreenLiftThePen) {
+  for (const bool enabled : {true, false}) {
+    FakePlatform platform;
+    platform.set_clock_ms(kStart);
+    platform.set_screen_area({{0, 0}, {200, 100}});
+    Settings s;
+    s.replay_overlay = false;
+    s.lift_pen_off_screen = enabled;
+    ShellState sh;
+    Services sv{platform, s, sh};
+    auto st = std::make_unique<DrawOutState>();
+    DrawOut r{sv, *st};
+    auto doc = std::make_unique<Document>();
+    PointList& list = doc->layer_store[0];
+    for (const PointRecord p :
+         {PointRecord{0, 150, 50}, PointRecord{1, 150, 50}, PointRecord{1, 250, 50},
+          PointRecord{1, 150, 60}, PointRecord{0, 150, 60}}) {
+      list.records[list.count++] = p;
+    }
+    draw_out(r, capture_from(*doc, sh), 0, 0);
+    std::vector<InjectedEvent> got;
+    for (auto e : platform.events()) got.push_back({0, e.kind, e.x, e.y});
+    const std::vector<InjectedEvent> lifted = {
+        {0, Kind::Move, 150, 50},    {0, Kind::Move, 150, 50},    {0, Kind::Press, 150, 50},
+        {0, Kind::Release, 150, 50}, {0, Kind::Move, 200, 50},    {0, Kind::Move, 250, 50},
+        {0, Kind::Move, 200, 55},    {0, Kind::Move, 150, 60},    {0, Kind::Press, 150, 60},
+        {0, Kind::Move, 150, 60},    {0, Kind::Release, 150, 60},
+    };
+    if (enabled) {
+      EXPECT_EQ(got, lifted);
+      ASSERT_FALSE(platform.titles().empty());
+      EXPECT_EQ(platform.titles().front(),
+                std::string(kWindowTitle) + std::string(kOffScreenWarning));
+    } else {
+      EXPECT_EQ(std::count_if(got.begin(), got.end(),
+                              [](const InjectedEvent& e) { return e.kind == Kind::Press; }),
+                1);
+    }
+  }
+}
+
+// Two strokes; another window covers the second one's start (x >= 300) from the start, or
+// every window changes once the first stroke is done: the replay pauses before the press.
+TEST_F(Replay, AStrokeIsNotPressedIntoAnotherWindow) {
+  const struct {
+    const char* what;
+    bool enabled;
+    std::function<std::uint64_t(ScreenPoint, std::uint64_t)> windows;
+    bool pauses;
+    int pointer_x = 100;
+  } cases[] = {
+      {"covered", true,
+       [](ScreenPoint p, std::uint64_t) -> std::uint64_t { return p.x >= 300 ? 2 : 1; }, true},
+      {"gone", true,
+       [](ScreenPoint, std::uint64_t now) -> std::uint64_t { return now < kStart + 150 ? 1 : 0; },
+       true},
+      {"the same window", true, [](ScreenPoint, std::uint64_t) -> std::uint64_t { return 1; },
+       false},
+      {"covered, fail-safe off", false,
+       [](ScreenPoint p, std::uint64_t) -> std::uint64_t { return p.x >= 300 ? 2 : 1; }, false},
+      // The pointer rests over the desktop beside the target: the target is the window under
+      // the first press.
+      {"the pointer beside the target", true,
+       [](ScreenPoint p, std::uint64_t) -> std::uint64_t { return p.x < 50 ? 0 : 1; }, false, 20},
+  };
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    platform.set_clock_ms(kStart);
+    platform.set_pointer_position({c.pointer_x, 100});
+    platform.script_windows(c.windows);
+    Settings s;
+    s.replay_overlay = false;
+    s.pause_when_target_changes = c.enabled;
+    ShellState sh;
+    Services sv{platform, s, sh};
+    auto st = std::make_unique<DrawOutState>();
+    st->remembered_pointer = ScreenPoint{0, 0};
+    DrawOut r{sv, *st};
+    auto doc = std::make_unique<Document>();
+    PointList& list = doc->layer_store[0];
+    for (const PointRecord p :
+         {PointRecord{1, 100, 100}, PointRecord{1, 150, 100}, PointRecord{0, 150, 100},
+          PointRecord{0, 350, 100}, PointRecord{1, 350, 100}, PointRecord{1, 400, 100},
+          PointRecord{0, 400, 100}}) {
+      list.records[list.count++] = p;
+    }
+    draw_out(r, capture_from(*doc, sh), 0, 0);
+    int presses = 0;
+    for (const auto& e : platform.events()) presses += e.kind == Kind::Press;
+    EXPECT_EQ(presses, c.pauses ? 1 : 2) << c.what;
+    EXPECT_EQ(st->stopped_by, c.pauses ? ReplayStop::TargetGone : ReplayStop::None) << c.what;
+    EXPECT_EQ(st->resume_index, c.pauses ? 4 : 0) << c.what;
+  }
 }
 
 TEST_F(Replay, SpeedKeysChangeTheWaitForTheRestOfTheLayerOnly) {
@@ -181,7 +365,7 @@ TEST_F(Replay, SpeedKeysStopAtTheirBoundsOnlyTowardThem) {
     for (int i = 0; i < 3; ++i) add(0, 0, i, 0);
     const std::uint64_t first_step_done = kStart + 10 + static_cast<std::uint64_t>(c.wait);
     each.fake.hold_key(c.key, first_step_done, first_step_done + 1);
-    draw_out(r, capture_from(*document), 0, 0);
+    draw_out(r, capture_from(*document, each.shell), 0, 0);
     std::vector<std::uint64_t> times;
     for (const auto& e : each.fake.events()) times.push_back(e.time_ms);
     ASSERT_EQ(times.size(), 3u);
@@ -221,6 +405,33 @@ TEST_F(Replay, PortraitModeRefusesWithAMessageAndLeavesTheWindow) {
   EXPECT_EQ(fake.message_boxes()[0].caption, "注意");
   EXPECT_EQ(fake.lower_count(), 0);
   EXPECT_TRUE(fake.fitted_sizes().empty());
+}
+
+// The window thread switches the layout while the trigger is still held, or while the replay
+// runs: the refusal sees the first, the window's fit at the end the second.
+TEST_F(Replay, TheLayoutIsTheOneInForceAtTheSnapshotAndAtTheEnd) {
+  add(0, 0, 1, 1);
+  add(0, 0, 2, 2);
+  fake.hold_key('B', 0, kStart + 50);
+  fake.on_sleep([this](std::uint64_t now) {
+    if (now >= kStart + 20 && now < kStart + 50) shell.portrait_mode = true;
+  });
+  const int keys[] = {'B'};
+  draw_out(replay, capture_from(*document, shell), 0, 0, keys);
+  EXPECT_TRUE(fake.events().empty());
+  ASSERT_EQ(fake.message_boxes().size(), 1u);
+  EXPECT_EQ(fake.message_boxes()[0].text, kPortraitRefusal);
+  EXPECT_EQ(fake.lower_count(), 0);
+  EXPECT_EQ(fake.fine_timer_depth(), 0);
+
+  shell.portrait_mode = false;
+  fake.on_sleep([this](std::uint64_t) {
+    if (!fake.events().empty()) shell.portrait_mode = true;
+  });
+  run();
+  EXPECT_EQ(moves().size(), 2u);
+  EXPECT_EQ(fake.fitted_sizes(), (std::vector<ClientSize>{{900, 900}}))
+      << "switched to portrait during the replay";
 }
 
 TEST_F(Replay, TheWindowGoesDownFirstAndComesBackAtTheCanvasSize) {
@@ -320,7 +531,7 @@ TEST_F(Replay, NothingIsInjectedWhileTheTriggerKeysAreHeld) {
   fake.hold_key(vk::kShift, 0, kStart + 95);
   fake.hold_key('B', 0, kStart + 42);
   const int keys[] = {'B', vk::kShift, vk::kControl};
-  draw_out(replay, capture_from(*document), 0, 0, keys);
+  draw_out(replay, capture_from(*document, shell), 0, 0, keys);
   const auto events = fake.events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_GE(events[0].time_ms, kStart + 95 + 10);
@@ -337,15 +548,87 @@ TEST_F(Replay, EscapeWhileTheTriggerIsHeldAbandonsBeforeAnything) {
   fake.hold_key('N', 0, kStart + 1000);
   fake.hold_key(vk::kEscape, kStart + 30, kStart + 40);
   const int keys[] = {'N'};
-  draw_out(replay, capture_from(*document), 7, 2, keys);
+  draw_out(replay, capture_from(*document, shell), 7, 2, keys);
   EXPECT_TRUE(fake.events().empty());
   EXPECT_EQ(fake.lower_count(), 0);
   EXPECT_EQ(fake.fine_timer_depth(), 0);
   EXPECT_EQ(state->resume_index, 7);
   EXPECT_EQ(state->interrupted_index, 7);
   fake.advance_ms(1000);
-  draw_out(replay, capture_from(*document), 0, 0);
+  draw_out(replay, capture_from(*document, shell), 0, 0);
   EXPECT_EQ(moves().size(), 1u) << "an abandoned replay does not start the 4-second guard";
+}
+
+// Between a step's wake-up and its next move the replay makes only calls that return at once:
+// the clock, and the posted title. Key reads and the user-mouse check, which may ask the X
+// server, come before the last wait.
+TEST_F(Replay, NothingThatMayBlockFallsBetweenAWakeUpAndTheNextMove) {
+  CallOrderPlatform platform(fake);
+  Services sv{platform, settings, shell};
+  DrawOut r{sv, *state};
+  settings.subdivide = true;
+  settings.replay_overlay = true;  // its panel is posted at the steps
+  settings.replay_preview_ms = 0;
+  add(0, 0, 0, 0);
+  add(0, 1, 5, 0);
+  add(0, 1, 9, 4);
+  add(0, 0, 9, 4);
+  add(1, 1, 20, 0);
+  add(1, 0, 20, 0);
+  fake.hold_key(vk::kUp, kStart + 40, kStart + 41);
+  draw_out(r, capture_from(*document, shell), 0, 0);
+  const std::set<std::string> at_once = {"clock_ms",        "tick_count",   "set_title",
+                                         "request_repaint", "show_overlay", "hide_overlay"};
+  // The calls since the last wake-up, checked when the next move comes.
+  std::vector<std::string> since_wake;
+  bool awake = false;
+  int wake_ups = 0;
+  for (const std::string& call : platform.calls()) {
+    if (call == "woke") {
+      awake = true;
+      since_wake.clear();
+    } else if (call == "move" || call == "button") {
+      if (awake) ++wake_ups;
+      for (const std::string& c : since_wake) {
+        EXPECT_TRUE(at_once.contains(c)) << c << " before move " << wake_ups;
+      }
+      awake = false;
+    } else if (awake) {
+      since_wake.push_back(call);
+    }
+  }
+  EXPECT_GE(wake_ups, 8);
+}
+
+// At 5 ms per step with 17-ms holds: the press, the sharp corner, the stroke's end and the
+// release each wait a frame; the gentle bend and the midpoints keep 5 ms. A hold of 0 paces
+// every step alike. The estimate counts what the holds add.
+TEST_F(Replay, PressesReleasesEndsAndSharpCornersHoldForAFrame) {
+  settings.wait_ms = 5;
+  add(0, 0, 0, 0);
+  add(0, 1, 0, 0);      // press
+  add(0, 1, 100, 0);    // a gentle bend (about 6 degrees) next
+  add(0, 1, 200, 10);   // a sharp corner (90 degrees) next
+  add(0, 1, 200, 110);  // the stroke's end
+  add(0, 0, 200, 110);  // release
+  add(0, 0, 300, 300);
+  for (const std::int32_t hold : {17, 0}) {
+    settings.frame_hold_ms = hold;
+    fake.clear_events();
+    fake.advance_ms(kDrawOutGuardMs);
+    run();
+    std::vector<std::uint64_t> waits;
+    const auto m = moves();
+    for (std::size_t i = 1; i < m.size(); ++i) waits.push_back(m[i].time_ms - m[i - 1].time_ms);
+    // Moves: up, press point, midpoint, bend, midpoint, corner, midpoint, end, release, up.
+    // A hold lasts a frame from the end of the millisecond of its move.
+    const std::vector<std::uint64_t> held = {5, 18, 5, 5, 5, 18, 5, 18, 18};
+    const std::vector<std::uint64_t> plain(9, 5);
+    EXPECT_EQ(waits, hold ? held : plain) << "hold " << hold;
+  }
+  EXPECT_EQ(count_document_holds(*document), 4);
+  EXPECT_EQ(frame_hold_extra_ms(4, 5, 17), 48);
+  EXPECT_EQ(duration_estimate_sec(1000, 5, 48'000), 10 + 48);
 }
 
 // A platform that oversleeps the first sleep by 15 ms: the step after it is late and waits the
@@ -387,7 +670,8 @@ TEST(ReplaySteps, CountsWhatTheReplayPaces) {
   snapshot->layers[1].count = 5;  // hidden
   EXPECT_EQ(count_replay_steps(*snapshot, 0, 0, false), 1 + 1 + 2 + 2 + 1);
   EXPECT_EQ(count_replay_steps(*snapshot, 0, 0, true), 1 + 1 + 5 + 1 + 1);
-  EXPECT_EQ(count_replay_steps(*snapshot, 4, 0, false), 1);
+  EXPECT_EQ(count_replay_steps(*snapshot, 4, 0, false), 2 + 1)
+      << "a resume starts with the point before, its own predecessor";
   EXPECT_EQ(count_replay_steps(*snapshot, 5, 0, false), 0);
 }
 

@@ -16,6 +16,8 @@
 namespace sorami {
 namespace {
 
+// The fake's screen, where the pen lifts outside.
+const ReplayWalk kScreen{{{0, 0}, {1920, 1080}}, true, false};
 constexpr std::uint64_t kStart = 1'000'000;
 
 struct Overlay : ::testing::Test, ServicesFixture {
@@ -35,7 +37,7 @@ struct Overlay : ::testing::Test, ServicesFixture {
     list.records[list.count++] = {0, double(x1), double(y)};
   }
   void run(int start_index = 0, int start_layer = 0) {
-    draw_out(replay, capture_from(*document), start_index, start_layer, trigger_keys);
+    draw_out(replay, capture_from(*document, shell), start_index, start_layer, trigger_keys);
   }
   std::uint64_t first_event_ms() const { return fake.events().at(0).time_ms; }
 };
@@ -109,19 +111,62 @@ TEST_F(Overlay, ThePreviewShowsTheLinesWhereTheyLandForItsTimeBeforeTheFirstClic
   EXPECT_TRUE(log[1].text.starts_with("描き出し中"));
 }
 
+// Held for 20 ms, or tapped for 1 ms between two of the preview's reads.
 TEST_F(Overlay, EscDuringThePreviewCancelsWithoutAClick) {
   stroke(0, 0, 100, 0);
-  fake.hold_key(vk::kEscape, kStart + 300, kStart + 320);
-  run();
-  EXPECT_TRUE(fake.events().empty());
-  EXPECT_EQ(fake.lower_count(), 0);
-  EXPECT_EQ(fake.fine_timer_depth(), 0);
-  EXPECT_FALSE(state->draw_out_running);
-  EXPECT_FALSE(fake.overlay_shown());
-  EXPECT_LT(fake.clock_ms(), kStart + 600);
-  fake.advance_ms(100);
+  for (const std::uint64_t held : {20, 1}) {
+    const std::uint64_t t = fake.clock_ms();
+    fake.clear_events();
+    fake.hold_key(vk::kEscape, t + 305, t + 305 + held);
+    run();
+    EXPECT_TRUE(fake.events().empty()) << held;
+    EXPECT_EQ(fake.lower_count(), 0);
+    EXPECT_EQ(fake.fine_timer_depth(), 0);
+    EXPECT_FALSE(state->draw_out_running);
+    EXPECT_FALSE(fake.overlay_shown());
+    EXPECT_LT(fake.clock_ms(), t + 600) << held;
+    fake.advance_ms(100);
+  }
   run();
   EXPECT_FALSE(fake.events().empty()) << "a cancelled preview does not start the 4-second guard";
+}
+
+// The program closing during the preview, or while a drawing off the screen waits for the
+// second press, gives the replay up at once.
+TEST_F(Overlay, ClosingDuringThePreviewOrTheSecondPressWaitGivesUpAtOnce) {
+  for (const bool off_screen : {false, true}) {
+    ServicesFixture each;
+    auto st = std::make_unique<DrawOutState>();
+    DrawOut r{each.services, *st, [&] { return each.fake.key_down_now('B'); }, "B", "N"};
+    each.fake.set_clock_ms(kStart);
+    st->remembered_pointer = ScreenPoint{off_screen ? 1850 : 100, 100};
+    document->layer_store[0].count = 0;
+    stroke(0, 0, 200, 0);
+    each.fake.on_sleep([&](std::uint64_t now) {
+      if (now >= kStart + 100) st->stop_requested = true;
+    });
+    draw_out(r, capture_from(*document, each.shell), 0, 0, trigger_keys);
+    EXPECT_TRUE(each.fake.events().empty()) << off_screen;
+    EXPECT_FALSE(each.fake.overlay_shown()) << off_screen;
+    EXPECT_LE(each.fake.clock_ms(), kStart + 100 + kPreviewPollMs) << off_screen;
+  }
+}
+
+// Taking the mouse pauses the replay; the paused panel says why.
+TEST_F(Overlay, APauseByTheUserTakingTheMouseSaysWhyOnThePanel) {
+  settings.replay_preview_ms = 0;
+  stroke(0, 0, 300, 0);
+  fake.on_sleep([&, moved = false](std::uint64_t now) mutable {
+    if (moved || now < kStart + 200) return;
+    fake.set_pointer_position({900, 900});
+    moved = true;
+  });
+  run();
+  ASSERT_EQ(state->stopped_by, ReplayStop::UserMouse);
+  const auto paused = fake.overlay_log().back();
+  ASSERT_TRUE(paused.shown);
+  EXPECT_NE(paused.text.find("\n一時停止：マウスが動かされました\n"), std::string::npos)
+      << paused.text;
 }
 
 // Each case: when B is pressed the second time (0: never), when Esc is (0: never), and whether
@@ -150,7 +195,7 @@ TEST_F(Overlay, ADrawingOffTheScreenWaitsForASecondPressOfTheTrigger) {
     if (c.press_at) each.fake.hold_key('B', kStart + c.press_at, kStart + c.press_at + 100);
     if (c.escape_at)
       each.fake.hold_key(vk::kEscape, kStart + c.escape_at, kStart + c.escape_at + 20);
-    draw_out(r, capture_from(*document), 0, 0, trigger_keys);
+    draw_out(r, capture_from(*document, each.shell), 0, 0, trigger_keys);
 
     const auto log = each.fake.overlay_log();
     ASSERT_FALSE(log.empty());
@@ -210,7 +255,7 @@ TEST(OverlayCorner, ThePanelGoesToTheCornerFarthestFromThePath) {
       list.records[list.count++] = {1, double(line.from.x), double(line.from.y)};
       list.records[list.count++] = {0, double(line.to.x), double(line.to.y)};
     }
-    EXPECT_EQ(farthest_corner(*snapshot, 0, 0, {1920, 1080}), c.corner)
+    EXPECT_EQ(farthest_corner(*snapshot, 0, 0, kScreen), c.corner)
         << c.lines.size() << " lines from " << c.lines[0].from.x << "," << c.lines[0].from.y;
   }
 }
@@ -224,15 +269,54 @@ TEST(OverlayOutline, AVeryLargeDrawingIsPreviewedAsItsBoundingBox) {
       list.records[list.count++] = {1, double(10 + i % 500), double(20 + layer * 100 + i / 500)};
     }
   }
-  const auto small = replay_outline(*snapshot, 0, 0);
+  const auto small = replay_outline(*snapshot, 0, 0, kScreen);
   EXPECT_EQ(small.size(), 2u * 6999) << "the hidden layer is left out";
   snapshot->visible = {1, 1, 1, 0};
-  const auto box = replay_outline(*snapshot, 0, 0);
+  const auto box = replay_outline(*snapshot, 0, 0, kScreen);
   const std::vector<ScreenLine> expected = {{{10, 20}, {509, 20}},
                                             {{509, 20}, {509, 233}},
                                             {{509, 233}, {10, 233}},
                                             {{10, 233}, {10, 20}}};
   EXPECT_EQ(box, expected);
+}
+
+// A stroke out past the right edge and back. Where the pen lifts outside the screen the outline
+// shows what the replay's steps draw: pixel by pixel up to the edge and again from where the
+// path returns; with a midpoint step, which lies off the screen, nothing of those two lines.
+// Without the lifting it runs on (the pointer would draw along the edge).
+TEST(OverlayOutline, ADrawnMoveOffTheScreenEndsAtItsEdgeWhereThePenLifts) {
+  auto snapshot = std::make_unique<ReplaySnapshot>();
+  snapshot->visible = {1, 1, 1, 1};
+  PointList& list = snapshot->layers[0];
+  for (const PointRecord p : {PointRecord{1, 1900, 10}, PointRecord{1, 1940, 10},
+                              PointRecord{1, 1900, 20}, PointRecord{0, 1900, 20}}) {
+    list.records[list.count++] = p;
+  }
+  const std::vector<ScreenLine> cut = {
+      {{1900, 10}, {1919, 10}}, {{1919, 15}, {1900, 20}}, {{1900, 20}, {1900, 20}}};
+  EXPECT_EQ(replay_outline(*snapshot, 0, 0, {kScreen.area, true, true}), cut);
+  const std::vector<ScreenLine> midpoints = {{{1900, 20}, {1900, 20}}};
+  EXPECT_EQ(replay_outline(*snapshot, 0, 0, kScreen), midpoints);
+  const std::vector<ScreenLine> whole = {
+      {{1900, 10}, {1940, 10}}, {{1940, 10}, {1900, 20}}, {{1900, 20}, {1900, 20}}};
+  EXPECT_EQ(replay_outline(*snapshot, 0, 0, {kScreen.area, false, true}), whole);
+}
+
+// A second monitor left of the first: its positions are on the screen, and the panel's corners
+// are the whole area's.
+TEST(OverlayCorner, AScreenLeftOfTheOriginCountsAsScreen) {
+  auto snapshot = std::make_unique<ReplaySnapshot>();
+  snapshot->visible = {1, 1, 1, 1};
+  PointList& list = snapshot->layers[0];
+  list.records[list.count++] = {1, -1800, 100};
+  list.records[list.count++] = {0, -1700, 100};
+  const ReplayWalk two{{{-1920, 0}, {3840, 1080}}, true, false};
+  EXPECT_FALSE(leaves_screen(*snapshot, 0, 0, two.area));
+  EXPECT_TRUE(leaves_screen(*snapshot, 0, 0, kScreen.area));
+  EXPECT_EQ(farthest_corner(*snapshot, 0, 0, two), ScreenCorner::BottomRight);
+  list.records[0] = {1, 1800, 100};
+  list.records[1] = {0, 1700, 100};
+  EXPECT_EQ(farthest_corner(*snapshot, 0, 0, two), ScreenCorner::BottomLeft);
 }
 
 TEST(OverlayText, TheRunningPanelSaysHowFarHowLongHowFastAndWhere) {
@@ -248,6 +332,10 @@ TEST(OverlayText, TheRunningPanelSaysHowFarHowLongHowFastAndWhere) {
   EXPECT_EQ(paused_overlay_text(progress, 200, 1, 58),
             "中断中　25%　残り 0:30\nレイヤー2 の中断[58]から続けられます\n"
             "再開は Ctrl+N　最初からは Pause");
+  // The frame holds still to come count in the time left, as in the title.
+  progress.hold_ms_left = 2500;
+  EXPECT_EQ(seconds_left(progress, 33), 8);
+  EXPECT_TRUE(running_overlay_text(progress, 33).starts_with("描き出し中　25%　残り 0:08"));
 }
 
 }  // namespace

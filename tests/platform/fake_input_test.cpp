@@ -13,6 +13,24 @@ namespace {
 using Kind = InjectedEvent::Kind;
 constexpr std::uint64_t kStart = FakePlatform::kDefaultStartMs;
 
+// A held interval is one press at its start, counted by the first read at or after it, however
+// short the hold; a script without interval has no presses.
+TEST(FakeInput, PressesAreCountedSinceTheLastRead) {
+  FakePlatform fake;
+  fake.hold_key(vk::kUp, kStart + 10, kStart + 11);
+  fake.hold_key(vk::kUp, kStart + 12, kStart + 500);
+  fake.hold_key(vk::kUp, kStart + 600, kStart + 601);
+  fake.script_key(vk::kDown, [](std::uint64_t) { return true; });
+  EXPECT_EQ(fake.key_presses_since_last_read(vk::kUp), 0);
+  fake.set_clock_ms(kStart + 100);
+  EXPECT_EQ(fake.key_presses_since_last_read(vk::kUp), 2) << "a tap and a hold since the last";
+  EXPECT_EQ(fake.key_presses_since_last_read(vk::kUp), 0) << "each press is counted once";
+  fake.set_clock_ms(kStart + 600);
+  EXPECT_EQ(fake.key_presses_since_last_read(vk::kUp), 1);
+  EXPECT_EQ(fake.key_presses_since_last_read(vk::kDown), 0);
+  EXPECT_EQ(fake.key_presses_since_last_read(256), 0);
+}
+
 TEST(FakeInput, KeysAreDownDuringTheirScriptedIntervals) {
   FakePlatform fake;
   fake.hold_key(vk::kEscape, kStart + 100, kStart + 200);

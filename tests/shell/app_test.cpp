@@ -106,12 +106,13 @@ TEST_F(AppTest, EscCancelsAReplayAndTheResumeKeyFinishesIt) {
     fake.set_pointer_position({300, 300});
     const std::uint64_t t = fake.clock_ms();
     hold(KeyFunction::DrawOut, t + 50, t + 150);
-    // Esc seen after the third point of the replay, which begins once the preview is over.
+    // Esc seen during the move to the third point of the replay, which begins once the preview
+    // is over; that point becomes the resume position.
     const std::uint64_t begun = t + 150 + model().settings.replay_preview_ms;
     fake.hold_key(vk::kEscape, begun + 10 + 33 * 5, begun + 10 + 33 * 5 + 40);
     poll(2);
-    EXPECT_EQ(model().draw_out.resume_index, 3);
-    EXPECT_EQ(model().draw_out.interrupted_index, 3);
+    EXPECT_EQ(model().draw_out.resume_index, 2);
+    EXPECT_EQ(model().draw_out.interrupted_index, 2);
     const auto cancelled = presses_and_releases();
     ASSERT_EQ(cancelled.size(), 2u);
     EXPECT_EQ(cancelled[1].kind, Kind::Release);

@@ -48,6 +48,11 @@ struct ThreadsTest : ::testing::Test {
     const std::uint64_t now = fake.clock_ms();
     hold_binding(fake, app.model().key_bindings, KeyFunction::DrawOut, now, now + 150);
   }
+  std::size_t presses() const {
+    std::size_t n = 0;
+    for (const auto& e : fake.events()) n += e.kind == InjectedEvent::Kind::Press;
+    return n;
+  }
   std::size_t releases() const {
     std::size_t n = 0;
     for (const auto& e : fake.events()) n += e.kind == InjectedEvent::Kind::Release;
@@ -55,7 +60,7 @@ struct ThreadsTest : ::testing::Test {
   }
 };
 
-TEST_F(ThreadsTest, QuittingDuringAReplayWaitsForItsEnd) {
+TEST_F(ThreadsTest, QuittingDuringAReplayStopsItWithTheButtonUp) {
   App app(fake);
   fake.on_event_loop([&] {
     for (int y = 100; y < 200; y += 10) stroke(y);
@@ -66,7 +71,11 @@ TEST_F(ThreadsTest, QuittingDuringAReplayWaitsForItsEnd) {
   EXPECT_EQ(app.run(), 0);
   EXPECT_FALSE(fake.window_open());
   EXPECT_TRUE(app.model().shell.monitor_ended);
-  EXPECT_EQ(releases(), 10u) << "the replay ran to its end";
+  EXPECT_LT(releases(), 10u) << "the replay stopped before its end";
+  const auto events = fake.events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(presses(), releases()) << "the button is up";
+  EXPECT_EQ(app.model().draw_out.stopped_by, ReplayStop::Closing);
 }
 
 TEST_F(ThreadsTest, EditingWhileTheMonitorReplaysAndRepairs) {
@@ -95,6 +104,40 @@ TEST_F(ThreadsTest, EditingWhileTheMonitorReplaysAndRepairs) {
   EXPECT_EQ(app.run(), 0);
   EXPECT_TRUE(app.model().shell.monitor_ended);
   EXPECT_GE(releases(), 1u);
+}
+
+// The layout key pressed while B is still held (the replay waits for its release): the
+// refusal sees it, and the window thread's switch does not race with the replay's read.
+TEST_F(ThreadsTest, ALayoutSwitchWhileTheTriggerIsHeldIsRefused) {
+  App app(fake);
+  fake.on_event_loop([&] {
+    stroke(100);
+    const std::uint64_t now = fake.clock_ms();
+    hold_binding(fake, app.model().key_bindings, KeyFunction::DrawOut, now, now + 400);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));  // the monitor has seen B
+    fake.deliver_key_down(0x22);                                  // Page Down: portrait
+    ASSERT_TRUE(pump_until([&] { return !fake.message_boxes().empty(); }));
+    command(cmd::kQuit);
+  });
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_TRUE(fake.events().empty());
+  ASSERT_EQ(fake.message_boxes().size(), 1u);
+  EXPECT_EQ(fake.message_boxes()[0].text, kPortraitRefusal);
+}
+
+TEST_F(ThreadsTest, ALayoutSwitchDuringAReplayFitsTheWindowToIt) {
+  App app(fake);
+  fake.on_event_loop([&] {
+    for (int y = 100; y < 200; y += 10) stroke(y);
+    press_draw_out_key(app);
+    ASSERT_TRUE(pump_until([&] { return fake.lowered(); }));
+    fake.deliver_key_down(0x22);  // Page Down: portrait
+    ASSERT_TRUE(pump_until([&] { return !fake.lowered(); }));
+    command(cmd::kQuit);
+  });
+  EXPECT_EQ(app.run(), 0);
+  ASSERT_FALSE(fake.fitted_sizes().empty());
+  EXPECT_EQ(fake.fitted_sizes().back(), (ClientSize{900, 900}));
 }
 
 }  // namespace

@@ -195,6 +195,7 @@ TEST_F(SettingsTest, AResetRewritesBothFilesOnceForTheNextStart) {
   EXPECT_EQ(folder.read("system.ini"),
             "; mine\r\n[menu]\r\nKESI=2\r\nBUNKAI=0\r\nHAYASA=2\r\nKAITEN=1\r\nNURI=1\r\n"
             "[field]\r\nX=800\r\nY=428\r\n[line]\r\nWIDTH=3\r\nTHRESHOLD=4\r\n"
+            "[safety]\r\nMOUSE=1\r\nEDGE=1\r\nWINDOW=1\r\nFRAME=17\r\n"
             "[overlay]\r\nHYOUZI=1\r\nSITAMI=600\r\n");
   EXPECT_TRUE(folder.read("key.ini").starts_with(
       "[\x95\x60\x82\xab\x8f\x6f\x82\xb5]\r\nkey=#19\r\nShift=0\r\nCtrl=0\r\n["));

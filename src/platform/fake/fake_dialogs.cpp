@@ -46,7 +46,7 @@ MessageBoxAnswer FakePlatform::show_message_box(const MessageBoxRequest& request
   std::size_t index = 0;
   {
     const std::lock_guard hold(mutex_);
-    message_boxes_.push_back({now_locked(), request.owner, std::string(request.text),
+    message_boxes_.push_back({now(), request.owner, std::string(request.text),
                               std::string(request.caption), request.buttons, request.icon, caller,
                               std::this_thread::get_id(), default_answer(request.buttons)});
     index = message_boxes_.size() - 1;
@@ -76,7 +76,7 @@ std::optional<std::string> FakePlatform::show_file_dialog(RecordedFileDialog::Ki
   std::size_t index = 0;
   {
     const std::lock_guard hold(mutex_);
-    RecordedFileDialog record{now_locked(),
+    RecordedFileDialog record{now(),
                               kind,
                               std::string(request.title),
                               {},
@@ -100,7 +100,7 @@ std::optional<std::string> FakePlatform::show_file_dialog(RecordedFileDialog::Ki
 void FakePlatform::show_about_dialog(const AboutDescription& description) {
   {
     const std::lock_guard hold(mutex_);
-    about_dialogs_.push_back({now_locked(), std::string(description.caption),
+    about_dialogs_.push_back({now(), std::string(description.caption),
                               std::string(description.version_line),
                               std::string(description.credits_line), description.icon_png.size()});
   }

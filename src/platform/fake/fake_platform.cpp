@@ -27,111 +27,103 @@ KeyScript held_between(std::uint64_t from_ms, std::uint64_t until_ms) {
 
 FakePlatform::FakePlatform(FakeTime time) : time_(time) {}
 
-std::uint64_t FakePlatform::now_locked() const {
-  return time_ == FakeTime::RealTime ? posix::monotonic_ms() : virtual_now_ms_;
+std::uint64_t FakePlatform::now() const {
+  return time_ == FakeTime::RealTime ? posix::monotonic_ms()
+                                     : virtual_now_ms_.load(std::memory_order_relaxed);
 }
 
 // Time -----------------------------------------------------------------------------------------
 
 std::uint32_t FakePlatform::tick_count() {
-  const std::lock_guard hold(mutex_);
-  return static_cast<std::uint32_t>(now_locked() + tick_offset_);
+  return static_cast<std::uint32_t>(now() + tick_offset_.load(std::memory_order_relaxed));
 }
 
 std::uint64_t FakePlatform::clock_ms() {
-  const std::lock_guard hold(mutex_);
-  return now_locked();
+  return now();
 }
 
 void FakePlatform::sleep_ms(std::uint32_t ms) {
-  if (time_ == FakeTime::RealTime) posix::sleep_ms(ms);
-  {
-    const std::lock_guard hold(mutex_);
-    ++sleep_count_;
-    if (time_ == FakeTime::Virtual) virtual_now_ms_ += ms;
+  if (time_ == FakeTime::RealTime) {
+    posix::sleep_ms(ms);
+  } else {
+    virtual_now_ms_.fetch_add(ms, std::memory_order_relaxed);
   }
+  sleep_count_.fetch_add(1, std::memory_order_relaxed);
   after_sleep();
 }
 
 void FakePlatform::sleep_until_ms(std::uint64_t deadline_ms) {
-  if (time_ == FakeTime::RealTime) posix::sleep_until_ms(deadline_ms);
-  {
-    const std::lock_guard hold(mutex_);
-    ++sleep_count_;
-    if (time_ == FakeTime::Virtual) virtual_now_ms_ = std::max(virtual_now_ms_, deadline_ms);
+  if (time_ == FakeTime::RealTime) {
+    posix::sleep_until_ms(deadline_ms);
+  } else {
+    std::uint64_t current = virtual_now_ms_.load(std::memory_order_relaxed);
+    while (current < deadline_ms && !virtual_now_ms_.compare_exchange_weak(
+                                        current, deadline_ms, std::memory_order_relaxed)) {
+    }
   }
+  sleep_count_.fetch_add(1, std::memory_order_relaxed);
   after_sleep();
 }
 
 void FakePlatform::after_sleep() {
-  std::function<void(std::uint64_t)> hook;
-  std::uint64_t now = 0;
-  {
-    const std::lock_guard hold(mutex_);
-    hook = on_sleep_;
-    now = now_locked();
-  }
-  if (hook) hook(now);
+  if (on_sleep_) on_sleep_(now());
 }
 
 void FakePlatform::begin_fine_timer() {
-  const std::lock_guard hold(mutex_);
-  fine_timer_log_.push_back({now_locked(), true});
-  ++fine_timer_depth_;
+  fine_timer_log_.append({now(), true});
+  fine_timer_depth_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void FakePlatform::end_fine_timer() {
-  const std::lock_guard hold(mutex_);
-  fine_timer_log_.push_back({now_locked(), false});
-  --fine_timer_depth_;
+  fine_timer_log_.append({now(), false});
+  fine_timer_depth_.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void FakePlatform::raise_current_thread_priority() {
-  const std::lock_guard hold(mutex_);
-  priority_raised_threads_.push_back(std::this_thread::get_id());
+  priority_raised_threads_.append(std::this_thread::get_id());
 }
 
 void FakePlatform::set_clock_ms(std::uint64_t now_ms) {
-  const std::lock_guard hold(mutex_);
-  virtual_now_ms_ = now_ms;
+  virtual_now_ms_.store(now_ms, std::memory_order_relaxed);
 }
 
 void FakePlatform::advance_ms(std::uint64_t ms) {
-  const std::lock_guard hold(mutex_);
-  virtual_now_ms_ += ms;
+  virtual_now_ms_.fetch_add(ms, std::memory_order_relaxed);
 }
 
 void FakePlatform::set_tick_offset(std::uint32_t offset) {
-  const std::lock_guard hold(mutex_);
-  tick_offset_ = offset;
+  tick_offset_.store(offset, std::memory_order_relaxed);
 }
 
 void FakePlatform::on_sleep(std::function<void(std::uint64_t now_ms)> hook) {
-  const std::lock_guard hold(mutex_);
   on_sleep_ = std::move(hook);
 }
 
 int FakePlatform::sleep_count() const {
-  const std::lock_guard hold(mutex_);
-  return sleep_count_;
+  return sleep_count_.load(std::memory_order_relaxed);
 }
 
 std::vector<FineTimerEvent> FakePlatform::fine_timer_log() const {
-  const std::lock_guard hold(mutex_);
-  return fine_timer_log_;
+  return fine_timer_log_.merged();
 }
 
 int FakePlatform::fine_timer_depth() const {
-  const std::lock_guard hold(mutex_);
-  return fine_timer_depth_;
+  return fine_timer_depth_.load(std::memory_order_relaxed);
 }
 
 std::vector<std::thread::id> FakePlatform::priority_raised_threads() const {
-  const std::lock_guard hold(mutex_);
-  return priority_raised_threads_;
+  return priority_raised_threads_.merged();
 }
 
 // Input state and injection --------------------------------------------------------------------
+
+void FakePlatform::KeyScripts::add(KeyScript script, std::optional<std::uint64_t> press_at_ms) {
+  const int index = count.load(std::memory_order_relaxed);
+  if (index >= kMaxKeyScripts) throw std::length_error("too many scripts for one key");
+  scripts[static_cast<std::size_t>(index)] = std::move(script);
+  press_at[static_cast<std::size_t>(index)] = press_at_ms;
+  count.store(index + 1, std::memory_order_release);
+}
 
 bool FakePlatform::key_down_at_message(int virtual_key) {
   if (!is_virtual_key(virtual_key)) return false;
@@ -139,36 +131,42 @@ bool FakePlatform::key_down_at_message(int virtual_key) {
   return message_key_state_[static_cast<std::size_t>(virtual_key)];
 }
 
-// The scripts run unlocked: a script may read the fake or touch the test's own state.
-bool FakePlatform::script_says_down(std::vector<KeyScript> scripts) {
-  const std::uint64_t now = clock_ms();
-  return std::any_of(scripts.begin(), scripts.end(),
-                     [now](const KeyScript& script) { return script(now); });
+bool FakePlatform::script_says_down(const KeyScripts& scripts) {
+  const std::uint64_t at = now();
+  const int count = scripts.count.load(std::memory_order_acquire);
+  for (int i = 0; i < count; ++i) {
+    if (scripts.scripts[static_cast<std::size_t>(i)](at)) return true;
+  }
+  return false;
 }
 
 bool FakePlatform::key_down_now(int virtual_key) {
   if (!is_virtual_key(virtual_key)) return false;
-  std::vector<KeyScript> scripts;
-  {
-    const std::lock_guard hold(mutex_);
-    scripts = key_scripts_[static_cast<std::size_t>(virtual_key)];
+  return script_says_down(key_scripts_[static_cast<std::size_t>(virtual_key)]);
+}
+
+int FakePlatform::key_presses_since_last_read(int virtual_key) {
+  if (!is_virtual_key(virtual_key)) return 0;
+  const auto index = static_cast<std::size_t>(virtual_key);
+  const KeyScripts& scripts = key_scripts_[index];
+  const std::uint64_t at = now();
+  const std::uint64_t since = presses_read_until_[index].exchange(at, std::memory_order_relaxed);
+  const int count = scripts.count.load(std::memory_order_acquire);
+  int presses = 0;
+  for (int i = 0; i < count; ++i) {
+    const auto& press = scripts.press_at[static_cast<std::size_t>(i)];
+    presses += press && *press > since && *press <= at;
   }
-  return script_says_down(std::move(scripts));
+  return presses;
 }
 
 bool FakePlatform::left_button_down_now() {
-  std::vector<KeyScript> scripts;
-  {
-    const std::lock_guard hold(mutex_);
-    if (injected_button_down_) return true;
-    scripts = left_button_scripts_;
-  }
-  return script_says_down(std::move(scripts));
+  if (injected_button_down_.load(std::memory_order_relaxed)) return true;
+  return script_says_down(left_button_scripts_);
 }
 
 ScreenPoint FakePlatform::pointer_position() {
-  const std::lock_guard hold(mutex_);
-  return pointer_;
+  return pointer_.load(std::memory_order_relaxed);
 }
 
 void FakePlatform::grab_trigger_keys(std::span<const KeyChord> chords) {
@@ -181,39 +179,53 @@ std::vector<KeyChord> FakePlatform::grabbed_chords() const {
   return grabbed_chords_;
 }
 
-void FakePlatform::record_event_locked(InjectedEvent::Kind kind) {
-  events_.push_back({now_locked(), kind, pointer_.x, pointer_.y});
+ScreenArea FakePlatform::screen_area() {
+  return screen_area_;
+}
+
+void FakePlatform::set_screen_area(ScreenArea area) {
+  screen_area_ = area;
+}
+
+std::uint64_t FakePlatform::top_level_window_at(ScreenPoint position) {
+  return windows_ ? windows_(position, now()) : 1;
+}
+
+void FakePlatform::script_windows(
+    std::function<std::uint64_t(ScreenPoint, std::uint64_t now_ms)> script) {
+  windows_ = std::move(script);
+}
+
+void FakePlatform::record_event(InjectedEvent::Kind kind) {
+  const ScreenPoint at = pointer_.load(std::memory_order_relaxed);
+  events_.append({now(), kind, at.x, at.y});
+  injected_count_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void FakePlatform::move_pointer(ScreenPoint position) {
-  const std::lock_guard hold(mutex_);
-  pointer_ = position;
-  record_event_locked(InjectedEvent::Kind::Move);
+  pointer_.store(position, std::memory_order_relaxed);
+  record_event(InjectedEvent::Kind::Move);
 }
 
 void FakePlatform::set_left_button(bool down) {
-  const std::lock_guard hold(mutex_);
-  injected_button_down_ = down;
-  record_event_locked(down ? InjectedEvent::Kind::Press : InjectedEvent::Kind::Release);
+  injected_button_down_.store(down, std::memory_order_relaxed);
+  record_event(down ? InjectedEvent::Kind::Press : InjectedEvent::Kind::Release);
 }
 
 void FakePlatform::script_key(int virtual_key, KeyScript script) {
-  const std::size_t index = key_index(virtual_key);
-  const std::lock_guard hold(mutex_);
-  key_scripts_[index].push_back(std::move(script));
+  key_scripts_[key_index(virtual_key)].add(std::move(script), std::nullopt);
 }
 
 void FakePlatform::hold_key(int virtual_key, std::uint64_t from_ms, std::uint64_t until_ms) {
-  script_key(virtual_key, held_between(from_ms, until_ms));
+  key_scripts_[key_index(virtual_key)].add(held_between(from_ms, until_ms), from_ms);
 }
 
 void FakePlatform::script_left_button(KeyScript script) {
-  const std::lock_guard hold(mutex_);
-  left_button_scripts_.push_back(std::move(script));
+  left_button_scripts_.add(std::move(script), std::nullopt);
 }
 
 void FakePlatform::hold_left_button(std::uint64_t from_ms, std::uint64_t until_ms) {
-  script_left_button(held_between(from_ms, until_ms));
+  left_button_scripts_.add(held_between(from_ms, until_ms), from_ms);
 }
 
 void FakePlatform::set_message_key_state(int virtual_key, bool down) {
@@ -223,30 +235,25 @@ void FakePlatform::set_message_key_state(int virtual_key, bool down) {
 }
 
 void FakePlatform::set_pointer_position(ScreenPoint position) {
-  const std::lock_guard hold(mutex_);
-  pointer_ = position;
+  pointer_.store(position, std::memory_order_relaxed);
 }
 
 std::vector<InjectedEvent> FakePlatform::events() const {
-  const std::lock_guard hold(mutex_);
-  return events_;
+  return events_.merged();
 }
 
 void FakePlatform::clear_events() {
-  const std::lock_guard hold(mutex_);
   events_.clear();
 }
 
 // Sound and text encoding ----------------------------------------------------------------------
 
 void FakePlatform::play_sound(std::span<const std::byte> wav_image) {
-  const std::lock_guard hold(mutex_);
-  sounds_.push_back({now_locked(), std::vector<std::byte>(wav_image.begin(), wav_image.end())});
+  sounds_.append({now(), std::vector<std::byte>(wav_image.begin(), wav_image.end())});
 }
 
 std::vector<PlayedSound> FakePlatform::sounds() const {
-  const std::lock_guard hold(mutex_);
-  return sounds_;
+  return sounds_.merged();
 }
 
 std::string FakePlatform::cp932_to_utf8(std::string_view cp932) {

@@ -20,9 +20,9 @@
 //   to end_event_loop (0 if none), in real-time mode it serves marshalled calls until ended.
 //   Apart from Created and Destroyed, messages reach the sink only through deliver(),
 //   deliver_key_down() and pump() (the Paint a repaint request asked for).
-// - Overlay: every show (with a deep copy of its view) and hide is recorded with its time;
-//   these records have a mutex of their own, since only the replay's thread shows the overlay.
-//   The screen is 1920 x 1080 unless the test sets it.
+// - Overlay: every show (with a deep copy of its view) and hide is recorded with its time, per
+//   calling thread like the injected events. The screen is 1920 x 1080 at (0, 0) unless the
+//   test sets it (before the threads start).
 // - Dialogs: every message box, file dialog and about box is recorded; answers come from
 //   queues the test fills, and an empty queue answers Ok, No or cancel. The on_modal hook runs
 //   while any of them is open.
@@ -36,8 +36,15 @@
 //   decoder reads P5 (grey) and P6 (colour) with a maximum value of 255, the PNG encoder writes
 //   P6. XML is read by the posix reader (pugixml), as on the desktop.
 //
-// One mutex guards every record, so the monitor thread and the window thread may call it at
-// once; scripts, hooks and the sink are called without holding it.
+// Nothing the monitor thread calls takes a lock the window thread also takes, since such a lock
+// would order the two threads for ThreadSanitizer as no real backend does: time, input state and
+// injection are atomics, and what both threads record (sounds, the fine timer, the priority, the
+// injected events) is kept per thread and merged in call order when read, so read those once the
+// monitor has ended (or in a test with one thread). A mutex guards the window's own records and
+// the dialogs, which a real backend also reaches through its event queue. Scripting a key
+// publishes the script to the threads that read the key afterwards; script from one thread at a
+// time. The sleep hook is set before the threads start. Scripts, hooks and the sink are called
+// without any lock held.
 //
 // In real-time mode the clock is the system's monotonic clock and sleeps are real. The window
 // thread is the one that created the main window, and calls from other threads are marshalled
@@ -49,6 +56,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -62,6 +70,7 @@
 
 #include "platform/fake/box_text_renderer.h"
 #include "platform/fake/fake_records.h"
+#include "platform/fake/thread_logs.h"
 #include "platform/platform.h"
 #include "platform/posix/call_queue.h"
 #include "platform/posix/cp932.h"
@@ -76,6 +85,7 @@ using KeyScript = std::function<bool(std::uint64_t now_ms)>;
 class FakePlatform final : public Platform {
  public:
   static constexpr std::uint64_t kDefaultStartMs = 1'000'000;
+  static constexpr int kMaxKeyScripts = 64;
 
   explicit FakePlatform(FakeTime time = FakeTime::Virtual);
 
@@ -91,9 +101,12 @@ class FakePlatform final : public Platform {
 
   bool key_down_at_message(int virtual_key) override;
   bool key_down_now(int virtual_key) override;
+  int key_presses_since_last_read(int virtual_key) override;
   bool left_button_down_now() override;
   ScreenPoint pointer_position() override;
   void grab_trigger_keys(std::span<const KeyChord> chords) override;
+  ScreenArea screen_area() override;
+  std::uint64_t top_level_window_at(ScreenPoint position) override;
   void move_pointer(ScreenPoint position) override;
   void set_left_button(bool down) override;
 
@@ -111,7 +124,6 @@ class FakePlatform final : public Platform {
   void present(PixelView surface, PixelRect changed) override;
   TextRenderer& text_renderer() override;
 
-  ClientSize screen_size() override;
   void show_overlay(const OverlayView& view) override;
   void hide_overlay() override;
 
@@ -151,15 +163,20 @@ class FakePlatform final : public Platform {
 
   // Input --------------------------------------------------------------------------------------
 
-  // A key reads as down when any of its scripts says so; scripts add up.
+  // A key reads as down when any of its scripts says so; scripts add up (kMaxKeyScripts a key).
   void script_key(int virtual_key, KeyScript script);
-  // Down while from_ms <= now < until_ms.
+  // Down while from_ms <= now < until_ms; also one press at from_ms for the press count.
   void hold_key(int virtual_key, std::uint64_t from_ms, std::uint64_t until_ms);
   void script_left_button(KeyScript script);
   void hold_left_button(std::uint64_t from_ms, std::uint64_t until_ms);
   void set_message_key_state(int virtual_key, bool down);
   // Puts the pointer somewhere without recording an event (the user moved the mouse).
   void set_pointer_position(ScreenPoint position);
+  // (0, 0) to 1920 x 1080 until set; set before the threads start.
+  void set_screen_area(ScreenArea area);
+  // Which top-level window shows where, and when; window 1 everywhere until set. Set before
+  // the threads start.
+  void script_windows(std::function<std::uint64_t(ScreenPoint, std::uint64_t now_ms)> script);
   std::vector<InjectedEvent> events() const;
   void clear_events();
   std::vector<KeyChord> grabbed_chords() const;  // as the last grab_trigger_keys gave them
@@ -207,7 +224,6 @@ class FakePlatform final : public Platform {
 
   // Overlay ------------------------------------------------------------------------------------
 
-  void set_screen_size(ClientSize size);
   std::vector<OverlayRecord> overlay_log() const;
   bool overlay_shown() const;  // the last record is a show
 
@@ -239,10 +255,18 @@ class FakePlatform final : public Platform {
   void queue_replace_failure(std::error_code error);
 
  private:
-  std::uint64_t now_locked() const;
+  // Appended by one thread at a time, read by any: a script is published by the count.
+  struct KeyScripts {
+    std::array<KeyScript, kMaxKeyScripts> scripts;
+    std::array<std::optional<std::uint64_t>, kMaxKeyScripts> press_at;
+    std::atomic<int> count{0};
+    void add(KeyScript script, std::optional<std::uint64_t> press_at_ms);
+  };
+
+  std::uint64_t now() const;
   void after_sleep();
-  bool script_says_down(std::vector<KeyScript> scripts);
-  void record_event_locked(InjectedEvent::Kind kind);
+  bool script_says_down(const KeyScripts& scripts);
+  void record_event(InjectedEvent::Kind kind);
   bool marshalled_from_here() const;
   void post_to_window(std::function<void()> task);
   bool call_on_window(std::function<void()> task);
@@ -252,28 +276,33 @@ class FakePlatform final : public Platform {
   void run_modal_hook();
 
   const FakeTime time_;
-  mutable std::mutex mutex_;
+  mutable std::mutex mutex_;  // the window's records and the dialogs
 
-  std::uint64_t virtual_now_ms_ = kDefaultStartMs;
-  std::uint32_t tick_offset_ = 0;
+  std::atomic<std::uint64_t> virtual_now_ms_{kDefaultStartMs};
+  std::atomic<std::uint32_t> tick_offset_{0};
   std::function<void(std::uint64_t)> on_sleep_;
-  int sleep_count_ = 0;
-  std::vector<FineTimerEvent> fine_timer_log_;
-  int fine_timer_depth_ = 0;
-  std::vector<std::thread::id> priority_raised_threads_;
+  std::atomic<int> sleep_count_{0};
+  ThreadLogs<FineTimerEvent> fine_timer_log_;
+  std::atomic<int> fine_timer_depth_{0};
+  ThreadLogs<std::thread::id> priority_raised_threads_;
 
-  std::array<std::vector<KeyScript>, 256> key_scripts_;
-  std::vector<KeyScript> left_button_scripts_;
+  std::array<KeyScripts, 256> key_scripts_;
+  std::array<std::atomic<std::uint64_t>, 256> presses_read_until_{};
+  KeyScripts left_button_scripts_;
   std::array<bool, 256> message_key_state_{};
-  ScreenPoint pointer_;
-  std::vector<KeyChord> grabbed_chords_;
-  bool injected_button_down_ = false;
-  std::vector<InjectedEvent> events_;
+  std::atomic<ScreenPoint> pointer_{ScreenPoint{}};
+  std::vector<KeyChord> grabbed_chords_;  // the window's
+  ScreenArea screen_area_{{0, 0}, {1920, 1080}};
+  std::function<std::uint64_t(ScreenPoint, std::uint64_t)> windows_;
+  std::atomic<bool> injected_button_down_{false};
+  ThreadLogs<InjectedEvent> events_;
+  std::atomic<std::size_t> injected_count_{0};
 
   bool window_creation_fails_ = false;
   std::optional<CreatedWindow> window_;
   bool window_destroyed_ = false;
-  std::thread::id window_thread_;
+  std::atomic<bool> window_made_{false};
+  std::atomic<std::thread::id> window_thread_{};
   posix::CallQueue marshal_;
   int dropped_calls_ = 0;
   std::function<void()> on_event_loop_;
@@ -295,9 +324,7 @@ class FakePlatform final : public Platform {
   std::vector<std::uint32_t> shown_;
   BoxTextRenderer text_renderer_;
 
-  mutable std::mutex overlay_mutex_;
-  ClientSize screen_size_{1920, 1080};
-  std::vector<OverlayRecord> overlay_log_;
+  ThreadLogs<OverlayRecord> overlay_log_;
 
   std::deque<MessageBoxAnswer> message_box_answers_;
   std::deque<std::optional<std::string>> open_file_answers_;
@@ -308,7 +335,7 @@ class FakePlatform final : public Platform {
   std::vector<RecordedFileDialog> file_dialogs_;
   std::vector<RecordedAbout> about_dialogs_;
 
-  std::vector<PlayedSound> sounds_;
+  ThreadLogs<PlayedSound> sounds_;
 
   std::deque<bool> flush_answers_;
   std::function<void(const std::filesystem::path&)> on_flush_;

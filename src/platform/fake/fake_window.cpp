@@ -10,8 +10,8 @@ namespace sorami {
 // A call marshalled to the window thread: only in real-time mode, once the window exists,
 // from a thread other than the one that created it.
 bool FakePlatform::marshalled_from_here() const {
-  const std::lock_guard hold(mutex_);
-  return time_ == FakeTime::RealTime && window_ && std::this_thread::get_id() != window_thread_;
+  return time_ == FakeTime::RealTime && window_made_.load(std::memory_order_relaxed) &&
+         std::this_thread::get_id() != window_thread_.load(std::memory_order_relaxed);
 }
 
 void FakePlatform::post_to_window(std::function<void()> task) {
@@ -48,7 +48,8 @@ bool FakePlatform::create_main_window(const WindowDescription& description) {
         {description.client_width, description.client_height},
         description.sink};
     window_destroyed_ = false;
-    window_thread_ = std::this_thread::get_id();
+    window_thread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    window_made_.store(true, std::memory_order_relaxed);
     title_ = description.title;
     client_size_ = {description.client_width, description.client_height};
   }
@@ -115,7 +116,7 @@ void FakePlatform::fit_client_area(ClientSize size) {
   call_on_window([this, size] {
     const std::lock_guard hold(mutex_);
     window_events_.push_back(
-        {now_locked(), WindowEvent::Kind::FitClientArea, size, events_.size()});
+        {now(), WindowEvent::Kind::FitClientArea, size, injected_count_.load()});
     client_size_ = size;
     lowered_ = false;
   });
@@ -125,7 +126,7 @@ void FakePlatform::lower_and_shrink() {
   call_on_window([this] {
     const std::lock_guard hold(mutex_);
     window_events_.push_back(
-        {now_locked(), WindowEvent::Kind::LowerAndShrink, {100, 32}, events_.size()});
+        {now(), WindowEvent::Kind::LowerAndShrink, {100, 32}, injected_count_.load()});
     lowered_ = true;
   });
 }

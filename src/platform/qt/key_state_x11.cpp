@@ -24,8 +24,9 @@ std::vector<KeycodeSymbols> read_keyboard_mapping(_XDisplay* display) {
   return keys;
 }
 
-KeyStateX11::KeyStateX11(XConnections& connections, const Keymap& keymap)
-    : connections_(connections), keymap_(keymap) {}
+KeyStateX11::KeyStateX11(XConnections& connections, const Keymap& keymap,
+                         const RawInputX11* raw_input)
+    : connections_(connections), keymap_(keymap), raw_input_(raw_input) {}
 
 bool KeyStateX11::key_down_now(int virtual_key) {
   switch (virtual_key) {
@@ -39,6 +40,12 @@ bool KeyStateX11::key_down_now(int virtual_key) {
       break;
   }
   const auto keycodes = keymap_.keycodes(virtual_key);
+  if (raw_input_) {
+    for (const int keycode : keycodes) {
+      if (raw_input_->keycode_down(keycode)) return true;
+    }
+    return false;
+  }
   Display* display = connections_.for_this_thread();
   if (keycodes.empty() || !display) return false;
   char keys[32] = {};
@@ -49,11 +56,55 @@ bool KeyStateX11::key_down_now(int virtual_key) {
   return false;
 }
 
+int KeyStateX11::key_presses_since_last_read(int virtual_key) {
+  if (virtual_key < 0 || virtual_key > 255) return 0;
+  const auto index = static_cast<std::size_t>(virtual_key);
+  if (raw_input_) {
+    std::uint32_t total = 0;
+    for (const int keycode : keymap_.keycodes(virtual_key)) {
+      total += raw_input_->keycode_presses(keycode);
+    }
+    const std::uint32_t presses = total - presses_at_last_count_[index];
+    presses_at_last_count_[index] = total;
+    return static_cast<int>(presses);
+  }
+  const bool down = key_down_now(virtual_key);
+  bool& was_down = down_at_last_count_[index];
+  const bool pressed = down && !was_down;
+  was_down = down;
+  return pressed ? 1 : 0;
+}
+
 bool KeyStateX11::left_button_down_now() {
+  if (raw_input_) return raw_input_->user_button_down();
   return (query_pointer().buttons & Button1Mask) != 0;
 }
 
+std::uint64_t KeyStateX11::top_level_window_at(ScreenPoint position) {
+  Display* display = connections_.for_this_thread();
+  if (!display) return 0;
+  const Window root = DefaultRootWindow(display);
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(display, root, root, position.x, position.y, &x, &y, &child)) {
+    return 0;
+  }
+  return child;
+}
+
+ScreenArea KeyStateX11::screen_area() {
+  Display* display = connections_.for_this_thread();
+  if (!display) return {};
+  const int screen = DefaultScreen(display);
+  return {{0, 0}, {DisplayWidth(display, screen), DisplayHeight(display, screen)}};
+}
+
+// During a replay, from the raw-input thread's watch when it has looked since the last move.
 ScreenPoint KeyStateX11::pointer_position() {
+  if (raw_input_) {
+    if (const auto watched = raw_input_->pointer_since_last_move()) return *watched;
+  }
   return query_pointer().position;
 }
 

@@ -1,13 +1,19 @@
 // The keyboard and the pointer as they are now, whatever window has the focus: Platform's
-// key_down_now (XQueryKeymap through the keymap; the mouse buttons' codes 1, 2 and 4 from the
-// pointer's button mask, since the keymap has no buttons), left_button_down_now and
-// pointer_position (XQueryPointer), on the calling thread's own X connection.
+// key_down_now and key_presses_since_last_read from the raw-event table when the server has
+// XInput2, else from XQueryKeymap through the keymap (a press then counted when a read finds
+// the key down that the previous one found up); the mouse buttons' codes 1, 2 and 4 from the
+// pointer's button mask, since the keymap has no buttons; left_button_down_now (the user's
+// button from the table, else the pointer's mask) and pointer_position (XQueryPointer), on the
+// calling thread's own X connection.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/qt/keymap_x11.h"
+#include "platform/qt/raw_input_x11.h"
 #include "platform/qt/x_connections.h"
 
 namespace sorami::qt {
@@ -17,11 +23,15 @@ std::vector<KeycodeSymbols> read_keyboard_mapping(_XDisplay* display);
 
 class KeyStateX11 {
  public:
-  KeyStateX11(XConnections& connections, const Keymap& keymap);
+  // raw_input may be null (the server has no XInput2).
+  KeyStateX11(XConnections& connections, const Keymap& keymap, const RawInputX11* raw_input);
 
   bool key_down_now(int virtual_key);
+  int key_presses_since_last_read(int virtual_key);
   bool left_button_down_now();
   ScreenPoint pointer_position();
+  std::uint64_t top_level_window_at(ScreenPoint position);  // the root's child there
+  ScreenArea screen_area();  // the default screen's root, which spans every monitor
 
  private:
   struct Pointer {
@@ -32,6 +42,10 @@ class KeyStateX11 {
 
   XConnections& connections_;
   const Keymap& keymap_;
+  const RawInputX11* raw_input_;
+  // The monitor's: each key's state, or its keycodes' press total, at its previous count.
+  std::array<bool, 256> down_at_last_count_{};
+  std::array<std::uint32_t, 256> presses_at_last_count_{};
 };
 
 }  // namespace sorami::qt

@@ -25,9 +25,10 @@ QFont panel_font() {
   return font;
 }
 
+// Every monitor's screen, as far as the pointer can go: the panel sits in its corners.
 QRect screen_rect() {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
+  return screen ? screen->virtualGeometry() : QRect(0, 0, 1920, 1080);
 }
 
 }  // namespace

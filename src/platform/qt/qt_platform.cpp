@@ -9,7 +9,10 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QTranslator>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -25,7 +28,9 @@
 #include "platform/qt/keymap_x11.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/overlay.h"
+#include "platform/qt/raw_input_x11.h"
 #include "platform/qt/sound_sdl.h"
+#include "platform/qt/termination_signals.h"
 #include "platform/qt/text_renderer_qt.h"
 #include "platform/qt/trigger_keys_x11.h"
 #include "platform/qt/utf8_text.h"
@@ -64,14 +69,38 @@ std::unique_ptr<QApplication> start_qt(qt::XConnections& connections, int& argc,
   return application;
 }
 
+// SORAMI_KEY_STATE=query asks the server at every read even where XInput2 is there (for
+// comparison, and as a way out should the raw events misbehave on some server).
+std::unique_ptr<qt::RawInputX11> start_raw_input(qt::XConnections& connections) {
+  if (qEnvironmentVariable("SORAMI_KEY_STATE") == QStringLiteral("query")) {
+    std::fputs("Sorami: SORAMI_KEY_STATE=query: the key state is asked of the X server.\n", stderr);
+    return nullptr;
+  }
+  return qt::RawInputX11::start(connections);
+}
+
+// Qt ends the process with exit() from whichever thread sees the X server go, while the
+// monitor may be replaying: the static objects would be destroyed under it. While a platform
+// exists, an exit() is that, and the process leaves at once instead (the button went with the
+// server). The one piece of process state here, since exit() hands its handlers nothing.
+std::atomic<bool> platform_alive{false};
+
+void leave_at_once_while_alive() {
+  if (!platform_alive.load()) return;
+  std::fputs("Sorami: the X server went away; leaving.\n", stderr);
+  std::_Exit(1);
+}
+
 }  // namespace
 
 struct QtPlatform::Parts {
+  qt::TerminationSignals termination;  // first: before any thread is made
   qt::XConnections connections;
   std::unique_ptr<QApplication> application;
   QTranslator translator;  // the Japanese texts of Qt's own buttons and dialogs
   qt::GuiThreadCalls calls;
   qt::Keymap keymap;
+  std::unique_ptr<qt::RawInputX11> raw_input;  // null: the key state is asked of the server
   qt::KeyStateX11 key_state;
   qt::InjectionX11 injection;
   qt::TriggerKeysX11 trigger_keys;
@@ -85,12 +114,18 @@ struct QtPlatform::Parts {
   bool loop_ended = false;
   int exit_code = 0;
 
-  Parts(int& argc, char** argv)
-      : application(start_qt(connections, argc, argv)),
+  // A lost server closes the window on the window thread, so the program ends as when the
+  // user quits.
+  Parts(QtPlatform& platform, int& argc, char** argv)
+      : connections(
+            [this, &platform] { calls.post([&platform] { platform.destroy_main_window(); }); }),
+        application(start_qt(connections, argc, argv)),
         keymap(qt::read_keyboard_mapping(connections.for_this_thread())),
-        key_state(connections, keymap),
+        raw_input(start_raw_input(connections)),
+        key_state(connections, keymap, raw_input.get()),
         injection(connections),
         trigger_keys(keymap) {
+    platform_alive = true;
     if (translator.load(QStringLiteral("qtbase_ja"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
       QApplication::installTranslator(&translator);
@@ -107,6 +142,7 @@ struct QtPlatform::Parts {
   }
 
   ~Parts() {
+    platform_alive = false;
     calls.close();
     delete window.data();
     delete retired.data();
@@ -117,7 +153,17 @@ struct QtPlatform::Parts {
   }
 };
 
-QtPlatform::QtPlatform(int& argc, char** argv) : parts_(std::make_unique<Parts>(argc, argv)) {}
+// A signal closes the window as the user would; without a window it ends the loop.
+QtPlatform::QtPlatform(int& argc, char** argv)
+    : parts_(std::make_unique<Parts>(*this, argc, argv)) {
+  parts_->termination.watch([this] {
+    if (parts_->window) {
+      destroy_main_window();
+    } else {
+      QCoreApplication::quit();
+    }
+  });
+}
 
 QtPlatform::~QtPlatform() = default;
 
@@ -139,9 +185,15 @@ void QtPlatform::sleep_until_ms(std::uint64_t deadline_ms) {
   posix::sleep_until_ms(deadline_ms);
 }
 
-// Linux's sleeps are already as fine as the replay needs: there is no timer resolution to ask for.
-void QtPlatform::begin_fine_timer() {}
-void QtPlatform::end_fine_timer() {}
+// Linux's sleeps are already as fine as the replay needs; a replay's duration is when the
+// raw-input thread watches the pointer.
+void QtPlatform::begin_fine_timer() {
+  if (parts_->raw_input) parts_->raw_input->watch_pointer(true);
+}
+
+void QtPlatform::end_fine_timer() {
+  if (parts_->raw_input) parts_->raw_input->watch_pointer(false);
+}
 
 void QtPlatform::raise_current_thread_priority() {
   posix::raise_current_thread_priority();
@@ -157,6 +209,18 @@ bool QtPlatform::key_down_now(int virtual_key) {
   return parts_->key_state.key_down_now(virtual_key);
 }
 
+std::uint64_t QtPlatform::top_level_window_at(ScreenPoint position) {
+  return parts_->key_state.top_level_window_at(position);
+}
+
+ScreenArea QtPlatform::screen_area() {
+  return parts_->key_state.screen_area();
+}
+
+int QtPlatform::key_presses_since_last_read(int virtual_key) {
+  return parts_->key_state.key_presses_since_last_read(virtual_key);
+}
+
 bool QtPlatform::left_button_down_now() {
   return parts_->key_state.left_button_down_now();
 }
@@ -170,10 +234,15 @@ void QtPlatform::grab_trigger_keys(std::span<const KeyChord> chords) {
 }
 
 void QtPlatform::move_pointer(ScreenPoint position) {
+  if (parts_->raw_input) parts_->raw_input->announce_injected_move();
   parts_->injection.move_pointer(position);
 }
 
+// Announced first, so that the raw-event thread knows the press or release for ours.
 void QtPlatform::set_left_button(bool down) {
+  if (parts_->raw_input && parts_->injection.available()) {
+    parts_->raw_input->announce_injected_button(down);
+  }
   parts_->injection.set_left_button(down);
 }
 
@@ -201,6 +270,10 @@ bool QtPlatform::create_main_window(const WindowDescription& description) {
 
 int QtPlatform::run_event_loop() {
   Parts& parts = *parts_;
+  // Registered as late as can be: exit() runs it before the destructors of what was made
+  // before it, which is everything Qt and the shell have made by now.
+  static std::once_flag registered;
+  std::call_once(registered, [] { std::atexit(leave_at_once_while_alive); });
   if (!parts.loop_ended) parts.exit_code = QApplication::exec();
   parts.loop_ended = false;
   return parts.exit_code;
@@ -274,11 +347,6 @@ TextRenderer& QtPlatform::text_renderer() {
 }
 
 // Overlay --------------------------------------------------------------------------------------
-
-ClientSize QtPlatform::screen_size() {
-  const auto [width, height] = qt::screen_size_of(parts_->connections.for_this_thread());
-  return {width, height};
-}
 
 void QtPlatform::show_overlay(const OverlayView& view) {
   parts_->calls.post(

@@ -3,6 +3,9 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdio>
+#include <utility>
+
 #include "platform/posix/clock.h"
 
 namespace sorami::qt {
@@ -14,6 +17,7 @@ XConnections::~XConnections() {
 }
 
 _XDisplay* XConnections::for_this_thread() {
+  if (server_lost()) return nullptr;
   const std::thread::id self = std::this_thread::get_id();
   const std::lock_guard hold(mutex_);
   for (const auto& [thread, display] : connections_) {
@@ -21,14 +25,21 @@ _XDisplay* XConnections::for_this_thread() {
   }
   // A failed open is kept too, so that a missing display is not asked for at every poll.
   Display* display = XOpenDisplay(nullptr);
+  if (display) watch(display);
   connections_.emplace_back(self, display);
   return display;
 }
 
-std::pair<int, int> screen_size_of(_XDisplay* display) {
-  if (!display) return {0, 0};
-  const int screen = DefaultScreen(display);
-  return {DisplayWidth(display, screen), DisplayHeight(display, screen)};
+void XConnections::watch(_XDisplay* display) {
+  XSetIOErrorExitHandler(display, &XConnections::lost, this);
+}
+
+// Returning, rather than exiting, leaves the connection marked broken.
+void XConnections::lost(_XDisplay*, void* self) {
+  auto* connections = static_cast<XConnections*>(self);
+  if (connections->lost_.exchange(true)) return;
+  std::fputs("Sorami: the connection to the X server is lost; closing.\n", stderr);
+  if (connections->on_lost_) connections->on_lost_();
 }
 
 void round_trip(_XDisplay* display) {

@@ -3,6 +3,8 @@
 // the window thread never share one.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -14,22 +16,30 @@ namespace sorami::qt {
 
 class XConnections {
  public:
-  XConnections() = default;
+  // on_lost runs once, on the thread that noticed, when the server has gone away.
+  explicit XConnections(std::function<void()> on_lost) : on_lost_(std::move(on_lost)) {}
   ~XConnections();  // closes every connection
   XConnections(const XConnections&) = delete;
   XConnections& operator=(const XConnections&) = delete;
 
   // The calling thread's connection to the display of $DISPLAY, opened at its first call;
-  // nullptr when the display cannot be opened.
+  // nullptr when the display cannot be opened, and once the server has gone away.
   _XDisplay* for_this_thread();
 
+  // Xlib's default end of a lost connection exits the process from whichever thread noticed,
+  // racing the others: every connection of ours instead marks the server lost, says so once
+  // and runs on_lost, and Xlib's calls on it return without effect from then on.
+  void watch(_XDisplay* display);
+  bool server_lost() const { return lost_.load(std::memory_order_relaxed); }
+
  private:
+  static void lost(_XDisplay* display, void* self);
+
   std::mutex mutex_;
   std::vector<std::pair<std::thread::id, _XDisplay*>> connections_;
+  std::atomic<bool> lost_{false};
+  const std::function<void()> on_lost_;
 };
-
-// The default screen's width and height in pixels; 0 x 0 without a connection.
-std::pair<int, int> screen_size_of(_XDisplay* display);
 
 // Waits until the X server has handled every request sent on the connection so far.
 void round_trip(_XDisplay* display);

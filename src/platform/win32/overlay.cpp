@@ -124,14 +124,17 @@ void Overlay::place_panel() {
       std::min<int>(text.right + 2 * kPanelPadding, kOverlayPanelSize.width - kPanelMargin);
   const int height =
       std::min<int>(text.bottom + 2 * kPanelPadding, kOverlayPanelSize.height - kPanelMargin);
-  const int screen_width = GetSystemMetrics(SM_CXSCREEN);
-  const int screen_height = GetSystemMetrics(SM_CYSCREEN);
+  // The corners of the virtual screen, every monitor's, as far as the pointer can go.
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int screen_right = left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const int screen_bottom = top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
   const bool right =
       current_.corner == ScreenCorner::TopRight || current_.corner == ScreenCorner::BottomRight;
   const bool bottom =
       current_.corner == ScreenCorner::BottomLeft || current_.corner == ScreenCorner::BottomRight;
-  const int x = right ? screen_width - kPanelMargin - width : kPanelMargin;
-  const int y = bottom ? screen_height - kPanelMargin - height : kPanelMargin;
+  const int x = right ? screen_right - kPanelMargin - width : left + kPanelMargin;
+  const int y = bottom ? screen_bottom - kPanelMargin - height : top + kPanelMargin;
   SetWindowPos(panel_, HWND_TOPMOST, x, y, width, height, kPlace);
   InvalidateRect(panel_, nullptr, TRUE);
 }
@@ -152,10 +155,14 @@ void Overlay::place_outline() {
     }
   }
   // Only the part on the screen is drawn.
-  box.left = std::max<LONG>(box.left - kOutlineWidth, 0);
-  box.top = std::max<LONG>(box.top - kOutlineWidth, 0);
-  box.right = std::min<LONG>(box.right + kOutlineWidth, GetSystemMetrics(SM_CXSCREEN));
-  box.bottom = std::min<LONG>(box.bottom + kOutlineWidth, GetSystemMetrics(SM_CYSCREEN));
+  const LONG left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const LONG top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  box.left = std::max<LONG>(box.left - kOutlineWidth, left);
+  box.top = std::max<LONG>(box.top - kOutlineWidth, top);
+  box.right =
+      std::min<LONG>(box.right + kOutlineWidth, left + GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  box.bottom =
+      std::min<LONG>(box.bottom + kOutlineWidth, top + GetSystemMetrics(SM_CYVIRTUALSCREEN));
   if (box.right <= box.left || box.bottom <= box.top) {
     ShowWindow(outline_, SW_HIDE);
     return;

@@ -6,6 +6,7 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 
+#include <array>
 #include <thread>
 
 #include "platform/win32/clock.h"
@@ -39,6 +40,8 @@ struct Win32Platform::Parts {
   // Kept until the platform goes, after the monitor has ended: the monitor may still be
   // calling into it while the window is destroyed.
   std::unique_ptr<win32::MainWindow> window;
+  // The monitor's own: each key's state at its previous press count.
+  std::array<bool, 256> down_at_last_count{};
   std::unique_ptr<win32::Overlay> overlay;  // made with the window, on its thread
 
   bool on_window_thread() const { return std::this_thread::get_id() == window_thread; }
@@ -101,10 +104,46 @@ void Win32Platform::grab_trigger_keys(std::span<const KeyChord> chords) {
   if (parts_->window) parts_->window->grab_keys(chords);
 }
 
+// GetAsyncKeyState's low bit says the key went down since the previous query by anyone, so a
+// tap between two reads is seen unless another program asked in between; a key found down that
+// was up at the previous count is a press whatever the low bit says.
+int Win32Platform::key_presses_since_last_read(int virtual_key) {
+  if (!is_virtual_key(virtual_key)) return 0;
+  const SHORT state = GetAsyncKeyState(virtual_key);
+  bool& was_down = parts_->down_at_last_count[static_cast<std::size_t>(virtual_key)];
+  const bool down = pressed(state);
+  const bool tapped = (static_cast<unsigned short>(state) & 1u) != 0;
+  const bool pressed_again = down && !was_down;
+  was_down = down;
+  return (tapped || pressed_again) ? 1 : 0;
+}
+
 // The physical left button, even when the user has swapped the buttons.
 bool Win32Platform::left_button_down_now() {
   const int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
   return pressed(GetAsyncKeyState(button));
+}
+
+// The first visible top-level window in the stacking order whose rectangle holds the position,
+// passing over those the mouse goes through (the overlay's panel and outline): not every
+// WindowFromPoint passes over them, and the overlay must not count as another window.
+std::uint64_t Win32Platform::top_level_window_at(ScreenPoint position) {
+  const POINT point{position.x, position.y};
+  for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(window)) continue;
+    if ((GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0) continue;
+    RECT rect{};
+    if (GetWindowRect(window, &rect) && PtInRect(&rect, point)) {
+      return reinterpret_cast<std::uintptr_t>(window);
+    }
+  }
+  return 0;
+}
+
+// The virtual screen: every monitor, some of them perhaps left of or above the primary one.
+ScreenArea Win32Platform::screen_area() {
+  return {{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)},
+          {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)}};
 }
 
 ScreenPoint Win32Platform::pointer_position() {
@@ -196,10 +235,6 @@ TextRenderer& Win32Platform::text_renderer() {
 }
 
 // Overlay --------------------------------------------------------------------------------------
-
-ClientSize Win32Platform::screen_size() {
-  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
 
 void Win32Platform::show_overlay(const OverlayView& view) {
   if (parts_->overlay) parts_->overlay->show(view);

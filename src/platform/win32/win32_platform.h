@@ -49,6 +49,9 @@ class Win32Platform final : public Platform {
 
   bool key_down_at_message(int virtual_key) override;
   bool key_down_now(int virtual_key) override;
+  int key_presses_since_last_read(int virtual_key) override;
+  ScreenArea screen_area() override;
+  std::uint64_t top_level_window_at(ScreenPoint position) override;
   bool left_button_down_now() override;
   ScreenPoint pointer_position() override;
   void grab_trigger_keys(std::span<const KeyChord> chords) override;
@@ -69,7 +72,6 @@ class Win32Platform final : public Platform {
   void present(PixelView surface, PixelRect changed) override;
   TextRenderer& text_renderer() override;
 
-  ClientSize screen_size() override;
   void show_overlay(const OverlayView& view) override;
   void hide_overlay() override;
 

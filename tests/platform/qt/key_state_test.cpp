@@ -1,6 +1,8 @@
 // The keyboard and the pointer now, read from the X server on the caller's own connection.
 #include <X11/keysym.h>
 
+#include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -29,10 +31,10 @@ TEST_F(KeyStateNow, AHeldKeyReadsDownUnderItsVirtualKeysOnly) {
   };
   for (const HeldKeyCase& c : cases) {
     x.key(c.keysym, true);
-    for (const int code : c.down) EXPECT_TRUE(platform.key_down_now(code)) << code;
+    for (const int code : c.down) EXPECT_TRUE(soon([&] { return platform.key_down_now(code); }));
     for (const int code : c.up) EXPECT_FALSE(platform.key_down_now(code)) << code;
     x.key(c.keysym, false);
-    for (const int code : c.down) EXPECT_FALSE(platform.key_down_now(code)) << code;
+    for (const int code : c.down) EXPECT_TRUE(soon([&] { return !platform.key_down_now(code); }));
   }
 }
 
@@ -41,15 +43,50 @@ TEST_F(KeyStateNow, TheMouseButtonsComeFromThePointersMask) {
   x.create_window(0, 0, 200, 200);
   platform.move_pointer({100, 100});
   x.button(1, true);
-  EXPECT_TRUE(platform.left_button_down_now());
+  EXPECT_TRUE(soon([&] { return platform.left_button_down_now(); }));
   EXPECT_TRUE(platform.key_down_now(0x01));
   EXPECT_FALSE(platform.key_down_now(0x02));
   x.button(1, false);
-  EXPECT_FALSE(platform.left_button_down_now());
+  EXPECT_TRUE(soon([&] { return !platform.left_button_down_now(); }));
   x.button(3, true);
   EXPECT_TRUE(platform.key_down_now(0x02));
   EXPECT_FALSE(platform.left_button_down_now());
   x.button(3, false);
+}
+
+// Every press is counted once, a tap between two reads too.
+TEST_F(KeyStateNow, EveryPressIsCountedOnceSinceTheLastRead) {
+  EXPECT_EQ(platform.key_presses_since_last_read(0x1B), 0);
+  x.key(XK_Escape, true);
+  EXPECT_TRUE(soon([&] { return platform.key_down_now(0x1B); }));
+  EXPECT_EQ(platform.key_presses_since_last_read(0x1B), 1);
+  EXPECT_EQ(platform.key_presses_since_last_read(0x1B), 0) << "still held: the same press";
+  x.key(XK_Escape, false);
+  x.key(XK_Escape, true);
+  x.key(XK_Escape, false);
+  x.key(XK_Escape, true);
+  x.key(XK_Escape, false);
+  int presses = 0;
+  EXPECT_TRUE(soon([&] { return (presses += platform.key_presses_since_last_read(0x1B)) == 2; }))
+      << presses << " presses, both taps made while nobody read";
+  EXPECT_FALSE(platform.key_down_now(0x1B));
+}
+
+// The button the replay presses is not the user's: the missed-release repair and the check
+// that the user took the mouse see only the user's.
+TEST_F(KeyStateNow, TheInjectedButtonIsNotTheUsers) {
+  x.create_window(0, 0, 200, 200);
+  platform.move_pointer({100, 100});
+  platform.set_left_button(true);
+  x.key(XK_a, true);  // an event after ours, to know ours has been seen
+  EXPECT_TRUE(soon([&] { return platform.key_down_now('A'); }));
+  EXPECT_FALSE(platform.left_button_down_now());
+  platform.set_left_button(false);
+  x.key(XK_a, false);
+  EXPECT_TRUE(soon([&] { return !platform.key_down_now('A'); }));
+  x.button(1, true);
+  EXPECT_TRUE(soon([&] { return platform.left_button_down_now(); })) << "another client's is";
+  x.button(1, false);
 }
 
 // The monitor reads the keyboard and moves the pointer on a connection of its own.
@@ -58,7 +95,7 @@ TEST_F(KeyStateNow, AnotherThreadReadsAndMovesOnItsOwnConnection) {
   bool n_down = false;
   ScreenPoint seen;
   std::thread monitor([&] {
-    n_down = platform.key_down_now('N');
+    n_down = soon([&] { return platform.key_down_now('N'); });
     platform.move_pointer({123, 456});
     seen = platform.pointer_position();
   });

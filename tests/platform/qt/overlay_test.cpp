@@ -33,7 +33,9 @@ class OverlayTest : public WindowTest {
 };
 
 TEST_F(OverlayTest, PressesUnderThePanelAndTheOutlineReachTheWindowBelow) {
-  const ClientSize screen = platform.screen_size();
+  const ScreenArea where = platform.screen_area();
+  ASSERT_EQ(where.origin, (ScreenPoint{0, 0}));
+  const ClientSize screen = where.size;
   ASSERT_EQ(screen, (ClientSize{1920, 1080}));
   const int left = screen.width - kOverlayPanelSize.width;
   const int top = screen.height - kOverlayPanelSize.height;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QPoint>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_platform.h"
@@ -51,5 +53,15 @@ class WindowTest : public PlatformTest {
  private:
   qt::MainWindow* window_ = nullptr;
 };
+
+// The raw-event thread sees an event a moment after the server handled it; a busy machine may
+// take a while.
+inline bool soon(const std::function<bool()>& condition) {
+  for (int i = 0; i < 3000; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
 
 }  // namespace sorami::test

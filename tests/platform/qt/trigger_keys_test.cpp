@@ -48,7 +48,7 @@ TEST_F(TriggerKeys, AGrabbedChordReachesNoWindowButReadsDownAndOthersPassThrough
           std::string(c.name) + " with " + std::to_string(locks.size()) + " lock keys on";
       for (const std::uint32_t modifier : c.modifiers) x.key(modifier, true);
       x.key(c.keysym, true);
-      EXPECT_TRUE(platform.key_down_now(c.virtual_key)) << where;
+      EXPECT_TRUE(soon([&] { return platform.key_down_now(c.virtual_key); })) << where;
       x.key(c.keysym, false);
       for (const std::uint32_t modifier : c.modifiers) x.key(modifier, false);
       const std::vector<int> presses = x.key_presses(window, 100);

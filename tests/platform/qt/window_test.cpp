@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <vector>
 
@@ -129,6 +130,14 @@ TEST_F(MainWindowTest, TheTitleChangesAndClosingDestroysTheWindow) {
   EXPECT_EQ(platform.client_size(), (ClientSize{0, 0}));
   platform.destroy_main_window();  // once gone, gone: no second Destroyed
   EXPECT_EQ(sink.messages.size(), 1u);
+}
+
+// SIGTERM and SIGINT close the window as the user would, on the event loop.
+TEST_F(MainWindowTest, ATerminationSignalClosesTheWindow) {
+  sink.messages.clear();
+  raise(SIGTERM);
+  EXPECT_TRUE(wait_until([&] { return !received(MessageKind::Destroyed).empty(); }));
+  EXPECT_EQ(sink.kinds(), (std::vector<MessageKind>{MessageKind::Destroyed}));
 }
 
 TEST_F(MainWindowTest, TheEventLoopEndsWithTheCodeGiven) {

@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Replays into a target that draws once per display frame (frame_canvas: the moves of a frame
+coalesced to the last, lines between the frames' samples while the button is down, as web pages
+draw): sharp corners, free-hand curves of small steps and many short bent strokes at 5 ms per
+step must reach 99.5 % of their path pixels with the frame holds on; the figure with the holds
+off is printed beside it. The sample drawing's replay time with and without the holds is
+printed too."""
+
+import math
+import os
+import subprocess
+import time
+
+from harness import Sorami, XSession, check, drawing, finish, workdir
+from programs import REPO
+
+DRAW_OUT_KEY, DRAW_OUT_VK = "Pause", 0x13
+ORIGIN = (58, 58)  # where a drawing file puts the origin marker
+AIM = (100, 100)  # the screen position of the origin marker: the pointer at the trigger
+CANVAS = (0, 0, 900, 700)
+TARGET = 0.995
+
+
+def frame_canvas_binary():
+    return os.environ.get("FRAME_CANVAS_BIN", os.path.join(
+        REPO, "build", "release", "e2e", "frame_canvas", "frame_canvas"))
+
+
+def stroke(points):
+    """One stroke through the points: up, down at each, up at the last."""
+    return [(0, *points[0])] + [(1, x, y) for x, y in points] + [(0, *points[-1])]
+
+
+def corners():
+    layer = []
+    for k in range(8):
+        y0 = 70 + 50 * k
+        layer += stroke([(70 + 22 * i, y0 + (22 if i % 2 else 0)) for i in range(14)])
+    return layer
+
+
+def curves():
+    layer = []
+    for k in range(6):
+        cx, cy, r = 140 + 150 * (k % 3), 150 + 200 * (k // 3), 40 + 8 * k
+        steps = int(2 * math.pi * r / 3)
+        layer += stroke([(round(cx + r * math.cos(2 * math.pi * i / steps)),
+                          round(cy + r * math.sin(2 * math.pi * i / steps)))
+                         for i in range(steps + 1)])
+    return layer
+
+
+def bent_strokes():
+    layer = []
+    for row in range(10):
+        for col in range(14):
+            x, y = 70 + 36 * col, 70 + 45 * row
+            layer += stroke([(x, y), (x + 8, y + 12), (x + 18, y + 4)])
+    return layer
+
+
+def path_pixels(layer):
+    """Screen pixels on the lines the layer draws."""
+    pixels = set()
+    for (x0, y0), (x1, y1) in drawing.segments(layer):
+        n = max(abs(x1 - x0), abs(y1 - y0), 1) * 4
+        for i in range(n + 1):
+            x = x0 + (x1 - x0) * i / n - ORIGIN[0] + AIM[0]
+            y = y0 + (y1 - y0) * i / n - ORIGIN[1] + AIM[1]
+            pixels.add((math.floor(x + 0.5), math.floor(y + 0.5)))
+    return pixels
+
+
+def inked_fraction(image, expected):
+    hit = sum(1 for (x, y) in expected
+              if any(image.is_ink(x + i, y + j) for i in (-1, 0, 1) for j in (-1, 0, 1)))
+    return hit / len(expected)
+
+
+def replay(x, layer, hold_ms, speed_row=0):
+    """The fraction of the path inked, and the replay's time in seconds."""
+    wd = workdir("frame")
+    path = os.path.join(wd, "drawing.srm")
+    drawing.write_srm(path, [layer])
+    canvas = x.start([frame_canvas_binary(), *map(str, CANVAS)], cwd=wd,
+                     log=os.path.join(wd, "canvas.out"))
+    sorami = Sorami(x, wd, args=[path], position=(960, 100),
+                    system={"menu": {"HAYASA": speed_row}, "safety": {"FRAME": hold_ms}},
+                    keys={drawing.DRAW_OUT: drawing.key_binding(DRAW_OUT_VK)})
+    x.move(*AIM)
+    x.key(DRAW_OUT_KEY, hold_s=0.25)
+    sorami.wait_replay_start()
+    started = time.monotonic()
+    sorami.wait_replay(timeout=300, started=True)
+    took = time.monotonic() - started
+    time.sleep(0.1)
+    fraction = inked_fraction(x.screenshot().crop(0, 0, CANVAS[2], CANVAS[3]),
+                              path_pixels(layer))
+    sorami.stop()
+    canvas.terminate()
+    canvas.wait(timeout=5)
+    return fraction, took
+
+
+def main():
+    if not os.path.exists(frame_canvas_binary()):
+        subprocess.run(["cmake", "--build", "--preset", "release", "--target", "frame_canvas"],
+                       cwd=REPO, check=True)
+    with XSession() as x:
+        for name, layer in (("sharp corners", corners()), ("small-step curves", curves()),
+                            ("short bent strokes", bent_strokes())):
+            held, _ = replay(x, layer, 17)
+            plain, _ = replay(x, layer, 0)
+            print(f"     {name} at 5 ms per step: {100 * held:.2f} % inked with holds, "
+                  f"{100 * plain:.2f} % without", flush=True)
+            check(held >= TARGET, f"{name} reach {100 * TARGET:.1f} % with the frame holds")
+        sample = [[p for p in layer] for layer in drawing.read_srm(
+            os.path.join(REPO, "samples", "sample.srm"))]
+        points = [p for layer in sample for p in layer]
+        _, with_holds = replay(x, points, 17)
+        _, without = replay(x, points, 0)
+        print(f"     samples/sample.srm at 5 ms per step: {with_holds:.2f} s with holds, "
+              f"{without:.2f} s without (+{100 * (with_holds / without - 1):.0f} %)", flush=True)
+    finish()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,40 @@
+#include "drawout/frame_holds.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace sorami {
+namespace {
+
+// A turn from the move into b to the move out of b, when both have a length.
+bool sharp_turn(const PointRecord& a, const PointRecord& b, const PointRecord& c) {
+  const double ix = b.x - a.x;
+  const double iy = b.y - a.y;
+  const double ox = c.x - b.x;
+  const double oy = c.y - b.y;
+  const double lengths = std::hypot(ix, iy) * std::hypot(ox, oy);
+  if (lengths == 0.0) return false;
+  static const double kCosine = std::cos(kSharpTurnDegrees * std::numbers::pi / 180.0);
+  return (ix * ox + iy * oy) / lengths < kCosine;
+}
+
+}  // namespace
+
+bool holds_at(const PointList& list, int i, std::uint8_t pen_before) {
+  const PointRecord& p = list.records[i];
+  if ((p.pen != 0) != (pen_before != 0)) return true;  // a press or a release
+  if (p.pen == 0) return false;
+  if (i + 1 >= list.count || list.records[i + 1].pen != p.pen) return true;  // a stroke's end
+  return i > 0 && list.records[i - 1].pen == p.pen &&
+         sharp_turn(list.records[i - 1], p, list.records[i + 1]);
+}
+
+std::int64_t count_frame_holds(const PointList& list, int start) {
+  std::int64_t holds = 0;
+  for (int i = start; i < list.count; ++i) {
+    holds += holds_at(list, i, i > start ? list.records[i - 1].pen : list.records[i].pen);
+  }
+  return holds;
+}
+
+}  // namespace sorami
