@@ -49,7 +49,7 @@ TEST_F(KeyStateNow, TheMouseButtonsComeFromThePointersMask) {
   x.button(1, false);
   EXPECT_TRUE(soon([&] { return !platform.left_button_down_now(); }));
   x.button(3, true);
-  EXPECT_TRUE(platform.key_down_now(0x02));
+  EXPECT_TRUE(soon([&] { return platform.key_down_now(0x02); }));
   EXPECT_FALSE(platform.left_button_down_now());
   x.button(3, false);
 }
@@ -69,7 +69,7 @@ TEST_F(KeyStateNow, EveryPressIsCountedOnceSinceTheLastRead) {
   int presses = 0;
   EXPECT_TRUE(soon([&] { return (presses += platform.key_presses_since_last_read(0x1B)) == 2; }))
       << presses << " presses, both taps made while nobody read";
-  EXPECT_FALSE(platform.key_down_now(0x1B));
+  EXPECT_TRUE(soon([&] { return !platform.key_down_now(0x1B); })) << "the last release arrives too";
 }
 
 // The button the replay presses is not the user's: the missed-release repair and the check
