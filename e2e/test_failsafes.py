@@ -59,7 +59,8 @@ def user_takes_the_mouse(x):
         x.xdotool("getwindowname", sorami.window)), 3, 0.05)
     print(f"     paused {1000 * paused_after:.0f} ms after the move: {title!r}", flush=True)
     check(paused_after < 1.0, "the user's mouse move paused the replay at once")
-    check(title.endswith("再開は N"), "the title says how to resume (the resume key N)")
+    check(title.endswith("再開は Shift+Pause"),
+          "the title says how to resume (the resume key in force, Shift+Pause)")
     check(not left_button_down(x), "the button is up after the pause")
     check(sorami.process.poll() is None, "the program runs on")
     sorami.stop()
@@ -73,7 +74,7 @@ def another_window_covers_the_target(x):
     title = poll("the paused title", lambda: (lambda t: t if "一時停止" in t else None)(
         x.xdotool("getwindowname", sorami.window)), 3, 0.05)
     print(f"     covered: {title!r}", flush=True)
-    check("描き先のウィンドウが変わりました" in title and title.endswith("再開は N"),
+    check("描き先のウィンドウが変わりました" in title and title.endswith("再開は Shift+Pause"),
           "a window over the target pauses the replay before its next press")
     check(not left_button_down(x), "the button is up after the pause")
     cover.terminate()
