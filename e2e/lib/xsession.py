@@ -69,12 +69,16 @@ class XSession:
         self.children = []
         try:
             self.wm = self.start(["openbox"], log=os.path.join(self.home, "openbox.log"))
-            poll("the window manager", self._wm_running, timeout=30)
+            poll("the window manager", self._wm_running, timeout=60)
         except BaseException:
             self.close()
             raise
 
     def _wm_running(self):
+        # On a busy machine openbox now and then gives up at start-up; it is started again.
+        if self.wm.poll() is not None:
+            self.wm = self.start(["openbox"], log=os.path.join(self.home, "openbox.log"))
+            return False
         out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
                              capture_output=True, text=True).stdout
         return "window id" in out
