@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
+#include "platform/forwarding_platform.h"
 
 namespace sorami {
 
-class CallOrderPlatform final : public Platform {
+class CallOrderPlatform final : public ForwardingPlatform {
  public:
-  explicit CallOrderPlatform(FakePlatform& inner) : inner_(inner) {}
+  explicit CallOrderPlatform(FakePlatform& inner) : ForwardingPlatform(inner) {}
   const std::vector<std::string>& calls() const { return calls_; }
 
   std::uint32_t tick_count() override { return log("tick_count"), inner_.tick_count(); }
@@ -22,9 +23,7 @@ class CallOrderPlatform final : public Platform {
   }
   void begin_fine_timer() override { log("begin_fine_timer"), inner_.begin_fine_timer(); }
   void end_fine_timer() override { log("end_fine_timer"), inner_.end_fine_timer(); }
-  void raise_current_thread_priority() override { inner_.raise_current_thread_priority(); }
 
-  bool key_down_at_message(int key) override { return inner_.key_down_at_message(key); }
   bool key_down_now(int key) override { return log("key_down_now"), inner_.key_down_now(key); }
   int key_presses_since_last_read(int key) override {
     return log("key_presses"), inner_.key_presses_since_last_read(key);
@@ -35,9 +34,6 @@ class CallOrderPlatform final : public Platform {
   ScreenPoint pointer_position() override {
     return log("pointer_position"), inner_.pointer_position();
   }
-  void grab_trigger_keys(std::span<const KeyChord> chords) override {
-    inner_.grab_trigger_keys(chords);
-  }
   ScreenArea screen_area() override { return log("screen_area"), inner_.screen_area(); }
   std::uint64_t top_level_window_at(ScreenPoint p) override {
     return log("top_level_window_at"), inner_.top_level_window_at(p);
@@ -45,69 +41,24 @@ class CallOrderPlatform final : public Platform {
   void move_pointer(ScreenPoint position) override { log("move"), inner_.move_pointer(position); }
   void set_left_button(bool down) override { log("button"), inner_.set_left_button(down); }
 
-  bool create_main_window(const WindowDescription& d) override {
-    return inner_.create_main_window(d);
-  }
-  int run_event_loop() override { return inner_.run_event_loop(); }
-  void end_event_loop(int exit_code) override { inner_.end_event_loop(exit_code); }
-  void destroy_main_window() override { inner_.destroy_main_window(); }
   void request_repaint() override { log("request_repaint"), inner_.request_repaint(); }
   void set_title(std::string_view utf8) override { log("set_title"), inner_.set_title(utf8); }
   void fit_client_area(ClientSize size) override { log("fit"), inner_.fit_client_area(size); }
   void lower_and_shrink() override { log("lower"), inner_.lower_and_shrink(); }
-  ClientSize client_size() override { return inner_.client_size(); }
-  void set_menu_item_checked(std::span<const int> path, bool checked) override {
-    inner_.set_menu_item_checked(path, checked);
-  }
-  void redraw_menu_bar() override { inner_.redraw_menu_bar(); }
-  void present(PixelView surface, PixelRect changed) override {
-    inner_.present(surface, changed);
-  }
-  TextRenderer& text_renderer() override { return inner_.text_renderer(); }
   void show_overlay(const OverlayView& view) override {
     log("show_overlay"), inner_.show_overlay(view);
   }
   void hide_overlay() override { log("hide_overlay"), inner_.hide_overlay(); }
-
   MessageBoxAnswer message_box(const MessageBoxRequest& request) override {
     return log("message_box"), inner_.message_box(request);
   }
-  std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override {
-    return inner_.open_file_dialog(request);
-  }
-  std::optional<ChosenFile> save_file_dialog(const FileDialogRequest& request) override {
-    return inner_.save_file_dialog(request);
-  }
-  void show_about_dialog(const AboutDescription& d) override { inner_.show_about_dialog(d); }
-
   void play_sound(std::span<const std::byte> wav) override {
     log("play_sound"), inner_.play_sound(wav);
-  }
-  bool flush_to_disk(const std::filesystem::path& path) override {
-    return inner_.flush_to_disk(path);
-  }
-  CreatedFile create_unique_file(const std::filesystem::path& folder,
-                                 std::string_view prefix) override {
-    return inner_.create_unique_file(folder, prefix);
-  }
-  std::error_code replace_file(const std::filesystem::path& from,
-                               const std::filesystem::path& to) override {
-    return inner_.replace_file(from, to);
-  }
-  std::string cp932_to_utf8(std::string_view text) override { return inner_.cp932_to_utf8(text); }
-  std::string utf8_to_cp932(std::string_view text) override { return inner_.utf8_to_cp932(text); }
-  DecodedImage decode_image(std::span<const std::byte> file_bytes) override {
-    return inner_.decode_image(file_bytes);
-  }
-  std::vector<std::byte> encode_png(PixelView image) override { return inner_.encode_png(image); }
-  XmlDocument read_xml(std::span<const std::byte> file_bytes) override {
-    return inner_.read_xml(file_bytes);
   }
 
  private:
   void log(const char* name) { calls_.emplace_back(name); }
 
-  FakePlatform& inner_;
   std::vector<std::string> calls_;
 };
 
