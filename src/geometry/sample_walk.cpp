@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "document/saturate.h"
+#include "geometry/clip_side.h"
 
 namespace sorami {
 namespace {
@@ -87,18 +88,6 @@ double below_crossing(std::int64_t bound) {
   return static_cast<double>(bound > 0 ? bound : bound - 1);
 }
 
-// Clips the parameter range [t0, t1] of the segment to one side of the box: p t <= q.
-bool clip(double p, double q, double& t0, double& t1) {
-  if (p == 0) return q >= 0;
-  const double r = q / p;
-  if (p < 0) {
-    t0 = std::max(t0, r);
-  } else {
-    t1 = std::min(t1, r);
-  }
-  return t0 <= t1;
-}
-
 }  // namespace
 
 bool OpenBox::holds(Vec2 point) const {
@@ -162,8 +151,8 @@ bool may_enter(const SegmentRecord& s, const OpenBox& box) {
   const double dy = s.y2 - s.y1;
   double t0 = 0.0;
   double t1 = 1.0;
-  return clip(-dx, s.x1 - left, t0, t1) && clip(dx, right - s.x1, t0, t1) &&
-         clip(-dy, s.y1 - top, t0, t1) && clip(dy, bottom - s.y1, t0, t1);
+  return clip_side(-dx, s.x1 - left, t0, t1) && clip_side(dx, right - s.x1, t0, t1) &&
+         clip_side(-dy, s.y1 - top, t0, t1) && clip_side(dy, bottom - s.y1, t0, t1);
 }
 
 // A coordinate at least one pixel inside a bound stays inside it when it is cut.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "document/saturate.h"
+#include "geometry/clip_side.h"
 #include "history/checkpoint_tail.h"
 #include "raster/backdrop.h"
 #include "raster/colours.h"
@@ -151,18 +152,6 @@ ScreenPoint screen_position(const PointRecord& p, Vec2 offset) {
 ScreenPoint within_raster(ScreenPoint p) {
   return {std::clamp(p.x, -kLineCoordinateLimit, kLineCoordinateLimit),
           std::clamp(p.y, -kLineCoordinateLimit, kLineCoordinateLimit)};
-}
-
-// Clips the parameter range [t0, t1] of a line to one side: p t <= q.
-bool clip_side(double p, double q, double& t0, double& t1) {
-  if (p == 0) return q >= 0;
-  const double r = q / p;
-  if (p < 0) {
-    t0 = std::max(t0, r);
-  } else {
-    t1 = std::min(t1, r);
-  }
-  return t0 <= t1;
 }
 
 // The rectangles a repaint draws over again, beyond the steps that changed: what the tools
