@@ -12,10 +12,19 @@ bool sharp_turn(const PointRecord& a, const PointRecord& b, const PointRecord& c
   const double iy = b.y - a.y;
   const double ox = c.x - b.x;
   const double oy = c.y - b.y;
+  static const double kCosine = std::cos(kSharpTurnDegrees * std::numbers::pi / 180.0);
+  const double dot = ix * ox + iy * oy;
+  // One square root instead of two hypot calls: its cosine is a few units in the last place
+  // from the one below, so it decides alone whenever it lies clearly off the threshold, and
+  // squares that could overflow or underflow are left to hypot.
+  const double squares = (ix * ix + iy * iy) * (ox * ox + oy * oy);
+  if (squares > 1e-280 && squares < 1e280) {
+    const double cosine = dot / std::sqrt(squares);
+    if (std::abs(cosine - kCosine) > 1e-9) return cosine < kCosine;
+  }
   const double lengths = std::hypot(ix, iy) * std::hypot(ox, oy);
   if (lengths == 0.0) return false;
-  static const double kCosine = std::cos(kSharpTurnDegrees * std::numbers::pi / 180.0);
-  return (ix * ox + iy * oy) / lengths < kCosine;
+  return dot / lengths < kCosine;
 }
 
 }  // namespace

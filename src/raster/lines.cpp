@@ -138,15 +138,21 @@ void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, const 
   std::uint32_t* const start = view.pixels + y0 * stride + x0;
   // Captured by value: the pixel stores could otherwise alias the 32-bit steps and reload them.
   with_ink(ink, view.pixels, [=](auto put) {
-    std::int32_t remainder = static_cast<std::int32_t>(dminor < 0 ? limit - 1 - exact : exact);
+    // The remainder is carried less the limit, so that the step's own sum says whether it
+    // overflowed, and both outcomes are ready from the same old value: one addition and one
+    // select a pixel, without a branch a diagonal line would mispredict half the time.
+    std::int32_t below_limit =
+        static_cast<std::int32_t>(dminor < 0 ? limit - 1 - exact : exact) - limit;
+    const std::int32_t wrap = advance - limit;
+    const std::int32_t diagonal_step = major_step + minor_step;
     std::uint32_t* pixel = start;
-    // Without a branch on the overflow, which a diagonal line would mispredict half the time.
     for (std::int32_t i = 0; i < count; ++i) {
       put(pixel);
-      remainder += advance;
-      const std::int32_t over = -static_cast<std::int32_t>(remainder >= limit);
-      remainder -= limit & over;
-      pixel += major_step + (minor_step & over);
+      const std::int32_t kept = below_limit + advance;
+      const std::int32_t wrapped = below_limit + wrap;
+      const bool over = kept >= 0;
+      below_limit = over ? wrapped : kept;
+      pixel += over ? diagonal_step : major_step;
     }
   });
 

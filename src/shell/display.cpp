@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "document/saturate.h"
+#include "drawout/frame_holds.h"
 #include "geometry/clip_side.h"
 #include "history/checkpoint_tail.h"
 #include "raster/backdrop.h"
@@ -96,7 +97,10 @@ struct StatusLines {
   std::array<StatusLine, kCount> lines{};
 };
 
-StatusLines collect_status_lines(const DisplaySources& s) {
+// The frame holds of the document's layers come from `holds()`, asked only when the estimate
+// shows and they lengthen it, so that a repaint can count them from what it kept.
+template <typename Holds>
+StatusLines collect_status_lines(const DisplaySources& s, Holds&& holds) {
   const Document& document = s.document;
   const int h = s.settings.canvas_height;
   StatusLines lines;
@@ -132,9 +136,13 @@ StatusLines collect_status_lines(const DisplaySources& s) {
   const StatusText& note = s.shell.picture_note;
   add(0, h + kBelowCanvas - 20, !note.view().empty(), note);
 
+  // Holds add nothing while a step waits at least as long as a hold.
+  const std::int32_t hold_ms = s.settings.frame_hold_ms;
+  const std::int64_t hold_extra_ms =
+      subdivide || hold_ms <= wait_ms ? 0 : frame_hold_extra_ms(holds(), wait_ms, hold_ms);
   add(140, h + kBelowCanvas, !subdivide,
       subdivide ? StatusText()
-                : document_estimate_text(document, wait_ms, s.settings.frame_hold_ms));
+                : estimate_status_text(total_points(document), wait_ms, hold_extra_ms));
   return lines;
 }
 
@@ -396,7 +404,8 @@ struct DisplayCache {
   std::int32_t active_layer = 0;
   std::array<std::uint8_t, kLayerCount> visible{};
   std::array<Vec2, kLayerCount> offsets{};
-  std::array<PointList, kLayerCount> lists{};  // the other layers' stores, as drawn
+  std::array<PointList, kLayerCount> lists{};     // the other layers' stores, as drawn
+  std::array<std::int64_t, kLayerCount> holds{};  // the frame holds of each of those lists
   Pen grey;
   PixelRect surface;  // its size
   int stride = 0;
@@ -507,7 +516,8 @@ void Display::draw_whole(bool vertex_display) {
   // The platform's erase of the background.
   surface_.clear();
   Painter painter(surface_, text_renderer_, sources_, vertex_display);
-  painter.status_texts(collect_status_lines(sources_));
+  painter.status_texts(
+      collect_status_lines(sources_, [&] { return count_document_holds(sources_.document); }));
   painter.frame();
   painter.origin_marker();
   painter.centre_cross();
@@ -570,6 +580,7 @@ void Display::draw(bool vertex_display) {
       c.lists[l].count = 0;
       if (l != active && document.layer_visible[l] != 0)
         copy_list(document.layer_store[l], c.lists[l]);
+      c.holds[l] = count_frame_holds(c.lists[l], 0);
     }
     // The other layers over the background; everything under them is drawn afresh below, and
     // the active layer over it.
@@ -580,7 +591,16 @@ void Display::draw(bool vertex_display) {
     c.cross = {};
   }
 
-  const StatusLines texts = collect_status_lines(sources_);
+  // The other visible layers' stores are the lists kept, whose holds are counted already.
+  const StatusLines texts = collect_status_lines(sources_, [&] {
+    std::int64_t holds = 0;
+    for (int l = 0; l < kLayerCount; ++l) {
+      holds += l != active && document.layer_visible[l] != 0
+                   ? c.holds[l]
+                   : count_frame_holds(document.layer_store[l], 0);
+    }
+    return holds;
+  });
   const PixelRect marker = marker_rect();
   const PixelRect cross = vertex_display ? cross_rect() : PixelRect{};
   const PointList& work = document.work_buffer;

@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/fake/fake_platform.h"
 #include "raster/colours.h"
@@ -153,6 +154,8 @@ class LayeredRepaint : public ::testing::TestWithParam<int> {
         model_->draw_out.interrupted_index = pick(0, 2) == 0 ? pick(1, 500) : 0;
         model_->draw_out.remembered_pointer = ScreenPoint{pick(0, 2000), pick(0, 2000)};
         model_->settings.subdivide = pick(0, 1) == 1;
+        // Holds lengthen the estimate only when they outlast a step's wait.
+        model_->settings.frame_hold_ms = pick(0, 1) == 0 ? 17 : 90;
         if (pick(0, 20) == 0) model_->shell.monitor_ended = true;
         // The note under the canvas after a picture command, or none.
         model_->shell.picture_note =
@@ -217,9 +220,18 @@ TEST_P(LayeredRepaint, DrawsWhatTheWholeRepaintDrawsAndSaysWhereItChanged) {
     const int changes = pick(1, 3);
     for (int i = 0; i < changes; ++i) change();
     present();  // the messages that drew feedback showed it
+    fake_.box_text_renderer().clear_drawn();
     layered_.display.repaint();
+    const std::vector<DrawnText> redrawn = fake_.box_text_renderer().drawn();
+    fake_.box_text_renderer().clear_drawn();
     whole_.display.repaint_whole();
+    const std::vector<DrawnText> all = fake_.box_text_renderer().drawn();
     present();
+    // The boxes of the fake's glyphs do not tell digits apart: the texts must agree too.
+    for (const DrawnText& text : redrawn) {
+      ASSERT_NE(std::find(all.begin(), all.end(), text), all.end())
+          << "step " << step << ": " << text.utf8 << " " << trace_;
+    }
     ASSERT_EQ(first_difference(layered_.surface, whole_.surface), "")
         << "step " << step << ": " << trace_;
     ASSERT_EQ(first_difference(screen_, layered_.surface), "") << "shown, step " << step;
