@@ -98,7 +98,16 @@ def escape_during_the_preview(x):
     outline = poll("the preview's outline",
                    lambda: (s := x.screenshot()).pixel(100, 40) == OUTLINE and s, 5, 0.05)
     x.screenshot(os.path.join(folder, "preview.png"))
-    check(outline.pixel(x.width - 14, 14) == PANEL_BACKGROUND, "the preview's panel is up")
+    # The panel's window may map a moment after the outline's.
+    panel_up = outline.pixel(x.width - 14, 14) == PANEL_BACKGROUND
+    if not panel_up:
+        try:
+            panel_up = bool(poll("the preview's panel",
+                                 lambda: x.screenshot().pixel(x.width - 14, 14) == PANEL_BACKGROUND,
+                                 2, 0.05))
+        except TimeoutError:
+            pass
+    check(panel_up, "the preview's panel is up")
     x.key("Escape", hold_s=0.1)
     time.sleep(3.5)
     check(xev.buttons() == [], "Esc during the preview cancelled without a click")
