@@ -252,30 +252,37 @@ SVG
   >"$run/linux_shapes.log" 2>&1 || { echo "FAIL: the Linux build: $(cat "$run/linux_shapes.log")"; exit 1; }
 xdotool windowactivate --sync "$window"
 sleep 0.3
-# File menu, the ninth item past the separators: "SVGを読み込む".
-xdotool key alt+f
-sleep 0.5
-xdotool key Down Down Down Down Down Down Down Down Return
-wait_for 100 save_dialog || { echo "FAIL: no open dialog"; exit 1; }
-sleep 0.5
-xdotool type --delay 20 shapes.svg
-xdotool key Return
-# The layer holds the box: replace it.
+# Opens the picture through the File menu's item reached with that many Down keys, replaces the
+# layer's points when asked, and saves the drawing under the name given.
 question() { xdotool search --name '^注意$' >/dev/null 2>&1; }
-wait_for 100 question || { echo "FAIL: no question whether to add or replace"; exit 1; }
-sleep 0.3
-xdotool key n
-wait_for 50 eval '! question' || { echo "FAIL: the question stays open"; exit 1; }
-sleep 0.3
-xdotool key alt+f
-sleep 0.5
-xdotool key Down Down Return
-wait_for 100 save_dialog || { echo "FAIL: no save dialog"; exit 1; }
-sleep 0.5
-xdotool type --delay 20 shapes.srm
-xdotool key Return
-wait_for 100 test -s "$run/work/shapes.srm" || { echo "FAIL: shapes.srm was not written"; exit 1; }
-wait_for 100 eval '! save_dialog' || { echo "FAIL: the save dialog stays open"; exit 1; }
+load_picture_and_save() {
+  local downs=$1 picture=$2 saved=$3
+  xdotool key alt+f
+  sleep 0.5
+  # shellcheck disable=SC2046
+  xdotool key $(printf 'Down %.0s' $(seq "$downs")) Return
+  wait_for 100 save_dialog || { echo "FAIL: no open dialog"; exit 1; }
+  sleep 0.5
+  xdotool type --delay 20 "$picture"
+  xdotool key Return
+  # The layer holds points already: replace them.
+  wait_for 100 question || { echo "FAIL: no question whether to add or replace"; exit 1; }
+  sleep 0.3
+  xdotool key n
+  wait_for 50 eval '! question' || { echo "FAIL: the question stays open"; exit 1; }
+  sleep 0.3
+  xdotool key alt+f
+  sleep 0.5
+  xdotool key Down Down Return
+  wait_for 100 save_dialog || { echo "FAIL: no save dialog"; exit 1; }
+  sleep 0.5
+  xdotool type --delay 20 "$saved"
+  xdotool key Return
+  wait_for 100 test -s "$run/work/$saved" || { echo "FAIL: $saved was not written"; exit 1; }
+  wait_for 100 eval '! save_dialog' || { echo "FAIL: the save dialog stays open"; exit 1; }
+}
+# File menu, the ninth item past the separators: "SVGを読み込む".
+load_picture_and_save 8 shapes.svg shapes.srm
 if ! cmp "$run/work/shapes.srm" "$run/linux_shapes.srm"; then
   echo "FAIL: shapes.srm differs from the Linux build's"
   exit 1
@@ -292,27 +299,7 @@ rsvg-convert -b white -o "$run/work/shapes.png" "$run/stroked.svg"
 xdotool windowactivate --sync "$window"
 sleep 0.3
 # File menu, "画像から線画を作る".
-xdotool key alt+f
-sleep 0.5
-xdotool key Down Down Down Down Down Down Down Return
-wait_for 100 save_dialog || { echo "FAIL: no open dialog"; exit 1; }
-sleep 0.5
-xdotool type --delay 20 shapes.png
-xdotool key Return
-wait_for 100 question || { echo "FAIL: no question whether to add or replace"; exit 1; }
-sleep 0.3
-xdotool key n
-wait_for 50 eval '! question' || { echo "FAIL: the question stays open"; exit 1; }
-sleep 0.3
-xdotool key alt+f
-sleep 0.5
-xdotool key Down Down Return
-wait_for 100 save_dialog || { echo "FAIL: no save dialog"; exit 1; }
-sleep 0.5
-xdotool type --delay 20 traced.srm
-xdotool key Return
-wait_for 100 test -s "$run/work/traced.srm" || { echo "FAIL: traced.srm was not written"; exit 1; }
-wait_for 100 eval '! save_dialog' || { echo "FAIL: the save dialog stays open"; exit 1; }
+load_picture_and_save 7 shapes.png traced.srm
 # The same pixels traced: the same points, give or take a pixel where two C libraries round
 # a square root differently.
 python3 - "$run/work/traced.srm" "$run/linux_traced.srm" <<'PY' || exit 1
