@@ -139,6 +139,9 @@ TEST_F(PictureCommandsTest, TheExportsWriteTheVisibleLayersThroughTheDurableSave
   export_svg_command(commands);
   EXPECT_NE(folder.read("out.svg").find("<path d=\"M0 0 L10 0\"/>"), std::string::npos);
   EXPECT_EQ(document->layer_store[0].count, 2);  // committed first
+  platform.queue_save_file_answer((folder / "named").string());
+  export_svg_command(commands);
+  EXPECT_EQ(folder.read("named.svg"), folder.read("out.svg")) << "a name alone takes the extension";
 
   platform.queue_save_file_answer((folder / "out.png").string());
   export_png_command(commands);
@@ -151,7 +154,7 @@ TEST_F(PictureCommandsTest, TheExportsWriteTheVisibleLayersThroughTheDurableSave
   EXPECT_EQ(image.pixels[5], 0u);
   EXPECT_EQ(image.pixels[12], 0xFFFFFFu);
   EXPECT_EQ(image.pixels[800], 0xFFFFFFu);
-  EXPECT_EQ(platform.flushed_paths().size(), 4u);  // two files, each flushed and its folder
+  EXPECT_EQ(platform.flushed_paths().size(), 6u);  // three files, each flushed and its folder
 
   platform.queue_save_file_answer((folder / "gone" / "x.svg").string());
   platform.queue_flush_answer(false);
