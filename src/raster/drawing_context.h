@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "raster/backdrop.h"
 #include "raster/ink.h"
+#include "raster/lines.h"
 #include "raster/pen.h"
 #include "raster/surface.h"
 
@@ -28,6 +29,10 @@ class DrawingContext {
   // While a backdrop is set here, the lines, rectangles and pixels go into it instead of the
   // surface, which they leave as it was. Null draws on the surface again.
   void draw_into(Backdrop* backdrop) { into_ = backdrop; }
+  // Off: the lines, rectangles and pixels leave the surface's notes of what was written
+  // (Surface::note_written) alone, for a writer that says itself what it changed. Texts are
+  // noted regardless.
+  void note_writes(bool on) { noted_ = on; }
   const Pen& pen() const { return pen_; }
 
   void move_to(int x, int y) { position_ = SurfacePoint{x, y}; }
@@ -38,6 +43,10 @@ class DrawingContext {
   void line_to(int x, int y);
   // The same from `from`, as move_to and line_to, without reading back the position just set.
   void line(SurfacePoint from, SurfacePoint to);
+
+  // Lines of the pen as line() draws them when it is thin, many at once; the current
+  // position is left alone.
+  ThinLines thin_lines() const { return ThinLines(surface_, ink(pen_.colour)); }
 
   void set_pixel(int x, int y, std::uint32_t colour) {
     sorami::set_pixel(surface_, x, y, ink(colour));
@@ -57,10 +66,11 @@ class DrawingContext {
  private:
   Surface& surface_;
   Pen pen_ = thin_pen();
-  Ink ink(std::uint32_t colour) const { return Ink{colour, backdrop_, into_}; }
+  Ink ink(std::uint32_t colour) const { return Ink{colour, backdrop_, into_, noted_}; }
 
   const Backdrop* backdrop_ = nullptr;
   Backdrop* into_ = nullptr;
+  bool noted_ = true;
   SurfacePoint position_;
 };
 

@@ -17,24 +17,25 @@ struct Ink {
   std::uint32_t colour = 0;
   const Backdrop* backdrop = nullptr;  // shown instead of the colour
   Backdrop* into = nullptr;            // takes the colour instead of the surface
+  bool noted = true;                   // the surface notes what it wrote
 };
 
-// Calls draw with a writer of one pixel, given its address in the surface whose pixels start
-// at `origin`: the one test of the ink is made here, not at every pixel.
+// Calls draw with a writer of one pixel, given its index among the surface's pixels, which
+// start at `pixels`: the one test of the ink is made here, not at every pixel.
 template <typename Draw>
-void with_ink(const Ink& ink, const std::uint32_t* origin, Draw&& draw) {
+void with_ink(const Ink& ink, std::uint32_t* pixels, Draw&& draw) {
   if (ink.into) {
     std::uint8_t* const indices = ink.into->indices();
     const std::uint8_t index = ink.into->index_of(ink.colour);
-    draw([indices, index, origin](std::uint32_t* pixel) { indices[pixel - origin] = index; });
+    draw([indices, index](std::int64_t at) { indices[at] = index; });
   } else if (ink.backdrop) {
     const Backdrop& backdrop = *ink.backdrop;
-    draw([&backdrop, origin](std::uint32_t* pixel) {
-      *pixel = backdrop.shown(static_cast<std::size_t>(pixel - origin));
+    draw([&backdrop, pixels](std::int64_t at) {
+      pixels[at] = backdrop.shown(static_cast<std::size_t>(at));
     });
   } else {
     const std::uint32_t colour = ink.colour;
-    draw([colour](std::uint32_t* pixel) { *pixel = colour; });
+    draw([colour, pixels](std::int64_t at) { pixels[at] = colour; });
   }
 }
 
@@ -49,9 +50,10 @@ inline void set_pixel(Surface& surface, int x, int y, const Ink& ink) {
   fill_rect(surface, x, y, x + 1, y + 1, ink);
 }
 
-// Notes a box on the surface as written, unless the ink drew into a backdrop.
+// Notes a box on the surface as written, unless the ink drew into a backdrop or its writer
+// says itself what it changed.
 inline void note_written(Surface& surface, PixelRect box, const Ink& ink) {
-  if (!ink.into) surface.note_written(box);
+  if (!ink.into && ink.noted) surface.note_written(box);
 }
 
 }  // namespace sorami

@@ -22,6 +22,25 @@ struct Interval {
   bool empty() const { return lo > hi; }
 };
 
+// The fixed-point fraction of the thin line's minor coordinate.
+constexpr int kFractionBits = 48;
+
+// ceil(a * 2^kFractionBits / b) for |a| < 2^22 and 0 < b <= 2^22, in two halves so as not
+// to overflow 64 bits.
+std::int64_t ceil_scaled_in_halves(std::int64_t a, std::int64_t b) {
+  constexpr std::int64_t kHalf = std::int64_t{1} << (kFractionBits / 2);
+  const std::int64_t high = floor_div(a * kHalf, b);
+  const std::int64_t rest = a * kHalf - high * b;
+  return high * kHalf + ceil_div(rest * kHalf, b);
+}
+
+// The same in one division when a is small, as it is for every line within a window.
+inline std::int64_t ceil_scaled(std::int64_t a, std::int64_t b) {
+  constexpr std::int64_t kSmall = std::int64_t{1} << 14;
+  if (a <= -kSmall || a >= kSmall) return ceil_scaled_in_halves(a, b);
+  return ceil_div(a * (std::int64_t{1} << kFractionBits), b);
+}
+
 constexpr std::int64_t kUnbounded = std::int64_t{1} << 62;
 constexpr Interval kEverything{-kUnbounded, kUnbounded};
 constexpr Interval kNothing{1, 0};
@@ -73,6 +92,19 @@ void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, std::u
 }
 
 void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, const Ink& ink) {
+  ThinLines lines(surface, ink);
+  lines.draw(from, to);
+}
+
+ThinLines::ThinLines(Surface& surface, const Ink& ink)
+    : surface_(surface), ink_(ink), pixels_(surface.mutable_view().pixels) {}
+
+ThinLines::~ThinLines() {
+  if (left_ <= right_) note_written(surface_, {left_, top_, right_ + 1, bottom_ + 1}, ink_);
+}
+
+void ThinLines::draw(SurfacePoint from, SurfacePoint to) {
+  Surface& surface = surface_;
   const SurfacePoint a = clamp_point(from);
   const SurfacePoint b = clamp_point(to);
   const std::int64_t dx = b.x - a.x;
@@ -80,6 +112,11 @@ void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, const 
   const bool x_major = std::abs(dx) >= std::abs(dy);
   const std::int64_t n = std::max(std::abs(dx), std::abs(dy));
   if (n == 0) return;
+  // Within the box of the two ends, cut to the surface when noted.
+  left_ = std::min({left_, a.x, b.x});
+  top_ = std::min({top_, a.y, b.y});
+  right_ = std::max({right_, a.x, b.x});
+  bottom_ = std::max({bottom_, a.y, b.y});
 
   const std::int64_t major0 = x_major ? a.x : a.y;
   const std::int64_t step = (x_major ? dx : dy) > 0 ? 1 : -1;
@@ -118,49 +155,36 @@ void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, const 
     if (first >= end) return;
   }
 
-  // From here on everything fits in 32 bits: the remainder stays below 2n <= 2^22, and the
-  // pixel moves by one step of each axis's stride. A falling minor coordinate is carried as
-  // the remainder's complement, so that both directions step on the same overflow.
+  // The minor coordinate's offset from the first pixel's is floor(F(i)) for the fraction
+  // F(i) = (exact + 2 i dminor) / 2n, carried in fixed point with kFractionBits bits, each of
+  // its two parts rounded up. The error stays below (i + 1) / 2^48 <= n / 2^48 < 1 / 2n, the
+  // least distance from a fraction of 2n to the next whole number above it, so every floor is
+  // the exact one; and no step depends on the last one's outcome, so there is no branch for
+  // a diagonal line to mispredict.
   const std::int64_t numerator = 2 * first * dminor + n;
   const std::int64_t quotient = first == 0 ? 0 : floor_div(numerator, two_n);
   const std::int64_t exact = numerator - quotient * two_n;
-  const MutablePixelView view = surface.mutable_view();
-  const std::int32_t stride = view.stride;
-  const std::int32_t major_step = static_cast<std::int32_t>(step) * (x_major ? 1 : stride);
-  const std::int32_t minor_step = (dminor < 0 ? -1 : 1) * (x_major ? stride : 1);
-  const auto limit = static_cast<std::int32_t>(two_n);
-  const auto advance = static_cast<std::int32_t>(2 * std::abs(dminor));
-  const auto count = static_cast<std::int32_t>(end - first);
+  const std::int64_t start_fraction =
+      first == 0 ? std::int64_t{1} << (kFractionBits - 1) : ceil_scaled(exact, two_n);
+  const std::int64_t slope = ceil_scaled(dminor, n);
+  const std::int64_t stride = surface.stride();
+  const std::int64_t major_step = step * (x_major ? 1 : stride);
+  const std::int64_t minor_step = x_major ? stride : 1;
+  const std::int64_t count = end - first;
   const std::int64_t start_major = major0 + first * step;
   const std::int64_t start_minor = minor0 + quotient;
   const std::int64_t x0 = x_major ? start_major : start_minor;
   const std::int64_t y0 = x_major ? start_minor : start_major;
-  std::uint32_t* const start = view.pixels + y0 * stride + x0;
-  // Captured by value: the pixel stores could otherwise alias the 32-bit steps and reload them.
-  with_ink(ink, view.pixels, [=](auto put) {
-    // The remainder is carried less the limit, so that the step's own sum says whether it
-    // overflowed, and both outcomes are ready from the same old value: one addition and one
-    // select a pixel, without a branch a diagonal line would mispredict half the time.
-    std::int32_t below_limit =
-        static_cast<std::int32_t>(dminor < 0 ? limit - 1 - exact : exact) - limit;
-    const std::int32_t wrap = advance - limit;
-    const std::int32_t diagonal_step = major_step + minor_step;
-    std::uint32_t* pixel = start;
-    for (std::int32_t i = 0; i < count; ++i) {
-      put(pixel);
-      const std::int32_t kept = below_limit + advance;
-      const std::int32_t wrapped = below_limit + wrap;
-      const bool over = kept >= 0;
-      below_limit = over ? wrapped : kept;
-      pixel += over ? diagonal_step : major_step;
+  const std::int64_t start = y0 * stride + x0;
+  with_ink(ink_, pixels_, [=](auto put) {
+    std::int64_t fraction = start_fraction;
+    std::int64_t major = start;
+    for (std::int64_t i = 0; i < count; ++i) {
+      put(major + (fraction >> kFractionBits) * minor_step);
+      fraction += slope;
+      major += major_step;
     }
   });
-
-  // Within the box of the two ends, cut to the surface when noted.
-  note_written(
-      surface,
-      {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1},
-      ink);
 }
 
 void draw_wide_segment(Surface& surface, SurfacePoint from, SurfacePoint to, int width,

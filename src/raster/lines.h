@@ -31,6 +31,29 @@ void draw_line(Surface& surface, SurfacePoint from, SurfacePoint to, int width, 
 void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, std::uint32_t colour);
 void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, const Ink& ink);
 
+// Many thin lines in one ink, each the pixels of draw_thin_line, the surface told of all of
+// them together when the last is drawn: for the walk of a long list, which would otherwise
+// pay more for a line's set-up and note than for its pixels.
+class ThinLines {
+ public:
+  ThinLines(Surface& surface, const Ink& ink);
+  ~ThinLines();
+  ThinLines(const ThinLines&) = delete;
+  ThinLines& operator=(const ThinLines&) = delete;
+
+  void draw(SurfacePoint from, SurfacePoint to);
+
+ private:
+  Surface& surface_;
+  const Ink ink_;
+  std::uint32_t* const pixels_;
+  // The box of the lines' ends so far, empty while right_ < left_.
+  int left_ = kLineCoordinateLimit;
+  int top_ = kLineCoordinateLimit;
+  int right_ = -kLineCoordinateLimit;
+  int bottom_ = -kLineCoordinateLimit;
+};
+
 // Every pixel whose centre lies within width / 2 of the segment: a stroke with round caps,
 // and for a single point a round dot. An odd width is centred on the pixels of the path; an
 // even width cannot be, so its path runs half a pixel right of and below the given points and

@@ -206,7 +206,10 @@ class Painter {
         s_(sources),
         w_(sources.settings.canvas_width),
         h_(sources.settings.canvas_height),
-        vertex_display_(vertex_display) {}
+        vertex_display_(vertex_display) {
+    // A repaint says itself what it changed, from the boxes of its steps and bands.
+    dc_.note_writes(false);
+  }
 
   void status_texts(const StatusLines& lines);
   void frame();
@@ -321,32 +324,45 @@ void Painter::wipe(const PointList& list, Vec2 offset, bool marks, const Pen& pe
 // part.window.
 void Painter::walk(const PointList& list, Vec2 offset, bool marks, WalkPart part) {
   const int reach = dc_.pen().width / 2 + kVertexMarkRise + 1;
+  const bool thin = dc_.pen().width <= 1;
+  ThinLines thin_lines = dc_.thin_lines();
+  // The box of the ends of the steps walked from part.from on; the pen's reach is added at
+  // the end.
+  int left = kLineCoordinateLimit;
+  int top = kLineCoordinateLimit;
+  int right = -kLineCoordinateLimit;
+  int bottom = -kLineCoordinateLimit;
   bool stroke = false;
   ScreenPoint previous;
   ScreenPoint previous_within;  // previous moved into the raster's range
   for (int i = 0; i < list.count; ++i) {
     const PointRecord& p = list.records[i];
     const ScreenPoint s = screen_position(p, offset);
+    // What the raster draws lies within its coordinate range, so the boxes are cut to it.
+    const ScreenPoint to = within_raster(s);
     const bool down = p.pen != 0;
     if (stroke || down) {
-      // The step's box: a dot, or a line from the previous point, with the pen around it. What
-      // the raster draws lies within the coordinate range, so the box is cut to it too.
-      const ScreenPoint to = within_raster(s);
+      // The step: a dot, or a line from the previous point.
       const ScreenPoint from = stroke ? previous_within : to;
-      const PixelRect box{std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach,
-                          std::max(from.x, to.x) + reach + 1, std::max(from.y, to.y) + reach + 1};
       bool draws = i >= part.from;
       if (draws) {
-        steps_box_ = unite(steps_box_, box);
+        left = std::min({left, from.x, to.x});
+        top = std::min({top, from.y, to.y});
+        right = std::max({right, from.x, to.x});
+        bottom = std::max({bottom, from.y, to.y});
       } else if (part.window) {
-        draws = part.window->overlaps(box);
+        draws = part.window->overlaps(
+            {std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach,
+             std::max(from.x, to.x) + reach + 1, std::max(from.y, to.y) + reach + 1});
       }
       if (draws && stroke) {
         // A mark above the surface's top row would not show.
         if (down && marks && s.y >= kVertexMarkRise) {
           dc_.set_pixel(s.x, s.y - kVertexMarkRise, kBlack);
         }
-        if (from == previous && to == s) {
+        if (from == previous && to == s && thin) {
+          thin_lines.draw({from.x, from.y}, {to.x, to.y});
+        } else if (from == previous && to == s) {
           dc_.line({from.x, from.y}, {to.x, to.y});
         } else {
           cut_line(previous, s);
@@ -358,7 +374,11 @@ void Painter::walk(const PointList& list, Vec2 offset, bool marks, WalkPart part
     }
     stroke = down;
     previous = s;
-    previous_within = within_raster(s);
+    previous_within = to;
+  }
+  if (left <= right) {
+    steps_box_ =
+        unite(steps_box_, {left - reach, top - reach, right + reach + 1, bottom + reach + 1});
   }
 }
 
@@ -404,8 +424,9 @@ struct DisplayCache {
   std::int32_t active_layer = 0;
   std::array<std::uint8_t, kLayerCount> visible{};
   std::array<Vec2, kLayerCount> offsets{};
-  std::array<PointList, kLayerCount> lists{};     // the other layers' stores, as drawn
-  std::array<std::int64_t, kLayerCount> holds{};  // the frame holds of each of those lists
+  std::array<PointList, kLayerCount> lists{};  // the other layers' stores, as drawn
+  // The frame holds of each of those lists, counted when first asked for; -1 until then.
+  std::array<std::int64_t, kLayerCount> holds{};
   Pen grey;
   PixelRect surface;  // its size
   int stride = 0;
@@ -580,7 +601,7 @@ void Display::draw(bool vertex_display) {
       c.lists[l].count = 0;
       if (l != active && document.layer_visible[l] != 0)
         copy_list(document.layer_store[l], c.lists[l]);
-      c.holds[l] = count_frame_holds(c.lists[l], 0);
+      c.holds[l] = -1;
     }
     // The other layers over the background; everything under them is drawn afresh below, and
     // the active layer over it.
@@ -591,13 +612,16 @@ void Display::draw(bool vertex_display) {
     c.cross = {};
   }
 
-  // The other visible layers' stores are the lists kept, whose holds are counted already.
+  // The other visible layers' stores are the lists kept, whose holds are counted once.
   const StatusLines texts = collect_status_lines(sources_, [&] {
     std::int64_t holds = 0;
     for (int l = 0; l < kLayerCount; ++l) {
-      holds += l != active && document.layer_visible[l] != 0
-                   ? c.holds[l]
-                   : count_frame_holds(document.layer_store[l], 0);
+      if (l == active || document.layer_visible[l] == 0) {
+        holds += count_frame_holds(document.layer_store[l], 0);
+        continue;
+      }
+      if (c.holds[l] < 0) c.holds[l] = count_frame_holds(c.lists[l], 0);
+      holds += c.holds[l];
     }
     return holds;
   });

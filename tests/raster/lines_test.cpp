@@ -67,6 +67,30 @@ TEST(ThinLine, ClippedOnceCoversThePixelsOfTheWalkTestedAtEveryPixel) {
   }
 }
 
+// Far longer than the surface, one pixel across for every six along (a slope no binary
+// fraction holds), with the exact position on a half pixel at every sixth step: the rounding
+// of a long line's slope must not tip a half either way.
+TEST(ThinLine, ALongLineKeepsItsHalves) {
+  for (const int across : {20000, 100000, 174000}) {
+    for (const int sign : {1, -1}) {
+      for (const bool steep : {false, true}) {
+        const int major = sign * 3 * across;
+        const int minor = across / 2;
+        const SurfacePoint a =
+            steep ? SurfacePoint{18 - minor, 30 - major} : SurfacePoint{30 - major, 18 - minor};
+        const SurfacePoint b =
+            steep ? SurfacePoint{18 + minor, 30 + major} : SurfacePoint{30 + major, 18 + minor};
+        Surface walked(61, 37);
+        Surface clipped(61, 37);
+        reference_thin_line(walked, a, b, kBlack);
+        draw_thin_line(clipped, a, b, kBlack);
+        EXPECT_GT(count_black(clipped), 30) << across;
+        EXPECT_EQ(picture(clipped), picture(walked)) << across << " " << sign << " " << steep;
+      }
+    }
+  }
+}
+
 // Lines drawn again in a backdrop's ink leave the surface as the backdrop shows it.
 TEST(Ink, ABackdropTakesBackWhatTheSameShapesDrew) {
   Surface surface(40, 30);
