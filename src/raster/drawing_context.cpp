@@ -1,9 +1,12 @@
 #include "raster/drawing_context.h"
 
+#include <cstddef>
+
 #include "raster/colours.h"
 #include "raster/ellipse.h"
 #include "raster/flood_fill.h"
 #include "raster/lines.h"
+#include "raster/pixel_rect.h"
 #include "raster/rectangle.h"
 
 namespace sorami {
@@ -31,8 +34,21 @@ void DrawingContext::flood_fill(int x, int y, std::uint32_t brush_colour) {
   sorami::flood_fill(surface_, x, y, brush_colour);
 }
 
-void DrawingContext::draw_text(int x, int y, std::string_view utf8, TextRenderer& renderer) {
-  surface_.note_written(renderer.draw_text(surface_.mutable_view(), x, y, utf8, kBlack, kWhite));
+PixelRect DrawingContext::draw_text(int x, int y, std::string_view utf8, TextRenderer& renderer) {
+  // Clipped by handing the renderer only the clip's part of the surface, which it never draws
+  // beyond.
+  MutablePixelView view = surface_.mutable_view();
+  const PixelRect cut = intersect(clip_, {0, 0, view.width, view.height});
+  if (cut.empty()) return {};
+  view.pixels += static_cast<std::ptrdiff_t>(cut.top) * view.stride + cut.left;
+  view.width = cut.right - cut.left;
+  view.height = cut.bottom - cut.top;
+  const PixelRect drawn = renderer.draw_text(view, x - cut.left, y - cut.top, utf8, kBlack, kWhite);
+  if (drawn.empty()) return {};
+  const PixelRect box{drawn.left + cut.left, drawn.top + cut.top, drawn.right + cut.left,
+                      drawn.bottom + cut.top};
+  surface_.note_written(intersect(box, cut));
+  return box;
 }
 
 }  // namespace sorami

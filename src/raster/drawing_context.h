@@ -33,6 +33,9 @@ class DrawingContext {
   // (Surface::note_written) alone, for a writer that says itself what it changed. Texts are
   // noted regardless.
   void note_writes(bool on) { noted_ = on; }
+  // Lines, rectangles, pixels and texts leave every pixel outside the rectangle alone, and
+  // draw the same pixels as ever within it; kUnclipped lifts the clip.
+  void clip_to(PixelRect rect) { clip_ = rect; }
   const Pen& pen() const { return pen_; }
 
   void move_to(int x, int y) { position_ = SurfacePoint{x, y}; }
@@ -60,17 +63,19 @@ class DrawingContext {
   // The region of one colour around (x, y) in the brush colour (flood_fill).
   void flood_fill(int x, int y, std::uint32_t brush_colour);
 
-  // Black text on an opaque white background, its top-left corner at (x, y).
-  void draw_text(int x, int y, std::string_view utf8, TextRenderer& renderer);
+  // Black text on an opaque white background, its top-left corner at (x, y). Returns the
+  // text's box, as the renderer fills it unclipped.
+  PixelRect draw_text(int x, int y, std::string_view utf8, TextRenderer& renderer);
 
  private:
   Surface& surface_;
   Pen pen_ = thin_pen();
-  Ink ink(std::uint32_t colour) const { return Ink{colour, backdrop_, into_, noted_}; }
+  Ink ink(std::uint32_t colour) const { return Ink{colour, backdrop_, into_, noted_, clip_}; }
 
   const Backdrop* backdrop_ = nullptr;
   Backdrop* into_ = nullptr;
   bool noted_ = true;
+  PixelRect clip_ = kUnclipped;
   SurfacePoint position_;
 };
 

@@ -5,9 +5,10 @@
 namespace sorami {
 
 void fill_row(Surface& surface, int y, int x_begin, int x_end, const Ink& ink) {
-  if (y < 0 || y >= surface.height()) return;
-  const int begin = std::max(x_begin, 0);
-  const int end = std::min(x_end, surface.width());
+  const PixelRect bounds = drawable(surface, ink);
+  if (y < bounds.top || y >= bounds.bottom) return;
+  const int begin = std::max(x_begin, bounds.left);
+  const int end = std::min(x_end, bounds.right);
   if (begin >= end) return;
   const MutablePixelView view = surface.mutable_view();
   const std::size_t start = static_cast<std::size_t>(y) * view.stride;
@@ -22,8 +23,7 @@ void fill_row(Surface& surface, int y, int x_begin, int x_end, const Ink& ink) {
 }
 
 void fill_rect(Surface& surface, int left, int top, int right, int bottom, const Ink& ink) {
-  const PixelRect cut =
-      intersect({left, top, right, bottom}, {0, 0, surface.width(), surface.height()});
+  const PixelRect cut = intersect({left, top, right, bottom}, drawable(surface, ink));
   if (cut.empty()) return;
   for (int y = cut.top; y < cut.bottom; ++y) fill_row(surface, y, cut.left, cut.right, ink);
   note_written(surface, cut, ink);

@@ -9,24 +9,34 @@
 #include <cstdint>
 
 #include "raster/backdrop.h"
+#include "raster/pixel_rect.h"
 #include "raster/surface.h"
 
 namespace sorami {
+
+// A clip that leaves every surface whole.
+inline constexpr PixelRect kUnclipped{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
 
 struct Ink {
   std::uint32_t colour = 0;
   const Backdrop* backdrop = nullptr;  // shown instead of the colour
   Backdrop* into = nullptr;            // takes the colour instead of the surface
   bool noted = true;                   // the surface notes what it wrote
+  PixelRect clip = kUnclipped;         // pixels outside it are left alone
 };
 
+// The pixels the ink may draw on the surface.
+inline PixelRect drawable(const Surface& surface, const Ink& ink) {
+  return intersect(ink.clip, {0, 0, surface.width(), surface.height()});
+}
+
 // Calls draw with a writer of one pixel, given its index among the surface's pixels, which
-// start at `pixels`: the one test of the ink is made here, not at every pixel.
+// start at `pixels`: the one test of the ink is made here, not at every pixel. A backdrop
+// the ink draws into takes `index`, its palette's index of the ink's colour.
 template <typename Draw>
-void with_ink(const Ink& ink, std::uint32_t* pixels, Draw&& draw) {
+void with_ink(const Ink& ink, std::uint8_t index, std::uint32_t* pixels, Draw&& draw) {
   if (ink.into) {
     std::uint8_t* const indices = ink.into->indices();
-    const std::uint8_t index = ink.into->index_of(ink.colour);
     draw([indices, index](std::int64_t at) { indices[at] = index; });
   } else if (ink.backdrop) {
     const Backdrop& backdrop = *ink.backdrop;
@@ -39,10 +49,10 @@ void with_ink(const Ink& ink, std::uint32_t* pixels, Draw&& draw) {
   }
 }
 
-// Pixels x_begin <= x < x_end of row y in the ink, cut to the surface; the caller notes what
-// it wrote on the surface.
+// Pixels x_begin <= x < x_end of row y in the ink, cut to what it may draw; the caller notes
+// what it wrote on the surface.
 void fill_row(Surface& surface, int y, int x_begin, int x_end, const Ink& ink);
-// Pixels left <= x < right, top <= y < bottom in the ink, cut to the surface and noted.
+// Pixels left <= x < right, top <= y < bottom in the ink, cut to what it may draw and noted.
 void fill_rect(Surface& surface, int left, int top, int right, int bottom, const Ink& ink);
 // A pixel off the surface draws nothing, however far off it is.
 inline void set_pixel(Surface& surface, int x, int y, const Ink& ink) {
@@ -53,7 +63,7 @@ inline void set_pixel(Surface& surface, int x, int y, const Ink& ink) {
 // Notes a box on the surface as written, unless the ink drew into a backdrop or its writer
 // says itself what it changed.
 inline void note_written(Surface& surface, PixelRect box, const Ink& ink) {
-  if (!ink.into && ink.noted) surface.note_written(box);
+  if (!ink.into && ink.noted) surface.note_written(intersect(box, ink.clip));
 }
 
 }  // namespace sorami

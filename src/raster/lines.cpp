@@ -97,14 +97,19 @@ void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, const 
 }
 
 ThinLines::ThinLines(Surface& surface, const Ink& ink)
-    : surface_(surface), ink_(ink), pixels_(surface.mutable_view().pixels) {}
+    : surface_(surface),
+      ink_(ink),
+      pixels_(surface.mutable_view().pixels),
+      stride_(surface.stride()),
+      bounds_(drawable(surface, ink).empty() ? PixelRect{} : drawable(surface, ink)),
+      index_(ink.into ? ink.into->index_of(ink.colour) : 0),
+      noted_(ink.noted && !ink.into) {}
 
 ThinLines::~ThinLines() {
   if (left_ <= right_) note_written(surface_, {left_, top_, right_ + 1, bottom_ + 1}, ink_);
 }
 
 void ThinLines::draw(SurfacePoint from, SurfacePoint to) {
-  Surface& surface = surface_;
   const SurfacePoint a = clamp_point(from);
   const SurfacePoint b = clamp_point(to);
   const std::int64_t dx = b.x - a.x;
@@ -113,36 +118,51 @@ void ThinLines::draw(SurfacePoint from, SurfacePoint to) {
   const std::int64_t n = std::max(std::abs(dx), std::abs(dy));
   if (n == 0) return;
   // Within the box of the two ends, cut to the surface when noted.
-  left_ = std::min({left_, a.x, b.x});
-  top_ = std::min({top_, a.y, b.y});
-  right_ = std::max({right_, a.x, b.x});
-  bottom_ = std::max({bottom_, a.y, b.y});
+  if (noted_) {
+    left_ = std::min({left_, a.x, b.x});
+    top_ = std::min({top_, a.y, b.y});
+    right_ = std::max({right_, a.x, b.x});
+    bottom_ = std::max({bottom_, a.y, b.y});
+  }
 
   const std::int64_t major0 = x_major ? a.x : a.y;
   const std::int64_t step = (x_major ? dx : dy) > 0 ? 1 : -1;
   const std::int64_t minor0 = x_major ? a.y : a.x;
   const std::int64_t dminor = x_major ? dy : dx;
-  const std::int64_t major_size = x_major ? surface.width() : surface.height();
-  const std::int64_t minor_size = x_major ? surface.height() : surface.width();
 
-  // The steps i, 0 <= i < n, whose pixel lies on the surface, found once for the line: all of
-  // them when both ends lie on it (most lines), which needs no division. The major coordinate
-  // is major0 + i * step.
+  // The steps i, 0 <= i < n, whose pixel lies within the bounds, found once for the line: all
+  // of them when both ends lie within (most lines), which needs no division. The major
+  // coordinate is major0 + i * step; within the bounds, both coordinates count from their
+  // first row and column.
+  const PixelRect bounds = bounds_;
+  const auto within = [bounds](SurfacePoint p) {
+    return static_cast<unsigned>(p.x - bounds.left) <
+               static_cast<unsigned>(bounds.right - bounds.left) &&
+           static_cast<unsigned>(p.y - bounds.top) <
+               static_cast<unsigned>(bounds.bottom - bounds.top);
+  };
   const std::int64_t two_n = 2 * n;
   std::int64_t first = 0;
   std::int64_t end = n;
-  if (!surface.contains(a.x, a.y) || !surface.contains(b.x, b.y)) {
+  if (!within(a) || !within(b)) {
+    if (bounds.empty()) return;
+    const std::int64_t major_from = major0 - (x_major ? bounds.left : bounds.top);
+    const std::int64_t minor_from = minor0 - (x_major ? bounds.top : bounds.left);
+    const std::int64_t major_size =
+        x_major ? bounds.right - bounds.left : bounds.bottom - bounds.top;
+    const std::int64_t minor_size =
+        x_major ? bounds.bottom - bounds.top : bounds.right - bounds.left;
     if (step > 0) {
-      first = std::max(first, -major0);
-      end = std::min(end, major_size - major0);
+      first = std::max(first, -major_from);
+      end = std::min(end, major_size - major_from);
     } else {
-      first = std::max(first, major0 - major_size + 1);
-      end = std::min(end, major0 + 1);
+      first = std::max(first, major_from - major_size + 1);
+      end = std::min(end, major_from + 1);
     }
     // The minor coordinate is minor0 + floor((2 * i * dminor + n) / (2n)), monotonic in i,
-    // so it stays within 0 <= minor < minor_size for one run of steps.
-    const std::int64_t below = -minor0 * two_n - n;                // 2 i dminor >= below
-    const std::int64_t above = (minor_size - minor0) * two_n - n;  // 2 i dminor < above
+    // so it stays within the bounds for one run of steps.
+    const std::int64_t below = -minor_from * two_n - n;                // 2 i dminor >= below
+    const std::int64_t above = (minor_size - minor_from) * two_n - n;  // 2 i dminor < above
     if (dminor > 0) {
       first = std::max(first, ceil_div(below, 2 * dminor));
       end = std::min(end, ceil_div(above, 2 * dminor));
@@ -167,7 +187,7 @@ void ThinLines::draw(SurfacePoint from, SurfacePoint to) {
   const std::int64_t start_fraction =
       first == 0 ? std::int64_t{1} << (kFractionBits - 1) : ceil_scaled(exact, two_n);
   const std::int64_t slope = ceil_scaled(dminor, n);
-  const std::int64_t stride = surface.stride();
+  const std::int64_t stride = stride_;
   const std::int64_t major_step = step * (x_major ? 1 : stride);
   const std::int64_t minor_step = x_major ? stride : 1;
   const std::int64_t count = end - first;
@@ -176,7 +196,7 @@ void ThinLines::draw(SurfacePoint from, SurfacePoint to) {
   const std::int64_t x0 = x_major ? start_major : start_minor;
   const std::int64_t y0 = x_major ? start_minor : start_major;
   const std::int64_t start = y0 * stride + x0;
-  with_ink(ink_, pixels_, [=](auto put) {
+  with_ink(ink_, index_, pixels_, [=](auto put) {
     std::int64_t fraction = start_fraction;
     std::int64_t major = start;
     for (std::int64_t i = 0; i < count; ++i) {
@@ -212,9 +232,10 @@ void draw_wide_segment(Surface& surface, SurfacePoint from, SurfacePoint to, int
   const std::int64_t max_cross = isqrt(r * r * length_squared);
 
   PixelRect box;
-  const std::int64_t top = std::max<std::int64_t>(ceil_div(std::min(ay, by) - r, 2), 0);
+  const PixelRect bounds = drawable(surface, ink);
+  const std::int64_t top = std::max<std::int64_t>(ceil_div(std::min(ay, by) - r, 2), bounds.top);
   const std::int64_t bottom =
-      std::min<std::int64_t>(floor_div(std::max(ay, by) + r, 2), surface.height() - 1);
+      std::min<std::int64_t>(floor_div(std::max(ay, by) + r, 2), bounds.bottom - 1);
   for (std::int64_t row = top; row <= bottom; ++row) {
     const std::int64_t y = 2 * row;
     Interval span = join(disc_row(ax, ay, r, y), disc_row(bx, by, r, y));
@@ -227,8 +248,8 @@ void draw_wide_segment(Surface& surface, SurfacePoint from, SurfacePoint to, int
     }
     if (span.empty()) continue;
     // Pixel centres are the even X; the span stays within a few million, so the casts hold.
-    const std::int64_t left = std::max<std::int64_t>(ceil_div(span.lo, 2), 0);
-    const std::int64_t right = std::min<std::int64_t>(floor_div(span.hi, 2), surface.width() - 1);
+    const std::int64_t left = std::max<std::int64_t>(ceil_div(span.lo, 2), bounds.left);
+    const std::int64_t right = std::min<std::int64_t>(floor_div(span.hi, 2), bounds.right - 1);
     if (left > right) continue;
     fill_row(surface, static_cast<int>(row), static_cast<int>(left), static_cast<int>(right) + 1,
              ink);

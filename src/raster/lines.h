@@ -27,7 +27,8 @@ void draw_line(Surface& surface, SurfacePoint from, SurfacePoint to, int width, 
 // minor0 + i * dminor / n, rounded to the nearest integer, halves toward plus infinity (right,
 // down). Rounding in surface coordinates, not from the start, makes the line from b to a
 // cover the same pixels as the one from a to b, apart from the one end each leaves out.
-// The surface's bounds are met once per line, not at every pixel.
+// Only pixels within the surface and the ink's clip are drawn; those bounds are met once per
+// line, not at every pixel.
 void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, std::uint32_t colour);
 void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, const Ink& ink);
 
@@ -47,6 +48,10 @@ class ThinLines {
   Surface& surface_;
   const Ink ink_;
   std::uint32_t* const pixels_;
+  const std::int64_t stride_;
+  const PixelRect bounds_;    // what the ink may draw on the surface; no width when nothing
+  const std::uint8_t index_;  // the colour's in a backdrop drawn into
+  const bool noted_;          // whether the surface is told
   // The box of the lines' ends so far, empty while right_ < left_.
   int left_ = kLineCoordinateLimit;
   int top_ = kLineCoordinateLimit;

@@ -86,6 +86,8 @@ struct StatusLine {
   int y = 0;
   bool shown = false;
   StatusText text;
+  // The box the text filled when last drawn; empty until then. Not part of what it shows.
+  PixelRect box;
   friend bool operator==(const StatusLine& a, const StatusLine& b) {
     return a.x == b.x && a.y == b.y && a.shown == b.shown && a.text.view() == b.text.view();
   }
@@ -211,7 +213,9 @@ class Painter {
     dc_.note_writes(false);
   }
 
-  void status_texts(const StatusLines& lines);
+  // The shown lines that may reach into the clip, each noting the box it filled; a line that
+  // knows its box from before reaches no farther.
+  void status_texts(StatusLines& lines);
   void frame();
   void origin_marker();
   void centre_cross();
@@ -223,11 +227,21 @@ class Painter {
 
   // The walks go into the backdrop instead of the surface.
   void draw_into(Backdrop& backdrop) { dc_.draw_into(&backdrop); }
+  // Everything drawn leaves the pixels outside the rectangle alone; a text that cannot reach
+  // into it is not rendered at all.
+  void clip_to(PixelRect rect) {
+    clip_ = rect;
+    dc_.clip_to(rect);
+  }
   // The box of the steps walked from part.from on, with the pen's reach around them.
   PixelRect steps_box() const { return steps_box_; }
 
  private:
-  void text(int x, int y, std::string_view utf8) { dc_.draw_text(x, y, utf8, text_renderer_); }
+  // A text that cannot reach into the clip is not rendered.
+  PixelRect text(int x, int y, std::string_view utf8) {
+    if (!overlap(clip_, {x, y, kUnclipped.right, y + kTextRows})) return {};
+    return dc_.draw_text(x, y, utf8, text_renderer_);
+  }
   void walk(const PointList& list, Vec2 offset, bool marks, WalkPart part);
   void cut_line(ScreenPoint from, ScreenPoint to);
 
@@ -237,12 +251,15 @@ class Painter {
   const int w_;
   const int h_;
   const bool vertex_display_;
+  PixelRect clip_ = kUnclipped;
   PixelRect steps_box_;
 };
 
-void Painter::status_texts(const StatusLines& lines) {
-  for (const StatusLine& line : lines.lines) {
-    if (line.shown) text(line.x, line.y, line.text.view());
+void Painter::status_texts(StatusLines& lines) {
+  for (StatusLine& line : lines.lines) {
+    if (!line.shown || (!line.box.empty() && !overlap(clip_, line.box))) continue;
+    const PixelRect box = text(line.x, line.y, line.text.view());
+    if (!box.empty()) line.box = box;
   }
 }
 
@@ -537,8 +554,9 @@ void Display::draw_whole(bool vertex_display) {
   // The platform's erase of the background.
   surface_.clear();
   Painter painter(surface_, text_renderer_, sources_, vertex_display);
-  painter.status_texts(
-      collect_status_lines(sources_, [&] { return count_document_holds(sources_.document); }));
+  StatusLines texts =
+      collect_status_lines(sources_, [&] { return count_document_holds(sources_.document); });
+  painter.status_texts(texts);
   painter.frame();
   painter.origin_marker();
   painter.centre_cross();
@@ -613,7 +631,7 @@ void Display::draw(bool vertex_display) {
   }
 
   // The other visible layers' stores are the lists kept, whose holds are counted once.
-  const StatusLines texts = collect_status_lines(sources_, [&] {
+  StatusLines texts = collect_status_lines(sources_, [&] {
     std::int64_t holds = 0;
     for (int l = 0; l < kLayerCount; ++l) {
       if (l == active || document.layer_visible[l] == 0) {
@@ -654,28 +672,19 @@ void Display::draw(bool vertex_display) {
     changed = unite(changed, wiping.steps_box());
     redrawn.add(wiping.steps_box());
   }
-  bool under_changed = !others_current;
   for (std::size_t i = 0; i < texts.lines.size(); ++i) {
     const StatusLine& now = texts.lines[i];
-    if (now == c.texts.lines[i]) continue;
-    under_changed = true;
-    changed = unite(changed, {now.x, now.y, surface.right, now.y + kTextRows});
+    if (now != c.texts.lines[i])
+      changed = unite(changed, {now.x, now.y, surface.right, now.y + kTextRows});
   }
-  if (marker != c.marker) {
-    under_changed = true;
-    changed = unite(changed, unite(marker, c.marker));
-  }
-  if (cross != c.cross) {
-    under_changed = true;
-    changed = unite(changed, unite(cross, c.cross));
-  }
+  if (marker != c.marker) changed = unite(changed, unite(marker, c.marker));
+  if (cross != c.cross) changed = unite(changed, unite(cross, c.cross));
 
   Window bands;
   const int band_count = under_layer_bands(bands, layout, texts, c, marker, cross, surface);
-  bool compose = under_changed;
-  for (int i = 0; i < band_count && !compose; ++i) compose = redrawn.overlaps(bands.at(i));
   Painter painter(surface_, text_renderer_, sources_, vertex_display);
-  if (compose) {
+  if (!others_current) {
+    // Under the new backdrop everything is drawn again, each band once.
     for (int i = 0; i < band_count; ++i) {
       const PixelRect b = bands.at(i);
       surface_.fill_rect(b.left, b.top, b.right, b.bottom, kWhite);
@@ -686,6 +695,47 @@ void Display::draw(bool vertex_display) {
     painter.origin_marker();
     painter.centre_cross();
     for (int i = 0; i < band_count; ++i) c.others.lay_over(surface_, bands.at(i));
+  } else {
+    // Composed again: the bands of the texts and marks that changed, and each band's part
+    // within what the backdrop was shown over. Each is filled white, what lies under the
+    // layers drawn again clipped to it, so that only the texts that reach into it are
+    // rendered, and the other layers laid over it.
+    Window composed;
+    for (std::size_t i = 0; i < texts.lines.size(); ++i) {
+      const StatusLine& now = texts.lines[i];
+      const StatusLine& was = c.texts.lines[i];
+      if (now == was) continue;
+      composed.add({0, now.y, surface.right, now.y + kTextRows});
+      if (was.y != now.y) composed.add({0, was.y, surface.right, was.y + kTextRows});
+    }
+    if (marker != c.marker) {
+      composed.add(marker);
+      composed.add(c.marker);
+    }
+    if (cross != c.cross) {
+      composed.add(cross);
+      composed.add(c.cross);
+    }
+    // An unchanged text fills the box it filled last time.
+    for (std::size_t i = 0; i < texts.lines.size(); ++i) {
+      if (texts.lines[i] == c.texts.lines[i]) texts.lines[i].box = c.texts.lines[i].box;
+    }
+    const int shown_over = redrawn.count();
+    for (int i = 0; i < band_count; ++i) {
+      for (int j = 0; j < shown_over; ++j) composed.add(intersect(bands.at(i), redrawn.at(j)));
+    }
+    for (int i = 0; i < composed.count(); ++i) {
+      const PixelRect q = composed.at(i);
+      surface_.fill_rect(q.left, q.top, q.right, q.bottom, kWhite);
+      painter.clip_to(q);
+      painter.status_texts(texts);
+      painter.frame();
+      painter.origin_marker();
+      painter.centre_cross();
+      c.others.lay_over(surface_, q);
+      redrawn.add(q);
+    }
+    painter.clip_to(kUnclipped);
   }
   painter.active_layer({from, &redrawn});
   changed = unite(changed, painter.steps_box());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,65 @@ TEST(DrawingContext, DrawsTextBlackOnWhiteIntoTheSurface) {
   EXPECT_EQ(call.target.height, 20);
   EXPECT_EQ(call.target.stride, 40);
   EXPECT_EQ(surface.pixel(8, 6), kBlack);
+}
+
+// Fills the text's box, 6 pixels a character and 9 high, with a pattern that tells its rows
+// and columns apart, cut to the target as a real renderer cuts it.
+class PatternTextRenderer : public TextRenderer {
+ public:
+  PixelRect draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
+                      std::uint32_t text_colour, std::uint32_t background_colour) override {
+    const PixelRect box{x, y, x + 6 * static_cast<int>(utf8.size()), y + 9};
+    for (int j = std::max(box.top, 0); j < std::min(box.bottom, target.height); ++j) {
+      for (int i = std::max(box.left, 0); i < std::min(box.right, target.width); ++i) {
+        const bool ink = ((i - x) * 7 + (j - y) * 3) % 5 == 0;
+        target.pixels[j * target.stride + i] = ink ? text_colour : background_colour;
+      }
+    }
+    return box;
+  }
+};
+
+void draw_everything(Surface& surface, PixelRect clip) {
+  DrawingContext dc(surface);
+  dc.clip_to(clip);
+  PatternTextRenderer renderer;
+  const SurfacePoint ends[][2] = {{{-20, 3}, {70, 27}}, {{39, 0}, {0, 29}},  {{12, -40}, {14, 80}},
+                                  {{2, 2}, {37, 5}},    {{30, 25}, {-3, 1}}, {{20, 14}, {21, 14}}};
+  for (const int width : {1, 3, 6}) {
+    dc.select_pen(line_pen(width));
+    for (const auto& [from, to] : ends) dc.line(from, to);
+  }
+  dc.select_pen(thin_pen());
+  dc.rectangle(3, 4, 25, 18);
+  dc.select_pen(line_pen(3));
+  dc.rectangle(20, 10, 45, 35);
+  dc.set_pixel(17, 12, kTestGrey);
+  dc.draw_text(4, 6, "clipped", renderer);
+  dc.draw_text(-5, 22, "text", renderer);
+}
+
+// Within the clip a context draws the very pixels it draws without one; outside, nothing.
+TEST(DrawingContext, AClipKeepsThePixelsWithinAndLeavesTheRestAlone) {
+  const PixelRect clips[] = {{5, 4, 30, 20},   {0, 10, 40, 13},  {17, 0, 18, 30}, {-5, -5, 8, 6},
+                             {35, 25, 60, 50}, {10, 10, 10, 20}, {50, 0, 60, 10}};
+  const std::uint32_t untouched = rgb(1, 2, 3);
+  Surface whole(40, 30);
+  whole.fill_rect(0, 0, 40, 30, untouched);
+  draw_everything(whole, kUnclipped);
+  for (const PixelRect clip : clips) {
+    Surface clipped(40, 30);
+    clipped.fill_rect(0, 0, 40, 30, untouched);
+    draw_everything(clipped, clip);
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const bool within = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+        ASSERT_EQ(clipped.pixel(x, y), within ? whole.pixel(x, y) : untouched)
+            << x << "," << y << " in " << clip.left << "," << clip.top << "," << clip.right << ","
+            << clip.bottom;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -227,9 +227,13 @@ TEST_P(LayeredRepaint, DrawsWhatTheWholeRepaintDrawsAndSaysWhereItChanged) {
     whole_.display.repaint_whole();
     const std::vector<DrawnText> all = fake_.box_text_renderer().drawn();
     present();
-    // The boxes of the fake's glyphs do not tell digits apart: the texts must agree too.
+    // The boxes of the fake's glyphs do not tell digits apart: the texts must agree too. A
+    // text drawn clipped stands in a part of the surface of its own, so only the pixels tell
+    // where.
     for (const DrawnText& text : redrawn) {
-      ASSERT_NE(std::find(all.begin(), all.end(), text), all.end())
+      ASSERT_NE(std::find_if(all.begin(), all.end(),
+                             [&text](const DrawnText& t) { return t.utf8 == text.utf8; }),
+                all.end())
           << "step " << step << ": " << text.utf8 << " " << trace_;
     }
     ASSERT_EQ(first_difference(layered_.surface, whole_.surface), "")

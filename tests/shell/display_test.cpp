@@ -46,6 +46,11 @@ struct DisplayTest : ::testing::Test {
     fake.box_text_renderer().clear_drawn();
     display.repaint();
   }
+  // Every text drawn once in its order: a later repaint renders only the texts that changed.
+  void repaint_whole() {
+    fake.box_text_renderer().clear_drawn();
+    display.repaint_whole();
+  }
   std::vector<DrawnText> drawn() { return fake.box_text_renderer().drawn(); }
   std::uint32_t at(int x, int y) const { return surface.pixel(x, y); }
 };
@@ -293,7 +298,7 @@ TEST_F(DisplayTest, StatusTextsShowTheirValuesInOrder) {
   model->settings.subdivide = true;
   model->shell.monitor_ended = false;
   gesture.tool_mode = ToolMode::Underdrawing;
-  repaint();
+  repaint_whole();
   expected = texts_at({
       {{8, 20}, "layer 2"},
       {{96, 20}, "active  1O  2X  3O  4O "},
