@@ -1,19 +1,20 @@
 #include "history/undo_journal.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 namespace sorami {
 namespace {
 
 constexpr PointRecord kZeroPoint{0, 0.0, 0.0};
 
-// Collects the indexes at which the layer differs from its baseline, each with the baseline's
-// old point.
-void collect_changes(const PointList& layer, const PointList& baseline, ChangeList& changes) {
+// Calls changed(j) for each index j at which the layer differs from its baseline, in order.
+template <typename Changed>
+void for_each_change(const PointList& layer, const PointList& baseline, Changed&& changed) {
   const int count = layer.count;
   const int baseline_count = baseline.count;
   const int m = std::min(std::max(count, baseline_count), kPointCapacity);
-  changes.count = 0;
   for (int j = 0; j < m; ++j) {
     // Greater than, not greater or equal: the index equal to a count compares the record the
     // store still holds just past the end of its list.
@@ -24,8 +25,7 @@ void collect_changes(const PointList& layer, const PointList& baseline, ChangeLi
     // leave the layer's stale point in the restored list.
     const bool cut_off = count < j && j < baseline_count;
     if (cut_off || current.pen != old.pen || current.x != old.x || current.y != old.y) {
-      changes.entries[changes.count] = {j, baseline.records[j]};
-      ++changes.count;
+      changed(j);
     }
   }
 }
@@ -52,13 +52,17 @@ void drop_oldest_step(UndoJournal& journal) {
 
 }  // namespace
 
+// The changes are counted first, so that a step that would not fit empties the journal before
+// any of it is written, and then written straight into the store.
 void take_checkpoint(Document& document, UndoJournal& journal, Services& services) {
+  std::array<std::int32_t, kLayerCount> changes{};
   for (int layer = 0; layer < kLayerCount; ++layer) {
-    collect_changes(document.layer_store[layer], document.baseline_store[layer],
-                    journal.change_list[layer]);
+    std::int32_t& count = changes[static_cast<std::size_t>(layer)];
+    for_each_change(document.layer_store[layer], document.baseline_store[layer],
+                    [&count](int) { ++count; });
   }
   std::int32_t size = kLayerCount;
-  for (const ChangeList& changes : journal.change_list) size += changes.count;
+  for (const std::int32_t count : changes) size += count;
   if (journal.write_position + size > kJournalResetThreshold) {
     journal.write_position = 0;
     journal.depth = 0;
@@ -68,13 +72,16 @@ void take_checkpoint(Document& document, UndoJournal& journal, Services& service
     journal.count_history[layer][journal.depth] = document.baseline_store[layer].count;
   }
   for (int layer = 0; layer < kLayerCount; ++layer) {
-    const ChangeList& changes = journal.change_list[layer];
     // An offset folded into the points during the step still belongs to the old points: the
     // undone step shows them where they were seen.
     const Vec2 offset = document.layer_offset[layer];
     const Vec2 baked = document.baked_since_baseline[layer];
-    write_entry(journal, {changes.count, {0, offset.x + baked.x, offset.y + baked.y}});
-    for (int i = 0; i < changes.count; ++i) write_entry(journal, changes.entries[i]);
+    write_entry(journal, {changes[static_cast<std::size_t>(layer)],
+                          {0, offset.x + baked.x, offset.y + baked.y}});
+    const PointList& baseline = document.baseline_store[layer];
+    for_each_change(document.layer_store[layer], baseline, [&journal, &baseline](int j) {
+      write_entry(journal, {j, baseline.records[j]});
+    });
   }
   if (journal.depth < kMaxUndoDepth) {
     ++journal.depth;

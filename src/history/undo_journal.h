@@ -25,11 +25,6 @@ struct JournalEntry {
   PointRecord point;
 };
 
-struct ChangeList {
-  std::array<JournalEntry, kPointCapacity> entries;
-  std::int32_t count = 0;
-};
-
 struct UndoJournal {
   std::array<JournalEntry, kJournalCapacity> store;
   std::int32_t write_position = 0;  // the end of the newest step
@@ -38,8 +33,6 @@ struct UndoJournal {
   std::array<std::int32_t, kMaxUndoDepth + 1> step_start{};
   // count_history[L][k]: the points layer L had before step k.
   std::array<std::array<std::int32_t, kMaxUndoDepth + 1>, kLayerCount> count_history{};
-  // Scratch in which a checkpoint collects each layer's changes.
-  std::array<ChangeList, kLayerCount> change_list;
 
   // Forgets every step, as after loading a drawing.
   void clear() {

@@ -704,9 +704,12 @@ void Display::draw(bool vertex_display) {
     for (std::size_t i = 0; i < texts.lines.size(); ++i) {
       const StatusLine& now = texts.lines[i];
       const StatusLine& was = c.texts.lines[i];
+      // A text draws nothing left of where it starts.
       if (now == was) continue;
-      composed.add({0, now.y, surface.right, now.y + kTextRows});
-      if (was.y != now.y) composed.add({0, was.y, surface.right, was.y + kTextRows});
+      composed.add({now.x, now.y, surface.right, now.y + kTextRows});
+      if (was.x != now.x || was.y != now.y) {
+        composed.add({was.x, was.y, surface.right, was.y + kTextRows});
+      }
     }
     if (marker != c.marker) {
       composed.add(marker);
