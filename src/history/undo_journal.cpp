@@ -1,8 +1,6 @@
 #include "history/undo_journal.h"
 
 #include <algorithm>
-#include <array>
-#include <cstddef>
 
 namespace sorami {
 namespace {
@@ -30,11 +28,6 @@ void for_each_change(const PointList& layer, const PointList& baseline, Changed&
   }
 }
 
-void write_entry(UndoJournal& journal, const JournalEntry& entry) {
-  journal.store[journal.write_position] = entry;
-  ++journal.write_position;
-}
-
 // The oldest step drops out: the others move down to the start of the store.
 void drop_oldest_step(UndoJournal& journal) {
   const std::int32_t d = journal.step_start[1];
@@ -52,36 +45,36 @@ void drop_oldest_step(UndoJournal& journal) {
 
 }  // namespace
 
-// The changes are counted first, so that a step that would not fit empties the journal before
-// any of it is written, and then written straight into the store.
+// The largest step, four headers and four full layers of changes, begun anywhere up to the
+// reset threshold, ends within the store.
+static_assert(kJournalResetThreshold + kLayerCount * (1 + kPointCapacity) <= kJournalCapacity);
+
+// The step is written straight after the newest one, in one pass over the layers; a step that
+// ends beyond the reset threshold then moves down to the start of the emptied journal.
 void take_checkpoint(Document& document, UndoJournal& journal, Services& services) {
-  std::array<std::int32_t, kLayerCount> changes{};
+  const std::int32_t begin = journal.write_position;
+  std::int32_t end = begin;
   for (int layer = 0; layer < kLayerCount; ++layer) {
-    std::int32_t& count = changes[static_cast<std::size_t>(layer)];
-    for_each_change(document.layer_store[layer], document.baseline_store[layer],
-                    [&count](int) { ++count; });
-  }
-  std::int32_t size = kLayerCount;
-  for (const std::int32_t count : changes) size += count;
-  if (journal.write_position + size > kJournalResetThreshold) {
-    journal.write_position = 0;
-    journal.depth = 0;
-    services.beep();
-  }
-  for (int layer = 0; layer < kLayerCount; ++layer) {
-    journal.count_history[layer][journal.depth] = document.baseline_store[layer].count;
-  }
-  for (int layer = 0; layer < kLayerCount; ++layer) {
+    const std::int32_t header = end++;
+    const PointList& baseline = document.baseline_store[layer];
+    for_each_change(document.layer_store[layer], baseline, [&](int j) {
+      journal.store[end++] = {j, baseline.records[j]};
+    });
     // An offset folded into the points during the step still belongs to the old points: the
     // undone step shows them where they were seen.
     const Vec2 offset = document.layer_offset[layer];
     const Vec2 baked = document.baked_since_baseline[layer];
-    write_entry(journal, {changes[static_cast<std::size_t>(layer)],
-                          {0, offset.x + baked.x, offset.y + baked.y}});
-    const PointList& baseline = document.baseline_store[layer];
-    for_each_change(document.layer_store[layer], baseline, [&journal, &baseline](int j) {
-      write_entry(journal, {j, baseline.records[j]});
-    });
+    journal.store[header] = {end - header - 1, {0, offset.x + baked.x, offset.y + baked.y}};
+  }
+  if (end > kJournalResetThreshold) {
+    std::copy(journal.store.begin() + begin, journal.store.begin() + end, journal.store.begin());
+    end -= begin;
+    journal.depth = 0;
+    services.beep();
+  }
+  journal.write_position = end;
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    journal.count_history[layer][journal.depth] = document.baseline_store[layer].count;
   }
   if (journal.depth < kMaxUndoDepth) {
     ++journal.depth;
