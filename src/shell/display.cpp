@@ -164,6 +164,10 @@ ScreenPoint within_raster(ScreenPoint p) {
           std::clamp(p.y, -kLineCoordinateLimit, kLineCoordinateLimit)};
 }
 
+std::int64_t area(PixelRect r) {
+  return r.empty() ? 0 : std::int64_t{r.right - r.left} * (r.bottom - r.top);
+}
+
 // The rectangles a repaint draws over again, beyond the steps that changed: what the tools
 // drew since the last one, what the active layer's wiped steps covered and the bands of the
 // texts and lines under the layers. A few, so a plain list.
@@ -177,6 +181,22 @@ class Window {
       return;
     }
     rects_[count_++] = rect;
+  }
+  // The same, but a rectangle that overlaps another and whose box with it is no larger than
+  // the two together takes its place as that box, so that what the two share is drawn once.
+  void add_joined(PixelRect rect) {
+    if (rect.empty()) return;
+    for (std::size_t i = 0; i < count_;) {
+      if (sorami::overlap(rects_[i], rect) &&
+          area(unite(rects_[i], rect)) <= area(rects_[i]) + area(rect)) {
+        rect = unite(rect, rects_[i]);
+        rects_[i] = rects_[--count_];
+        i = 0;
+      } else {
+        ++i;
+      }
+    }
+    add(rect);
   }
   bool overlaps(PixelRect rect) const {
     for (std::size_t i = 0; i < count_; ++i) {
@@ -466,10 +486,6 @@ struct DisplayCache {
 
 namespace {
 
-std::int64_t area(PixelRect r) {
-  return r.empty() ? 0 : std::int64_t{r.right - r.left} * (r.bottom - r.top);
-}
-
 // Byte for byte: the kept copy is a copy of the store, so an unchanged store compares equal,
 // and a store rewritten with the same points can only look changed, which draws it again.
 bool same_list(const PointList& a, const PointList& b) {
@@ -706,18 +722,18 @@ void Display::draw(bool vertex_display) {
       const StatusLine& was = c.texts.lines[i];
       // A text draws nothing left of where it starts.
       if (now == was) continue;
-      composed.add({now.x, now.y, surface.right, now.y + kTextRows});
+      composed.add_joined({now.x, now.y, surface.right, now.y + kTextRows});
       if (was.x != now.x || was.y != now.y) {
-        composed.add({was.x, was.y, surface.right, was.y + kTextRows});
+        composed.add_joined({was.x, was.y, surface.right, was.y + kTextRows});
       }
     }
     if (marker != c.marker) {
-      composed.add(marker);
-      composed.add(c.marker);
+      composed.add_joined(marker);
+      composed.add_joined(c.marker);
     }
     if (cross != c.cross) {
-      composed.add(cross);
-      composed.add(c.cross);
+      composed.add_joined(cross);
+      composed.add_joined(c.cross);
     }
     // An unchanged text fills the box it filled last time.
     for (std::size_t i = 0; i < texts.lines.size(); ++i) {
@@ -725,7 +741,8 @@ void Display::draw(bool vertex_display) {
     }
     const int shown_over = redrawn.count();
     for (int i = 0; i < band_count; ++i) {
-      for (int j = 0; j < shown_over; ++j) composed.add(intersect(bands.at(i), redrawn.at(j)));
+      for (int j = 0; j < shown_over; ++j)
+        composed.add_joined(intersect(bands.at(i), redrawn.at(j)));
     }
     for (int i = 0; i < composed.count(); ++i) {
       const PixelRect q = composed.at(i);
