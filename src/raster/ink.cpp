@@ -10,7 +10,10 @@ void fill_row(Surface& surface, int y, int x_begin, int x_end, const Ink& ink) {
   const int begin = std::max(x_begin, bounds.left);
   const int end = std::min(x_end, bounds.right);
   if (begin >= end) return;
-  const MutablePixelView view = surface.mutable_view();
+  fill_span(surface.mutable_view(), y, begin, end, ink);
+}
+
+void fill_span(const MutablePixelView& view, int y, int begin, int end, const Ink& ink) {
   const std::size_t start = static_cast<std::size_t>(y) * view.stride;
   if (ink.into) {
     std::fill(ink.into->indices() + start + begin, ink.into->indices() + start + end,

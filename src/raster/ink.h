@@ -52,6 +52,8 @@ void with_ink(const Ink& ink, std::uint8_t index, std::uint32_t* pixels, Draw&& 
 // Pixels x_begin <= x < x_end of row y in the ink, cut to what it may draw; the caller notes
 // what it wrote on the surface.
 void fill_row(Surface& surface, int y, int x_begin, int x_end, const Ink& ink);
+// The same for a row already cut to what the ink may draw, begin < end, in the surface's view.
+void fill_span(const MutablePixelView& view, int y, int begin, int end, const Ink& ink);
 // Pixels left <= x < right, top <= y < bottom in the ink, cut to what it may draw and noted.
 void fill_rect(Surface& surface, int left, int top, int right, int bottom, const Ink& ink);
 // A pixel off the surface draws nothing, however far off it is.

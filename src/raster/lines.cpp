@@ -233,6 +233,7 @@ void draw_wide_segment(Surface& surface, SurfacePoint from, SurfacePoint to, int
 
   PixelRect box;
   const PixelRect bounds = drawable(surface, ink);
+  const MutablePixelView view = surface.mutable_view();
   const std::int64_t top = std::max<std::int64_t>(ceil_div(std::min(ay, by) - r, 2), bounds.top);
   const std::int64_t bottom =
       std::min<std::int64_t>(floor_div(std::max(ay, by) + r, 2), bounds.bottom - 1);
@@ -251,8 +252,8 @@ void draw_wide_segment(Surface& surface, SurfacePoint from, SurfacePoint to, int
     const std::int64_t left = std::max<std::int64_t>(ceil_div(span.lo, 2), bounds.left);
     const std::int64_t right = std::min<std::int64_t>(floor_div(span.hi, 2), bounds.right - 1);
     if (left > right) continue;
-    fill_row(surface, static_cast<int>(row), static_cast<int>(left), static_cast<int>(right) + 1,
-             ink);
+    fill_span(view, static_cast<int>(row), static_cast<int>(left), static_cast<int>(right) + 1,
+              ink);
     box = unite(box, {static_cast<int>(left), static_cast<int>(row), static_cast<int>(right) + 1,
                       static_cast<int>(row) + 1});
   }
