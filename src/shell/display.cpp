@@ -236,6 +236,14 @@ class Painter {
   // The shown lines that may reach into the clip, each noting the box it filled; a line that
   // knows its box from before reaches no farther.
   void status_texts(StatusLines& lines);
+  // Everything under the layers, in its order: the status texts, the frame, the origin marker
+  // and the centre cross.
+  void under_layers(StatusLines& lines) {
+    status_texts(lines);
+    frame();
+    origin_marker();
+    centre_cross();
+  }
   void frame();
   void origin_marker();
   void centre_cross();
@@ -572,10 +580,7 @@ void Display::draw_whole(bool vertex_display) {
   Painter painter(surface_, text_renderer_, sources_, vertex_display);
   StatusLines texts =
       collect_status_lines(sources_, [&] { return count_document_holds(sources_.document); });
-  painter.status_texts(texts);
-  painter.frame();
-  painter.origin_marker();
-  painter.centre_cross();
+  painter.under_layers(texts);
   painter.other_layers();
   painter.active_layer();
 }
@@ -706,10 +711,7 @@ void Display::draw(bool vertex_display) {
       surface_.fill_rect(b.left, b.top, b.right, b.bottom, kWhite);
       redrawn.add(b);
     }
-    painter.status_texts(texts);
-    painter.frame();
-    painter.origin_marker();
-    painter.centre_cross();
+    painter.under_layers(texts);
     for (int i = 0; i < band_count; ++i) c.others.lay_over(surface_, bands.at(i));
   } else {
     // Composed again: the bands of the texts and marks that changed, and each band's part
@@ -748,10 +750,7 @@ void Display::draw(bool vertex_display) {
       const PixelRect q = composed.at(i);
       surface_.fill_rect(q.left, q.top, q.right, q.bottom, kWhite);
       painter.clip_to(q);
-      painter.status_texts(texts);
-      painter.frame();
-      painter.origin_marker();
-      painter.centre_cross();
+      painter.under_layers(texts);
       c.others.lay_over(surface_, q);
       redrawn.add(q);
     }
