@@ -61,5 +61,32 @@ TEST_F(TextRenderer, TextIsClippedToTheSurface) {
   EXPECT_NE(surface.at(299, 39), kUntouched);
 }
 
+// A repaint that composes only part of the window hands the renderer that part alone, with the
+// text's position moved to match: the glyphs must land on the same pixels.
+TEST_F(TextRenderer, APartOfTheSurfaceGetsTheSamePixelsAsTheWhole) {
+  Surface whole;
+  platform.text_renderer().draw_text(whole.view(), 10, 5, "記憶したマウス ab", 0x000000, 0xFFFFFF);
+  struct Part {
+    int left, top, right, bottom;
+  };
+  for (const Part part : {Part{0, 0, 300, 40}, Part{23, 11, 70, 19}, Part{47, 0, 300, 9}}) {
+    Surface clipped;
+    MutablePixelView view = clipped.view();
+    view.pixels += part.top * view.stride + part.left;
+    view.width = part.right - part.left;
+    view.height = part.bottom - part.top;
+    platform.text_renderer().draw_text(view, 10 - part.left, 5 - part.top, "記憶したマウス ab",
+                                       0x000000, 0xFFFFFF);
+    for (int row = 0; row < clipped.height; ++row) {
+      for (int column = 0; column < clipped.width; ++column) {
+        const bool within =
+            column >= part.left && column < part.right && row >= part.top && row < part.bottom;
+        ASSERT_EQ(clipped.at(column, row), within ? whole.at(column, row) : kUntouched)
+            << column << "," << row << " in the part from " << part.left << "," << part.top;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sorami::test
