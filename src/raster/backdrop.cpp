@@ -63,29 +63,28 @@ void show_row(std::uint32_t* pixels, const std::uint8_t* indices, int begin, int
   }
 }
 
-}  // namespace
-
-void Backdrop::show(Surface& surface, PixelRect rect) const {
+// The rectangle's rows, cut to the surface, each by show_row.
+template <bool kKeepUndrawn>
+void show_rect(Surface& surface, PixelRect rect, const std::uint8_t* indices,
+               const std::uint32_t* palette) {
   const MutablePixelView view = surface.mutable_view();
   const PixelRect cut = intersect(rect, {0, 0, view.width, view.height});
   if (cut.empty()) return;
   for (int y = cut.top; y < cut.bottom; ++y) {
     const std::size_t start = static_cast<std::size_t>(y) * view.stride;
-    show_row<false>(view.pixels + start, indices_.get() + start, cut.left, cut.right,
-                    shown_.data());
+    show_row<kKeepUndrawn>(view.pixels + start, indices + start, cut.left, cut.right, palette);
   }
   surface.note_written(cut);
 }
 
+}  // namespace
+
+void Backdrop::show(Surface& surface, PixelRect rect) const {
+  show_rect<false>(surface, rect, indices_.get(), shown_.data());
+}
+
 void Backdrop::lay_over(Surface& surface, PixelRect rect) const {
-  const MutablePixelView view = surface.mutable_view();
-  const PixelRect cut = intersect(rect, {0, 0, view.width, view.height});
-  if (cut.empty()) return;
-  for (int y = cut.top; y < cut.bottom; ++y) {
-    const std::size_t start = static_cast<std::size_t>(y) * view.stride;
-    show_row<true>(view.pixels + start, indices_.get() + start, cut.left, cut.right, shown_.data());
-  }
-  surface.note_written(cut);
+  show_rect<true>(surface, rect, indices_.get(), shown_.data());
 }
 
 }  // namespace sorami
