@@ -25,9 +25,10 @@ struct Ink {
   PixelRect clip = kUnclipped;         // pixels outside it are left alone
 };
 
-// The pixels the ink may draw on the surface.
+// The pixels the ink may draw on the surface; the zero rectangle when there are none.
 inline PixelRect drawable(const Surface& surface, const Ink& ink) {
-  return intersect(ink.clip, {0, 0, surface.width(), surface.height()});
+  const PixelRect bounds = intersect(ink.clip, {0, 0, surface.width(), surface.height()});
+  return bounds.empty() ? PixelRect{} : bounds;
 }
 
 // Calls draw with a writer of one pixel, given its index among the surface's pixels, which

@@ -101,7 +101,7 @@ ThinLines::ThinLines(Surface& surface, const Ink& ink)
       ink_(ink),
       pixels_(surface.mutable_view().pixels),
       stride_(surface.stride()),
-      bounds_(drawable(surface, ink).empty() ? PixelRect{} : drawable(surface, ink)),
+      bounds_(drawable(surface, ink)),
       index_(ink.into ? ink.into->index_of(ink.colour) : 0),
       noted_(ink.noted && !ink.into) {}
 
@@ -131,7 +131,7 @@ void ThinLines::draw(SurfacePoint from, SurfacePoint to) {
   const std::int64_t dminor = x_major ? dy : dx;
 
   // The steps i, 0 <= i < n, whose pixel lies within the bounds, found once for the line: all
-  // of them when both ends lie within (most lines), which needs no division. The major
+  // of them when both ends lie within (most lines), which needs no cutting. The major
   // coordinate is major0 + i * step; within the bounds, both coordinates count from their
   // first row and column.
   const PixelRect bounds = bounds_;

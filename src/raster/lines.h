@@ -49,7 +49,7 @@ class ThinLines {
   const Ink ink_;
   std::uint32_t* const pixels_;
   const std::int64_t stride_;
-  const PixelRect bounds_;    // what the ink may draw on the surface; no width when nothing
+  const PixelRect bounds_;    // what the ink may draw on the surface
   const std::uint8_t index_;  // the colour's in a backdrop drawn into
   const bool noted_;          // whether the surface is told
   // The box of the lines' ends so far, empty while right_ < left_.
