@@ -693,14 +693,6 @@ void Display::draw(bool vertex_display) {
     changed = unite(changed, wiping.steps_box());
     redrawn.add(wiping.steps_box());
   }
-  for (std::size_t i = 0; i < texts.lines.size(); ++i) {
-    const StatusLine& now = texts.lines[i];
-    if (now != c.texts.lines[i])
-      changed = unite(changed, {now.x, now.y, surface.right, now.y + kTextRows});
-  }
-  if (marker != c.marker) changed = unite(changed, unite(marker, c.marker));
-  if (cross != c.cross) changed = unite(changed, unite(cross, c.cross));
-
   Window bands;
   const int band_count = under_layer_bands(bands, layout, texts, c, marker, cross, surface);
   Painter painter(surface_, text_renderer_, sources_, vertex_display);
@@ -718,24 +710,29 @@ void Display::draw(bool vertex_display) {
     // within what the backdrop was shown over. Each is filled white, what lies under the
     // layers drawn again clipped to it, so that only the texts that reach into it are
     // rendered, and the other layers laid over it.
+    // What changed under the layers changed on the window too.
     Window composed;
+    const auto under_changed = [&](PixelRect rect) {
+      composed.add_joined(rect);
+      changed = unite(changed, rect);
+    };
     for (std::size_t i = 0; i < texts.lines.size(); ++i) {
       const StatusLine& now = texts.lines[i];
       const StatusLine& was = c.texts.lines[i];
       // A text draws nothing left of where it starts.
       if (now == was) continue;
-      composed.add_joined({now.x, now.y, surface.right, now.y + kTextRows});
+      under_changed({now.x, now.y, surface.right, now.y + kTextRows});
       if (was.x != now.x || was.y != now.y) {
-        composed.add_joined({was.x, was.y, surface.right, was.y + kTextRows});
+        under_changed({was.x, was.y, surface.right, was.y + kTextRows});
       }
     }
     if (marker != c.marker) {
-      composed.add_joined(marker);
-      composed.add_joined(c.marker);
+      under_changed(marker);
+      under_changed(c.marker);
     }
     if (cross != c.cross) {
-      composed.add_joined(cross);
-      composed.add_joined(c.cross);
+      under_changed(cross);
+      under_changed(c.cross);
     }
     // An unchanged text fills the box it filled last time.
     for (std::size_t i = 0; i < texts.lines.size(); ++i) {
