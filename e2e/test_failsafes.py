@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The replay's fail-safes with the real program into mtPaint: the user moving the mouse during
 a replay pauses it within a step, with the title saying so; a window put over the target pauses
-it before its next press; SIGTERM and SIGINT during a replay
-end the program in order. After each, the pointer's left button is up. The X server killed
+it before its next press; SIGTERM, SIGINT, SIGHUP (the terminal closed) and SIGQUIT during a
+replay end the program in order. After each, the pointer's left button is up. The X server killed
 during a replay: the program leaves with code 1, never by a crash."""
 
 import ctypes
@@ -122,6 +122,8 @@ def main():
         another_window_covers_the_target(x)
         signal_ends_in_order(x, signal.SIGTERM)
         signal_ends_in_order(x, signal.SIGINT)
+        signal_ends_in_order(x, signal.SIGHUP)
+        signal_ends_in_order(x, signal.SIGQUIT)
     server_goes_away(5)
     finish()
 

@@ -11,11 +11,18 @@
 namespace sorami::qt {
 namespace {
 
+// Every signal whose default ends the process and that can be caught, but those a fault of the
+// program raises (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS): a dead client's
+// XTest press stays down, so closing the terminal (SIGHUP) must close the window as a quit does.
 sigset_t termination_set() {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
+  for (const int terminating :
+       {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGIO, SIGPROF,
+        SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPWR, SIGSTKFLT}) {
+    sigaddset(&set, terminating);
+  }
+  for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) sigaddset(&set, real_time);
   return set;
 }
 

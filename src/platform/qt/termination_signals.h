@@ -1,4 +1,5 @@
-// SIGINT and SIGTERM as an orderly close: blocked from the start (every thread made afterwards
+// SIGHUP, SIGINT, SIGQUIT, SIGTERM and every other catchable signal that would end the process
+// as an orderly close: blocked from the start (every thread made afterwards
 // inherits the mask) and read from a signalfd on the event loop, so that the shell closes its
 // window, stops a replay with the button up and ends as when the user quits, instead of dying
 // with the button held.

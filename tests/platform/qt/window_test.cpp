@@ -132,12 +132,19 @@ TEST_F(MainWindowTest, TheTitleChangesAndClosingDestroysTheWindow) {
   EXPECT_EQ(sink.messages.size(), 1u);
 }
 
-// SIGTERM and SIGINT close the window as the user would, on the event loop.
-TEST_F(MainWindowTest, ATerminationSignalClosesTheWindow) {
-  sink.messages.clear();
-  raise(SIGTERM);
-  EXPECT_TRUE(wait_until([&] { return !received(MessageKind::Destroyed).empty(); }));
-  EXPECT_EQ(sink.kinds(), (std::vector<MessageKind>{MessageKind::Destroyed}));
+// Each signal that would end the process closes the window as the user would, on the event
+// loop (a closed terminal's SIGHUP would otherwise leave the replay's button down).
+TEST(TerminationSignals, EachClosesTheWindowAsAQuitDoes) {
+  for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGALRM, SIGRTMIN}) {
+    QtArguments arguments;
+    QtPlatform platform(arguments.argc, arguments.argv);
+    RecordingSink sink;
+    ASSERT_TRUE(platform.create_main_window(test_window(&sink)));
+    raise(sig);
+    EXPECT_TRUE(wait_until([&] {
+      return !sink.kinds().empty() && sink.kinds().back() == MessageKind::Destroyed;
+    })) << strsignal(sig);
+  }
 }
 
 TEST_F(MainWindowTest, TheEventLoopEndsWithTheCodeGiven) {
