@@ -20,10 +20,15 @@ bool holds_at(const PointList& list, int i, std::uint8_t pen_before);
 // The holds of a replay of the list from start.
 std::int64_t count_frame_holds(const PointList& list, int start);
 
+// A hold lasts a frame from the end of its move's millisecond (the clock counts whole
+// milliseconds), so one millisecond longer than the hold asked for.
+inline constexpr std::int32_t kHoldClockCutMs = 1;
+
 // What the holds add to a replay of that many holds at the wait, in milliseconds.
 inline std::int64_t frame_hold_extra_ms(std::int64_t holds, std::int32_t wait_ms,
                                         std::int32_t hold_ms) {
-  return hold_ms > wait_ms ? holds * (hold_ms - wait_ms) : 0;
+  const std::int32_t held_ms = hold_ms + kHoldClockCutMs;
+  return hold_ms > 0 && held_ms > wait_ms ? holds * (held_ms - wait_ms) : 0;
 }
 
 }  // namespace sorami

@@ -138,10 +138,11 @@ StatusLines collect_status_lines(const DisplaySources& s, Holds&& holds) {
   const StatusText& note = s.shell.picture_note;
   add(0, h + kBelowCanvas - 20, !note.view().empty(), note);
 
-  // Holds add nothing while a step waits at least as long as a hold.
+  // Holds add nothing while a step waits at least as long as a hold: they are not counted.
   const std::int32_t hold_ms = s.settings.frame_hold_ms;
-  const std::int64_t hold_extra_ms =
-      subdivide || hold_ms <= wait_ms ? 0 : frame_hold_extra_ms(holds(), wait_ms, hold_ms);
+  const std::int64_t hold_extra_ms = subdivide || frame_hold_extra_ms(1, wait_ms, hold_ms) == 0
+                                         ? 0
+                                         : frame_hold_extra_ms(holds(), wait_ms, hold_ms);
   add(140, h + kBelowCanvas, !subdivide,
       subdivide ? StatusText()
                 : estimate_status_text(total_points(document), wait_ms, hold_extra_ms));

@@ -627,8 +627,9 @@ TEST_F(Replay, PressesReleasesEndsAndSharpCornersHoldForAFrame) {
     EXPECT_EQ(waits, hold ? held : plain) << "hold " << hold;
   }
   EXPECT_EQ(count_document_holds(*document), 4);
-  EXPECT_EQ(frame_hold_extra_ms(4, 5, 17), 48);
-  EXPECT_EQ(duration_estimate_sec(1000, 5, 48'000), 10 + 48);
+  // The estimate adds what the holds above added to the nine 5-ms steps.
+  EXPECT_EQ(frame_hold_extra_ms(count_document_holds(*document), 5, 17), 5 + 18 * 4 + 5 * 4 - 45);
+  EXPECT_EQ(duration_estimate_sec(1000, 5, 52'000), 10 + 52);
 }
 
 // A platform that oversleeps the first sleep by 15 ms: the step after it is late and waits the
