@@ -61,5 +61,34 @@ TEST(FrameHolds, SharpTurnsAreTheOnesTheCosineFinds) {
   }
 }
 
+// Each case: where the stroke goes from (10, 0) after coming from (0, 0), the turn it makes, and
+// whether the replay holds there. Literal numbers, so a changed threshold cannot hide.
+struct TurnCase {
+  double x, y;
+  bool holds;
+};
+
+TEST(FrameHolds, OnlyTurnsOfMoreThanTwentyDegreesHold) {
+  const TurnCase cases[] = {
+      {20, 0, false},    // straight on
+      {20, 3, false},    // 16.7 degrees
+      {20, 3.6, false},  // 19.8 degrees
+      {20, 3.7, true},   // 20.3 degrees
+      {20, -4, true},    // 21.8 degrees the other way
+      {10, 10, true},    // a right angle
+      {0, 0, true},      // straight back
+      {10, 0, false},    // no move out: no direction to turn to
+  };
+  for (const TurnCase& c : cases) {
+    auto list = std::make_unique<PointList>();
+    list->count = 4;
+    list->records[0] = {kPenDown, 0, 0};
+    list->records[1] = {kPenDown, 10, 0};
+    list->records[2] = {kPenDown, c.x, c.y};
+    list->records[3] = {kPenDown, c.x + 1, c.y};
+    EXPECT_EQ(holds_at(*list, 1, kPenDown), c.holds) << c.x << "," << c.y;
+  }
+}
+
 }  // namespace
 }  // namespace sorami
