@@ -121,6 +121,7 @@ def main():
         _, without = replay(x, points, 0)
         print(f"     samples/sample.srm at 5 ms per step: {with_holds:.2f} s with holds, "
               f"{without:.2f} s without (+{100 * (with_holds / without - 1):.0f} %)", flush=True)
+        check(without < 0.9 * with_holds, "FRAME=0 replays without the frame holds")
     finish()
 
 
