@@ -99,7 +99,7 @@ def signal_ends_in_order(x, sig):
 
 
 def server_goes_away(runs):
-    codes = []
+    codes, xlib_exits = [], 0
     for run in range(runs):
         x = XSession()
         with x:
@@ -112,8 +112,12 @@ def server_goes_away(runs):
             except Exception:  # noqa: BLE001 - a hang is the failure reported below
                 codes.append(None)
                 sorami.process.kill()
+            with open(os.path.join(sorami.workdir, "sorami.out"), errors="replace") as log:
+                # Xlib's own last words: its default handler exited instead of ours closing.
+                xlib_exits += "X connection to" in log.read()
     print(f"     exit codes with the server killed during a replay: {codes}", flush=True)
     check(all(code == 1 for code in codes), "the program leaves in order when the X server goes")
+    check(xlib_exits == 0, "no connection of ours was ended by Xlib's default handler")
 
 
 def main():

@@ -30,7 +30,18 @@ _XDisplay* XConnections::for_this_thread() {
   return display;
 }
 
+namespace {
+
+// Xlib's default I/O error handler exits before the connection's exit handler is reached; this
+// one only lets it be reached. Xlib keeps one for the process, the same for every connection.
+int reach_the_exit_handler(Display*) {
+  return 0;
+}
+
+}  // namespace
+
 void XConnections::watch(_XDisplay* display) {
+  XSetIOErrorHandler(&reach_the_exit_handler);
   XSetIOErrorExitHandler(display, &XConnections::lost, this);
 }
 
