@@ -6,12 +6,41 @@
 #include <vector>
 
 #include "pictures/command_line.h"
+#include "platform/posix/instance_channel.h"
 #include "platform/posix/process_environment.h"
 #include "platform/qt/command_line_services.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/app.h"
 #include "shell/command_line.h"
 #include "shell/settings_folder.h"
+
+namespace {
+
+// Hands the function to the instance already running, through its mailbox.
+int send_trigger(sorami::ProcessEnvironment& environment, sorami::TriggerRequest trigger) {
+  namespace posix = sorami::posix;
+  const auto socket = posix::instance_socket_path(environment.folder_variable("XDG_RUNTIME_DIR"));
+  if (!socket) {
+    std::fputs("sorami: XDG_RUNTIME_DIR names no folder: no running Sorami can be reached\n",
+               stderr);
+    return 1;
+  }
+  const std::string_view word = sorami::kTriggerWords[static_cast<int>(trigger) - 1];
+  std::error_code error;
+  switch (posix::send_to_instance(*socket, word, error)) {
+    case posix::SendOutcome::Sent:
+      return 0;
+    case posix::SendOutcome::NoInstance:
+      std::fprintf(stderr, "sorami: no Sorami is running (none listens at %s)\n", socket->c_str());
+      return 1;
+    case posix::SendOutcome::Failed:
+      break;
+  }
+  std::fprintf(stderr, "sorami: %s: %s\n", socket->c_str(), error.message().c_str());
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -34,6 +63,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "sorami: unexpected argument '%s'\n%s", line.refused.c_str(),
                    sorami::usage_text(sorami::kLinuxFolders, environment).c_str());
       return 2;
+    case sorami::CommandLine::Action::Trigger:
+      return send_trigger(environment, line.trigger);
     case sorami::CommandLine::Action::Run:
       break;
   }

@@ -39,6 +39,9 @@ int main() {
                   "unexpected argument '" + line.refused + "'\n\n" +
                       sorami::usage_text(folders, environment),
                   sorami::kCautionCaption, 2);
+    case sorami::CommandLine::Action::Trigger:
+      return tell(platform, "--trigger reaches no running Sorami on Windows yet.",
+                  sorami::kCautionCaption, 1);
     case sorami::CommandLine::Action::Run:
       break;
   }

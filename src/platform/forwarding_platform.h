@@ -31,6 +31,7 @@ class ForwardingPlatform : public Platform {
   void grab_trigger_keys(std::span<const KeyChord> chords) override {
     inner_.grab_trigger_keys(chords);
   }
+  TriggerRequest take_trigger_request() override { return inner_.take_trigger_request(); }
   ScreenArea screen_area() override { return inner_.screen_area(); }
   std::uint64_t top_level_window_at(ScreenPoint position) override {
     return inner_.top_level_window_at(position);

@@ -321,6 +321,20 @@ struct KeyChord {
   friend bool operator==(const KeyChord&, const KeyChord&) = default;
 };
 
+// A draw-out function asked of the running instance from outside: a script's, a desktop
+// shortcut's or a compositor key binding's `sorami --trigger WORD`.
+enum class TriggerRequest { None, DrawOut, Resume, SamePlace };
+
+// The words of `--trigger`, in the order of TriggerRequest after None.
+inline constexpr std::string_view kTriggerWords[] = {"drawout", "resume", "same-place"};
+
+inline TriggerRequest trigger_request_of_word(std::string_view word) {
+  for (std::size_t i = 0; i < std::size(kTriggerWords); ++i) {
+    if (word == kTriggerWords[i]) return static_cast<TriggerRequest>(i + 1);
+  }
+  return TriggerRequest::None;
+}
+
 // Everything else a desktop program asks of the system.
 class Platform : public FileServices {
  public:
@@ -365,6 +379,8 @@ class Platform : public FileServices {
   // the chords grabbed before; one that another program holds or no key has is left out and
   // said once in the log. Window, with the main window made.
   virtual void grab_trigger_keys(std::span<const KeyChord> chords) = 0;
+  // The oldest trigger asked for from outside and not yet taken; None when none waits. Monitor.
+  virtual TriggerRequest take_trigger_request() = 0;
   // Where the pointer can go, every monitor's screen in one area; the overlay's corners are
   // its corners. Any.
   virtual ScreenArea screen_area() = 0;

@@ -1,5 +1,6 @@
 #include "shell/command_line.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "pictures/command_line.h"
@@ -33,6 +34,18 @@ CommandLine read_command_line(std::span<const std::string> arguments) {
     if (argument == "--version") line.action = CommandLine::Action::Version;
     if (line.action != CommandLine::Action::Run) return line;
   }
+  if (!arguments.empty() && arguments[0] == "--trigger") {
+    if (arguments.size() >= 2) line.trigger = trigger_request_of_word(arguments[1]);
+    if (line.trigger != TriggerRequest::None && arguments.size() == 2) {
+      line.action = CommandLine::Action::Trigger;
+    } else {
+      line.action = CommandLine::Action::Refuse;
+      // The word that names no function, or what follows the word.
+      line.refused = arguments[std::min<std::size_t>(arguments.size() - 1,
+                                                     line.trigger == TriggerRequest::None ? 1 : 2)];
+    }
+    return line;
+  }
   for (const std::string& argument : arguments) {
     if (argument == "--user-folder") {
       line.user_folder = true;
@@ -49,6 +62,7 @@ CommandLine read_command_line(std::span<const std::string> arguments) {
 
 std::string usage_text(const FolderConvention& convention, ProcessEnvironment& environment) {
   return "Usage: sorami [--user-folder] [DRAWING]\n"
+         "       sorami --trigger drawout|resume|same-place\n"
          "       sorami --trace IMAGE OUT | --convert SVG OUT | --export DRAWING OUT [OPTIONS]\n"
          "Draw line art and replay it into the window under the pointer.\n"
          "\n"
@@ -57,6 +71,9 @@ std::string usage_text(const FolderConvention& convention, ProcessEnvironment& e
          "                 the installed beep (the installed launchers start Sorami so)\n"
          "  --help         show this text\n"
          "  --version      show the version\n"
+         "  --trigger F    make the running Sorami draw out (drawout), resume (resume) or\n"
+         "                 draw out at the same place (same-place), as its keys do: for\n"
+         "                 scripts and desktop shortcuts, and where no key can be taken\n"
          "\n"
          "Without a window (no display needed):\n" +
          std::string(kPictureUsage) +

@@ -47,6 +47,12 @@ bool pressed(HotkeyMonitor& m, KeyFunction function) {
   return binding_pressed(m.bindings, m.services.platform, function, KeyStateAt::Now);
 }
 
+// The function asked for from outside (`sorami --trigger`) counts as its key's press.
+bool asked(HotkeyMonitor& m, KeyFunction function, TriggerRequest request,
+           TriggerRequest naming_it) {
+  return request == naming_it || pressed(m, function);
+}
+
 void repair_missed_release(HotkeyMonitor& m) {
   Platform& platform = m.services.platform;
   const ScreenPoint p = platform.pointer_position();
@@ -72,17 +78,20 @@ bool monitor_poll(HotkeyMonitor& m, int& escape_hold_count) {
   const std::scoped_lock hold(m.lock);
   repair_missed_release(m);
 
-  if (pressed(m, KeyFunction::DrawOut) && !m.services.state.ui_busy) {
+  const TriggerRequest request = platform.take_trigger_request();
+  if (asked(m, KeyFunction::DrawOut, request, TriggerRequest::DrawOut) &&
+      !m.services.state.ui_busy) {
     m.draw_out.resume_layer = 0;
     m.draw_out.resume_index = 0;
     m.draw_out.remembered_pointer = platform.pointer_position();
     run_draw_out(m, KeyFunction::DrawOut, 0, 0);
   }
-  if (pressed(m, KeyFunction::ResumeDrawOut) && !m.services.state.ui_busy &&
-      (m.draw_out.resume_layer != 0 || m.draw_out.resume_index != 0)) {
+  if (asked(m, KeyFunction::ResumeDrawOut, request, TriggerRequest::Resume) &&
+      !m.services.state.ui_busy && (m.draw_out.resume_layer != 0 || m.draw_out.resume_index != 0)) {
     run_draw_out(m, KeyFunction::ResumeDrawOut, m.draw_out.resume_index, m.draw_out.resume_layer);
   }
-  if (pressed(m, KeyFunction::DrawOutAtSamePlace) && !m.services.state.ui_busy) {
+  if (asked(m, KeyFunction::DrawOutAtSamePlace, request, TriggerRequest::SamePlace) &&
+      !m.services.state.ui_busy) {
     m.draw_out.resume_layer = 0;
     m.draw_out.resume_index = 0;
     run_draw_out(m, KeyFunction::DrawOutAtSamePlace, 0, 0);

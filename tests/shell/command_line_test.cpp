@@ -19,6 +19,7 @@ struct LineCase {
   bool user_folder;
   std::string drawing;
   std::string refused;
+  TriggerRequest trigger = TriggerRequest::None;
 };
 
 TEST(CommandLine, EachFormAsksForItsAction) {
@@ -33,6 +34,18 @@ TEST(CommandLine, EachFormAsksForItsAction) {
       {{"--user-folder", "--version"}, Action::Version, false, "", ""},
       {{"--bogus"}, Action::Refuse, false, "", "--bogus"},
       {{"a.srm", "b.srm"}, Action::Refuse, false, "a.srm", "b.srm"},
+      {{"--trigger", "drawout"}, Action::Trigger, false, "", "", TriggerRequest::DrawOut},
+      {{"--trigger", "resume"}, Action::Trigger, false, "", "", TriggerRequest::Resume},
+      {{"--trigger", "same-place"}, Action::Trigger, false, "", "", TriggerRequest::SamePlace},
+      {{"--trigger"}, Action::Refuse, false, "", "--trigger"},
+      {{"--trigger", "Drawout"}, Action::Refuse, false, "", "Drawout"},
+      {{"--trigger", "drawout", "a.srm"},
+       Action::Refuse,
+       false,
+       "",
+       "a.srm",
+       TriggerRequest::DrawOut},
+      {{"a.srm", "--trigger", "drawout"}, Action::Refuse, false, "a.srm", "--trigger"},
   };
   for (const LineCase& c : cases) {
     const CommandLine line = read_command_line(c.arguments);
@@ -41,6 +54,7 @@ TEST(CommandLine, EachFormAsksForItsAction) {
     EXPECT_EQ(line.user_folder, c.user_folder) << what;
     EXPECT_EQ(line.drawing, c.drawing) << what;
     EXPECT_EQ(line.refused, c.refused) << what;
+    EXPECT_EQ(line.trigger, c.trigger) << what;
   }
 }
 

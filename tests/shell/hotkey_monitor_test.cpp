@@ -195,6 +195,39 @@ TEST_F(Monitor, EscStopsAtTheHundredAndFirstPollExactly) {
   }
 }
 
+// A function asked for from outside starts as its key would, once, and not while a dialog is
+// open; one refused then is not kept for later.
+TEST_F(Monitor, ATriggerFromOutsideStartsItsFunctionLikeItsKey) {
+  fake.set_pointer_position({500, 300});
+  fake.send_trigger_request(TriggerRequest::DrawOut, kStart + 150);  // taken at +200
+  run_until(kStart + 1000);
+  auto m = moves();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ((ScreenPoint{m[0].x, m[0].y}), (ScreenPoint{500, 300}));
+  EXPECT_GE(m[0].time_ms, kStart + 200);
+
+  fake.clear_events();
+  fake.set_pointer_position({10, 10});
+  shell.monitor_run = true;
+  const std::uint64_t t = fake.clock_ms() + 5000;  // past the guard against repeats
+  fake.send_trigger_request(TriggerRequest::SamePlace, t);
+  fake.send_trigger_request(TriggerRequest::Resume, t);  // nothing to resume
+  run_until(t + 2000);
+  m = moves();
+  ASSERT_EQ(m.size(), 1u) << "the same place once; the resume finds nothing left";
+  EXPECT_EQ(m[0].x, 500);
+
+  fake.clear_events();
+  shell.monitor_run = true;
+  shell.ui_busy = true;
+  fake.send_trigger_request(TriggerRequest::DrawOut, fake.clock_ms() + 5000);
+  run_until(fake.clock_ms() + 5300);
+  shell.ui_busy = false;
+  shell.monitor_run = true;
+  run_until(fake.clock_ms() + 300);
+  EXPECT_TRUE(fake.events().empty());
+}
+
 // Each trigger, held while a dialog of the program is open and then again after it closed.
 TEST_F(Monitor, EveryTriggerIsRefusedWhileTheProgramIsBusy) {
   struct TriggerCase {

@@ -174,6 +174,20 @@ void FakePlatform::grab_trigger_keys(std::span<const KeyChord> chords) {
   grabbed_chords_.assign(chords.begin(), chords.end());
 }
 
+TriggerRequest FakePlatform::take_trigger_request() {
+  const std::uint64_t at = now();
+  const std::lock_guard hold(triggers_mutex_);
+  if (triggers_.empty() || triggers_.begin()->first > at) return TriggerRequest::None;
+  const TriggerRequest request = triggers_.begin()->second;
+  triggers_.erase(triggers_.begin());
+  return request;
+}
+
+void FakePlatform::send_trigger_request(TriggerRequest request, std::uint64_t at_ms) {
+  const std::lock_guard hold(triggers_mutex_);
+  triggers_.emplace(at_ms, request);
+}
+
 std::vector<KeyChord> FakePlatform::grabbed_chords() const {
   const std::lock_guard hold(mutex_);
   return grabbed_chords_;

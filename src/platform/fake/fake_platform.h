@@ -105,6 +105,7 @@ class FakePlatform final : public Platform {
   bool left_button_down_now() override;
   ScreenPoint pointer_position() override;
   void grab_trigger_keys(std::span<const KeyChord> chords) override;
+  TriggerRequest take_trigger_request() override;
   ScreenArea screen_area() override;
   std::uint64_t top_level_window_at(ScreenPoint position) override;
   void move_pointer(ScreenPoint position) override;
@@ -180,6 +181,9 @@ class FakePlatform final : public Platform {
   std::vector<InjectedEvent> events() const;
   void clear_events();
   std::vector<KeyChord> grabbed_chords() const;  // as the last grab_trigger_keys gave them
+  // Another process asks for the function at the time: take_trigger_request gives it once the
+  // clock has reached at_ms, in the order of the times.
+  void send_trigger_request(TriggerRequest request, std::uint64_t at_ms);
 
   // Main window --------------------------------------------------------------------------------
 
@@ -292,6 +296,8 @@ class FakePlatform final : public Platform {
   std::array<bool, 256> message_key_state_{};
   std::atomic<ScreenPoint> pointer_{ScreenPoint{}};
   std::vector<KeyChord> grabbed_chords_;  // the window's
+  std::mutex triggers_mutex_;             // the socket's own order: one sender's word at a time
+  std::multimap<std::uint64_t, TriggerRequest> triggers_;
   ScreenArea screen_area_{{0, 0}, {1920, 1080}};
   std::function<std::uint64_t(ScreenPoint, std::uint64_t)> windows_;
   std::atomic<bool> injected_button_down_{false};

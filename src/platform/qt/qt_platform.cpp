@@ -18,6 +18,8 @@
 
 #include "platform/posix/clock.h"
 #include "platform/posix/cp932.h"
+#include "platform/posix/instance_channel.h"
+#include "platform/posix/process_environment.h"
 #include "platform/posix/thread_priority.h"
 #include "platform/posix/xml_reader.h"
 #include "platform/qt/dialogs.h"
@@ -79,6 +81,26 @@ std::unique_ptr<qt::RawInputX11> start_raw_input(qt::XConnections& connections) 
   return qt::RawInputX11::start(connections);
 }
 
+// The mailbox for `sorami --trigger`; none when the runtime folder is missing or another instance
+// already listens, which the log says.
+std::unique_ptr<posix::InstanceChannel> open_instance_channel() {
+  posix::PosixProcessEnvironment environment;
+  const auto socket = posix::instance_socket_path(environment.folder_variable("XDG_RUNTIME_DIR"));
+  if (!socket) {
+    std::fputs("Sorami: XDG_RUNTIME_DIR names no folder; sorami --trigger cannot reach this one.\n",
+               stderr);
+    return nullptr;
+  }
+  std::error_code error;
+  auto channel = posix::InstanceChannel::listen(*socket, error);
+  if (!channel) {
+    std::fprintf(stderr, "Sorami: %s: %s; sorami --trigger reaches %s.\n", socket->c_str(),
+                 error.message().c_str(),
+                 error == std::errc::address_in_use ? "the Sorami already running" : "no Sorami");
+  }
+  return channel;
+}
+
 // Qt ends the process with exit() from whichever thread sees the X server go, while the
 // monitor may be replaying: the static objects would be destroyed under it. While a platform
 // exists, an exit() is that, and the process leaves at once instead (the button went with the
@@ -104,6 +126,7 @@ struct QtPlatform::Parts {
   qt::KeyStateX11 key_state;
   qt::InjectionX11 injection;
   qt::TriggerKeysX11 trigger_keys;
+  std::unique_ptr<posix::InstanceChannel> instance_channel = open_instance_channel();
   qt::SoundSdl sound;
   qt::TextRendererQt text_renderer;
   posix::Cp932Converter cp932;
@@ -231,6 +254,16 @@ ScreenPoint QtPlatform::pointer_position() {
 
 void QtPlatform::grab_trigger_keys(std::span<const KeyChord> chords) {
   parts_->trigger_keys.grab(chords);
+}
+
+// Words that name no function are dropped: the socket is open to any of the user's programs.
+TriggerRequest QtPlatform::take_trigger_request() {
+  if (!parts_->instance_channel) return TriggerRequest::None;
+  while (const auto word = parts_->instance_channel->take_word()) {
+    const TriggerRequest request = trigger_request_of_word(*word);
+    if (request != TriggerRequest::None) return request;
+  }
+  return TriggerRequest::None;
 }
 
 void QtPlatform::move_pointer(ScreenPoint position) {

@@ -107,6 +107,11 @@ void Win32Platform::grab_trigger_keys(std::span<const KeyChord> chords) {
 // GetAsyncKeyState's low bit says the key went down since the previous query by anyone, so a
 // tap between two reads is seen unless another program asked in between; a key found down that
 // was up at the previous count is a press whatever the low bit says.
+// Windows has no mailbox for `--trigger` yet: only the keys start a draw-out.
+TriggerRequest Win32Platform::take_trigger_request() {
+  return TriggerRequest::None;
+}
+
 int Win32Platform::key_presses_since_last_read(int virtual_key) {
   if (!is_virtual_key(virtual_key)) return 0;
   const SHORT state = GetAsyncKeyState(virtual_key);

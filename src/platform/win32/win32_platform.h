@@ -55,6 +55,7 @@ class Win32Platform final : public Platform {
   bool left_button_down_now() override;
   ScreenPoint pointer_position() override;
   void grab_trigger_keys(std::span<const KeyChord> chords) override;
+  TriggerRequest take_trigger_request() override;
   void move_pointer(ScreenPoint position) override;
   void set_left_button(bool down) override;
 
