@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs when they are missing, then configures and
 # builds each preset named on the command line (default: dev); `--target NAME` first builds
 # only that target of each. The Windows part's packages are installed only when the mingw
-# preset is asked for, so the Linux build never waits for them.
+# preset is asked for, so the Linux build never waits for them. apt waits for another install's
+# lock instead of failing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,8 +48,9 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
+  apt_get=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
+  "${apt_get[@]}" update
+  "${apt_get[@]}" install -y "${missing[@]}"
 fi
 if ((wants_windows)) && ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then
   echo "Generating the ja_JP.UTF-8 locale"
