@@ -3,7 +3,7 @@
 # builds each preset named on the command line (default: dev); `--target NAME` first builds
 # only that target of each. The Windows part's packages are installed only when the mingw
 # preset is asked for, so the Linux build never waits for them. apt waits for another install's
-# lock instead of failing.
+# lock instead of failing. SORAMI_JOBS sets the build's jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -58,7 +58,7 @@ if ((wants_windows)) && ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; the
   "${sudo_cmd[@]}" locale-gen
 fi
 
-jobs=$(nproc)
+jobs=${SORAMI_JOBS:-$(nproc)}
 for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs" "${target[@]}"
