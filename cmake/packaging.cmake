@@ -41,9 +41,9 @@ include(GNUInstallDirs)
 install(TARGETS sorami RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/wav/beep1.wav DESTINATION ${CMAKE_INSTALL_DATADIR}/sorami/wav)
 install(FILES ${PROJECT_SOURCE_DIR}/samples/sample.srm DESTINATION ${CMAKE_INSTALL_DATADIR}/sorami)
-install(FILES ${packaging_dir}/org.sorami.Sorami.desktop
+install(FILES ${packaging_dir}/org.sorami.sorami.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${packaging_dir}/org.sorami.Sorami.metainfo.xml
+install(FILES ${packaging_dir}/org.sorami.sorami.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${packaging_dir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

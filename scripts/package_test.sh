@@ -110,11 +110,11 @@ if [[ $what != windows ]]; then
   echo "ok"
 
   step "desktop-file-validate, appstreamcli validate"
-  desktop-file-validate /usr/share/applications/org.sorami.Sorami.desktop >"$run/desktop.log" 2>&1 ||
+  desktop-file-validate /usr/share/applications/org.sorami.sorami.desktop >"$run/desktop.log" 2>&1 ||
     fail "$(cat "$run/desktop.log")"
-  grep -q '^Exec=sorami --user-folder' /usr/share/applications/org.sorami.Sorami.desktop ||
+  grep -q '^Exec=sorami --user-folder' /usr/share/applications/org.sorami.sorami.desktop ||
     fail "the desktop entry starts without --user-folder"
-  appstreamcli validate --no-net /usr/share/metainfo/org.sorami.Sorami.metainfo.xml \
+  appstreamcli validate --no-net /usr/share/metainfo/org.sorami.sorami.metainfo.xml \
     >"$run/appstream.log" 2>&1 || fail "$(cat "$run/appstream.log")"
   echo "ok"
 
