@@ -3,6 +3,8 @@
 # man page and the AppStream metainfo); on Windows an NSIS installer and a portable zip with the
 # program, the beep and the sample side by side. The program finds the installed beep relative
 # to its own place (shell/settings_folder.h), so these places and that rule go together.
+# `sorami_package_contents` builds everything installed, so the packages can be made from a
+# fresh build folder.
 if(NOT TARGET sorami)
   return()
 endif()
@@ -17,6 +19,7 @@ set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
   install(TARGETS sorami sorami_cli RUNTIME DESTINATION .)
+  add_custom_target(sorami_package_contents DEPENDS sorami sorami_cli)
   install(FILES ${PROJECT_SOURCE_DIR}/wav/beep1.wav DESTINATION wav)
   install(FILES ${PROJECT_SOURCE_DIR}/samples/sample.srm DESTINATION .)
 
@@ -81,6 +84,7 @@ foreach(name_source IN ITEMS sorami.1:sorami.1 changelog:changelog)
   list(APPEND made_files ${compressed})
 endforeach()
 add_custom_target(sorami_packaging_files ALL DEPENDS ${made_files})
+add_custom_target(sorami_package_contents DEPENDS sorami sorami_packaging_files)
 install(FILES ${made_dir}/sorami.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${made_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

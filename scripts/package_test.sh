@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Checks the packages users install, as they install them. The Debian package: it installs with
-# apt (its dependencies resolved), /usr/bin/sorami answers --version and --help, the installed
+# Checks the packages users install, as they install them. The packages are made by the package
+# script alone, from a copy of the sources as they stand, in fresh build folders, so a step it
+# forgets fails here instead of hiding behind an earlier build. The Debian package: it installs
+# with apt (its dependencies resolved), /usr/bin/sorami answers --version and --help, the installed
 # program starts under a private Xvfb with --user-folder and makes the user's folder with the
 # installed beep (the working directory stays untouched), the desktop entry and the AppStream
 # metainfo validate, and lintian finds no error (its warnings are shown). The Windows
-# installer: it runs silently under Wine, the Start-menu entry starts the installed sorami.exe
-# in the user's folder (%APPDATA%\Sorami, made with the beep) and its window shows, and the
+# installer: it runs silently under Wine and installs both programs, the Start-menu entry
+# starts the installed sorami.exe in the user's folder (%APPDATA%\Sorami, made with the beep) and its window shows, and the
 # uninstaller removes the program, the entry and the folder. The package is removed again at
 # the end, whatever happened, so the machine stays as it was. Screenshots are left in the run's
 # folder, which it prints.
@@ -13,13 +15,19 @@
 #   scripts/package_test.sh [deb|windows|all]    (default: all; builds the packages first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 
 what=${1:-all}
-scripts/package.sh "$what" >/dev/null
-
 run=$(mktemp -d /tmp/sorami-package-test.XXXXXX)
 echo "Run folder: $run"
+sources=$run/sources
+mkdir "$sources"
+git ls-files -z --cached --others --exclude-standard |
+  while IFS= read -r -d '' file; do [[ -e $file ]] && printf '%s\0' "$file"; done |
+  tar --null -T - -cf - | tar -xf - -C "$sources"
+printf '%-52s' "scripts/package.sh $what in a fresh copy"
+(cd "$sources" && scripts/package.sh "$what") >"$run/package.log" 2>&1 ||
+  { echo "FAIL: $(tail -5 "$run/package.log")"; exit 1; }
+echo "ok"
 sudo_cmd=()
 [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
 apt_get=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=600)
@@ -30,6 +38,7 @@ cleanup() {
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
   [[ -n ${WINEPREFIX:-} ]] && wineserver -k 2>/dev/null || true
   if ((installed)); then "${apt_get[@]}" purge sorami >"$run/purge.log" 2>&1 || true; fi
+  rm -rf "$sources"
 }
 trap cleanup EXIT
 
@@ -65,10 +74,10 @@ started=$SECONDS
 start_display
 
 if [[ $what != windows ]]; then
-  deb=$(ls build/release/sorami_*_amd64.deb)
+  deb=$(ls "$sources"/build/release/sorami_*_amd64.deb)
   step "the Debian package installs"
   installed=1
-  "${apt_get[@]}" install --reinstall "$root/$deb" >"$run/apt.log" 2>&1 ||
+  "${apt_get[@]}" install --reinstall "$deb" >"$run/apt.log" 2>&1 ||
     fail "apt-get install: $(tail -3 "$run/apt.log")"
   [[ $(dpkg-query -W -f='${Status}' sorami) == "install ok installed" ]] || fail "not installed"
   echo "ok ($(basename "$deb"))"
@@ -132,7 +141,7 @@ if [[ $what != windows ]]; then
 fi
 
 if [[ $what != deb ]]; then
-  installer=$(realpath build/mingw/sorami-*-win64.exe)
+  installer=$(realpath "$sources"/build/mingw/sorami-*-win64.exe)
   export WINEPREFIX=$run/prefix WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
   export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
   step "Wine prefix"
@@ -144,12 +153,12 @@ if [[ $what != deb ]]; then
   step "the installer runs silently"
   wine "$installer" /S >"$run/installer.log" 2>&1 || fail "the installer: $(tail -3 "$run/installer.log")"
   wineserver -w
-  for file in sorami.exe wav/beep1.wav sample.srm Uninstall.exe; do
+  for file in sorami.exe sorami-cli.exe wav/beep1.wav sample.srm Uninstall.exe; do
     [[ -f $program_files/$file ]] || fail "no $file in $program_files"
   done
   shortcut=$(find "$WINEPREFIX/drive_c" -name Sorami.lnk -path '*Start Menu*' | head -1)
   [[ -n $shortcut ]] || fail "no Start-menu entry"
-  strings -el "$shortcut" | grep -q -- '--user-folder' || fail "the Start-menu entry lacks --user-folder"
+  grep -q -- '--user-folder' <<<"$(strings -el "$shortcut")" || fail "the Start-menu entry lacks --user-folder"
   echo "ok"
 
   step "the Start-menu entry starts sorami.exe"
