@@ -4,8 +4,8 @@
 # forgets fails here instead of hiding behind an earlier build. The Debian package: it installs
 # with apt (its dependencies resolved), /usr/bin/sorami answers --version and --help, the installed
 # program starts under a private Xvfb with --user-folder and makes the user's folder with the
-# installed beep (the working directory stays untouched), the desktop entry and the AppStream
-# metainfo validate, and lintian finds no error (its warnings are shown). The Windows
+# installed beep (the working directory stays untouched), the program is hardened (fortified,
+# bound at start-up), the desktop entry and the AppStream metainfo validate, and lintian finds no error (its warnings are shown). The Windows
 # installer: it runs silently under Wine and installs both programs, the Start-menu entry
 # starts the installed sorami.exe in the user's folder (%APPDATA%\Sorami, made with the beep) and its window shows, and the
 # uninstaller removes the program, the entry and the folder. The package is removed again at
@@ -116,6 +116,12 @@ if [[ $what != windows ]]; then
   [[ -z $(ls -A "$run/elsewhere") ]] || fail "files in the working directory: $(ls -A "$run/elsewhere")"
   kill "$sorami_pid"
   wait "$sorami_pid" 2>/dev/null || true
+  echo "ok"
+
+  step "hardened: fortified, bound at start-up"
+  grep -q 'BIND_NOW' <<<"$(readelf -d /usr/bin/sorami)" || fail "no BIND_NOW in /usr/bin/sorami"
+  grep -q '__[a-z_]*_chk@' <<<"$(readelf -W --dyn-syms /usr/bin/sorami)" ||
+    fail "no fortified calls in /usr/bin/sorami"
   echo "ok"
 
   step "desktop-file-validate, appstreamcli validate"
