@@ -1,10 +1,10 @@
 # What an installation holds and the packages made of it: on Linux a Debian package (the program
-# in bin/, the beep and the sample drawing in share/sorami/, the desktop entry, the icons, the
-# man page and the AppStream metainfo); on Windows an NSIS installer and a portable zip with the
-# program, the beep and the sample side by side. The program finds the installed beep relative
-# to its own place (shell/settings_folder.h), so these places and that rule go together.
-# `sorami_package_contents` builds everything installed, so the packages can be made from a
-# fresh build folder.
+# in bin/, the beep and the sample drawing in share/sorami/, the desktop entry, the drawings'
+# MIME type, the icons, the man page and the AppStream metainfo); on Windows an NSIS installer
+# and a portable zip with the two programs, the beep and the sample side by side. The program
+# finds the installed beep relative to its own place (shell/settings_folder.h), so these places
+# and that rule go together. `sorami_package_contents` builds everything installed, so the
+# packages can be made from a fresh build folder.
 if(NOT TARGET sorami)
   return()
 endif()
@@ -48,10 +48,12 @@ install(FILES ${packaging_dir}/org.sorami.sorami.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging_dir}/org.sorami.sorami.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${packaging_dir}/sorami.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${packaging_dir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The icons of the hicolor theme, enlarged from the program's own pictures pixel for pixel; the
-# man page and the changelog compressed as Debian keeps them.
+# The icons of the hicolor theme, enlarged from the program's own pictures pixel for pixel, and
+# the drawing's icon, a page with the program's picture on it, made the same way; the man page
+# and the changelog compressed as Debian keeps them.
 find_program(SORAMI_MAGICK NAMES convert magick REQUIRED)
 find_program(SORAMI_GZIP gzip REQUIRED)
 set(icon_dir ${PROJECT_SOURCE_DIR}/src/shell/icons)
@@ -70,6 +72,27 @@ foreach(size_source IN ITEMS 16:sorami16:100 32:sorami32:100 48:sorami16:300 128
             ${icon}
     DEPENDS ${icon_dir}/${source}.png VERBATIM)
   install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  list(APPEND made_files ${icon})
+endforeach()
+set(drawing_icon_name application-x-sorami-drawing)
+set(drawing_page ${made_dir}/icons/${drawing_icon_name}.png)
+add_custom_command(OUTPUT ${drawing_page}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${made_dir}/icons
+  COMMAND ${SORAMI_MAGICK} -size 32x32 xc:none +antialias -fill white -stroke "#6c6c6c"
+          -draw "polygon 5,1 20,1 26,7 26,30 5,30" -fill "#dcdcdc" -draw "polygon 20,1 20,7 26,7"
+          ${icon_dir}/sorami16.png -geometry +8+12 -composite -strip ${drawing_page}
+  DEPENDS ${icon_dir}/sorami16.png VERBATIM)
+foreach(size_resize IN ITEMS 16:box:50 32:point:100 48:triangle:150 128:point:400 256:point:800)
+  string(REPLACE ":" ";" parts ${size_resize})
+  list(GET parts 0 size)
+  list(GET parts 1 filter)
+  list(GET parts 2 percent)
+  set(icon ${made_dir}/icons/${size}/${drawing_icon_name}.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${made_dir}/icons/${size}
+    COMMAND ${SORAMI_MAGICK} ${drawing_page} -filter ${filter} -resize ${percent}% -strip ${icon}
+    DEPENDS ${drawing_page} VERBATIM)
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/mimetypes)
   list(APPEND made_files ${icon})
 endforeach()
 foreach(name_source IN ITEMS sorami.1:sorami.1 changelog:changelog)

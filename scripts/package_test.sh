@@ -2,15 +2,17 @@
 # Checks the packages users install, as they install them. The packages are made by the package
 # script alone, from a copy of the sources as they stand, in fresh build folders, so a step it
 # forgets fails here instead of hiding behind an earlier build. The Debian package: it installs
-# with apt (its dependencies resolved), /usr/bin/sorami answers --version and --help, the installed
-# program starts under a private Xvfb with --user-folder and makes the user's folder with the
-# installed beep (the working directory stays untouched), the program is hardened (fortified,
-# bound at start-up), the desktop entry and the AppStream metainfo validate, and lintian finds no error (its warnings are shown). The Windows
-# installer: it runs silently under Wine and installs both programs, the Start-menu entry
-# starts the installed sorami.exe in the user's folder (%APPDATA%\Sorami, made with the beep) and its window shows, and the
-# uninstaller removes the program, the entry and the folder. The package is removed again at
-# the end, whatever happened, so the machine stays as it was. Screenshots are left in the run's
-# folder, which it prints.
+# with apt (its dependencies resolved), /usr/bin/sorami answers --version and --help, the
+# installed program starts under a private Xvfb with --user-folder and makes the user's folder
+# with the installed beep (the working directory stays untouched), the program is hardened
+# (fortified, bound at start-up), .srm files are known as Sorami drawings with their icon, the
+# desktop entry and the AppStream metainfo validate, and lintian finds no error (its warnings
+# are shown). The Windows installer: it runs silently under Wine and installs both programs, the
+# Start-menu entry starts the installed sorami.exe in the user's folder
+# (%APPDATA%\Sorami, made with the beep) and its window shows, and the uninstaller removes the
+# program, the entry and the folder. The package is removed again at the end, whatever
+# happened, so the machine stays as it was. Screenshots are left in the run's folder, which it
+# prints.
 #
 #   scripts/package_test.sh [deb|windows|all]    (default: all; builds the packages first)
 set -euo pipefail
@@ -97,6 +99,10 @@ if [[ $what != windows ]]; then
     icon=/usr/share/icons/hicolor/${size}x${size}/apps/sorami.png
     [[ $(identify -format '%wx%h' "$icon") == "${size}x${size}" ]] || fail "$icon"
   done
+  for size in 16 32 48 128 256; do
+    icon=/usr/share/icons/hicolor/${size}x${size}/mimetypes/application-x-sorami-drawing.png
+    [[ $(identify -format '%wx%h' "$icon") == "${size}x${size}" ]] || fail "$icon"
+  done
   cmp -s /usr/share/sorami/wav/beep1.wav wav/beep1.wav || fail "the installed beep"
   cmp -s /usr/share/sorami/sample.srm samples/sample.srm || fail "the installed sample"
   man -w sorami >/dev/null || fail "no man page"
@@ -122,6 +128,13 @@ if [[ $what != windows ]]; then
   grep -q 'BIND_NOW' <<<"$(readelf -d /usr/bin/sorami)" || fail "no BIND_NOW in /usr/bin/sorami"
   grep -q '__[a-z_]*_chk@' <<<"$(readelf -W --dyn-syms /usr/bin/sorami)" ||
     fail "no fortified calls in /usr/bin/sorami"
+  echo "ok"
+
+  step ".srm files are Sorami drawings"
+  grep -q '^50:application/x-sorami-drawing:\*\.srm$' /usr/share/mime/globs2 ||
+    fail "the MIME database does not know *.srm"
+  grep -q '^MimeType=application/x-sorami-drawing;$' \
+    /usr/share/applications/org.sorami.sorami.desktop || fail "the desktop entry opens no drawings"
   echo "ok"
 
   step "desktop-file-validate, appstreamcli validate"

@@ -25,8 +25,9 @@ packages=(
   # Its tests, the end-to-end runs and the demonstration: a virtual X server, a window manager,
   # input and screenshots, the paint program the replay draws into, and the scripts' Python.
   xvfb openbox xdotool x11-utils imagemagick mtpaint python3
-  # The Debian package (its dependencies found by dpkg-shlibdeps) and its checks.
-  dpkg-dev lintian desktop-file-utils appstream
+  # The Debian package (its dependencies found by dpkg-shlibdeps and its hardening flags by
+  # dpkg-buildflags) and its checks, the MIME database among them.
+  dpkg-dev lintian desktop-file-utils appstream shared-mime-info
 )
 windows_packages=(
   # The cross compiler for the Windows program, and Wine with a Japanese locale for its smoke test.
