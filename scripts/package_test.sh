@@ -7,8 +7,8 @@
 # with the installed beep (the working directory stays untouched), the program is hardened
 # (fortified, bound at start-up), .srm files are known as Sorami drawings with their icon, the
 # desktop entry and the AppStream metainfo validate, and lintian finds no error (its warnings
-# are shown). The Windows installer: it runs silently under Wine and installs both programs, the
-# Start-menu entry starts the installed sorami.exe in the user's folder
+# are shown). The Windows installer: it runs silently under Wine and installs both programs and
+# the licence, the Start-menu entry starts the installed sorami.exe in the user's folder
 # (%APPDATA%\Sorami, made with the beep) and its window shows, and the uninstaller removes the
 # program, the entry and the folder. The package is removed again at the end, whatever
 # happened, so the machine stays as it was. Screenshots are left in the run's folder, which it
@@ -172,7 +172,7 @@ if [[ $what != deb ]]; then
   step "the installer runs silently"
   wine "$installer" /S >"$run/installer.log" 2>&1 || fail "the installer: $(tail -3 "$run/installer.log")"
   wineserver -w
-  for file in sorami.exe sorami-cli.exe wav/beep1.wav sample.srm Uninstall.exe; do
+  for file in sorami.exe sorami-cli.exe wav/beep1.wav sample.srm LICENSE.txt Uninstall.exe; do
     [[ -f $program_files/$file ]] || fail "no $file in $program_files"
   done
   shortcut=$(find "$WINEPREFIX/drive_c" -name Sorami.lnk -path '*Start Menu*' | head -1)
