@@ -63,6 +63,24 @@ std::unique_ptr<RawInputX11> RawInputX11::start(XConnections& connections) {
       new RawInputX11(connections, display, opcode, wake[0], wake[1]));
 }
 
+namespace {
+
+// The keys and the button always; the pointer's motion only while it is watched, so that a
+// mouse moved outside a replay wakes nothing.
+void select_raw_events(Display* display, bool motion) {
+  unsigned char mask_bits[XIMaskLen(XI_LASTEVENT)] = {};
+  XISetMask(mask_bits, XI_RawKeyPress);
+  XISetMask(mask_bits, XI_RawKeyRelease);
+  XISetMask(mask_bits, XI_RawButtonPress);
+  XISetMask(mask_bits, XI_RawButtonRelease);
+  if (motion) XISetMask(mask_bits, XI_RawMotion);
+  // The masters only: each event once, its source the slave device it came from.
+  XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof mask_bits), mask_bits};
+  XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
+}
+
+}  // namespace
+
 RawInputX11::RawInputX11(XConnections& connections, Display* display, int opcode, int wake_read,
                          int wake_write)
     : connections_(connections),
@@ -71,14 +89,7 @@ RawInputX11::RawInputX11(XConnections& connections, Display* display, int opcode
       wake_read_(wake_read),
       wake_write_(wake_write) {
   // Select first, then seed: a key pressed in between is seen by both, never by neither.
-  unsigned char mask_bits[XIMaskLen(XI_LASTEVENT)] = {};
-  XISetMask(mask_bits, XI_RawKeyPress);
-  XISetMask(mask_bits, XI_RawKeyRelease);
-  XISetMask(mask_bits, XI_RawButtonPress);
-  XISetMask(mask_bits, XI_RawButtonRelease);
-  // The masters only: each event once, its source the slave device it came from.
-  XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof mask_bits), mask_bits};
-  XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1);
+  select_raw_events(display_, false);
 
   int count = 0;
   XIDeviceInfo* devices = XIQueryDevice(display_, XIAllDevices, &count);
@@ -125,8 +136,10 @@ bool RawInputX11::user_button_down() const {
          user_button_[1].load(std::memory_order_relaxed);
 }
 
+// A watch begun or ended counts as a move: a sample the thread is taking meanwhile was asked
+// for before it and never counts, in this watch or after it.
 void RawInputX11::watch_pointer(bool on) {
-  have_sample_ = false;
+  moves_sent_.fetch_add(1, std::memory_order_seq_cst);
   watching_ = on;
   const char wake = 0;
   [[maybe_unused]] const ssize_t written = write(wake_write_, &wake, 1);
@@ -138,7 +151,7 @@ void RawInputX11::announce_injected_move() {
 
 std::optional<ScreenPoint> RawInputX11::pointer_since_last_move() const {
   // The position is stored before its count, so a matching count vouches for the position.
-  if (!have_sample_.load() ||
+  if (!watching_.load() ||
       moves_before_sample_.load(std::memory_order_acquire) != moves_sent_.load()) {
     return std::nullopt;
   }
@@ -158,6 +171,9 @@ bool RawInputX11::is_xtest_device(int device) const {
 
 void RawInputX11::handle(int evtype, int source_device, int detail, int flags) {
   switch (evtype) {
+    case XI_RawMotion:
+      pointer_moved_ = true;
+      return;
     case XI_RawKeyPress:
     case XI_RawKeyRelease: {
       if (detail < 0 || detail > 255 || (flags & XIKeyRepeat)) return;
@@ -181,10 +197,37 @@ void RawInputX11::handle(int evtype, int source_device, int detail, int flags) {
   }
 }
 
+// Asks the server where the pointer is; the answer stands for the moves announced before the
+// question.
+void RawInputX11::sample_pointer() {
+  const std::uint64_t moves = moves_sent_.load();
+  Window root = 0;
+  Window child = 0;
+  ScreenPoint at;
+  int window_x = 0;
+  int window_y = 0;
+  unsigned int buttons = 0;
+  if (XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &at.x, &at.y, &window_x,
+                    &window_y, &buttons)) {
+    pointer_.store(at, std::memory_order_relaxed);
+    moves_before_sample_.store(moves, std::memory_order_release);
+  }
+}
+
+// Sleeps until an event or a wake-up comes: while the pointer is watched, each batch of its
+// raw motion (the user's or ours) is followed by one question to the server, and nothing else
+// wakes the thread.
 void RawInputX11::run() {
   pollfd waits[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_read_, POLLIN, 0}};
+  bool selected_motion = false;
   // A lost server leaves the table as it was last seen; the program is closing then.
   while (!connections_.server_lost()) {
+    const bool watching = watching_.load();
+    if (watching != selected_motion) {
+      select_raw_events(display_, watching);
+      selected_motion = watching;
+      pointer_moved_ = watching;  // where the watch begins
+    }
     while (XPending(display_) > 0) {
       XEvent event;
       XNextEvent(display_, &event);
@@ -196,23 +239,12 @@ void RawInputX11::run() {
       XFreeEventData(display_, cookie);
     }
     if (connections_.server_lost()) return;
-    const bool watching = watching_.load();
-    if (watching) {
-      const std::uint64_t moves = moves_sent_.load();
-      Window root = 0;
-      Window child = 0;
-      ScreenPoint at;
-      int window_x = 0;
-      int window_y = 0;
-      unsigned int buttons = 0;
-      if (XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &at.x, &at.y,
-                        &window_x, &window_y, &buttons)) {
-        pointer_.store(at, std::memory_order_relaxed);
-        moves_before_sample_.store(moves, std::memory_order_release);
-        have_sample_ = true;
-      }
+    if (watching && pointer_moved_) {
+      pointer_moved_ = false;
+      sample_pointer();
+      if (XPending(display_) > 0) continue;  // the answer brought events with it
     }
-    if (poll(waits, 2, watching ? 1 : -1) < 0) continue;
+    if (poll(waits, 2, -1) < 0) continue;
     if (waits[1].revents) {
       char wake[16];
       const ssize_t got = read(wake_read_, wake, sizeof wake);

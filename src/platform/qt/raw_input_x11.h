@@ -1,9 +1,9 @@
 // The keyboard and the left button as the user holds them, kept in memory by a thread of its
-// own: it listens on a connection of its own to XInput2's raw key and button events on the
-// root window, which report the physical devices whatever window has the focus, after seeding
-// its table from one XQueryKeymap. The replay and the monitor read the table without asking the
-// server, so no round trip falls on the replay's path. A press is also counted, so a tap between
-// two reads is not lost.
+// own: it listens on a connection of its own to XInput2's raw key and button events (and,
+// during a replay, motion) on the root window, which report the physical devices whatever window
+// has the focus, after seeding its table from one XQueryKeymap. The replay and the monitor read the
+// table without asking the server, so no round trip falls on the replay's path. A press is also
+// counted, so a tap between two reads is not lost.
 //
 // The button is the user's only: a press or release that comes from the server's XTEST devices
 // and matches one the injector announced is ours and changes nothing. (Under Xvfb every device
@@ -42,9 +42,10 @@ class RawInputX11 {
   // The injector says a left-button press or release of ours is on its way to the server.
   void announce_injected_button(bool down);
 
-  // While watching (a replay), the thread also asks the server for the pointer about every
-  // millisecond. A position counts only once it was asked for after the injector's last move
-  // (announced here), so that a late answer never reads as the user's move.
+  // While watching (a replay), the thread also listens to the pointer's raw motion and asks the
+  // server where the pointer is after each. A position counts only while watching and once it
+  // was asked for after the injector's last move (announced here) and after the watch began, so
+  // that a late answer never reads as the user's move, nor a replay's as where the user put it.
   void watch_pointer(bool on);
   void announce_injected_move();
   std::optional<ScreenPoint> pointer_since_last_move() const;
@@ -54,6 +55,7 @@ class RawInputX11 {
               int wake_write);
   void run();
   void handle(int evtype, int source_device, int detail, int flags);
+  void sample_pointer();
   bool is_xtest_device(int device) const;
 
   const XConnections& connections_;
@@ -68,9 +70,9 @@ class RawInputX11 {
   std::array<std::atomic<bool>, 2> user_button_{};  // [0] a real device, [1] another XTest client
   std::atomic<bool> watching_{false};
   std::atomic<std::uint64_t> moves_sent_{0};
-  std::atomic<std::uint64_t> moves_before_sample_{0};
+  std::atomic<std::uint64_t> moves_before_sample_{~std::uint64_t{0}};  // none yet
   std::atomic<ScreenPoint> pointer_{ScreenPoint{}};
-  std::atomic<bool> have_sample_{false};
+  bool pointer_moved_ = false;  // the thread's: a raw motion since its last question
   std::atomic<int> injected_presses_{0};
   std::atomic<int> injected_releases_{0};
   std::thread thread_;

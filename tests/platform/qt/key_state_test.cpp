@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "qt_test_support.h"
+// After Qt and gtest: Xlib defines Status, None and Bool as macros.
+#include <X11/Xlib.h>
 
 namespace sorami::test {
 namespace {
@@ -104,6 +106,25 @@ TEST_F(KeyStateNow, AnotherThreadReadsAndMovesOnItsOwnConnection) {
   EXPECT_TRUE(n_down);
   EXPECT_EQ(seen, (ScreenPoint{123, 456}));
   EXPECT_EQ(platform.pointer_position(), (ScreenPoint{123, 456}));
+}
+
+// The pointer watched during a replay is never read after it: a sample the watch was taking as
+// the replay ended must not stand for where the user puts the pointer next.
+TEST_F(KeyStateNow, AfterAReplayThePointerIsReadWhereTheUserPutsIt) {
+  const Window root = DefaultRootWindow(x.display());
+  for (int i = 0; i < 300; ++i) {
+    const ScreenPoint replayed{100 + i % 50, 100};
+    platform.begin_fine_timer();
+    platform.move_pointer(replayed);
+    ASSERT_TRUE(soon([&] { return platform.pointer_position() == replayed; }));
+    // Ended at times spread over the watch's own rhythm, so that some end in its midst.
+    std::this_thread::sleep_for(std::chrono::microseconds(i * 37 % 2000));
+    platform.end_fine_timer();
+    const ScreenPoint users{700, 500 + i % 50};
+    XWarpPointer(x.display(), None, root, 0, 0, 0, 0, users.x, users.y);
+    XSync(x.display(), False);
+    ASSERT_EQ(platform.pointer_position(), users) << "after replay " << i;
+  }
 }
 
 }  // namespace
