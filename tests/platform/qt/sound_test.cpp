@@ -1,5 +1,6 @@
 // The beep through SDL's audio, captured by SDL's disk driver, which writes what the device
 // plays to a file at the pace it plays it.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -70,7 +72,6 @@ TEST(Sound, ANewSoundCutsTheLastOffAndPlaysWhole) {
   const auto short_tone = tone(-2000, 800);
   {
     SoundSdl sound;
-    ASSERT_TRUE(sound.audio_available());
     sound.play(long_tone);
     std::this_thread::sleep_for(150ms);
     sound.play(short_tone);
@@ -92,11 +93,31 @@ TEST(Sound, ANewSoundCutsTheLastOffAndPlaysWhole) {
       << "nothing of the long tone after the short one began";
 }
 
-TEST(Sound, WithoutAnAudioDeviceEverySoundIsSilent) {
+// Between sounds SDL's audio, and its thread that watches for devices, are not running.
+TEST(Sound, TheAudioRunsOnlyWhileASoundPlays) {
+  SoundSdl sound;
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nothing started before the first sound";
+  for (int run = 0; run < 2; ++run) {
+    sound.play(tone(1000, 80));
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (SDL_WasInit(SDL_INIT_AUDIO) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "stopped after sound " << run;
+  }
+}
+
+// The failure is said once, not at every beep.
+TEST(Sound, WithoutAnAudioDeviceEverySoundIsSilentAndSaidOnce) {
   DriverForThisTest none("no-such-driver");
   SoundSdl sound;
-  EXPECT_FALSE(sound.audio_available());
-  sound.play(tone(1000, 80));
+  ::testing::internal::CaptureStderr();
+  for (int beep = 0; beep < 3; ++beep) sound.play(tone(1000, 80));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("every sound is silent"), std::string::npos) << said;
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 }  // namespace
