@@ -51,7 +51,7 @@ def start_replay(x):
 
 def user_takes_the_mouse(x):
     paint, sorami = start_replay(x)
-    x.move(1500, 900)
+    x.hand_move(1500, 900)
     moved = time.monotonic()
     sorami.wait_replay(timeout=5, started=True)
     paused_after = time.monotonic() - moved

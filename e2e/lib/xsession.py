@@ -1,6 +1,7 @@
 """A private X server with a window manager, and the user's hands on it: xdotool moves, clicks,
 drags and types, and screenshots come back as RGB images."""
 
+import ctypes
 import os
 import select
 import shutil
@@ -116,6 +117,22 @@ class XSession:
 
     def move(self, x, y):
         self.xdotool("mousemove", "--sync", x, y)
+
+    def hand_move(self, x, y):
+        """The pointer moved as a mouse moves it: a device's motion (XTest), which programs that
+        watch the devices see, where xdotool's move is a warp that no device made."""
+        xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
+        xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                              ctypes.c_int, ctypes.c_ulong]
+        display = xlib.XOpenDisplay(self.display.encode())
+        xtst.XTestFakeMotionEvent(display, -1, x, y, 0)
+        xlib.XSync(display, 0)
+        xlib.XCloseDisplay(display)
 
     def pointer(self):
         fields = dict(f.split(":") for f in self.xdotool("getmouselocation").split())
