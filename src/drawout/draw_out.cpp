@@ -271,7 +271,10 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   state.stopped_by = ReplayStop::None;
   platform.begin_fine_timer();
   const std::uint64_t now = platform.clock_ms();
-  if (state.has_run && now < state.last_draw_out_end + kDrawOutGuardMs) {
+  // The guard keeps a trigger still pressed from starting a finished replay again; a resume
+  // only goes on with one that stopped, and the paused panel asks for it.
+  const bool resuming = start_index != 0 || start_layer != 0;
+  if (!resuming && state.has_run && now < state.last_draw_out_end + kDrawOutGuardMs) {
     platform.end_fine_timer();
     services.beep();
     return;

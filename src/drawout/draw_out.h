@@ -121,7 +121,7 @@ inline constexpr int kUserMoveTolerancePx = 4;
 // never delays the next move.
 inline constexpr std::uint64_t kUserCheckLeadMs = 1;
 
-// A replay may not start within this long of the previous replay's end.
+// A replay may not start within this long of the previous replay's end; a resume may.
 inline constexpr std::uint64_t kDrawOutGuardMs = 4000;
 // The window's title, which a replay extends with its progress.
 inline constexpr std::string_view kWindowTitle = "Sorami";

@@ -388,6 +388,22 @@ TEST_F(Replay, ASecondReplayWithinFourSecondsOnlyBeeps) {
   EXPECT_EQ(moves().size(), 1u);
 }
 
+// The guard keeps a finished replay from starting again; a paused one resumes at once.
+TEST_F(Replay, AResumeOfAStoppedReplayIsNotHeldByTheGuard) {
+  for (int i = 0; i < 20; ++i) add(0, 0, 100 + i, 100);
+  fake.hold_key(vk::kEscape, kStart + 10 + 33 * 5 + 5, kStart + 10 + 33 * 5 + 6);
+  run();
+  ASSERT_EQ(state->resume_index, 6);
+  fake.clear_events();
+  fake.advance_ms(500);
+  run(state->resume_index, state->resume_layer);
+  const auto m = moves();
+  ASSERT_FALSE(m.empty()) << "resumed within the guard";
+  EXPECT_EQ(m.front().x, 105);
+  EXPECT_EQ(m.back().x, 119);
+  EXPECT_EQ(state->resume_index, 0);
+}
+
 TEST_F(Replay, AReplayRightAfterStartUpIsNotRefused) {
   fake.set_clock_ms(100);
   add(0, 0, 1, 1);
