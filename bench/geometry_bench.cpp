@@ -30,6 +30,7 @@ constexpr int kWidth = 3840;
 constexpr int kHeight = 2160;
 
 struct Bench : ServicesFixture {
+  CanvasField field() const { return {settings.canvas_width, settings.canvas_height, false}; }
   std::unique_ptr<Document> doc = std::make_unique<Document>();
   std::unique_ptr<GeometryLists> lists = std::make_unique<GeometryLists>();
   std::unique_ptr<PointList> original = std::make_unique<PointList>();
@@ -138,7 +139,7 @@ void BM_TrimToFrame(benchmark::State& state) {
     b.restore();
     ++calls;
     state.ResumeTiming();
-    trim_to_frame(*b.doc, *b.lists, b.services);
+    trim_to_frame(*b.doc, *b.lists, b.settings.canvas_width, b.settings.canvas_height);
   }
   state.counters["rebuilt"] = b.rebuilt(calls);
 }
@@ -184,18 +185,18 @@ void run_transform(benchmark::State& state, Transform transform) {
 
 void BM_RotateAboutCentre(benchmark::State& state) {
   run_transform(state, [](Bench& b) {
-    rotate_about_centre(*b.doc, b.settings, b.shell, b.settings.rotation_step);
+    rotate_about_centre(*b.doc, b.field(), b.settings.rotation_step);
   });
 }
 BENCHMARK(BM_RotateAboutCentre)->Unit(benchmark::kMicrosecond);
 
 void BM_FlipHorizontal(benchmark::State& state) {
-  run_transform(state, [](Bench& b) { flip_horizontal(*b.doc, b.settings); });
+  run_transform(state, [](Bench& b) { flip_horizontal(*b.doc, b.field()); });
 }
 BENCHMARK(BM_FlipHorizontal)->Unit(benchmark::kMicrosecond);
 
 void BM_FlipVertical(benchmark::State& state) {
-  run_transform(state, [](Bench& b) { flip_vertical(*b.doc, b.settings, b.shell); });
+  run_transform(state, [](Bench& b) { flip_vertical(*b.doc, b.field()); });
 }
 BENCHMARK(BM_FlipVertical)->Unit(benchmark::kMicrosecond);
 
@@ -213,7 +214,7 @@ BENCHMARK(BM_SwapAxes)->Unit(benchmark::kMicrosecond);
 void BM_ScaleAboutCentre(benchmark::State& state) {
   bool enlarge = true;
   run_transform(state, [&](Bench& b) {
-    scale_about_centre(*b.doc, b.settings, b.shell, enlarge ? kEnlargeFactor : kShrinkFactor);
+    scale_about_centre(*b.doc, b.field(), enlarge ? kEnlargeFactor : kShrinkFactor);
     enlarge = !enlarge;
   });
 }
@@ -222,27 +223,27 @@ BENCHMARK(BM_ScaleAboutCentre)->Unit(benchmark::kMicrosecond);
 void BM_ScaleAxes(benchmark::State& state) {
   bool enlarge = true;
   run_transform(state, [&](Bench& b) {
-    scale_axes(*b.doc, b.settings, b.shell, 1.0, enlarge ? kEnlargeFactor : kShrinkFactor);
+    scale_axes(*b.doc, b.field(), 1.0, enlarge ? kEnlargeFactor : kShrinkFactor);
     enlarge = !enlarge;
   });
 }
 BENCHMARK(BM_ScaleAxes)->Unit(benchmark::kMicrosecond);
 
 void BM_RotateLeft90(benchmark::State& state) {
-  run_transform(state, [](Bench& b) { rotate_left_90(*b.doc, b.settings, b.shell); });
+  run_transform(state, [](Bench& b) { rotate_left_90(*b.doc, b.field()); });
 }
 BENCHMARK(BM_RotateLeft90)->Unit(benchmark::kMicrosecond);
 
 void BM_RotateRight90(benchmark::State& state) {
-  run_transform(state, [](Bench& b) { rotate_right_90(*b.doc, b.settings, b.shell); });
+  run_transform(state, [](Bench& b) { rotate_right_90(*b.doc, b.field()); });
 }
 BENCHMARK(BM_RotateRight90)->Unit(benchmark::kMicrosecond);
 
 // One iteration is a conversion each way; the figure is for the pair.
 void BM_ConvertToPortraitAndBack(benchmark::State& state) {
   run_transform(state, [](Bench& b) {
-    convert_to_portrait(*b.doc, b.services);
-    convert_to_landscape(*b.doc, b.services);
+    convert_to_portrait(*b.doc, b.field());
+    convert_to_landscape(*b.doc, {kWidth, kHeight, true});
   });
 }
 BENCHMARK(BM_ConvertToPortraitAndBack)->Unit(benchmark::kMicrosecond);

@@ -43,7 +43,7 @@ void BM_CheckpointFourFullLayersAllChanged(benchmark::State& state) {
     state.PauseTiming();
     editing.change(kLayerCount, kPointCapacity);
     state.ResumeTiming();
-    take_checkpoint(*editing.doc, *editing.journal, editing.services);
+    take_checkpoint(*editing.doc, *editing.journal);
   }
   state.SetLabel("target <= 0.5 ms");
 }
@@ -57,14 +57,14 @@ void BM_CheckpointDroppingTheOldestStep(benchmark::State& state) {
   Editing editing;
   for (int step = 0; step < kMaxUndoDepth; ++step) {
     editing.change(1, kChanged);
-    take_checkpoint(*editing.doc, *editing.journal, editing.services);
+    take_checkpoint(*editing.doc, *editing.journal);
   }
   const std::int32_t settled = editing.journal->write_position;
   for (auto _ : state) {
     state.PauseTiming();
     editing.change(1, kChanged);
     state.ResumeTiming();
-    take_checkpoint(*editing.doc, *editing.journal, editing.services);
+    take_checkpoint(*editing.doc, *editing.journal);
   }
   if (editing.journal->depth != kMaxUndoDepth || editing.journal->write_position != settled) {
     state.SkipWithError("the journal did not stay at 49 steps of the same size");
@@ -79,9 +79,9 @@ void BM_UndoFourFullLayersAllChanged(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     editing.change(kLayerCount, kPointCapacity);
-    take_checkpoint(*editing.doc, *editing.journal, editing.services);
+    take_checkpoint(*editing.doc, *editing.journal);
     state.ResumeTiming();
-    undo_step(*editing.doc, *editing.journal, editing.services);
+    undo_step(*editing.doc, *editing.journal);
   }
   if (editing.journal->depth != 0 || !editing.fake.message_boxes().empty()) {
     state.SkipWithError("an undo did not revert its step");

@@ -11,10 +11,10 @@
 #include <numbers>
 #include <string>
 
+#include "geometry/canvas_layout.h"
 #include "pictures/exports.h"
 #include "pictures/picture_files.h"
 #include "platform/qt/command_line_services.h"
-#include "services/canvas_layout.h"
 
 namespace sorami {
 namespace {

@@ -9,10 +9,10 @@
 
 #include "document/document.h"
 #include "fuzz_check.h"
+#include "geometry/canvas_layout.h"
 #include "pictures/picture_files.h"
 #include "pictures/svg_import.h"
 #include "platform/posix/xml_reader.h"
-#include "services/canvas_layout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sorami;

@@ -1,25 +1,27 @@
-// Choosing, showing, merging and baking layers; the services mark the active and the shown
-// layers for the menu.
+// Choosing, showing, merging and baking layers.
 #pragma once
 
 #include "document/document.h"
-#include "services/services.h"
 
 namespace sorami {
 
-void select_layer(Document& document, Services& services, int layer);
-void toggle_layer(Document& document, Services& services, int layer);
-void show_all_layers(Document& document, Services& services);
-void hide_all_layers(Document& document, Services& services);
-void invert_layers(Document& document, Services& services);
-// The active layer receives the points of every visible layer in layer order.
-void merge_visible_layers(Document& document, Services& services);
-// Folds the active layer's displacement into its points; the picture stays where it is. An
-// undo step of its own.
-void bake_active_move(Document& document, Services& services);
+// Commits the work buffer to the active layer, then makes the layer active and loads it.
+void select_layer(Document& document, int layer);
+void toggle_layer(Document& document, int layer);
+void show_all_layers(Document& document);
+void hide_all_layers(Document& document);
+void invert_layers(Document& document);
 
-// The commands that reach these operations: each ends with a repaint.
-void select_layer_command(Document& document, Services& services, int layer);
-void toggle_layer_command(Document& document, Services& services, int layer);
+enum class MergeOutcome {
+  Merged,
+  ActiveHidden,  // nothing changed
+  TooLarge,      // the work buffer was committed; nothing else changed
+};
+// The active layer receives the points of every visible layer in layer order, their offsets
+// baked; the other merged layers are emptied. The merged layers would lose what did not fit, so
+// a result beyond the capacity is refused.
+MergeOutcome merge_visible_layers(Document& document);
+// Folds the active layer's displacement into its points; the picture stays where it is.
+void bake_active_move(Document& document);
 
 }  // namespace sorami

@@ -4,7 +4,7 @@
 
 namespace sorami {
 
-bool record_point(Document& document, RecorderState& recorder, Services& services, int x, int y,
+bool record_point(Document& document, RecorderState& recorder, const RecordRule& rule, int x, int y,
                   std::uint8_t pen) {
   if (!recorder.recorder_enabled) return false;
   PointList& work = document.work_buffer;
@@ -13,7 +13,7 @@ bool record_point(Document& document, RecorderState& recorder, Services& service
   if (pen == recorder.last_recorded_pen) {
     if (pen == 0) return false;
     if (pen == 1) {
-      const std::int32_t threshold = services.settings.record_threshold;
+      const std::int32_t threshold = rule.threshold;
       // Each axis by itself, against the last stored point: the near area is a square.
       const bool near = std::llabs(std::int64_t{recorder.last_recorded_x} - x) < threshold &&
                         std::llabs(std::int64_t{recorder.last_recorded_y} - y) < threshold;
@@ -29,7 +29,7 @@ bool record_point(Document& document, RecorderState& recorder, Services& service
   recorder.last_recorded_x = x;
   recorder.last_recorded_y = y;
   recorder.last_recorded_pen = pen;
-  recorder.last_record_time = services.platform.tick_count();
+  recorder.last_record_time = rule.now;
   return true;
 }
 

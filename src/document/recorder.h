@@ -6,14 +6,12 @@
 #include <cstdint>
 
 #include "document/document.h"
-#include "services/services.h"
 
 namespace sorami {
 
 // A stamp is a millisecond tick count; a near point is kept once this long has passed.
 inline constexpr std::uint32_t kRecordIntervalMs = 150;
 
-// The nearness threshold is Settings::record_threshold.
 struct RecorderState {
   bool recorder_enabled = false;  // switched by the tools and the hotkey monitor
   std::int32_t last_recorded_x = 0;
@@ -27,10 +25,17 @@ struct RecorderState {
   friend bool operator==(const RecorderState&, const RecorderState&) = default;
 };
 
+// What decides whether a point is near the last one: the square's half size
+// (Settings::record_threshold) and the tick count a stored point is stamped with.
+struct RecordRule {
+  std::int32_t threshold = 0;
+  std::uint32_t now = 0;
+};
+
 // Appends (pen, x, y) to the work buffer unless it is refused: recording off, the list full,
 // a second pen-up point in a row, or a pen-down point near the last stored one too soon after
 // it. x and y are layer coordinates of the active layer. True when the point was stored.
-bool record_point(Document& document, RecorderState& recorder, Services& services, int x, int y,
+bool record_point(Document& document, RecorderState& recorder, const RecordRule& rule, int x, int y,
                   std::uint8_t pen);
 
 }  // namespace sorami

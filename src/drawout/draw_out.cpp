@@ -8,13 +8,10 @@
 #include "drawout/replay_overlay.h"
 #include "drawout/replay_path.h"
 #include "drawout/replay_preview.h"
+#include "storage/settings.h"
 
 namespace sorami {
 namespace {
-
-constexpr std::int32_t kFastestWaitMs = 5;
-constexpr std::int32_t kSlowestWaitMs = 200;
-constexpr std::int32_t kDebugWaitMs = 1000;  // every pen-down step beeps
 
 constexpr std::uint32_t kReleasePollMs = 10;
 

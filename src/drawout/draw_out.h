@@ -9,9 +9,9 @@
 #include <span>
 
 #include "document/document.h"
+#include "document/fixed_text.h"
 #include "drawout/replay_progress.h"
 #include "platform/platform.h"
-#include "services/fixed_text.h"
 #include "services/services.h"
 
 namespace sorami {

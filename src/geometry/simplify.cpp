@@ -1,8 +1,6 @@
 #include "geometry/simplify.h"
 
 #include <cmath>
-#include <string_view>
-
 #include "document/document.h"
 
 namespace sorami {
@@ -32,17 +30,6 @@ bool middle_may_go(const PointRecord& a, const PointRecord& b, const PointRecord
          std::fabs(a1 - kFullTurn - a2) < t;
 }
 
-void simplify_command(Document& document, GeometryLists& lists, Services& services, double t,
-                      std::string_view success, std::string_view failure) {
-  services.request_checkpoint();
-  if (simplify(document.work_buffer, lists.scratch_list, t)) {
-    services.warn(success);
-    services.request_repaint();
-  } else {
-    services.warn(failure);
-  }
-}
-
 }  // namespace
 
 bool simplify_pass(PointList& work_buffer, PointList& scratch_list, double t) {
@@ -66,14 +53,6 @@ bool simplify(PointList& work_buffer, PointList& scratch_list, double t) {
   bool dropped = false;
   while (simplify_pass(work_buffer, scratch_list, t)) dropped = true;
   return dropped;
-}
-
-void simplify_fine_command(Document& document, GeometryLists& lists, Services& services) {
-  simplify_command(document, lists, services, kFineThreshold, "軽量化成功", "軽量化失敗");
-}
-
-void simplify_coarse_command(Document& document, GeometryLists& lists, Services& services) {
-  simplify_command(document, lists, services, kCoarseThreshold, "雑に軽量化成功", "雑に軽量化失敗");
 }
 
 }  // namespace sorami

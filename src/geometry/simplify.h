@@ -3,10 +3,7 @@
 // are only removed, never moved.
 #pragma once
 
-#include "document/document.h"
 #include "document/point_list.h"
-#include "geometry/geometry_lists.h"
-#include "services/services.h"
 
 namespace sorami {
 
@@ -19,10 +16,5 @@ inline constexpr double kCoarseThreshold = 0.8;  // radians, "荒く軽量化"
 bool simplify_pass(PointList& work_buffer, PointList& scratch_list, double t);
 // Passes until one drops nothing; true when any did.
 bool simplify(PointList& work_buffer, PointList& scratch_list, double t);
-
-// Key functions "軽量化" and "荒く軽量化". The checkpoint is requested before the outcome is
-// known, so a failure still records a step; only a success repaints.
-void simplify_fine_command(Document& document, GeometryLists& lists, Services& services);
-void simplify_coarse_command(Document& document, GeometryLists& lists, Services& services);
 
 }  // namespace sorami

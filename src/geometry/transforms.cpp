@@ -5,13 +5,13 @@
 #include <limits>
 #include <utility>
 
-#include "services/canvas_layout.h"
+#include "geometry/canvas_layout.h"
 
 namespace sorami {
 namespace {
 
-ScreenPoint centre(const Settings& settings, const ShellState& shell) {
-  return canvas_layout(settings.canvas_width, settings.canvas_height, shell.portrait_mode).centre;
+ScreenPoint centre(const CanvasField& field) {
+  return canvas_layout(field.width, field.height, field.portrait).centre;
 }
 
 template <typename Change>
@@ -22,14 +22,13 @@ void for_each_point(Document& document, Change change) {
 
 }  // namespace
 
-void flip_horizontal(Document& document, const Settings& settings) {
-  const double mirror = settings.canvas_width + 100;
+void flip_horizontal(Document& document, const CanvasField& field) {
+  const double mirror = field.width + 100;
   for_each_point(document, [&](PointRecord& p) { p.x = mirror - p.x; });
 }
 
-void flip_vertical(Document& document, const Settings& settings, const ShellState& shell) {
-  const double mirror =
-      shell.portrait_mode ? settings.canvas_width + 100 : settings.canvas_height + 100;
+void flip_vertical(Document& document, const CanvasField& field) {
+  const double mirror = field.portrait ? field.width + 100 : field.height + 100;
   for_each_point(document, [&](PointRecord& p) { p.y = mirror - p.y; });
 }
 
@@ -63,9 +62,8 @@ void swap_axes(Document& document) {
   for_each_point(document, [](PointRecord& p) { std::swap(p.x, p.y); });
 }
 
-void scale_about_centre(Document& document, const Settings& settings, const ShellState& shell,
-                        double s) {
-  const ScreenPoint c = centre(settings, shell);
+void scale_about_centre(Document& document, const CanvasField& field, double s) {
+  const ScreenPoint c = centre(field);
   Vec2& marker = document.origin_marker;
   marker.x = c.x + (marker.x - c.x) * s;
   marker.y = c.y + (marker.y - c.y) * s;
@@ -78,9 +76,8 @@ void scale_about_centre(Document& document, const Settings& settings, const Shel
   shift_all(document, c.x, c.y);
 }
 
-void scale_axes(Document& document, const Settings& settings, const ShellState& shell, double sx,
-                double sy) {
-  const ScreenPoint c = centre(settings, shell);
+void scale_axes(Document& document, const CanvasField& field, double sx, double sy) {
+  const ScreenPoint c = centre(field);
   shift_all(document, -c.x, -c.y);
   for_each_point(document, [&](PointRecord& p) {
     p.x *= sx;
@@ -102,9 +99,8 @@ void rotate_vector(double& x, double& y, double a) {
   y = r * std::cos(phi + a);
 }
 
-void rotate_about_centre(Document& document, const Settings& settings, const ShellState& shell,
-                         double a) {
-  const ScreenPoint c = centre(settings, shell);
+void rotate_about_centre(Document& document, const CanvasField& field, double a) {
+  const ScreenPoint c = centre(field);
   shift_points(document, -c.x, -c.y);
   for_each_point(document, [&](PointRecord& p) { rotate_vector(p.x, p.y, a); });
   shift_points(document, c.x, c.y);
@@ -114,12 +110,12 @@ namespace {
 
 // In landscape the swap is taken about the centre; with an odd H the rounded halves leave the
 // result a pixel off the exact quarter turn.
-void swap_axes_in_layout(Document& document, const Settings& settings, const ShellState& shell) {
-  if (shell.portrait_mode) {
+void swap_axes_in_layout(Document& document, const CanvasField& field) {
+  if (field.portrait) {
     swap_axes(document);
     return;
   }
-  const ScreenPoint c = centre(settings, shell);
+  const ScreenPoint c = centre(field);
   shift_all(document, -c.x, -c.y);
   swap_axes(document);
   shift_all(document, c.x, c.y);
@@ -127,100 +123,26 @@ void swap_axes_in_layout(Document& document, const Settings& settings, const She
 
 }  // namespace
 
-void rotate_left_90(Document& document, const Settings& settings, const ShellState& shell) {
-  swap_axes_in_layout(document, settings, shell);
-  flip_vertical(document, settings, shell);
+void rotate_left_90(Document& document, const CanvasField& field) {
+  swap_axes_in_layout(document, field);
+  flip_vertical(document, field);
 }
 
-void rotate_right_90(Document& document, const Settings& settings, const ShellState& shell) {
-  swap_axes_in_layout(document, settings, shell);
-  flip_horizontal(document, settings);
+void rotate_right_90(Document& document, const CanvasField& field) {
+  swap_axes_in_layout(document, field);
+  flip_horizontal(document, field);
 }
 
-void convert_to_portrait(Document& document, Services& services) {
-  const int w = services.settings.canvas_width;
-  const int h = services.settings.canvas_height;
-  services.state.portrait_mode = true;
-  services.beep();
-  services.request_checkpoint();
+void convert_to_portrait(Document& document, const CanvasField& landscape) {
   // The landscape field moves down onto the portrait centre line; the marker moves with it
   // but is not turned.
-  shift_all(document, 0, (w - h) / 2);
-  rotate_right_90(document, services.settings, services.state);
-  services.fit_canvas();
+  shift_all(document, 0, (landscape.width - landscape.height) / 2);
+  rotate_right_90(document, {landscape.width, landscape.height, true});
 }
 
-void convert_to_landscape(Document& document, Services& services) {
-  const int w = services.settings.canvas_width;
-  const int h = services.settings.canvas_height;
-  services.beep();
-  services.request_checkpoint();
-  rotate_left_90(document, services.settings, services.state);
-  shift_all(document, 0, -((w - h) / 2));
-  services.state.portrait_mode = false;
-  services.fit_canvas();
-}
-
-void flip_horizontal_command(Document& document, Services& services) {
-  services.request_checkpoint();
-  flip_horizontal(document, services.settings);
-  services.request_repaint();
-}
-
-void flip_vertical_command(Document& document, Services& services) {
-  services.request_checkpoint();
-  flip_vertical(document, services.settings, services.state);
-  services.request_repaint();
-}
-
-void move_layer_command(Document& document, Services& services, int dx, int dy) {
-  services.request_checkpoint();
-  move_layer(document, dx, dy);
-  services.request_repaint();
-}
-
-void scale_about_centre_command(Document& document, Services& services, double s) {
-  services.request_checkpoint();
-  scale_about_centre(document, services.settings, services.state, s);
-  services.request_repaint();
-}
-
-void scale_axes_command(Document& document, Services& services, double sx, double sy) {
-  scale_axes(document, services.settings, services.state, sx, sy);
-  services.request_repaint();
-}
-
-void rotate_step_left_command(Document& document, Services& services) {
-  services.request_checkpoint();
-  rotate_about_centre(document, services.settings, services.state,
-                      -services.settings.rotation_step);
-  services.request_repaint();
-}
-
-void rotate_step_right_command(Document& document, Services& services) {
-  services.request_checkpoint();
-  rotate_about_centre(document, services.settings, services.state, services.settings.rotation_step);
-  services.request_repaint();
-}
-
-void rotate_left_90_command(Document& document, Services& services) {
-  services.request_checkpoint();
-  rotate_left_90(document, services.settings, services.state);
-  services.request_repaint();
-}
-
-void rotate_right_90_command(Document& document, Services& services) {
-  services.request_checkpoint();
-  rotate_right_90(document, services.settings, services.state);
-  services.request_repaint();
-}
-
-void to_portrait_command(Document& document, Services& services) {
-  if (!services.state.portrait_mode) convert_to_portrait(document, services);
-}
-
-void to_landscape_command(Document& document, Services& services) {
-  if (services.state.portrait_mode) convert_to_landscape(document, services);
+void convert_to_landscape(Document& document, const CanvasField& portrait) {
+  rotate_left_90(document, portrait);
+  shift_all(document, 0, -((portrait.width - portrait.height) / 2));
 }
 
 }  // namespace sorami

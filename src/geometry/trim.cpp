@@ -1,17 +1,11 @@
 #include "geometry/trim.h"
 
-#include <string_view>
-
 #include "document/saturate.h"
 #include "geometry/pieces.h"
 #include "geometry/sample_walk.h"
 
 namespace sorami {
 namespace {
-
-constexpr std::string_view kPortraitRefusal = "トリミングは横画面で行ってください";
-constexpr std::string_view kTrimQuestion =
-    "枠からはみ出した線を削除します。この処理は戻れません\nそれでもいいですか？";
 
 bool inside_frame(const TrimFrame& frame, double x, double y) {
   return !outside_frame(saturate_to_int32(x), saturate_to_int32(y), frame.left, frame.top,
@@ -52,26 +46,13 @@ bool outside_frame(int px, int py, int left, int top, int right, int bottom) {
   return !(left < px && px < right && top < py && py < bottom);
 }
 
-void trim_to_frame(Document& document, GeometryLists& lists, Services& services) {
+CutResult trim_to_frame(Document& document, GeometryLists& lists, int canvas_width,
+                        int canvas_height) {
   const TrimFrame frame =
-      trim_frame(services.settings.canvas_width, services.settings.canvas_height,
-                 document.layer_offset[document.active_layer]);
-  const CutResult result = cut_work_buffer(
+      trim_frame(canvas_width, canvas_height, document.layer_offset[document.active_layer]);
+  return cut_work_buffer(
       document.work_buffer, lists,
       [&](const SegmentRecord& s, PieceWriter& out) { trim_segment(s, frame, out); });
-  if (result == CutResult::TooLarge) services.beep();
-  if (result == CutResult::Done) services.request_repaint();
-}
-
-void trim_command(Document& document, GeometryLists& lists, Services& services) {
-  if (services.state.portrait_mode) {
-    services.beep();
-    services.warn(kPortraitRefusal);
-    return;
-  }
-  if (!services.confirm(kTrimQuestion, kCautionCaption)) return;
-  services.request_checkpoint();
-  trim_to_frame(document, lists, services);
 }
 
 }  // namespace sorami

@@ -4,7 +4,7 @@
 
 #include "document/document.h"
 #include "geometry/geometry_lists.h"
-#include "services/services.h"
+#include "geometry/pieces.h"
 
 namespace sorami {
 
@@ -24,13 +24,10 @@ TrimFrame trim_frame(int canvas_width, int canvas_height, Vec2 layer_offset);
 // A point on a bound is outside.
 bool outside_frame(int px, int py, int left, int top, int right, int bottom);
 
-// Keeps, of every segment, the run of samples inside the frame, and repaints. A segment whose
-// last sample is inside keeps its own end, even up to a step outside. Beeps and leaves the
-// work buffer unchanged when the result would not fit.
-void trim_to_frame(Document& document, GeometryLists& lists, Services& services);
-
-// Key function "トリミング": refused in portrait; asks first, and the checkpoint on Yes makes
-// the trim undoable although the question says otherwise.
-void trim_command(Document& document, GeometryLists& lists, Services& services);
+// Keeps, of every segment, the run of samples inside the frame of the landscape canvas of that
+// size. A segment whose last sample is inside keeps its own end, even up to a step outside.
+// Leaves the work buffer unchanged when the result would not fit.
+CutResult trim_to_frame(Document& document, GeometryLists& lists, int canvas_width,
+                        int canvas_height);
 
 }  // namespace sorami

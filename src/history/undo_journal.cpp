@@ -51,9 +51,10 @@ static_assert(kJournalResetThreshold + kLayerCount * (1 + kPointCapacity) <= kJo
 
 // The step is written straight after the newest one, in one pass over the layers; a step that
 // ends beyond the reset threshold then moves down to the start of the emptied journal.
-void take_checkpoint(Document& document, UndoJournal& journal, Services& services) {
+bool take_checkpoint(Document& document, UndoJournal& journal) {
   const std::int32_t begin = journal.write_position;
   std::int32_t end = begin;
+  bool emptied = false;
   for (int layer = 0; layer < kLayerCount; ++layer) {
     const std::int32_t header = end++;
     const PointList& baseline = document.baseline_store[layer];
@@ -67,10 +68,10 @@ void take_checkpoint(Document& document, UndoJournal& journal, Services& service
     journal.store[header] = {end - header - 1, {0, offset.x + baked.x, offset.y + baked.y}};
   }
   if (end > kJournalResetThreshold) {
+    emptied = true;
     std::copy(journal.store.begin() + begin, journal.store.begin() + end, journal.store.begin());
     end -= begin;
     journal.depth = 0;
-    services.beep();
   }
   journal.write_position = end;
   for (int layer = 0; layer < kLayerCount; ++layer) {
@@ -83,18 +84,17 @@ void take_checkpoint(Document& document, UndoJournal& journal, Services& service
     drop_oldest_step(journal);
   }
   commit_and_refresh(document);
+  return emptied;
 }
 
-void undo_step(Document& document, UndoJournal& journal, Services& services) {
+bool undo_step(Document& document, UndoJournal& journal) {
   if (journal.depth < 1) {
-    services.platform.message_box({MessageBoxOwner::None, kUndoRefusalText, kUndoRefusalCaption,
-                                   MessageBoxButtons::Ok, MessageBoxIcon::None});
     // The baselines keep the layers' counts, as after every other checkpoint and undo, so
     // the next undo reverts only its own step.
     commit_and_refresh(document);
     journal.depth = 0;
     journal.step_start[0] = 0;
-    return;
+    return false;
   }
   --journal.depth;
   std::int32_t a = journal.step_start[journal.depth];
@@ -115,6 +115,14 @@ void undo_step(Document& document, UndoJournal& journal, Services& services) {
   journal.write_position = journal.step_start[journal.depth];
   load_work_buffer(document, document.active_layer);
   commit_and_refresh(document);
+  return true;
+}
+
+StatusText undo_status_text(const UndoJournal& journal) {
+  StatusText text;
+  text.append_format("UNDOメモリ %d / %d / %d", journal.write_position, kJournalResetThreshold,
+                     kJournalCapacity);
+  return text;
 }
 
 }  // namespace sorami

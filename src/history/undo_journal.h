@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "document/document.h"
+#include "document/fixed_text.h"
 #include "document/point_list.h"
-#include "services/services.h"
 
 namespace sorami {
 
@@ -45,15 +45,16 @@ struct UndoJournal {
 // Records one step: for every layer a header with its offset (together with any offset that
 // was folded into its points during the step) and the old value of every point that differs
 // from its baseline, then refreshes the baselines. The work buffer has just been
-// committed. A step that would end beyond the reset threshold empties the journal first, with
-// a beep; the 50th step makes the oldest one drop out.
-void take_checkpoint(Document& document, UndoJournal& journal, Services& services);
+// committed. A step that would end beyond the reset threshold empties the journal first;
+// the 50th step makes the oldest one drop out. True when the journal was emptied to make room
+// (the user hears it).
+bool take_checkpoint(Document& document, UndoJournal& journal);
 
-// Writes the newest step's old points, counts and offsets back, or refuses with a box when
-// there is nothing to undo. There is no redo.
-void undo_step(Document& document, UndoJournal& journal, Services& services);
+// Writes the newest step's old points, counts and offsets back and returns true, or returns
+// false when there is nothing to undo. There is no redo.
+bool undo_step(Document& document, UndoJournal& journal);
 
-inline constexpr std::string_view kUndoRefusalText = "やらんぞ";
-inline constexpr std::string_view kUndoRefusalCaption = "これ以上UNDOは";
+// "UNDOメモリ %d / %d / %d" with the write position, the reset threshold and the capacity.
+StatusText undo_status_text(const UndoJournal& journal);
 
 }  // namespace sorami

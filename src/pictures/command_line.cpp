@@ -7,11 +7,11 @@
 #include <optional>
 
 #include "document/document.h"
+#include "geometry/canvas_layout.h"
 #include "history/undo_journal.h"
 #include "pictures/exports.h"
 #include "pictures/picture_files.h"
 #include "pictures/trace.h"
-#include "services/canvas_layout.h"
 #include "storage/drawing_files.h"
 #include "storage/file_save.h"
 

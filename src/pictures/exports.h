@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "document/document.h"
+#include "geometry/canvas_layout.h"
 #include "platform/platform.h"
-#include "services/canvas_layout.h"
 
 namespace sorami {
 

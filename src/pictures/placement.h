@@ -3,7 +3,7 @@
 #pragma once
 
 #include "document/point_list.h"
-#include "services/canvas_layout.h"
+#include "geometry/canvas_layout.h"
 
 namespace sorami {
 

@@ -7,9 +7,9 @@
 
 #include <vector>
 
+#include "geometry/canvas_layout.h"
 #include "pictures/strokes.h"
 #include "platform/platform.h"
-#include "services/canvas_layout.h"
 
 namespace sorami {
 

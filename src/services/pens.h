@@ -3,7 +3,7 @@
 #pragma once
 
 #include "raster/pen.h"
-#include "services/settings_record.h"
+#include "storage/settings_record.h"
 
 namespace sorami {
 

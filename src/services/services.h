@@ -1,13 +1,14 @@
-// The feedback and window services every subsystem shares: the beep, the repaint request, the
-// window fitted to the canvas, the checkpoint request, menu check marks and message boxes.
+// The feedback and window services the commands, the shell and the tools share: the beep, the
+// repaint request, the window fitted to the canvas, the checkpoint request and message boxes.
 #pragma once
 
 #include <filesystem>
 #include <string_view>
 
+#include "document/recorder.h"
 #include "platform/platform.h"
-#include "services/settings_record.h"
 #include "services/shell_state.h"
+#include "storage/settings_record.h"
 
 namespace sorami {
 
@@ -39,17 +40,8 @@ struct Services {
   void fit_landscape_canvas();
   // One checkpoint is taken when the current message has been handled, however often asked.
   void request_checkpoint();
-
-  // The items 0..count-1 of a top-level popup: the chosen one checked, the others plain. Only
-  // for the settings popups 2..8 and a chosen position 0..count (count clears them all).
-  void check_menu_choice(int chosen, int count, int top);
-  // The same for an inner popup of the top-level popups 0..4.
-  void check_submenu_choice(int chosen, int count, int top, int inner);
-  void check_submenu_item(bool checked, int top, int inner, int item, bool redraw);
-  // The layer popups' marks: the active layer's item in "選択", and a layer's item in
-  // "表示・隠す" while it shows.
-  void mark_active_layer(int layer);
-  void mark_layer_shown(int layer, bool shown);
+  // The recorder's nearness rule as of now.
+  RecordRule record_rule();
 
   // A warning owned by the main window, caption "注意", OK only.
   void warn(std::string_view text);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "services/fixed_text.h"
+#include "document/fixed_text.h"
 
 namespace sorami {
 

@@ -4,16 +4,16 @@
 #include <new>
 #include <utility>
 
-#include "document/layers.h"
-#include "history/checkpoint_tail.h"
-#include "services/canvas_layout.h"
-#include "services/menu_bar.h"
-#include "shell/commands.h"
+#include "commands/command_table.h"
+#include "commands/file_commands.h"
+#include "commands/history_commands.h"
+#include "commands/menu_bar.h"
+#include "commands/menu_marks.h"
+#include "commands/work_buffer_edits.h"
+#include "geometry/canvas_layout.h"
 #include "shell/display.h"
 #include "shell/icons.h"
 #include "shell/key_list.h"
-#include "shell/work_buffer_edits.h"
-#include "storage/drawing_commands.h"
 #include "storage/key_bindings.h"
 #include "storage/settings.h"
 #include "tools/mouse_tools.h"
@@ -100,7 +100,7 @@ bool App::start_up() {
                   canvas_layout(w, h, m.shell.portrait_mode).client);
     services_.fit_canvas();
     follow_client_size();
-    place_menu_marks();
+    place_menu_marks(platform_, m.settings, m.document);
     m.gesture.last_window_pointer = platform_.pointer_position();
     if (!options_.initial_drawing.empty()) {
       FileCommands files{services_, m.document, m.draw_out, m.journal, m.file_dialog};
@@ -120,20 +120,6 @@ void App::report_initial_drawing(const std::string& reason) {
   const std::string text = std::string(kInitialDrawingFailed) + "\n" + line;
   platform_.message_box({MessageBoxOwner::MainWindow, text, kCautionCaption, MessageBoxButtons::Ok,
                          MessageBoxIcon::None});
-}
-
-void App::place_menu_marks() {
-  const Settings& s = model_->settings;
-  services_.check_menu_choice(s.subdivide_index, 2, popup::kSubdivide);
-  services_.check_menu_choice(s.speed_index, 6, popup::kSpeed);
-  services_.check_menu_choice(s.rotation_index, 4, popup::kRotation);
-  services_.check_menu_choice(s.hatch_index, 4, popup::kHatch);
-  services_.check_menu_choice(s.eraser_index, 6, popup::kEraser);
-  const Document& d = model_->document;
-  services_.mark_active_layer(d.active_layer);
-  for (int layer = 0; layer < kLayerCount; ++layer) {
-    services_.mark_layer_shown(layer, d.layer_visible[layer] != 0);
-  }
 }
 
 void App::start_monitor() {
@@ -214,7 +200,8 @@ void App::route(const Message& message) {
       run_edit(*commands_, [&] { tool_button_up(*tools_, message.x, message.y); });
       break;
   }
-  take_pending_checkpoint(m.document, m.journal, services_, *surface_);
+  // The journal's status line goes onto the surface at once, without waiting for a repaint.
+  if (take_pending_checkpoint(m.document, m.journal, services_)) display_->show_undo_status();
 }
 
 void App::show_about() {

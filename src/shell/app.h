@@ -64,7 +64,6 @@ class App final : public MessageSink {
   bool start_up();
   // A surface of the first size that may grow to the largest.
   void build_surface(ClientSize largest, ClientSize first);
-  void place_menu_marks();
   void start_monitor();
   // On stderr and in a box.
   void report_initial_drawing(const std::string& reason);

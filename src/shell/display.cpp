@@ -7,23 +7,25 @@
 #include <cstring>
 #include <string_view>
 
+#include "document/fixed_text.h"
 #include "document/saturate.h"
 #include "drawout/frame_holds.h"
+#include "geometry/canvas_layout.h"
 #include "geometry/clip_side.h"
-#include "history/checkpoint_tail.h"
 #include "raster/backdrop.h"
 #include "raster/colours.h"
 #include "raster/drawing_context.h"
 #include "raster/lines.h"
 #include "raster/pixel_rect.h"
-#include "services/canvas_layout.h"
-#include "services/fixed_text.h"
 
 namespace sorami {
 namespace {
 
 // How far below the canvas the lower status line stands.
 constexpr int kBelowCanvas = 75;
+// Where the journal's status line stands, in the repaint and after every checkpoint.
+constexpr int kUndoStatusX = 600;
+constexpr int kUndoStatusY = 20;
 // Taking a layer's drawing back costs about as much per step as showing the backdrop over
 // this many pixels.
 constexpr std::int64_t kShowPerStep = 200;
@@ -564,6 +566,12 @@ void Display::repaint() {
 
 void Display::redraw_canvas() {
   draw(false);
+}
+
+void Display::show_undo_status() {
+  DrawingContext context(surface_);
+  context.draw_text(kUndoStatusX, kUndoStatusY, undo_status_text(sources_.journal).view(),
+                    text_renderer_);
 }
 
 void Display::repaint_whole() {

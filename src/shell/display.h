@@ -11,9 +11,9 @@
 #include "platform/platform.h"
 #include "raster/surface.h"
 #include "services/pens.h"
-#include "services/settings_record.h"
 #include "services/shell_state.h"
 #include "storage/key_bindings.h"
+#include "storage/settings_record.h"
 #include "tools/canvas_redraw.h"
 #include "tools/gesture_state.h"
 
@@ -55,6 +55,10 @@ class Display final : public CanvasRedraw {
 
   // The same repaint at once, as with vertex_display off, for the hatch fill's flood.
   void redraw_canvas() override;
+
+  // The journal's status line drawn straight onto the surface after a checkpoint, without
+  // waiting for a repaint; the tools' pen and position stay theirs.
+  void show_undo_status();
 
  private:
   void draw(bool vertex_display);

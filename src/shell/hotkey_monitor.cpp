@@ -64,7 +64,8 @@ void repair_missed_release(HotkeyMonitor& m) {
     m.services.request_repaint();
     return;
   }
-  record_point(m.document, m.recorder, m.services, saturate_to_int32(m.gesture.pointer_layer_pos.x),
+  record_point(m.document, m.recorder, m.services.record_rule(),
+               saturate_to_int32(m.gesture.pointer_layer_pos.x),
                saturate_to_int32(m.gesture.pointer_layer_pos.y), 0);
   m.gesture.button_held = false;
   m.gesture.stroke_active = false;
@@ -115,7 +116,7 @@ bool monitor_poll(HotkeyMonitor& m, int& escape_hold_count) {
   if (!platform.key_down_now(vk::kControl) && m.gesture.polyline_active) {
     m.gesture.polyline_active = false;
     m.recorder.recorder_enabled = true;
-    record_point(m.document, m.recorder, m.services, m.gesture.polyline_last.x,
+    record_point(m.document, m.recorder, m.services.record_rule(), m.gesture.polyline_last.x,
                  m.gesture.polyline_last.y, 0);
   }
   return m.services.state.monitor_run;

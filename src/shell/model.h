@@ -4,16 +4,16 @@
 
 #include <memory>
 
+#include "commands/command_state.h"
+#include "commands/file_commands.h"
 #include "document/document.h"
 #include "document/recorder.h"
 #include "drawout/draw_out.h"
 #include "geometry/geometry_lists.h"
 #include "history/undo_journal.h"
-#include "services/settings_record.h"
 #include "services/shell_state.h"
-#include "shell/command_state.h"
-#include "storage/drawing_commands.h"
 #include "storage/key_bindings.h"
+#include "storage/settings_record.h"
 #include "tools/gesture_state.h"
 
 namespace sorami {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "services/regular_file.h"
+#include "storage/regular_file.h"
 
 namespace sorami {
 

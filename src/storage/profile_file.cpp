@@ -5,8 +5,8 @@
 #include <ostream>
 #include <utility>
 
-#include "services/regular_file.h"
 #include "storage/file_save.h"
+#include "storage/regular_file.h"
 
 namespace sorami {
 namespace {

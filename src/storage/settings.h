@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "services/settings_record.h"
 #include "storage/profile_file.h"
+#include "storage/settings_record.h"
 
 namespace sorami {
 
@@ -19,6 +19,11 @@ inline constexpr std::string_view kSystemIni = "system.ini";
 
 // The menu tables: the row a menu item or a settings value names gives the value.
 inline constexpr std::array<std::int32_t, 6> kSpeedTable = {5, 10, 16, 33, 66, 200};  // wait_ms
+// The arrow keys' speed range during a replay is the table's.
+inline constexpr std::int32_t kFastestWaitMs = kSpeedTable.front();
+inline constexpr std::int32_t kSlowestWaitMs = kSpeedTable.back();
+// "1fps(debug)": every pen-down step beeps.
+inline constexpr std::int32_t kDebugWaitMs = 1000;
 // Degrees times the double nearest pi / 180.
 inline constexpr std::array<double, 4> kRotationTable = {
     1 * (std::numbers::pi / 180), 5 * (std::numbers::pi / 180), 25 * (std::numbers::pi / 180),

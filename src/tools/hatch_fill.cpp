@@ -6,7 +6,7 @@
 #include <new>
 
 #include "document/saturate.h"
-#include "services/canvas_layout.h"
+#include "geometry/canvas_layout.h"
 
 namespace sorami {
 namespace {
@@ -89,7 +89,7 @@ void flood_white_region(ToolContext& tools, int x, int y) {
 }
 
 void append(ToolContext& tools, int lx, int y, std::uint8_t pen) {
-  record_point(tools.document, tools.recorder, tools.services, lx, y, pen);
+  record_point(tools.document, tools.recorder, tools.services.record_rule(), lx, y, pen);
 }
 
 // A run ends with a pen-down and a pen-up at the same place, one offset for both.

@@ -61,7 +61,8 @@ void erase(ToolContext& tools, IntPoint at) {
 }
 
 bool record(ToolContext& tools, IntPoint at, std::uint8_t pen) {
-  return record_point(tools.document, tools.recorder, tools.services, at.x, at.y, pen);
+  return record_point(tools.document, tools.recorder, tools.services.record_rule(), at.x, at.y,
+                      pen);
 }
 
 void draw_status(ToolContext& tools, int x, int y, const StatusText& text) {

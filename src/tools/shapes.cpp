@@ -26,7 +26,7 @@ void generate_line(Document& document, RecorderState& recorder, Services& servic
   const std::int64_t dx = std::int64_t{x1} - x0;
   const std::int64_t dy = std::int64_t{y1} - y0;
   const std::int64_t n = std::max(std::llabs(dx), std::llabs(dy));
-  if (record_first) record_point(document, recorder, services, x0, y0, kPenDown);
+  if (record_first) record_point(document, recorder, services.record_rule(), x0, y0, kPenDown);
   int c = 0;
   std::int64_t ax = 0;
   std::int64_t ay = 0;
@@ -36,15 +36,15 @@ void generate_line(Document& document, RecorderState& recorder, Services& servic
     ++c;
     // Strictly greater: the first point comes after 32 steps, every further one 33 later.
     if (c > 32) {
-      record_point(document, recorder, services, static_cast<int>(x0 + ax / n),
+      record_point(document, recorder, services.record_rule(), static_cast<int>(x0 + ax / n),
                    static_cast<int>(y0 + ay / n), kPenDown);
       c = 0;
     }
     ax += dx;
     ay += dy;
   }
-  record_point(document, recorder, services, x1, y1, kPenDown);
-  record_point(document, recorder, services, x1, y1, kPenUp);
+  record_point(document, recorder, services.record_rule(), x1, y1, kPenDown);
+  record_point(document, recorder, services.record_rule(), x1, y1, kPenUp);
   recorder.recorder_enabled = false;
 }
 
@@ -79,15 +79,15 @@ void generate_ellipse(Document& document, RecorderState& recorder, Services& ser
   // below a full turn after the last step, and the curve takes one point more.
   double angle = 0.0;
   do {
-    record_point(document, recorder, services,
+    record_point(document, recorder, services.record_rule(),
                  saturate_to_int32(cx + rx * std::sin(angle) - offset.x),
                  saturate_to_int32(cy + ry * std::cos(angle) - offset.y), kPenDown);
     angle += step;
   } while (angle < kFullTurn);
   const int close_x = saturate_to_int32(cx - offset.x);
   const int close_y = saturate_to_int32(cy + ry - offset.y);
-  record_point(document, recorder, services, close_x, close_y, kPenDown);
-  record_point(document, recorder, services, close_x, close_y, kPenUp);
+  record_point(document, recorder, services.record_rule(), close_x, close_y, kPenDown);
+  record_point(document, recorder, services.record_rule(), close_x, close_y, kPenUp);
   services.request_checkpoint();
 }
 

@@ -6,25 +6,23 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/fake/fake_platform.h"
-#include "services_fixture.h"
-
 namespace sorami {
 namespace {
 
-struct RecorderTest : ::testing::Test, ServicesFixture {
+struct RecorderTest : ::testing::Test {
   std::unique_ptr<Document> doc = std::make_unique<Document>();
   RecorderState recorder;
+  RecordRule rule{4, 1000};  // the default threshold; the tick count now
 
   RecorderTest() { recorder.recorder_enabled = true; }
 
   bool record(int x, int y, std::uint8_t pen) {
-    return record_point(*doc, recorder, services, x, y, pen);
+    return record_point(*doc, recorder, rule, x, y, pen);
   }
 
   // A pointer move arriving after_ms after the last stored point; the clock has moved on to it.
   bool record_after(std::uint32_t after_ms, int x, int y, std::uint8_t pen) {
-    fake.advance_ms(after_ms);
+    rule.now += after_ms;
     recorder.pointer_event_time = recorder.last_record_time + after_ms;
     return record(x, y, pen);
   }
@@ -60,7 +58,7 @@ TEST_F(RecorderTest, NearPointsNeedTimeOrDistance) {
     doc->work_buffer.count = 0;
     recorder = {};
     recorder.recorder_enabled = true;
-    settings.record_threshold = c.threshold;
+    rule.threshold = c.threshold;
     ASSERT_TRUE(record_after(0, 100, 100, 1));
     const bool stored = record_after(c.after_ms, 100 + c.dx, 100 + c.dy, 1);
     EXPECT_EQ(stored, c.stored) << c.threshold << ": " << c.dx << "," << c.dy << " after "
@@ -70,10 +68,10 @@ TEST_F(RecorderTest, NearPointsNeedTimeOrDistance) {
 }
 
 TEST_F(RecorderTest, AStoredPointIsStampedAndCountedAsTheExtent) {
-  fake.set_tick_offset(5);
+  rule.now = 1005;
   ASSERT_TRUE(record(-7, 12, 1));
   EXPECT_EQ(doc->work_buffer.records[0], (PointRecord{1, -7.0, 12.0}));
-  EXPECT_EQ(recorder.last_record_time, fake.tick_count());
+  EXPECT_EQ(recorder.last_record_time, 1005u);
   EXPECT_EQ(recorder.last_recorded_x, -7);
   EXPECT_EQ(recorder.last_recorded_y, 12);
   EXPECT_EQ(recorder.last_recorded_pen, 1);
@@ -82,8 +80,7 @@ TEST_F(RecorderTest, AStoredPointIsStampedAndCountedAsTheExtent) {
 
 TEST_F(RecorderTest, TheTimeRuleWrapsInThirtyTwoBits) {
   // The last point stored just before the tick count wraps: the difference stays small.
-  fake.set_tick_offset(
-      static_cast<std::uint32_t>(0x100000000ull - FakePlatform::kDefaultStartMs - 50));
+  rule.now = 0xFFFFFFCEu;
   ASSERT_TRUE(record(100, 100, 1));
   ASSERT_EQ(recorder.last_record_time, 0xFFFFFFCEu);
   EXPECT_FALSE(record_after(100, 102, 100, 1));
@@ -122,7 +119,7 @@ TEST_F(RecorderTest, RecordingOffLeavesEverythingUntouched) {
   ASSERT_TRUE(record(10, 10, 1));
   recorder.recorder_enabled = false;
   const RecorderState before = recorder;
-  fake.advance_ms(1000);
+  rule.now += 1000;
   EXPECT_FALSE(record(50, 50, 1));
   EXPECT_FALSE(record(50, 50, 0));
   EXPECT_EQ(doc->work_buffer.count, 1);

@@ -1,5 +1,4 @@
-// A document, the geometry lists and the services on the fake platform, with the beep loaded
-// so that every beep is recorded.
+// A document, the geometry lists and the default 800 x 428 landscape canvas.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,15 +10,24 @@
 
 #include "document/document.h"
 #include "geometry/geometry_lists.h"
-#include "services_fixture.h"
+#include "geometry/pieces.h"
+#include "geometry/transforms.h"
+#include "geometry/trim.h"
 
 namespace sorami {
 
-struct GeometryTest : ::testing::Test, ServicesFixture {
+struct GeometryTest : ::testing::Test {
   std::unique_ptr<Document> doc = std::make_unique<Document>();
   std::unique_ptr<GeometryLists> lists = std::make_unique<GeometryLists>();
+  CanvasField field{800, 428, false};
+  int cuts = 0;       // trims that cut
+  int too_large = 0;  // trims refused for want of room
 
-  GeometryTest() { load_test_beep(); }
+  void trim() {
+    const CutResult result = trim_to_frame(*doc, *lists, field.width, field.height);
+    if (result == CutResult::Done) ++cuts;
+    if (result == CutResult::TooLarge) ++too_large;
+  }
 
   void set_points(std::initializer_list<PointRecord> points) {
     PointList& work = doc->work_buffer;

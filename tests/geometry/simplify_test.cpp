@@ -92,38 +92,5 @@ TEST_F(SimplifyTest, AListEndingDownEndsWithItsLastPoint) {
   EXPECT_EQ(points(), (std::vector<PointRecord>{{1, 0, 0}, {1, 20, 0}}));
 }
 
-TEST_F(SimplifyTest, KeyFunctionsReportTheOutcomeAndRepaintOnSuccess) {
-  struct KeyCase {
-    std::function<void()> run;
-    bool straight;
-    const char* message;
-  };
-  const KeyCase cases[] = {
-      {[&] { simplify_fine_command(*doc, *lists, services); }, true, "軽量化成功"},
-      {[&] { simplify_fine_command(*doc, *lists, services); }, false, "軽量化失敗"},
-      {[&] { simplify_coarse_command(*doc, *lists, services); }, true, "雑に軽量化成功"},
-      {[&] { simplify_coarse_command(*doc, *lists, services); }, false, "雑に軽量化失敗"},
-  };
-  int repaints = 0;
-  std::size_t boxes = 0;
-  for (const KeyCase& c : cases) {
-    if (c.straight) {
-      set_points({{1, 0, 0}, {1, 10, 0}, {1, 20, 0}, {0, 30, 0}});
-    } else {
-      set_points({{1, 0, 0}, {1, 40, 0}, {1, 80, 0}, {0, 120, 0}});
-    }
-    shell.checkpoint_pending = false;
-    c.run();
-    EXPECT_TRUE(shell.checkpoint_pending) << c.message;
-    if (c.straight) ++repaints;
-    EXPECT_EQ(fake.repaint_requests(), repaints) << c.message;
-    const auto recorded = fake.message_boxes();
-    ASSERT_EQ(recorded.size(), ++boxes);
-    EXPECT_EQ(recorded.back().text, c.message);
-    EXPECT_EQ(recorded.back().caption, "注意");
-    EXPECT_EQ(recorded.back().buttons, MessageBoxButtons::Ok);
-  }
-}
-
 }  // namespace
 }  // namespace sorami

@@ -19,21 +19,21 @@ using TransformsTest = GeometryTest;
 
 TEST_F(TransformsTest, FlipsMirrorAboutTheLayoutsCentreLines) {
   set_points({{1, 50, 50}, {0, 450, 264}});
-  flip_horizontal(*doc, settings);
+  flip_horizontal(*doc, field);
   EXPECT_EQ(points(), (std::vector<PointRecord>{{1, 850, 50}, {0, 450, 264}}));
-  flip_vertical(*doc, settings, shell);
+  flip_vertical(*doc, field);
   EXPECT_EQ(points(), (std::vector<PointRecord>{{1, 850, 478}, {0, 450, 264}}));
 
-  shell.portrait_mode = true;
+  field.portrait = true;
   set_points({{1, 300, 50}});
-  flip_vertical(*doc, settings, shell);
+  flip_vertical(*doc, field);
   EXPECT_EQ(points(), (std::vector<PointRecord>{{1, 300, 850}}));
 }
 
 TEST_F(TransformsTest, ShrinkingMovesPointsAndMarkerTowardTheCentre) {
   set_points({{1, 450, 264}, {0, 850, 264}});
   doc->origin_marker = {50, 50};
-  scale_about_centre(*doc, settings, shell, kShrinkFactor);
+  scale_about_centre(*doc, field, kShrinkFactor);
   EXPECT_EQ(doc->work_buffer.records[0].x, 450);
   EXPECT_EQ(doc->work_buffer.records[0].y, 264);
   EXPECT_DOUBLE_EQ(doc->work_buffer.records[1].x, 830);
@@ -45,16 +45,16 @@ TEST_F(TransformsTest, ShrinkingMovesPointsAndMarkerTowardTheCentre) {
 // The centre of an odd canvas (801 x 429) is made of integer halves: (450, 264) in landscape,
 // (450, 450) in portrait; a point at the centre stays where it is.
 TEST_F(TransformsTest, TheCentreOfAnOddCanvasIsMadeOfIntegerHalves) {
-  settings.canvas_width = 801;
-  settings.canvas_height = 429;
+  field.width = 801;
+  field.height = 429;
   struct CentreCase {
     bool portrait;
     double cx, cy;
   };
   for (const CentreCase c : {CentreCase{false, 450, 264}, CentreCase{true, 450, 450}}) {
-    shell.portrait_mode = c.portrait;
+    field.portrait = c.portrait;
     set_points({{1, c.cx, c.cy}, {0, c.cx + 400, c.cy + 40}});
-    scale_about_centre(*doc, settings, shell, kShrinkFactor);
+    scale_about_centre(*doc, field, kShrinkFactor);
     EXPECT_EQ(doc->work_buffer.records[0], (PointRecord{1, c.cx, c.cy})) << c.portrait;
     EXPECT_DOUBLE_EQ(doc->work_buffer.records[1].x, c.cx + 380) << c.portrait;
     EXPECT_DOUBLE_EQ(doc->work_buffer.records[1].y, c.cy + 38) << c.portrait;
@@ -63,8 +63,8 @@ TEST_F(TransformsTest, TheCentreOfAnOddCanvasIsMadeOfIntegerHalves) {
 
 TEST_F(TransformsTest, EnlargingThenShrinkingDoesNotCancel) {
   set_points({{0, 850, 264}});
-  scale_about_centre(*doc, settings, shell, kEnlargeFactor);
-  scale_about_centre(*doc, settings, shell, kShrinkFactor);
+  scale_about_centre(*doc, field, kEnlargeFactor);
+  scale_about_centre(*doc, field, kShrinkFactor);
   const double x = doc->work_buffer.records[0].x;
   EXPECT_NE(x, 850.0) << "the factors multiply to 0.999999999993";
   EXPECT_NEAR(x, 450 + 400 * 0.999999999993, 1e-9);
@@ -73,7 +73,7 @@ TEST_F(TransformsTest, EnlargingThenShrinkingDoesNotCancel) {
 TEST_F(TransformsTest, ScalingOneAxisLeavesTheMarker) {
   set_points({{0, 850, 364}});
   doc->origin_marker = {50, 50};
-  scale_axes(*doc, settings, shell, 1.0, kShrinkFactor);
+  scale_axes(*doc, field, 1.0, kShrinkFactor);
   EXPECT_EQ(doc->origin_marker, (Vec2{50, 50}));
   EXPECT_EQ(doc->work_buffer.records[0].x, 850);
   EXPECT_DOUBLE_EQ(doc->work_buffer.records[0].y, 264 + 100 * 0.95);
@@ -88,7 +88,7 @@ TEST_F(TransformsTest, APositiveAngleTurnsCounterClockwiseOnScreen) {
 
   set_points({{1, 460, 264}});
   doc->origin_marker = {70, 80};
-  rotate_about_centre(*doc, settings, shell, std::numbers::pi / 2);
+  rotate_about_centre(*doc, field, std::numbers::pi / 2);
   EXPECT_NEAR(doc->work_buffer.records[0].x, 450, 1e-9);
   EXPECT_NEAR(doc->work_buffer.records[0].y, 254, 1e-9) << "up on screen";
   EXPECT_EQ(doc->origin_marker, (Vec2{70, 80}));
@@ -133,105 +133,26 @@ TEST_F(TransformsTest, QuarterTurnsInBothLayouts) {
       {true, false, {1, 460, 300}, {1, 600, 460}},  // ((W + 100) - y, x)
   };
   for (const TurnCase& c : cases) {
-    shell.portrait_mode = c.portrait;
+    field.portrait = c.portrait;
     set_points({c.before});
     doc->origin_marker = {70, 80};
     if (c.left) {
-      rotate_left_90(*doc, settings, shell);
+      rotate_left_90(*doc, field);
     } else {
-      rotate_right_90(*doc, settings, shell);
+      rotate_right_90(*doc, field);
     }
     EXPECT_EQ(points(), std::vector<PointRecord>{c.after}) << c.portrait << c.left;
     EXPECT_EQ(doc->origin_marker, (Vec2{70, 80}));
   }
 }
 
-TEST_F(TransformsTest, PortraitAndBackRestoreTheDrawing) {
-  set_points({{1, 50, 50}, {1, 850, 478}, {0, 123.25, 321.5}});
-  doc->origin_marker = {60, 70};
-  const std::vector<PointRecord> before = points();
-
-  to_portrait_command(*doc, services);
-  EXPECT_TRUE(shell.portrait_mode);
-  // The landscape field's top-left corner lands on the portrait field's top-right one.
-  EXPECT_EQ(doc->work_buffer.records[0], (PointRecord{1, 664, 50}));
-  EXPECT_EQ(doc->origin_marker, (Vec2{60, 70 + 186})) << "moved down, not turned";
-  to_portrait_command(*doc, services);  // already portrait: nothing
-
-  to_landscape_command(*doc, services);
-  EXPECT_FALSE(shell.portrait_mode);
-  to_landscape_command(*doc, services);  // already landscape: nothing
-  const std::vector<PointRecord> after = points();
-  ASSERT_EQ(after.size(), before.size());
-  for (std::size_t i = 0; i < before.size(); ++i) {
-    EXPECT_EQ(after[i].pen, before[i].pen);
-    EXPECT_DOUBLE_EQ(after[i].x, before[i].x);
-    EXPECT_DOUBLE_EQ(after[i].y, before[i].y);
-  }
-  EXPECT_DOUBLE_EQ(doc->origin_marker.x, 60);
-  EXPECT_DOUBLE_EQ(doc->origin_marker.y, 70);
-  EXPECT_EQ(fake.fitted_sizes(), (std::vector<ClientSize>{{900, 900}, {900, 528}}));
-  EXPECT_EQ(beeps(), 2);
-  EXPECT_TRUE(shell.checkpoint_pending);
-}
-
 TEST_F(TransformsTest, AnEmptyWorkBufferStillMovesTheMarkerAndTheLayout) {
   doc->origin_marker = {50, 50};
-  scale_about_centre(*doc, settings, shell, kShrinkFactor);
+  scale_about_centre(*doc, field, kShrinkFactor);
   EXPECT_DOUBLE_EQ(doc->origin_marker.x, 70);
-  convert_to_portrait(*doc, services);
-  EXPECT_TRUE(shell.portrait_mode);
+  convert_to_portrait(*doc, field);
   EXPECT_DOUBLE_EQ(doc->origin_marker.y, 60.7 + 186);
   EXPECT_EQ(doc->work_buffer.count, 0);
-}
-
-TEST_F(TransformsTest, MovingTheLayerChangesOnlyItsOffset) {
-  doc->active_layer = 1;
-  set_points({{1, 10, 20}});
-  for (int i = 0; i < 5; ++i) move_layer_command(*doc, services, kMoveStep, 0);
-  EXPECT_EQ(doc->layer_offset[1], (Vec2{40, 0}));
-  EXPECT_EQ(points(), (std::vector<PointRecord>{{1, 10, 20}}));
-}
-
-TEST_F(TransformsTest, KeyFunctionsRequestTheirCheckpointAndRepaint) {
-  struct KeyCase {
-    const char* name;
-    std::function<void()> run;
-    bool checkpoint;
-  };
-  const KeyCase cases[] = {
-      {"左右反転", [&] { flip_horizontal_command(*doc, services); }, true},
-      {"上下反転", [&] { flip_vertical_command(*doc, services); }, true},
-      {"全移動↑", [&] { move_layer_command(*doc, services, 0, -kMoveStep); }, true},
-      {"拡大", [&] { scale_about_centre_command(*doc, services, kEnlargeFactor); }, true},
-      {"縮小", [&] { scale_about_centre_command(*doc, services, kShrinkFactor); }, true},
-      {"縦縮小", [&] { scale_axes_command(*doc, services, 1.0, kShrinkFactor); }, false},
-      {"縦拡大", [&] { scale_axes_command(*doc, services, 1.0, kEnlargeFactor); }, false},
-      {"横縮小", [&] { scale_axes_command(*doc, services, kShrinkFactor, 1.0); }, false},
-      {"横拡大", [&] { scale_axes_command(*doc, services, kEnlargeFactor, 1.0); }, false},
-      {"回5←", [&] { rotate_step_left_command(*doc, services); }, true},
-      {"回5→", [&] { rotate_step_right_command(*doc, services); }, true},
-      {"回９０←", [&] { rotate_left_90_command(*doc, services); }, true},
-      {"回９０→", [&] { rotate_right_90_command(*doc, services); }, true},
-  };
-  set_points({{1, 100, 100}});
-  int repaints = 0;
-  for (const KeyCase& c : cases) {
-    shell.checkpoint_pending = false;
-    c.run();
-    EXPECT_EQ(shell.checkpoint_pending, c.checkpoint) << c.name;
-    EXPECT_EQ(fake.repaint_requests(), ++repaints) << c.name;
-  }
-}
-
-TEST_F(TransformsTest, TheStepRotationsTurnByTheSettingBothWays) {
-  settings.rotation_step = std::numbers::pi / 2;
-  set_points({{1, 460, 264}});
-  rotate_step_right_command(*doc, services);
-  EXPECT_NEAR(doc->work_buffer.records[0].y, 254, 1e-9) << "回5→ turns counter-clockwise";
-  rotate_step_left_command(*doc, services);
-  rotate_step_left_command(*doc, services);
-  EXPECT_NEAR(doc->work_buffer.records[0].y, 274, 1e-9) << "回5← turns clockwise";
 }
 
 }  // namespace

@@ -74,24 +74,24 @@ TEST_F(TrimTest, SegmentsAreCutAtTheFirstSampleInsideAndOutside) {
   for (const CutCase& c : cases) {
     doc->work_buffer.count = 0;
     for (const PointRecord& p : c.stroke) doc->work_buffer.records[doc->work_buffer.count++] = p;
-    trim_to_frame(*doc, *lists, services);
+    trim();
     EXPECT_EQ(points(), c.trimmed) << c.name;
   }
-  EXPECT_EQ(fake.repaint_requests(), static_cast<int>(std::size(cases)));
-  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(cuts, static_cast<int>(std::size(cases)));
+  EXPECT_EQ(too_large, 0);
 }
 
 TEST_F(TrimTest, TheFrameFollowsTheLayerOffset) {
   doc->active_layer = 2;
   doc->layer_offset[2] = {-10.5, 0};
   set_points({{1, 0, 100}, {0, 100, 100}});
-  trim_to_frame(*doc, *lists, services);
+  trim();
   EXPECT_EQ(points(), (std::vector<PointRecord>{{1, 69, 100}, {0, 100, 100}}));
 }
 
 TEST_F(TrimTest, AnEmptyWorkBufferIsNotRepainted) {
-  trim_to_frame(*doc, *lists, services);
-  EXPECT_EQ(fake.repaint_requests(), 0);
+  trim();
+  EXPECT_EQ(cuts, 0);
   EXPECT_EQ(doc->work_buffer.count, 0);
 }
 
@@ -104,55 +104,17 @@ TEST_F(TrimTest, AResultThatWouldNotFitBeepsAndKeepsTheDrawing) {
   }
   work.count = kPointCapacity;
   const std::vector<PointRecord> before = points();
-  trim_to_frame(*doc, *lists, services);
+  trim();
   EXPECT_EQ(points(), before);
-  EXPECT_EQ(beeps(), 1);
-  EXPECT_EQ(fake.repaint_requests(), 0);
-}
-
-TEST_F(TrimTest, TheKeyFunctionIsRefusedInPortrait) {
-  shell.portrait_mode = true;
-  set_points({{1, 0, 100}, {0, 100, 100}});
-  trim_command(*doc, *lists, services);
-  EXPECT_EQ(beeps(), 1);
-  const auto boxes = fake.message_boxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "トリミングは横画面で行ってください");
-  EXPECT_EQ(boxes[0].caption, "注意");
-  EXPECT_EQ(boxes[0].buttons, MessageBoxButtons::Ok);
-  EXPECT_EQ(doc->work_buffer.count, 2);
-  EXPECT_FALSE(shell.checkpoint_pending);
-}
-
-TEST_F(TrimTest, TheKeyFunctionAsksAndTrimsOnlyOnYes) {
-  set_points({{1, 0, 100}, {0, 100, 100}});
-  fake.queue_message_box_answer(MessageBoxAnswer::No);
-  trim_command(*doc, *lists, services);
-  EXPECT_EQ(doc->work_buffer.count, 2);
-  EXPECT_FALSE(shell.checkpoint_pending) << "No records no step";
-
-  fake.queue_message_box_answer(MessageBoxAnswer::Yes);
-  trim_command(*doc, *lists, services);
-  EXPECT_EQ(points(), (std::vector<PointRecord>{{1, 59, 100}, {0, 100, 100}}));
-  EXPECT_TRUE(shell.checkpoint_pending);
-  EXPECT_EQ(fake.repaint_requests(), 1);
-
-  const auto boxes = fake.message_boxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[1].text,
-            "枠からはみ出した線を削除します。この処理は戻れません\nそれでもいいですか？");
-  EXPECT_EQ(boxes[1].caption, "注意");
-  EXPECT_EQ(boxes[1].buttons, MessageBoxButtons::YesNo);
-  EXPECT_EQ(boxes[1].icon, MessageBoxIcon::Information);
-  EXPECT_EQ(boxes[1].owner, MessageBoxOwner::MainWindow);
-  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(too_large, 1);
+  EXPECT_EQ(cuts, 0);
 }
 
 TEST_F(TrimTest, LongSegmentsAreCutWithoutWalkingThem) {
   // 2^30 steps of exactly one pixel each: a walk would take seconds.
   const double far = 1073741824.0;
   set_points({{1, 100 - far, 100}, {0, 100, 100}, {1, 100, 200}, {0, 100 + far, 200}});
-  trim_to_frame(*doc, *lists, services);
+  trim();
   EXPECT_EQ(points(),
             (std::vector<PointRecord>{
                 {1, 59, 100}, {1, 100, 100}, {0, 100, 100}, {1, 100, 200}, {0, 842, 200}}));
@@ -166,7 +128,7 @@ TEST_F(TrimTest, CoordinatesFarBeyondThirtyTwoBitsNeitherOverflowNorHang) {
               {1, 300, 200},
               {1, std::nan(""), 300},
               {0, 1e15, 1e15}});
-  trim_to_frame(*doc, *lists, services);
+  trim();
   ASSERT_GT(doc->work_buffer.count, 0);
   EXPECT_EQ(doc->work_buffer.records[doc->work_buffer.count - 1].pen, 0);
 }
@@ -216,8 +178,8 @@ TEST_F(TrimTest, ComputedRunsMatchTheWalkOnRandomDrawings) {
   const auto coordinate = [&](int lo, int hi) { return random.coordinate(lo, hi); };
   auto reference = std::make_unique<GeometryLists>();
   auto expected = std::make_unique<PointList>();
-  settings.canvas_width = 480;
-  settings.canvas_height = 256;
+  field.width = 480;
+  field.height = 256;
   for (int drawing = 0; drawing < 300; ++drawing) {
     doc->layer_offset[0] = {pick(-3, 3) * 0.5, pick(-3, 3) * 0.25};
     PointList& work = doc->work_buffer;
@@ -235,7 +197,7 @@ TEST_F(TrimTest, ComputedRunsMatchTheWalkOnRandomDrawings) {
                     walk_segment(s, frame, pieces);
                   });
 
-    trim_to_frame(*doc, *lists, services);
+    trim();
     ASSERT_EQ(points(), (std::vector<PointRecord>(expected->records.begin(),
                                                   expected->records.begin() + expected->count)))
         << "drawing " << drawing;

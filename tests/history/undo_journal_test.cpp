@@ -8,24 +8,27 @@
 #include <memory>
 #include <vector>
 
-#include "history/checkpoint_tail.h"
-#include "raster/colours.h"
-#include "services_fixture.h"
+#include <string>
 
 namespace sorami {
 namespace {
 
-struct UndoJournalTest : ::testing::Test, ServicesFixture {
+struct UndoJournalTest : ::testing::Test {
   std::unique_ptr<Document> doc = std::make_unique<Document>();
   std::unique_ptr<UndoJournal> journal = std::make_unique<UndoJournal>();
-  Surface surface{900, 528};
+  int emptied = 0;   // checkpoints that emptied the journal first
+  int refusals = 0;  // undos with nothing to undo
 
   UndoJournalTest() { commit_and_refresh(*doc); }
 
   // The end of a message whose handler changed the drawing.
   void end_changing_message() {
-    services.request_checkpoint();
-    take_pending_checkpoint(*doc, *journal, services, surface);
+    commit_work_buffer(*doc, doc->active_layer);
+    if (take_checkpoint(*doc, *journal)) ++emptied;
+  }
+
+  void undo() {
+    if (!undo_step(*doc, *journal)) ++refusals;
   }
 
   // The work buffer holds n points, x running from x0; the last one is up.
@@ -52,14 +55,7 @@ struct UndoJournalTest : ::testing::Test, ServicesFixture {
     return indexes;
   }
 
-  void expect_refusal_box(std::size_t boxes) const {
-    const auto recorded = fake.message_boxes();
-    ASSERT_EQ(recorded.size(), boxes);
-    EXPECT_EQ(recorded.back().owner, MessageBoxOwner::None);
-    EXPECT_EQ(recorded.back().text, "やらんぞ");
-    EXPECT_EQ(recorded.back().caption, "これ以上UNDOは");
-    EXPECT_EQ(recorded.back().buttons, MessageBoxButtons::Ok);
-  }
+  void expect_refusal(int expected) const { EXPECT_EQ(refusals, expected); }
 };
 
 TEST_F(UndoJournalTest, AStrokeOnAnEmptyCanvasAndItsUndo) {
@@ -67,31 +63,18 @@ TEST_F(UndoJournalTest, AStrokeOnAnEmptyCanvasAndItsUndo) {
   end_changing_message();
   EXPECT_EQ(journal->depth, 1);
   EXPECT_EQ(journal->write_position, 9);
-  EXPECT_FALSE(shell.checkpoint_pending);
   EXPECT_EQ(doc->baseline_store[0].count, 5);
-  // The status line goes straight onto the window surface.
-  ASSERT_EQ(fake.box_text_renderer().drawn().size(), 1u);
-  EXPECT_EQ(fake.box_text_renderer().drawn().back(),
-            (DrawnText{600, 20, "UNDOメモリ 9 / 192000 / 240000", kBlack, kWhite}));
-  EXPECT_EQ(surface.pixel(601, 21), kBlack);
+  EXPECT_EQ(undo_status_text(*journal).view(), "UNDOメモリ 9 / 192000 / 240000");
 
-  undo_step(*doc, *journal, services);
+  undo();
   EXPECT_EQ(doc->layer_store[0].count, 0);
   EXPECT_EQ(doc->work_buffer.count, 0);
   EXPECT_EQ(journal->depth, 0);
   EXPECT_EQ(journal->write_position, 0);
-  EXPECT_TRUE(fake.message_boxes().empty());
+  expect_refusal(0);
 
-  undo_step(*doc, *journal, services);
-  expect_refusal_box(1);
-}
-
-TEST_F(UndoJournalTest, WithoutARequestTheTailTakesNoStep) {
-  draw(5);
-  take_pending_checkpoint(*doc, *journal, services, surface);
-  EXPECT_EQ(journal->depth, 0);
-  EXPECT_EQ(doc->layer_store[0].count, 0);
-  EXPECT_TRUE(fake.box_text_renderer().drawn().empty());
+  undo();
+  expect_refusal(1);
 }
 
 TEST_F(UndoJournalTest, AStepWithoutChangesIsFourHeaders) {
@@ -114,7 +97,7 @@ TEST_F(UndoJournalTest, AShrunkLayerRecordsOnlyWhatLiesBehindItsNewEnd) {
   end_changing_message();
   // Index 4 is not recorded: the store still holds the old point 4 just past its new end.
   EXPECT_EQ(changed_indexes(1, 0), (std::vector{5, 6, 7, 8, 9}));
-  undo_step(*doc, *journal, services);
+  undo();
   EXPECT_EQ(layer(0), ten);
   EXPECT_EQ(doc->work_buffer.count, 10);
 }
@@ -134,7 +117,7 @@ TEST_F(UndoJournalTest, AZeroPointCutOffTheEndIsStillRestored) {
   doc->work_buffer.count = 1;
   end_changing_message();
   EXPECT_EQ(changed_indexes(1, 0), (std::vector{2, 3}));
-  undo_step(*doc, *journal, services);
+  undo();
   EXPECT_EQ(layer(0), before);
 }
 
@@ -143,26 +126,25 @@ TEST_F(UndoJournalTest, AZeroPointCutOffTheEndIsStillRestored) {
 TEST_F(UndoJournalTest, TheIndexAtTheBaselinesCountComparesWhatItsStoreStillHolds) {
   draw(5);
   end_changing_message();
-  undo_step(*doc, *journal, services);
+  undo();
   ASSERT_EQ(doc->layer_store[0].count, 0);
   draw(5);
   end_changing_message();
   EXPECT_EQ(changed_indexes(0, 0), (std::vector{1, 2, 3, 4}));
-  undo_step(*doc, *journal, services);
+  undo();
   EXPECT_EQ(doc->layer_store[0].count, 0);
 }
 
 // Nineteen steps of a full layer each, then one step that ends exactly at the reset threshold
 // or one entry beyond it.
 TEST_F(UndoJournalTest, AStepEndingExactlyAtTheThresholdKeepsTheJournal) {
-  shell.beep_sound = std::vector<std::byte>(44);
   struct ThresholdCase {
     int changes;  // in the last step
     bool emptied;
   };
   for (const ThresholdCase c : {ThresholdCase{1920, false}, ThresholdCase{1921, true}}) {
     journal->clear();
-    const std::size_t beeps = fake.sounds().size();
+    const int beeps = emptied;
     for (int step = 1; step <= 19; ++step) {
       draw(kPointCapacity, step * 100000.0);
       end_changing_message();
@@ -172,7 +154,7 @@ TEST_F(UndoJournalTest, AStepEndingExactlyAtTheThresholdKeepsTheJournal) {
     end_changing_message();
     const int end = 19 * (4 + kPointCapacity) + 4 + c.changes;
     EXPECT_EQ(end, c.emptied ? kJournalResetThreshold + 1 : kJournalResetThreshold);
-    EXPECT_EQ(fake.sounds().size(), beeps + (c.emptied ? 1u : 0u)) << c.changes;
+    EXPECT_EQ(emptied, beeps + (c.emptied ? 1 : 0)) << c.changes;
     EXPECT_EQ(journal->depth, c.emptied ? 1 : 20) << c.changes;
     EXPECT_EQ(journal->write_position, c.emptied ? 4 + c.changes : end) << c.changes;
   }
@@ -193,11 +175,11 @@ TEST_F(UndoJournalTest, EachLayerGetsItsOwnCountBack) {
   doc->layer_store[1].records[1] = {0, 9, 9};  // layer 1 changed
   doc->layer_store[1].count = 2;
   end_changing_message();
-  undo_step(*doc, *journal, services);
+  undo();
   EXPECT_EQ(doc->layer_store[1].count, 1);
   EXPECT_EQ(doc->layer_store[2].count, 0);
   EXPECT_EQ(doc->layer_store[0].count, 3);
-  undo_step(*doc, *journal, services);
+  undo();
   EXPECT_EQ(layer(2), (std::vector<PointRecord>{{1, 2, 2}, {0, 3, 3}}));
 }
 
@@ -209,41 +191,40 @@ TEST_F(UndoJournalTest, SixtyStepsLeaveFortyNineToUndo) {
   EXPECT_EQ(journal->depth, 49);
   EXPECT_EQ(journal->step_start[0], 0);
   EXPECT_EQ(journal->step_start[49], journal->write_position);
-  for (int i = 0; i < 49; ++i) undo_step(*doc, *journal, services);
-  EXPECT_TRUE(fake.message_boxes().empty());
+  for (int i = 0; i < 49; ++i) undo();
+  expect_refusal(0);
   // The state after the 11th step.
   EXPECT_EQ(doc->layer_store[0].count, 11);
   EXPECT_EQ(doc->work_buffer.count, 11);
   EXPECT_EQ(doc->layer_store[0].records[9], (PointRecord{1, 9, 7}));
   EXPECT_EQ(doc->layer_store[0].records[10], (PointRecord{0, 10, 7}));
-  undo_step(*doc, *journal, services);
-  expect_refusal_box(1);
+  undo();
+  expect_refusal(1);
   EXPECT_EQ(doc->layer_store[0].count, 11);
 }
 
 TEST_F(UndoJournalTest, TheTwentiethFullLayerStepEmptiesTheJournalWithABeep) {
-  shell.beep_sound = std::vector<std::byte>(44);
   for (int step = 1; step <= 19; ++step) {
     draw(kPointCapacity, step * 100000.0);
     end_changing_message();
   }
   EXPECT_EQ(journal->depth, 19);
   EXPECT_EQ(journal->write_position, 19 * (4 + kPointCapacity));
-  EXPECT_TRUE(fake.sounds().empty());
+  EXPECT_EQ(emptied, 0);
 
   draw(kPointCapacity, 20 * 100000.0);
   end_changing_message();
-  EXPECT_EQ(fake.sounds().size(), 1u);
+  EXPECT_EQ(emptied, 1);
   EXPECT_EQ(journal->depth, 1);
   EXPECT_EQ(journal->write_position, 4 + kPointCapacity);
-  EXPECT_EQ(fake.box_text_renderer().drawn().back().utf8, "UNDOメモリ 10004 / 192000 / 240000");
+  EXPECT_EQ(undo_status_text(*journal).view(), "UNDOメモリ 10004 / 192000 / 240000");
 
-  undo_step(*doc, *journal, services);
+  undo();
   EXPECT_EQ(doc->layer_store[0].count, kPointCapacity);
   EXPECT_EQ(doc->layer_store[0].records[0].x, 19 * 100000.0);
   EXPECT_EQ(doc->layer_store[0].records[kPointCapacity - 1].x, 19 * 100000.0 + kPointCapacity - 1);
-  undo_step(*doc, *journal, services);
-  expect_refusal_box(1);
+  undo();
+  expect_refusal(1);
 }
 
 TEST_F(UndoJournalTest, AMoveAloneIsRevertedByTheFollowingUndo) {
@@ -251,11 +232,11 @@ TEST_F(UndoJournalTest, AMoveAloneIsRevertedByTheFollowingUndo) {
   end_changing_message();
   doc->layer_offset[0] = {10, 5};
   end_changing_message();
-  undo_step(*doc, *journal, services);
+  undo();
   // The header holds the offset after the move: nothing visible changes.
   EXPECT_EQ(doc->layer_offset[0], (Vec2{10, 5}));
   EXPECT_EQ(doc->layer_store[0].count, 5);
-  undo_step(*doc, *journal, services);
+  undo();
   EXPECT_EQ(doc->layer_offset[0], (Vec2{0, 0}));
   EXPECT_EQ(doc->layer_store[0].count, 0);
 }
@@ -267,15 +248,15 @@ TEST_F(UndoJournalTest, TheRefusalKeepsTheDrawingAndItsBaselines) {
   doc->layer_store[3].count = 1;
   doc->layer_offset[3] = {4, 4};
   commit_and_refresh(*doc);
-  undo_step(*doc, *journal, services);
-  expect_refusal_box(1);
+  undo();
+  expect_refusal(1);
   EXPECT_EQ(doc->layer_store[0].count, 6);
   EXPECT_EQ(doc->layer_store[3].count, 1);
   EXPECT_EQ(doc->layer_offset[3], (Vec2{4, 4}));
   // The next step's undo reverts only that step.
   draw(8);
   end_changing_message();
-  undo_step(*doc, *journal, services);
+  undo();
   EXPECT_EQ(doc->layer_store[0].count, 6);
   EXPECT_EQ(doc->layer_store[3].count, 1);
 }
@@ -284,8 +265,8 @@ TEST_F(UndoJournalTest, ClearingForgetsEveryStep) {
   draw(5);
   end_changing_message();
   journal->clear();
-  undo_step(*doc, *journal, services);
-  expect_refusal_box(1);
+  undo();
+  expect_refusal(1);
   EXPECT_EQ(doc->layer_store[0].count, 5);
 }
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/canvas_layout.h"
 #include "platform/platform.h"
-#include "services/canvas_layout.h"
 
 namespace sorami::testing {
 

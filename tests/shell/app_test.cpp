@@ -12,9 +12,9 @@
 #include <system_error>
 
 #include "app_driver.h"
+#include "commands/menu_bar.h"
 #include "hold_binding.h"
 #include "platform/fake/fake_platform.h"
-#include "services/menu_bar.h"
 #include "storage/drawing_files.h"
 
 namespace sorami {

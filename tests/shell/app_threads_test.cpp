@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "app_driver.h"
+#include "commands/menu_bar.h"
 #include "hold_binding.h"
 #include "platform/fake/fake_platform.h"
-#include "services/menu_bar.h"
 #include "shell/app.h"
 
 namespace sorami {

@@ -1,7 +1,7 @@
 // The menu commands and the key functions on the fake platform: each reaches its operation, the
 // shared S key, stepping by stroke, clearing and restoring, erasing every layer, auto-repeat, the
 // Home key, the settings written to system.ini, and the redo extent that edits end.
-#include "shell/commands.h"
+#include "commands/command_table.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "../storage/storage_fixtures.h"
+#include "commands/history_commands.h"
+#include "commands/menu_bar.h"
+#include "commands/settings_reset.h"
 #include "document/slots.h"
-#include "history/checkpoint_tail.h"
 #include "platform/fake/fake_platform.h"
-#include "services/menu_bar.h"
 #include "shell/model.h"
 #include "storage/key_functions.h"
 #include "storage/settings.h"
-#include "storage/settings_reset.h"
 
 namespace sorami {
 namespace {
@@ -44,15 +44,13 @@ struct Rig {
                          gesture,         model->draw_out,    model->journal,
                          model->geometry, model->file_dialog, model->key_bindings,
                          model->commands, folder.path()};
-  Surface surface{1000, 100};  // room for the undo status line
-
   Rig() {
     load_key_bindings(model->key_bindings, ProfileFile(fake, "key.ini", ""));
     model->shell.beep_sound.assign(64, std::byte{1});
     commit_and_refresh(doc);
   }
 
-  void tail() { take_pending_checkpoint(doc, model->journal, services, surface); }
+  void tail() { take_pending_checkpoint(doc, model->journal, services); }
 
   // A key-down message with these keys down at the message.
   void key_down(int virtual_key, const std::vector<int>& held = {}) {

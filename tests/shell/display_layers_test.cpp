@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "document/fixed_text.h"
 #include "platform/fake/fake_platform.h"
 #include "raster/colours.h"
 #include "raster/drawing_context.h"
-#include "services/fixed_text.h"
 #include "shell/display.h"
 #include "shell/model.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app_driver.h"
+#include "commands/menu_bar.h"
 #include "platform/fake/fake_platform.h"
-#include "services/menu_bar.h"
 #include "shell/app.h"
 
 namespace sorami {

@@ -136,7 +136,8 @@ TEST_F(MouseToolsTest, CtrlClicksMakeAPolylineOfSeparateStrokes) {
   fake.advance_ms(1000);
   gesture.polyline_active = false;
   recorder.recorder_enabled = true;
-  record_point(*doc, recorder, services, gesture.polyline_last.x, gesture.polyline_last.y, 0);
+  record_point(*doc, recorder, services.record_rule(), gesture.polyline_last.x,
+               gesture.polyline_last.y, 0);
   drag(300, 300);
   EXPECT_EQ(points().size(), 8u);
   EXPECT_EQ(points()[5], up(140, 130));

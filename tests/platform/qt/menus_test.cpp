@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "commands/menu_bar.h"
 #include "qt_test_support.h"
-#include "services/menu_bar.h"
 
 namespace sorami::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "services/menu_bar.h"
+#include "commands/menu_bar.h"
 
 namespace sorami::test {
 

@@ -7,8 +7,8 @@
 #include <QKeyEvent>
 #include <vector>
 
+#include "commands/menu_bar.h"
 #include "qt_test_support.h"
-#include "services/menu_bar.h"
 
 namespace sorami {
 

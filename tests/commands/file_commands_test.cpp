@@ -1,6 +1,6 @@
 // The save, load and append-load commands: the dialog they show, the format the name picks,
 // their messages, and the steps that close them.
-#include "storage/drawing_commands.h"
+#include "commands/file_commands.h"
 
 #include <gtest/gtest.h>
 

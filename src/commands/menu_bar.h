@@ -1,5 +1,6 @@
 // The menu bar as data: the single description from which every backend builds its native
-// menu, and which the menu-mark routines address by position.
+// menu, and which the menu marks address by position. Its items' texts are the command
+// table's.
 #pragma once
 
 #include <span>
@@ -32,8 +33,9 @@ inline constexpr int kHatchDensities[4] = {32809, 32810, 32811, 32812};
 inline constexpr int kRotationSteps[4] = {32820, 32821, 32822, 32823};
 inline constexpr int kSpeeds[6] = {32783, 32774, 32775, 32776, 32777, 32778};
 inline constexpr int kDebugSpeed = 32780;
-inline constexpr int kSubdivideOff = 32781;
-inline constexpr int kSubdivideOn = 32782;
+inline constexpr int kSubdivide[2] = {32781, 32782};  // off, on
+inline constexpr int kSubdivideOff = kSubdivide[0];
+inline constexpr int kSubdivideOn = kSubdivide[1];
 // The picture commands at the end of the file menu.
 inline constexpr int kTraceImage = 32840;
 inline constexpr int kImportSvg = 32841;

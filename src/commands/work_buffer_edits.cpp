@@ -1,4 +1,4 @@
-#include "shell/work_buffer_edits.h"
+#include "commands/work_buffer_edits.h"
 
 #include <bit>
 

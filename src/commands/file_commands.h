@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/command_texts.h"
 #include "document/document.h"
 #include "drawout/draw_out.h"
 #include "history/undo_journal.h"
@@ -21,25 +22,6 @@ struct FileDialogRecord {
   // The picture commands' own (images, SVG, PNG), remembered apart from the drawings'.
   std::string picture_name;
 };
-
-inline constexpr std::string_view kFileDialogTitle = "とっととファイルを選べ。";
-inline constexpr std::string_view kDefaultExtension = "srm";
-inline constexpr FileFilter kFileFilters[] = {
-    {"Soramiファイル(*.SRM)", "*.srm"},
-    {"シングルレイヤファイル(*.DAT)", "*.dat"},
-    {"ぜんぶ(*.*)", "*.*"},
-};
-
-inline constexpr std::string_view kNoDataMessage = "データが無いよ";
-inline constexpr std::string_view kNoDataCaption = "警告";
-inline constexpr std::string_view kAppendOnlyDatMessage =
-    "datファイル以外の追加読み込みはできません。";
-inline constexpr std::string_view kSaveOnlyOurFormatsMessage =
-    "srmファイルとdatファイル以外には保存できません。";
-// Said of a name the load cannot take as a drawing: another extension, or too short a file.
-inline constexpr std::string_view kNotADrawingReason = "図のファイルではありません";
-// The filter of single-layer files, kFileFilters[1].
-inline constexpr int kSingleLayerFilter = 1;
 
 // The same record serves the open dialog (which wants an existing file) and the save dialog
 // (which asks before overwriting); the platform applies each rule to its own dialog.

@@ -1,4 +1,4 @@
-#include "storage/settings_reset.h"
+#include "commands/settings_reset.h"
 
 #include <filesystem>
 #include <optional>
@@ -6,10 +6,10 @@
 #include <string>
 #include <system_error>
 
-#include "services/regular_file.h"
 #include "storage/file_save.h"
 #include "storage/key_bindings.h"
 #include "storage/profile_file.h"
+#include "storage/regular_file.h"
 #include "storage/settings.h"
 
 namespace sorami {

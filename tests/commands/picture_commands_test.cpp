@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
+#include "commands/picture_commands.h"
 #include "picture_fixtures.h"
-#include "pictures/picture_commands.h"
 #include "pictures/picture_files.h"
 #include "pictures/trace.h"
 #include "platform/fake/fake_platform.h"

@@ -1,4 +1,4 @@
-#include "services/canvas_layout.h"
+#include "geometry/canvas_layout.h"
 
 namespace sorami {
 

@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
+#include "commands/command_state.h"
+#include "commands/file_commands.h"
 #include "document/document.h"
 #include "document/recorder.h"
 #include "drawout/draw_out.h"
 #include "geometry/geometry_lists.h"
 #include "history/undo_journal.h"
 #include "services/services.h"
-#include "shell/command_state.h"
-#include "storage/drawing_commands.h"
 #include "storage/key_bindings.h"
 #include "tools/gesture_state.h"
 

@@ -1,8 +1,25 @@
-#include "shell/edit_keys.h"
+#include "commands/history_commands.h"
 
-#include "shell/work_buffer_edits.h"
+#include "commands/command_texts.h"
+#include "commands/work_buffer_edits.h"
 
 namespace sorami {
+
+bool take_pending_checkpoint(Document& document, UndoJournal& journal, Services& services) {
+  if (!services.state.checkpoint_pending) return false;
+  services.state.checkpoint_pending = false;
+  commit_work_buffer(document, document.active_layer);
+  if (take_checkpoint(document, journal)) services.beep();
+  return true;
+}
+
+void undo_command(Document& document, UndoJournal& journal, Services& services) {
+  if (!undo_step(document, journal)) {
+    services.platform.message_box({MessageBoxOwner::None, kUndoRefusalText, kUndoRefusalCaption,
+                                   MessageBoxButtons::Ok, MessageBoxIcon::None});
+  }
+  services.request_repaint();
+}
 
 void step_back(CommandContext& context) {
   Services& services = context.services;
@@ -86,33 +103,6 @@ void erase_all_layers(CommandContext& context) {
     follow_edit(context);
   }
   services.request_repaint();
-}
-
-void origin_to_top_left(CommandContext& context) {
-  context.document.origin_marker = {50.0, 50.0};
-  context.services.request_repaint();
-}
-
-void origin_to_pointer(CommandContext& context) {
-  const IntPoint pointer = context.gesture.pointer_window_pos;
-  context.document.origin_marker = {static_cast<double>(pointer.x), static_cast<double>(pointer.y)};
-  context.services.request_repaint();
-}
-
-void to_landscape_layout(CommandContext& context) {
-  Services& services = context.services;
-  if (!services.state.portrait_mode) return;
-  services.beep();
-  services.state.portrait_mode = false;
-  services.fit_canvas();
-}
-
-void to_portrait_layout(CommandContext& context) {
-  Services& services = context.services;
-  if (services.state.portrait_mode) return;
-  services.state.portrait_mode = true;
-  services.beep();
-  services.fit_canvas();
 }
 
 }  // namespace sorami

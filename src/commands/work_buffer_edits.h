@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "shell/command_context.h"
+#include "commands/command_context.h"
 
 namespace sorami {
 

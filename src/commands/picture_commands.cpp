@@ -1,25 +1,21 @@
-#include "pictures/picture_commands.h"
+#include "commands/picture_commands.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
 
+#include "commands/command_table.h"
+#include "commands/command_texts.h"
+#include "commands/file_commands.h"
+#include "commands/menu_bar.h"
 #include "pictures/exports.h"
 #include "pictures/picture_files.h"
 #include "pictures/trace.h"
-#include "storage/drawing_commands.h"
 #include "storage/file_save.h"
 
 namespace sorami {
 namespace {
-
-constexpr FileFilter kImageFilters[] = {
-    {"画像ファイル(*.PNG;*.JPG;*.BMP;*.GIF)", "*.png;*.jpg;*.jpeg;*.bmp;*.gif"},
-    {"ぜんぶ(*.*)", "*.*"},
-};
-constexpr FileFilter kSvgFilters[] = {{"SVGファイル(*.SVG)", "*.svg"}, {"ぜんぶ(*.*)", "*.*"}};
-constexpr FileFilter kPngFilters[] = {{"PNGファイル(*.PNG)", "*.png"}, {"ぜんぶ(*.*)", "*.*"}};
 
 CanvasRect current_frame(const Services& services) {
   return canvas_layout(services.settings.canvas_width, services.settings.canvas_height,
@@ -122,7 +118,7 @@ void trace_image_command(PictureCommands& p) {
     load_picture(p,
                  trace_image_file(p.services.platform, path_from_utf8(*chosen),
                                   current_frame(p.services), kOtsuThreshold),
-                 kTraceImageItem, kDefaultTraceTolerance);
+                 menu_text(cmd::kTraceImage), kDefaultTraceTolerance);
   });
 }
 
@@ -132,7 +128,7 @@ void import_svg_command(PictureCommands& p) {
     if (!chosen) return;
     load_picture(
         p, import_svg_file(p.services.platform, path_from_utf8(*chosen), current_frame(p.services)),
-        kImportSvgItem, 0.0);
+        menu_text(cmd::kImportSvg), 0.0);
   });
 }
 

@@ -6,22 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "commands/command_texts.h"
+#include "commands/file_commands.h"
 #include "document/document.h"
 #include "platform/platform.h"
 #include "services/services.h"
-#include "storage/drawing_commands.h"
 
 namespace sorami {
-
-inline constexpr std::string_view kTraceImageItem = "画像から線画を作る";
-inline constexpr std::string_view kImportSvgItem = "SVGを読み込む";
-inline constexpr std::string_view kExportSvgItem = "SVGで書き出す";
-inline constexpr std::string_view kExportPngItem = "PNGで書き出す";
-
-inline constexpr std::string_view kAppendQuestion =
-    "いまの線画に追加しますか？\n（いいえで置き換えます）";
-inline constexpr std::string_view kPartsIgnoredMessage =
-    "塗り・文字・画像・フィルターは読み込みません（線だけ読み込みました）";
 
 struct PictureCommands {
   Services& services;

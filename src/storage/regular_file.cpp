@@ -1,4 +1,4 @@
-#include "services/regular_file.h"
+#include "storage/regular_file.h"
 
 #include <cerrno>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "storage/drawing_commands.h"
+#include "commands/file_commands.h"
 
 #include <array>
 #include <filesystem>
@@ -7,9 +7,9 @@
 #include <optional>
 #include <string_view>
 
-#include "services/regular_file.h"
 #include "storage/drawing_files.h"
 #include "storage/file_save.h"
+#include "storage/regular_file.h"
 
 namespace sorami {
 namespace {

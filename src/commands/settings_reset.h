@@ -5,12 +5,10 @@
 #include <filesystem>
 #include <string_view>
 
+#include "commands/command_texts.h"
 #include "services/services.h"
 
 namespace sorami {
-
-inline constexpr std::string_view kResetQuestion = "key.iniの初期化を行います。良いですか？";
-inline constexpr std::string_view kResetDone = "完了。キー情報は次回以降の起動で反映されます。";
 
 // Asks with Yes/No; on Yes writes every function's default "key", "Shift" and "Ctrl" into
 // key.ini and the reset values into system.ini (WIDTH 3, THRESHOLD 4 and HAYASA 2 differ from

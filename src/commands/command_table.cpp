@@ -1,0 +1,402 @@
+#include "commands/command_table.h"
+
+#include <algorithm>
+
+#include "commands/file_commands.h"
+#include "commands/history_commands.h"
+#include "commands/layer_commands.h"
+#include "commands/menu_bar.h"
+#include "commands/picture_commands.h"
+#include "commands/replay_commands.h"
+#include "commands/setting_commands.h"
+#include "commands/settings_reset.h"
+#include "commands/slot_commands.h"
+#include "commands/transform_commands.h"
+#include "commands/trim_simplify_commands.h"
+#include "commands/work_buffer_edits.h"
+#include "storage/key_bindings.h"
+#include "storage/point_dump.h"
+#include "tools/mouse_tools.h"
+
+namespace sorami {
+namespace {
+
+constexpr int kHomeKey = 0x24;
+
+using C = CommandContext;
+using F = KeyFunction;
+using Run = void (*)(C&);
+
+constexpr Command key(F function, Run run, bool moves_extent = false) {
+  return {0, {}, function, run, moves_extent};
+}
+constexpr Command menu(int id, std::string_view text, Run run) {
+  return {id, text, {}, run, false};
+}
+constexpr Command menu_and_key(int id, std::string_view text, F function, Run run) {
+  return {id, text, function, run, false};
+}
+
+template <int layer>
+void select(C& c) {
+  select_layer_command(c.document, c.services, layer);
+}
+template <int layer>
+void toggle(C& c) {
+  toggle_layer_command(c.document, c.services, layer);
+}
+template <ToolMode mode>
+void toggle_mode(C& c) {
+  toggle_tool_mode(c.gesture, c.services, mode);
+}
+template <ToolMode mode>
+void set_mode(C& c) {
+  set_tool_mode(c.gesture, c.services, mode);
+}
+template <int slot>
+void memory_load(C& c) {
+  memory_load_command(c.document, c.services, slot);
+}
+template <int slot>
+void memory_append(C& c) {
+  memory_append_command(c.document, c.services, slot);
+}
+template <int slot>
+void memory_save(C& c) {
+  memory_save_command(c.document, c.services, slot);
+}
+template <int row>
+void eraser(C& c) {
+  choose_eraser_size(c, row);
+}
+template <int row>
+void hatch(C& c) {
+  choose_hatch_density(c, row);
+}
+template <int row>
+void rotation(C& c) {
+  choose_rotation_step(c, row);
+}
+template <int row>
+void speed(C& c) {
+  choose_speed(c, row);
+}
+template <int row>
+void subdivide(C& c) {
+  choose_subdivide(c, row);
+}
+
+FileCommands files(C& c) {
+  return {c.services, c.document, c.draw_out, c.journal, c.file_dialog};
+}
+// The loads change the work buffer as an edit does: run_edit follows them, and the load's
+// checkpoint makes it one undoable step.
+PictureCommands pictures(C& c) {
+  return {c.services, c.document, c.file_dialog};
+}
+
+// ThinFill has a binding but no action (random fill is Shift in the fill tool).
+constexpr Command kCommands[] = {
+    key(F::VertexDisplay,
+        [](C& c) {
+          c.services.state.vertex_display = !c.services.state.vertex_display;
+          c.services.request_repaint();
+        }),
+    key(F::FlipHorizontal, [](C& c) { flip_horizontal_command(c.document, c.services); }),
+    key(F::Simplify, [](C& c) { simplify_fine_command(c.document, c.geometry, c.services); }),
+    key(F::Trim, [](C& c) { trim_command(c.document, c.geometry, c.services); }),
+    key(F::FlipVertical, [](C& c) { flip_vertical_command(c.document, c.services); }),
+    key(F::Enlarge,
+        [](C& c) { scale_about_centre_command(c.document, c.services, kEnlargeFactor); }),
+    key(F::Shrink, [](C& c) { scale_about_centre_command(c.document, c.services, kShrinkFactor); }),
+    key(F::LandscapeLayout, [](C& c) { to_landscape_layout(c.services); }),
+    key(F::PortraitLayout, [](C& c) { to_portrait_layout(c.services); }),
+    key(F::StepBack, step_back, true),
+    key(F::ClearOrRestore, clear_or_restore, true),
+    key(F::MoveUp, [](C& c) { move_layer_command(c.document, c.services, 0, -kMoveStep); }),
+    key(F::MoveDown, [](C& c) { move_layer_command(c.document, c.services, 0, kMoveStep); }),
+    key(F::MoveLeft, [](C& c) { move_layer_command(c.document, c.services, -kMoveStep, 0); }),
+    key(F::MoveRight, [](C& c) { move_layer_command(c.document, c.services, kMoveStep, 0); }),
+    key(F::ShrinkVertically,
+        [](C& c) { scale_axes_command(c.document, c.services, 1.0, kShrinkFactor); }),
+    key(F::EnlargeVertically,
+        [](C& c) { scale_axes_command(c.document, c.services, 1.0, kEnlargeFactor); }),
+    key(F::ShrinkHorizontally,
+        [](C& c) { scale_axes_command(c.document, c.services, kShrinkFactor, 1.0); }),
+    key(F::EnlargeHorizontally,
+        [](C& c) { scale_axes_command(c.document, c.services, kEnlargeFactor, 1.0); }),
+    key(F::RotateStepLeft, [](C& c) { rotate_step_left_command(c.document, c.services); }),
+    key(F::RotateStepRight, [](C& c) { rotate_step_right_command(c.document, c.services); }),
+    key(F::RotateLeft90, [](C& c) { rotate_left_90_command(c.document, c.services); }),
+    key(F::RotateRight90, [](C& c) { rotate_right_90_command(c.document, c.services); }),
+    key(F::DumpPoints,
+        [](C& c) { dump_points(c.document.work_buffer, c.services.platform, c.settings_folder); }),
+    key(F::SimplifyCoarse,
+        [](C& c) { simplify_coarse_command(c.document, c.geometry, c.services); }),
+    key(F::OriginToTopLeft, origin_to_top_left),
+    key(F::StepForward, step_forward, true),
+    key(F::ConvertToLandscape, [](C& c) { to_landscape_command(c.document, c.services); }),
+    key(F::ConvertToPortrait, [](C& c) { to_portrait_command(c.document, c.services); }),
+    key(F::Fill, toggle_mode<ToolMode::Fill>),
+    // The layer popups list the layers from the last.
+    menu_and_key(cmd::kSelectLayer[0], "レイヤー1", F::SelectLayer0, select<0>),
+    menu_and_key(cmd::kSelectLayer[1], "レイヤー2", F::SelectLayer1, select<1>),
+    menu_and_key(cmd::kSelectLayer[2], "レイヤー3", F::SelectLayer2, select<2>),
+    menu_and_key(cmd::kToggleLayer[0], "レイヤー1", F::ToggleLayer0, toggle<0>),
+    menu_and_key(cmd::kToggleLayer[1], "レイヤー2", F::ToggleLayer1, toggle<1>),
+    menu_and_key(cmd::kToggleLayer[2], "レイヤー3", F::ToggleLayer2, toggle<2>),
+    menu_and_key(cmd::kSelectLayer[3], "レイヤー4", F::SelectLayer3, select<3>),
+    menu_and_key(cmd::kToggleLayer[3], "レイヤー4", F::ToggleLayer3, toggle<3>),
+    key(F::EraseAllLayers, erase_all_layers),
+    key(F::TrueUndo, [](C& c) { undo_command(c.document, c.journal, c.services); }),
+    key(F::OriginToPointer, origin_to_pointer),
+    key(F::Circle, toggle_mode<ToolMode::Circle>),
+    key(F::VerticalHorizontal, toggle_mode<ToolMode::VerticalHorizontal>),
+    key(F::Box, toggle_mode<ToolMode::Box>),
+    key(F::CopyToSlotZero, [](C& c) { copy_to_slot_zero(c.document, c.services); }),
+    key(F::PasteSlotZero, [](C& c) { paste_slot_zero(c.document, c.services); }),
+    key(F::NormalLine, set_mode<ToolMode::Line>),
+    key(F::MovePicture, toggle_mode<ToolMode::MovePicture>),
+    key(F::Underdrawing, toggle_mode<ToolMode::Underdrawing>),
+
+    // "ﾌｧｲﾙ(&F)"
+    menu(cmd::kLoadFile, "ファイル読み込み",
+         [](C& c) {
+           FileCommands f = files(c);
+           load_drawing(f);
+         }),
+    menu(cmd::kAppendFile, "追加読み込み",
+         [](C& c) {
+           FileCommands f = files(c);
+           append_drawing(f);
+         }),
+    menu(cmd::kSaveFile, "ファイル保存",
+         [](C& c) {
+           FileCommands f = files(c);
+           save_drawing(f);
+         }),
+    menu(cmd::kMemoryLoad[0], "0", memory_load<0>),
+    menu(cmd::kMemoryLoad[1], "1", memory_load<1>),
+    menu(cmd::kMemoryLoad[2], "2", memory_load<2>),
+    menu(cmd::kMemoryLoad[3], "3", memory_load<3>),
+    menu(cmd::kMemoryAppend[0], "0", memory_append<0>),
+    menu(cmd::kMemoryAppend[1], "1", memory_append<1>),
+    menu(cmd::kMemoryAppend[2], "2", memory_append<2>),
+    menu(cmd::kMemoryAppend[3], "3", memory_append<3>),
+    menu(cmd::kMemorySave[0], "0", memory_save<0>),
+    menu(cmd::kMemorySave[1], "1", memory_save<1>),
+    menu(cmd::kMemorySave[2], "2", memory_save<2>),
+    menu(cmd::kMemorySave[3], "3", memory_save<3>),
+    menu(cmd::kQuit, "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)", nullptr),
+    menu(cmd::kTraceImage, "画像から線画を作る",
+         [](C& c) {
+           PictureCommands p = pictures(c);
+           trace_image_command(p);
+         }),
+    menu(cmd::kImportSvg, "SVGを読み込む",
+         [](C& c) {
+           PictureCommands p = pictures(c);
+           import_svg_command(p);
+         }),
+    menu(cmd::kExportSvg, "SVGで書き出す",
+         [](C& c) {
+           PictureCommands p = pictures(c);
+           export_svg_command(p);
+         }),
+    menu(cmd::kExportPng, "PNGで書き出す",
+         [](C& c) {
+           PictureCommands p = pictures(c);
+           export_png_command(p);
+         }),
+
+    // "マウス機能", in the order of its items; Underdrawing has none.
+    menu(cmd::kToolModes[0], "線直線消しゴム", set_mode<ToolMode::Line>),
+    menu(cmd::kToolModes[1], "塗り潰し", set_mode<ToolMode::Fill>),
+    menu(cmd::kToolModes[2], "箱", set_mode<ToolMode::Box>),
+    menu(cmd::kToolModes[3], "円", set_mode<ToolMode::Circle>),
+    menu(cmd::kToolModes[4], "縦線横線", set_mode<ToolMode::VerticalHorizontal>),
+    menu(cmd::kToolModes[5], "絵移動", set_mode<ToolMode::MovePicture>),
+
+    // "レイヤー", beside the layers' own items above.
+    menu(cmd::kShowAllLayers, "全表示",
+         [](C& c) { show_all_layers_command(c.document, c.services); }),
+    menu(cmd::kHideAllLayers, "全消去",
+         [](C& c) { hide_all_layers_command(c.document, c.services); }),
+    menu(cmd::kInvertLayers, "反転", [](C& c) { invert_layers_command(c.document, c.services); }),
+    menu(cmd::kMergeVisibleLayers, "表示レイヤーを結合",
+         [](C& c) { merge_visible_layers_command(c.document, c.services); }),
+    menu(cmd::kBakeMove, "移動焼き込み",
+         [](C& c) { bake_active_move_command(c.document, c.services); }),
+
+    // The settings popups.
+    menu(cmd::kEraserSizes[0], "5px", eraser<0>),
+    menu(cmd::kEraserSizes[1], "9px", eraser<1>),
+    menu(cmd::kEraserSizes[2], "17px", eraser<2>),
+    menu(cmd::kEraserSizes[3], "33px", eraser<3>),
+    menu(cmd::kEraserSizes[4], "65px", eraser<4>),
+    menu(cmd::kEraserSizes[5], "129px", eraser<5>),
+    menu(cmd::kHatchDensities[0], "過密", hatch<0>),
+    menu(cmd::kHatchDensities[1], "濃い", hatch<1>),
+    menu(cmd::kHatchDensities[2], "薄い", hatch<2>),
+    menu(cmd::kHatchDensities[3], "まばら", hatch<3>),
+    menu(cmd::kRotationSteps[0], "1°", rotation<0>),
+    menu(cmd::kRotationSteps[1], "5°", rotation<1>),
+    menu(cmd::kRotationSteps[2], "25°", rotation<2>),
+    menu(cmd::kRotationSteps[3], "125°", rotation<3>),
+    menu(cmd::kSpeeds[0], "200fps（絵崩れるかも）", speed<0>),
+    menu(cmd::kSpeeds[1], "100fps", speed<1>),
+    menu(cmd::kSpeeds[2], "60fps", speed<2>),
+    menu(cmd::kSpeeds[3], "30fps", speed<3>),
+    menu(cmd::kSpeeds[4], "15fps", speed<4>),
+    menu(cmd::kSpeeds[5], "5fps", speed<5>),
+    menu(cmd::kDebugSpeed, "1fps(debug)", choose_debug_speed),
+    menu(cmd::kSubdivide[0], "しない", subdivide<0>),
+    menu(cmd::kSubdivide[1], "する（ゲロ吐きそうなくらい超じかんかかる）", subdivide<1>),
+
+    // "ﾍﾙﾌﾟ(&H)": the window procedure's own.
+    menu(cmd::kAbout, "ﾊﾞｰｼﾞｮﾝ情報(&A) ...", nullptr),
+    menu(cmd::kKeyList, "キー一覧(&K) ...", nullptr),
+};
+
+// The key functions are tested in the binding table's order.
+constexpr bool keys_in_table_order() {
+  int last = -1;
+  for (const Command& command : kCommands) {
+    if (!command.key) continue;
+    if (static_cast<int>(*command.key) <= last) return false;
+    last = static_cast<int>(*command.key);
+  }
+  return true;
+}
+static_assert(keys_in_table_order());
+
+// The text of the command with the menu identifier; a menu item without a command does not
+// compile.
+consteval std::string_view text_of(int id) {
+  for (const Command& command : kCommands) {
+    if (command.menu_id == id) return command.text;
+  }
+  throw "a menu item without a command";
+}
+
+consteval MenuItem item(int id) {
+  return {MenuItemKind::Command, text_of(id), id, false, {}};
+}
+consteval MenuItem disabled_item(int id) {
+  return {MenuItemKind::Command, text_of(id), id, true, {}};
+}
+constexpr MenuItem separator() {
+  return {MenuItemKind::Separator, {}, 0, false, {}};
+}
+constexpr MenuItem submenu(std::string_view text, std::span<const MenuItem> items) {
+  return {MenuItemKind::Popup, text, 0, false, items};
+}
+
+constexpr MenuItem kMemoryLoadItems[] = {item(cmd::kMemoryLoad[0]), item(cmd::kMemoryLoad[1]),
+                                         item(cmd::kMemoryLoad[2]), item(cmd::kMemoryLoad[3])};
+constexpr MenuItem kMemoryAppendItems[] = {item(cmd::kMemoryAppend[0]), item(cmd::kMemoryAppend[1]),
+                                           item(cmd::kMemoryAppend[2]),
+                                           item(cmd::kMemoryAppend[3])};
+constexpr MenuItem kMemorySaveItems[] = {item(cmd::kMemorySave[0]), item(cmd::kMemorySave[1]),
+                                         item(cmd::kMemorySave[2]), item(cmd::kMemorySave[3])};
+
+constexpr MenuItem kFileItems[] = {
+    item(cmd::kLoadFile),
+    item(cmd::kAppendFile),
+    item(cmd::kSaveFile),
+    separator(),
+    submenu("メモリロード（上書き）", kMemoryLoadItems),
+    submenu("メモリ追加ロード", kMemoryAppendItems),
+    submenu("メモリセーブ", kMemorySaveItems),
+    separator(),
+    item(cmd::kQuit),
+    separator(),
+    item(cmd::kTraceImage),
+    item(cmd::kImportSvg),
+    item(cmd::kExportSvg),
+    item(cmd::kExportPng),
+};
+
+constexpr MenuItem kMouseItems[] = {item(cmd::kToolModes[0]), item(cmd::kToolModes[1]),
+                                    item(cmd::kToolModes[2]), item(cmd::kToolModes[3]),
+                                    item(cmd::kToolModes[4]), item(cmd::kToolModes[5])};
+
+constexpr MenuItem kLayerSelectItems[] = {item(cmd::kSelectLayer[3]), item(cmd::kSelectLayer[2]),
+                                          item(cmd::kSelectLayer[1]), item(cmd::kSelectLayer[0])};
+constexpr MenuItem kLayerShowHideItems[] = {item(cmd::kToggleLayer[3]), item(cmd::kToggleLayer[2]),
+                                            item(cmd::kToggleLayer[1]), item(cmd::kToggleLayer[0]),
+                                            item(cmd::kShowAllLayers),  item(cmd::kHideAllLayers),
+                                            item(cmd::kInvertLayers)};
+constexpr MenuItem kLayerItems[] = {
+    submenu("選択", kLayerSelectItems),
+    submenu("表示・隠す", kLayerShowHideItems),
+    item(cmd::kMergeVisibleLayers),
+    item(cmd::kBakeMove),
+};
+
+constexpr MenuItem kEraserItems[] = {item(cmd::kEraserSizes[0]), item(cmd::kEraserSizes[1]),
+                                     item(cmd::kEraserSizes[2]), item(cmd::kEraserSizes[3]),
+                                     item(cmd::kEraserSizes[4]), item(cmd::kEraserSizes[5])};
+constexpr MenuItem kHatchItems[] = {item(cmd::kHatchDensities[0]), item(cmd::kHatchDensities[1]),
+                                    item(cmd::kHatchDensities[2]), item(cmd::kHatchDensities[3])};
+constexpr MenuItem kRotationItems[] = {item(cmd::kRotationSteps[0]), item(cmd::kRotationSteps[1]),
+                                       item(cmd::kRotationSteps[2]), item(cmd::kRotationSteps[3])};
+constexpr MenuItem kSpeedItems[] = {item(cmd::kSpeeds[0]),          item(cmd::kSpeeds[1]),
+                                    item(cmd::kSpeeds[2]),          item(cmd::kSpeeds[3]),
+                                    item(cmd::kSpeeds[4]),          item(cmd::kSpeeds[5]),
+                                    disabled_item(cmd::kDebugSpeed)};
+constexpr MenuItem kSubdivideItems[] = {item(cmd::kSubdivide[0]), item(cmd::kSubdivide[1])};
+constexpr MenuItem kHelpItems[] = {item(cmd::kAbout), item(cmd::kKeyList)};
+
+constexpr MenuItem kMenuBar[] = {
+    submenu("ﾌｧｲﾙ(&F)", kFileItems),  submenu("マウス機能", kMouseItems),
+    submenu("レイヤー", kLayerItems), submenu("消しゴム", kEraserItems),
+    submenu("塗り潰し", kHatchItems), submenu("回転角度", kRotationItems),
+    submenu("はやさ", kSpeedItems),   submenu("ぶんかい", kSubdivideItems),
+    submenu("ﾍﾙﾌﾟ(&H)", kHelpItems),
+};
+
+}  // namespace
+
+std::span<const Command> command_table() {
+  return kCommands;
+}
+
+std::string_view menu_text(int id) {
+  for (const Command& command : kCommands) {
+    if (command.menu_id == id) return command.text;
+  }
+  return {};
+}
+
+std::span<const MenuItem> menu_bar() {
+  return kMenuBar;
+}
+
+bool handle_command(CommandContext& context, int id) {
+  const Command* const command = std::find_if(
+      std::begin(kCommands), std::end(kCommands),
+      [id](const Command& c) { return id != 0 && c.menu_id == id && c.run != nullptr; });
+  if (command == std::end(kCommands)) return false;
+  run_edit(context, [&] { command->run(context); });
+  return true;
+}
+
+void handle_key_down(CommandContext& context, int virtual_key) {
+  // The keyboard state decides, not the message's key: any key-down while a combination is
+  // held (an auto-repeat, or Shift pressed during it) runs its function again.
+  for (const Command& command : kCommands) {
+    if (!command.key || !binding_pressed(context.key_bindings, context.services.platform,
+                                         *command.key, KeyStateAt::Message)) {
+      continue;
+    }
+    if (command.moves_extent) {
+      command.run(context);
+    } else {
+      run_edit(context, [&] { command.run(context); });
+    }
+  }
+  if (virtual_key == kHomeKey) reset_settings_files(context.services, context.settings_folder);
+}
+
+}  // namespace sorami
