@@ -184,9 +184,8 @@ void run_transform(benchmark::State& state, Transform transform) {
 }
 
 void BM_RotateAboutCentre(benchmark::State& state) {
-  run_transform(state, [](Bench& b) {
-    rotate_about_centre(*b.doc, b.field(), b.settings.rotation_step);
-  });
+  run_transform(state,
+                [](Bench& b) { rotate_about_centre(*b.doc, b.field(), b.settings.rotation_step); });
 }
 BENCHMARK(BM_RotateAboutCentre)->Unit(benchmark::kMicrosecond);
 
