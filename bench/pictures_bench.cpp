@@ -83,7 +83,7 @@ std::unique_ptr<Document> full_drawing() {
   return document;
 }
 
-const CanvasRect kFrame = canvas_layout(800, 428, false).frame;
+const Rect kFrame = canvas_layout(800, 428, false).frame;
 
 void BM_TraceLineDrawing(benchmark::State& state) {
   qt::CommandLineServices services;

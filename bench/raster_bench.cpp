@@ -43,7 +43,7 @@ BENCHMARK(BM_FloodFillCombLargestSurface)->Unit(benchmark::kMillisecond);
 void BM_RepaintFullLayer(benchmark::State& state) {
   Surface surface(900, 528);
   const int width = static_cast<int>(state.range(0));
-  std::vector<SurfacePoint> points;
+  std::vector<Point> points;
   std::uint32_t seed = 12345;
   int x = 450;
   int y = 264;

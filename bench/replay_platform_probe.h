@@ -23,7 +23,7 @@ class MoveProbe final : public ForwardingPlatform {
   }
   const std::vector<Move>& moves() const { return moves_; }
 
-  void move_pointer(ScreenPoint position) override {
+  void move_pointer(Point position) override {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     moves_.push_back({static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u +

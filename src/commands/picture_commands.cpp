@@ -17,7 +17,7 @@
 namespace sorami {
 namespace {
 
-CanvasRect current_frame(const Services& services) {
+Rect current_frame(const Services& services) {
   return canvas_layout(services.settings.canvas_width, services.settings.canvas_height,
                        services.state.portrait_mode)
       .frame;
@@ -82,7 +82,7 @@ void export_picture(PictureCommands& p, std::span<const FileFilter> filters,
                                    MessageBoxButtons::Ok, MessageBoxIcon::None});
     return;
   }
-  const CanvasRect frame = current_frame(services);
+  const Rect frame = current_frame(services);
   const int line_width = services.settings.line_width;
   SaveOutcome saved{SaveResult::NotWritten, {}};
   if (svg) {

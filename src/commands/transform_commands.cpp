@@ -99,7 +99,7 @@ void origin_to_top_left(CommandContext& context) {
 }
 
 void origin_to_pointer(CommandContext& context) {
-  const IntPoint pointer = context.gesture.pointer_window_pos;
+  const Point pointer = context.gesture.pointer_window_pos;
   context.document.origin_marker = {static_cast<double>(pointer.x), static_cast<double>(pointer.y)};
   context.services.request_repaint();
 }

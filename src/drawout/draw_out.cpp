@@ -114,10 +114,10 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
            platform.top_level_window_at(pointer_at(c.x, c.y, offset)) == state.target_window;
   };
   const bool first_press_blocked = first < n && previous_pen != 0 && !target_shows_at(first);
-  const ScreenArea screen = platform.screen_area();
+  const Rect screen = platform.screen_area();
   platform.sleep_ms(10);
   const bool lift_off_screen = settings.lift_pen_off_screen;
-  const auto on_screen = [&](ScreenPoint p) { return !lift_off_screen || screen.contains(p); };
+  const auto on_screen = [&](Point p) { return !lift_off_screen || screen.contains(p); };
   state.draw_out_running = true;
   if (n == 0) return;
 
@@ -125,14 +125,14 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
   state.pacing_clock = platform.clock_ms();
   state.interrupted_index = 0;
   const bool beep_each_step = settings.wait_ms >= kDebugWaitMs;
-  ScreenPoint sent;  // where the replay last put the pointer
-  const auto move_to = [&](ScreenPoint position) {
+  Point sent;  // where the replay last put the pointer
+  const auto move_to = [&](Point position) {
     platform.move_pointer(position);
     sent = position;
   };
   // A pen-down move toward a position off the screen lifts the pen first, since the pointer
   // would stop at the edge and draw along it; the pen goes down again where the path returns.
-  const auto draw_to = [&](ScreenPoint position) {
+  const auto draw_to = [&](Point position) {
     if (on_screen(position)) {
       move_to(position);
       set_button(platform, state, true);
@@ -160,7 +160,7 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
   // The pointer away from where the replay put it, or the button pressed while the replay has
   // it up: the user has taken the mouse.
   const auto user_took_mouse = [&] {
-    const ScreenPoint now = platform.pointer_position();
+    const Point now = platform.pointer_position();
     const bool moved = std::abs(now.x - sent.x) >= kUserMoveTolerancePx ||
                        std::abs(now.y - sent.y) >= kUserMoveTolerancePx;
     return moved || (!state.button_down && platform.left_button_down_now());
@@ -244,7 +244,7 @@ void draw_out_layer(DrawOut& replay, int start, int layer) {
       draw_to(pointer_at(c.x, c.y, offset));
       if (beep_each_step) replay.services.beep();
     } else {
-      const ScreenPoint position = pointer_at(c.x, c.y, offset);
+      const Point position = pointer_at(c.x, c.y, offset);
       move_to(position);
       set_button(platform, state, p.pen != 0 && on_screen(position));
     }

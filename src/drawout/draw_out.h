@@ -23,7 +23,7 @@ struct ReplaySnapshot {
   std::array<std::uint8_t, kLayerCount> visible{};
   std::array<Vec2, kLayerCount> offsets{};
   Vec2 origin_marker;
-  ScreenPoint remembered_pointer;
+  Point remembered_pointer;
   bool portrait = false;  // the layout when the snapshot was taken: a replay is refused in it
 };
 
@@ -42,7 +42,7 @@ struct DrawOutState {
   std::atomic<ReplayStop> stopped_by{ReplayStop::None};
   // Shared with the window thread, which shows and clears them.
   std::atomic<bool> draw_out_running{false};
-  std::atomic<ScreenPoint> remembered_pointer{ScreenPoint{}};
+  std::atomic<Point> remembered_pointer{Point{}};
   std::atomic<std::int32_t> resume_layer{0};  // (0, 0): nothing to resume
   std::atomic<std::int32_t> resume_index{0};
   std::atomic<std::int32_t> interrupted_index{0};  // shown after a cancel; 0 shows nothing

@@ -21,7 +21,7 @@ double distance_to_box(double x, double y, const Box& b) {
   return std::hypot(dx, dy);
 }
 
-double distance_to_segment(double x, double y, ScreenPoint a, ScreenPoint b) {
+double distance_to_segment(double x, double y, Point a, Point b) {
   const double vx = static_cast<double>(b.x) - a.x;
   const double vy = static_cast<double>(b.y) - a.y;
   const double length2 = vx * vx + vy * vy;
@@ -31,7 +31,7 @@ double distance_to_segment(double x, double y, ScreenPoint a, ScreenPoint b) {
 }
 
 // Whether the segment crosses the box: the part of it inside each slab, intersected.
-bool crosses(ScreenPoint a, ScreenPoint b, const Box& box) {
+bool crosses(Point a, Point b, const Box& box) {
   double t0 = 0;
   double t1 = 1;
   const double d[2] = {static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y};
@@ -53,7 +53,7 @@ bool crosses(ScreenPoint a, ScreenPoint b, const Box& box) {
   return true;
 }
 
-double segment_to_box(ScreenPoint a, ScreenPoint b, const Box& box) {
+double segment_to_box(Point a, Point b, const Box& box) {
   if (crosses(a, b, box)) return 0;
   double nearest = std::min(distance_to_box(a.x, a.y, box), distance_to_box(b.x, b.y, box));
   for (const double x : {box.left, box.right}) {
@@ -97,23 +97,22 @@ ScreenCorner farthest_corner(const ReplaySnapshot& snapshot, int start_index, in
       ScreenCorner::BottomLeft};
   const double w = kOverlayPanelSize.width;
   const double h = kOverlayPanelSize.height;
-  const double left = walk.area.origin.x;
-  const double top = walk.area.origin.y;
-  const double right = left + walk.area.size.width;
-  const double bottom = top + walk.area.size.height;
+  const double left = walk.area.left;
+  const double top = walk.area.top;
+  const double right = walk.area.right;
+  const double bottom = walk.area.bottom;
   const std::array<Box, 4> boxes = {
       Box{right - w, top, right, top + h}, Box{right - w, bottom - h, right, bottom},
       Box{left, top, left + w, top + h}, Box{left, bottom - h, left + w, bottom}};
   std::array<double, 4> nearest;
   nearest.fill(HUGE_VAL);
-  for_each_replay_move(snapshot, start_index, start_layer, walk,
-                       [&](ScreenPoint from, ScreenPoint to, bool) {
-                         for (std::size_t c = 0; c < boxes.size(); ++c) {
-                           if (nearest[c] > 0) {
-                             nearest[c] = std::min(nearest[c], segment_to_box(from, to, boxes[c]));
-                           }
-                         }
-                       });
+  for_each_replay_move(snapshot, start_index, start_layer, walk, [&](Point from, Point to, bool) {
+    for (std::size_t c = 0; c < boxes.size(); ++c) {
+      if (nearest[c] > 0) {
+        nearest[c] = std::min(nearest[c], segment_to_box(from, to, boxes[c]));
+      }
+    }
+  });
   std::size_t best = 0;
   for (std::size_t c = 1; c < boxes.size(); ++c) {
     if (nearest[c] > nearest[best]) best = c;

@@ -17,14 +17,14 @@ struct ReplaySnapshot;
 Vec2 screen_space(const ReplaySnapshot& snapshot, const PointRecord& p);
 // The pointer position of a position before the offset: the offset added, then a half, cut
 // toward zero.
-ScreenPoint pointer_at(double cx, double cy, Vec2 offset);
+Point pointer_at(double cx, double cy, Vec2 offset);
 // The pointer position of a point of the layer.
-ScreenPoint replay_position(const ReplaySnapshot& snapshot, int layer, const PointRecord& p);
+Point replay_position(const ReplaySnapshot& snapshot, int layer, const PointRecord& p);
 
 // How the replay walks: where the pointer can go, whether it lifts the pen outside (the pointer
 // would stop at the edge and draw along it), and whether pen-down moves go pixel by pixel.
 struct ReplayWalk {
-  ScreenArea area;
+  Rect area;
   bool pen_lifts_outside = false;
   bool subdivide = false;
 };
@@ -34,16 +34,16 @@ struct ReplayWalk {
 // layer before it, with the button up. Where the pen lifts outside the screen, a drawn move
 // that leaves it is walked in the replay's own steps and only the steps the button is held on
 // are drawn (runs of them given as one move).
-using ReplayMoveVisitor = std::function<void(ScreenPoint from, ScreenPoint to, bool drawn)>;
+using ReplayMoveVisitor = std::function<void(Point from, Point to, bool drawn)>;
 void for_each_replay_move(const ReplaySnapshot& snapshot, int start_index, int start_layer,
                           const ReplayWalk& walk, const ReplayMoveVisitor& visit);
 
 // Where the replay first presses the button; none when it never does.
-std::optional<ScreenPoint> first_press_at(const ReplaySnapshot& snapshot, int start_index,
-                                          int start_layer, const ReplayWalk& walk);
+std::optional<Point> first_press_at(const ReplaySnapshot& snapshot, int start_index,
+                                    int start_layer, const ReplayWalk& walk);
 
 // Whether any position of the replay lies beyond the screen, where the pointer cannot go.
 bool leaves_screen(const ReplaySnapshot& snapshot, int start_index, int start_layer,
-                   const ScreenArea& screen);
+                   const Rect& screen);
 
 }  // namespace sorami

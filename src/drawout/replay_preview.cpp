@@ -34,20 +34,20 @@ Waited wait_in_preview(DrawOut& replay, std::uint64_t until_ms, bool for_second_
 std::vector<ScreenLine> replay_outline(const ReplaySnapshot& snapshot, int start_index,
                                        int start_layer, const ReplayWalk& walk) {
   std::vector<ScreenLine> lines;
-  ScreenPoint low{INT_MAX, INT_MAX};
-  ScreenPoint high{INT_MIN, INT_MIN};
+  Point low{INT_MAX, INT_MAX};
+  Point high{INT_MIN, INT_MIN};
   for_each_replay_move(snapshot, start_index, start_layer, walk,
-                       [&](ScreenPoint from, ScreenPoint to, bool drawn) {
+                       [&](Point from, Point to, bool drawn) {
                          if (!drawn) return;
-                         for (const ScreenPoint p : {from, to}) {
+                         for (const Point p : {from, to}) {
                            low = {std::min(low.x, p.x), std::min(low.y, p.y)};
                            high = {std::max(high.x, p.x), std::max(high.y, p.y)};
                          }
                          if (lines.size() <= kOutlineLineLimit) lines.push_back({from, to});
                        });
   if (lines.size() <= kOutlineLineLimit) return lines;
-  const ScreenPoint top_right{high.x, low.y};
-  const ScreenPoint bottom_left{low.x, high.y};
+  const Point top_right{high.x, low.y};
+  const Point bottom_left{low.x, high.y};
   return {{low, top_right}, {top_right, high}, {high, bottom_left}, {bottom_left, low}};
 }
 

@@ -2,22 +2,14 @@
 // smaller than H; halves are integer divisions that cut toward zero.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/ground.h"
 
 namespace sorami {
 
-struct CanvasRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  friend bool operator==(const CanvasRect&, const CanvasRect&) = default;
-};
-
 struct CanvasLayout {
-  ClientSize client;
-  CanvasRect frame;
-  ScreenPoint centre;
+  Size client;
+  Rect frame;
+  Point centre;
 };
 
 // The frame keeps a 50-pixel margin; in portrait it is H wide and W high, centred under the

@@ -10,7 +10,7 @@
 namespace sorami {
 namespace {
 
-ScreenPoint centre(const CanvasField& field) {
+Point centre(const CanvasField& field) {
   return canvas_layout(field.width, field.height, field.portrait).centre;
 }
 
@@ -63,7 +63,7 @@ void swap_axes(Document& document) {
 }
 
 void scale_about_centre(Document& document, const CanvasField& field, double s) {
-  const ScreenPoint c = centre(field);
+  const Point c = centre(field);
   Vec2& marker = document.origin_marker;
   marker.x = c.x + (marker.x - c.x) * s;
   marker.y = c.y + (marker.y - c.y) * s;
@@ -77,7 +77,7 @@ void scale_about_centre(Document& document, const CanvasField& field, double s) 
 }
 
 void scale_axes(Document& document, const CanvasField& field, double sx, double sy) {
-  const ScreenPoint c = centre(field);
+  const Point c = centre(field);
   shift_all(document, -c.x, -c.y);
   for_each_point(document, [&](PointRecord& p) {
     p.x *= sx;
@@ -100,7 +100,7 @@ void rotate_vector(double& x, double& y, double a) {
 }
 
 void rotate_about_centre(Document& document, const CanvasField& field, double a) {
-  const ScreenPoint c = centre(field);
+  const Point c = centre(field);
   shift_points(document, -c.x, -c.y);
   for_each_point(document, [&](PointRecord& p) { rotate_vector(p.x, p.y, a); });
   shift_points(document, c.x, c.y);
@@ -115,7 +115,7 @@ void swap_axes_in_layout(Document& document, const CanvasField& field) {
     swap_axes(document);
     return;
   }
-  const ScreenPoint c = centre(field);
+  const Point c = centre(field);
   shift_all(document, -c.x, -c.y);
   swap_axes(document);
   shift_all(document, c.x, c.y);

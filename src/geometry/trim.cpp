@@ -7,12 +7,11 @@
 namespace sorami {
 namespace {
 
-bool inside_frame(const TrimFrame& frame, double x, double y) {
-  return !outside_frame(saturate_to_int32(x), saturate_to_int32(y), frame.left, frame.top,
-                        frame.right, frame.bottom);
+bool inside_frame(const Rect& frame, double x, double y) {
+  return !outside_frame({saturate_to_int32(x), saturate_to_int32(y)}, frame);
 }
 
-void trim_segment(const SegmentRecord& s, const TrimFrame& frame, PieceWriter& out) {
+void trim_segment(const SegmentRecord& s, const Rect& frame, PieceWriter& out) {
   if (is_dot(s)) {
     if (inside_frame(frame, s.x1, s.y1)) out.write(s);
     return;
@@ -36,19 +35,19 @@ void trim_segment(const SegmentRecord& s, const TrimFrame& frame, PieceWriter& o
 
 }  // namespace
 
-TrimFrame trim_frame(int canvas_width, int canvas_height, Vec2 layer_offset) {
+Rect trim_frame(int canvas_width, int canvas_height, Vec2 layer_offset) {
   return {saturate_to_int32(58.0 - layer_offset.x), saturate_to_int32(58.0 - layer_offset.y),
           saturate_to_int32(static_cast<double>(canvas_width + 42) - layer_offset.x),
           saturate_to_int32(static_cast<double>(canvas_height + 42) - layer_offset.y)};
 }
 
-bool outside_frame(int px, int py, int left, int top, int right, int bottom) {
-  return !(left < px && px < right && top < py && py < bottom);
+bool outside_frame(Point p, const Rect& frame) {
+  return !(frame.left < p.x && p.x < frame.right && frame.top < p.y && p.y < frame.bottom);
 }
 
 CutResult trim_to_frame(Document& document, GeometryLists& lists, int canvas_width,
                         int canvas_height) {
-  const TrimFrame frame =
+  const Rect frame =
       trim_frame(canvas_width, canvas_height, document.layer_offset[document.active_layer]);
   return cut_work_buffer(
       document.work_buffer, lists,

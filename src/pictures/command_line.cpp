@@ -127,7 +127,7 @@ class CommandLine {
     return true;
   }
 
-  CanvasRect frame() const {
+  Rect frame() const {
     return canvas_layout(options_.canvas_width, options_.canvas_height, false).frame;
   }
 
@@ -183,7 +183,7 @@ class CommandLine {
     }
     commit_work_buffer(*document, 0);
     if (total_points(*document) == 0) return fail(input, "holds no points");
-    const CanvasRect canvas = frame();
+    const Rect canvas = frame();
     std::string text;
     std::vector<std::byte> png;
     if (svg) {

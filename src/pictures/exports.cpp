@@ -32,7 +32,7 @@ int pixel_position(double value) {
 
 }  // namespace
 
-std::string export_svg(const Document& document, const CanvasRect& frame, int line_width) {
+std::string export_svg(const Document& document, const Rect& frame, int line_width) {
   const Vec2 origin = document.origin_marker;
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
@@ -78,7 +78,7 @@ std::string export_svg(const Document& document, const CanvasRect& frame, int li
 }
 
 std::vector<std::byte> export_png(FileServices& platform, const Document& document,
-                                  const CanvasRect& frame, int line_width) {
+                                  const Rect& frame, int line_width) {
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
   Surface surface(width, height);

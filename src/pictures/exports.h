@@ -16,11 +16,11 @@ namespace sorami {
 // that releases the button, every pen value but 0 pressing it, as the replay does), the
 // stroke width the line width. Offsets are folded in and the origin marker is the document's
 // (0, 0); the page is the frame. Reads the layer stores: the caller commits first.
-std::string export_svg(const Document& document, const CanvasRect& frame, int line_width);
+std::string export_svg(const Document& document, const Rect& frame, int line_width);
 
 // The frame's pixels: white, the visible layers' lines in black with the line pen, nothing
 // else. Empty when the platform cannot encode it.
 std::vector<std::byte> export_png(FileServices& platform, const Document& document,
-                                  const CanvasRect& frame, int line_width);
+                                  const Rect& frame, int line_width);
 
 }  // namespace sorami

@@ -43,7 +43,7 @@ std::optional<std::vector<std::byte>> read_whole(const std::filesystem::path& fi
 }  // namespace
 
 LoadedPicture trace_image_file(FileServices& platform, const std::filesystem::path& file,
-                               const CanvasRect& frame, int threshold) {
+                               const Rect& frame, int threshold) {
   LoadedPicture picture;
   const auto bytes = read_whole(file, kMaxImageFileBytes, picture.problem);
   if (!bytes) return picture;
@@ -74,7 +74,7 @@ LoadedPicture trace_image_file(FileServices& platform, const std::filesystem::pa
 }
 
 LoadedPicture import_svg_file(FileServices& platform, const std::filesystem::path& file,
-                              const CanvasRect& frame) {
+                              const Rect& frame) {
   LoadedPicture picture;
   const auto bytes = read_whole(file, kMaxSvgFileBytes, picture.problem);
   if (!bytes) return picture;

@@ -40,10 +40,10 @@ struct LoadedPicture {
 
 // The image traced, its strokes fitted to the frame, the origin at its top-left corner.
 LoadedPicture trace_image_file(FileServices& platform, const std::filesystem::path& file,
-                               const CanvasRect& frame, int threshold);
+                               const Rect& frame, int threshold);
 // The SVG's outlines fitted to the frame, the origin where the document's (0, 0) lands.
 LoadedPicture import_svg_file(FileServices& platform, const std::filesystem::path& file,
-                              const CanvasRect& frame);
+                              const Rect& frame);
 
 // Puts the picture into the work buffer, behind its points or in their place, simplified
 // with the tolerance (none at 0) and more when it must be to fit; the origin marker is set and

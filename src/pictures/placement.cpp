@@ -4,7 +4,7 @@
 
 namespace sorami {
 
-Placement fit_to_frame(const PageRect& page, const CanvasRect& frame) {
+Placement fit_to_frame(const PageRect& page, const Rect& frame) {
   const double frame_width = frame.right - frame.left;
   const double frame_height = frame.bottom - frame.top;
   Placement placement;

@@ -22,6 +22,6 @@ struct Placement {
 };
 
 // A page without width or height fills nothing and keeps the scale 1, its corner at the frame's.
-Placement fit_to_frame(const PageRect& page, const CanvasRect& frame);
+Placement fit_to_frame(const PageRect& page, const Rect& frame);
 
 }  // namespace sorami

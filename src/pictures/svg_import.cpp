@@ -379,7 +379,7 @@ void map_subpaths(std::vector<Subpath>& subpaths, const Placement& placement) {
 
 }  // namespace
 
-SvgPicture import_svg(const XmlDocument& document, const CanvasRect& frame) {
+SvgPicture import_svg(const XmlDocument& document, const Rect& frame) {
   SvgPicture picture;
   if (document.error == PictureError::Doctype) {
     picture.problem = SvgProblem::Doctype;

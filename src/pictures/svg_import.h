@@ -33,6 +33,6 @@ struct SvgPicture {
   bool parts_ignored = false;   // it held fills, text, images or filters
 };
 
-SvgPicture import_svg(const XmlDocument& document, const CanvasRect& frame);
+SvgPicture import_svg(const XmlDocument& document, const Rect& frame);
 
 }  // namespace sorami

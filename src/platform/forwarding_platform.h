@@ -27,16 +27,16 @@ class ForwardingPlatform : public Platform {
     return inner_.key_presses_since_last_read(virtual_key);
   }
   bool left_button_down_now() override { return inner_.left_button_down_now(); }
-  ScreenPoint pointer_position() override { return inner_.pointer_position(); }
+  Point pointer_position() override { return inner_.pointer_position(); }
   void grab_trigger_keys(std::span<const KeyChord> chords) override {
     inner_.grab_trigger_keys(chords);
   }
   TriggerRequest take_trigger_request() override { return inner_.take_trigger_request(); }
-  ScreenArea screen_area() override { return inner_.screen_area(); }
-  std::uint64_t top_level_window_at(ScreenPoint position) override {
+  Rect screen_area() override { return inner_.screen_area(); }
+  std::uint64_t top_level_window_at(Point position) override {
     return inner_.top_level_window_at(position);
   }
-  void move_pointer(ScreenPoint position) override { inner_.move_pointer(position); }
+  void move_pointer(Point position) override { inner_.move_pointer(position); }
   void set_left_button(bool down) override { inner_.set_left_button(down); }
 
   bool create_main_window(const WindowDescription& description) override {
@@ -47,14 +47,14 @@ class ForwardingPlatform : public Platform {
   void destroy_main_window() override { inner_.destroy_main_window(); }
   void request_repaint() override { inner_.request_repaint(); }
   void set_title(std::string_view utf8) override { inner_.set_title(utf8); }
-  void fit_client_area(ClientSize size) override { inner_.fit_client_area(size); }
+  void fit_client_area(Size size) override { inner_.fit_client_area(size); }
   void lower_and_shrink() override { inner_.lower_and_shrink(); }
-  ClientSize client_size() override { return inner_.client_size(); }
+  Size client_size() override { return inner_.client_size(); }
   void set_menu_item_checked(std::span<const int> position_path, bool checked) override {
     inner_.set_menu_item_checked(position_path, checked);
   }
   void redraw_menu_bar() override { inner_.redraw_menu_bar(); }
-  void present(PixelView surface, PixelRect changed) override { inner_.present(surface, changed); }
+  void present(PixelView surface, Rect changed) override { inner_.present(surface, changed); }
   TextRenderer& text_renderer() override { return inner_.text_renderer(); }
 
   void show_overlay(const OverlayView& view) override { inner_.show_overlay(view); }

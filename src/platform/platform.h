@@ -14,6 +14,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/ground.h"
+
 namespace sorami {
 
 // Threads: "window" is the GUI thread that runs the event loop and the window procedure;
@@ -79,56 +81,8 @@ struct WindowDescription {
   std::span<const Accelerator> accelerators;
   std::span<const std::byte> large_icon_png;  // 32 x 32, the window's and the about box's
   std::span<const std::byte> small_icon_png;  // 16 x 16
-  int client_width = 0;
-  int client_height = 0;
+  Size client;
   MessageSink* sink = nullptr;
-};
-
-// A 32-bit pixel buffer, each pixel 0x00RRGGBB, rows top-down, stride in pixels.
-struct PixelView {
-  const std::uint32_t* pixels = nullptr;
-  int width = 0;
-  int height = 0;
-  int stride = 0;
-};
-
-struct MutablePixelView {
-  std::uint32_t* pixels = nullptr;
-  int width = 0;
-  int height = 0;
-  int stride = 0;
-};
-
-// The pixels left <= x < right, top <= y < bottom; empty when it has no width or no height.
-struct PixelRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  constexpr bool empty() const { return right <= left || bottom <= top; }
-  friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
-
-struct ScreenPoint {
-  int x = 0;
-  int y = 0;
-  friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
-};
-
-struct ClientSize {
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const ClientSize&, const ClientSize&) = default;
-};
-
-// The part of the screen coordinates the pointer can reach: every monitor's, as one rectangle.
-struct ScreenArea {
-  ScreenPoint origin;
-  ClientSize size;
-  bool contains(ScreenPoint p) const {
-    return p.x >= origin.x && p.y >= origin.y && p.x - origin.x < size.width &&
-           p.y - origin.y < size.height;
-  }
 };
 
 // Draws text into a pixel buffer, always aliased (the hatch fill floods the surface and must
@@ -138,8 +92,8 @@ class TextRenderer {
   virtual ~TextRenderer() = default;
   // Top-left corner at (x, y); an opaque background fills the text's box first. Returns that
   // box: nothing outside it is written.
-  virtual PixelRect draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
-                              std::uint32_t text_colour, std::uint32_t background_colour) = 0;
+  virtual Rect draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
+                         std::uint32_t text_colour, std::uint32_t background_colour) = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -148,8 +102,8 @@ class TextRenderer {
 enum class ScreenCorner { TopLeft, TopRight, BottomLeft, BottomRight };
 
 struct ScreenLine {
-  ScreenPoint from;
-  ScreenPoint to;
+  Point from;
+  Point to;
   friend bool operator==(const ScreenLine&, const ScreenLine&) = default;
 };
 
@@ -166,7 +120,7 @@ struct OverlayView {
 
 // The panel never needs more than this much of its corner, so that the system can keep the
 // drawing's path out of it.
-inline constexpr ClientSize kOverlayPanelSize{420, 150};
+inline constexpr Size kOverlayPanelSize{420, 150};
 
 // ---------------------------------------------------------------------------------------------
 // Dialogs
@@ -373,7 +327,7 @@ class Platform : public FileServices {
   // The left mouse button's physical state now. Any.
   virtual bool left_button_down_now() = 0;
   // The pointer's position on the screen. Any.
-  virtual ScreenPoint pointer_position() = 0;
+  virtual Point pointer_position() = 0;
   // Takes the chords from every program until shut-down: the focused window never receives
   // them, whatever lock keys are on, while the key-state reads above still see them. Replaces
   // the chords grabbed before; one that another program holds or no key has is left out and
@@ -383,13 +337,13 @@ class Platform : public FileServices {
   virtual TriggerRequest take_trigger_request() = 0;
   // Where the pointer can go, every monitor's screen in one area; the overlay's corners are
   // its corners. Any.
-  virtual ScreenArea screen_area() = 0;
+  virtual Rect screen_area() = 0;
   // The top-level window that shows at a screen position (a window manager's frame counts as
   // its window's); 0 where only the desktop is. Monitor.
-  virtual std::uint64_t top_level_window_at(ScreenPoint position) = 0;
+  virtual std::uint64_t top_level_window_at(Point position) = 0;
 
   // Input injection: events go to whatever window lies under the pointer. Monitor.
-  virtual void move_pointer(ScreenPoint position) = 0;
+  virtual void move_pointer(Point position) = 0;
   virtual void set_left_button(bool down) = 0;
 
   // Main window --------------------------------------------------------------------------------
@@ -409,12 +363,12 @@ class Platform : public FileServices {
   virtual void set_title(std::string_view utf8) = 0;
   // Fits the window so that its client area has the size, and raises it to the top. Any; from
   // the monitor it waits until applied.
-  virtual void fit_client_area(ClientSize size) = 0;
+  virtual void fit_client_area(Size size) = 0;
   // Pushes the window to the bottom of the stack and shrinks it to 100 x 32 outside, keeping
   // its position, so replayed events land on the window below. Any; waits until applied.
   virtual void lower_and_shrink() = 0;
   // The client area's current size. Window.
-  virtual ClientSize client_size() = 0;
+  virtual Size client_size() = 0;
   // Sets the whole state of one menu item, addressed by positions from the menu bar down
   // (top-level popup, inner popups, item): checked or plain, and enabled either way. Window.
   virtual void set_menu_item_checked(std::span<const int> position_path, bool checked) = 0;
@@ -425,7 +379,7 @@ class Platform : public FileServices {
   // empty rectangle when nothing changed; the backend never presents on its own, and an
   // exposure of the window shows the surface last presented, which stays valid until the next
   // present. Window.
-  virtual void present(PixelView surface, PixelRect changed) = 0;
+  virtual void present(PixelView surface, Rect changed) = 0;
   // Draws text into the window surface. Window.
   virtual TextRenderer& text_renderer() = 0;
 

@@ -65,10 +65,10 @@ void show_row(std::uint32_t* pixels, const std::uint8_t* indices, int begin, int
 
 // The rectangle's rows, cut to the surface, each by show_row.
 template <bool kKeepUndrawn>
-void show_rect(Surface& surface, PixelRect rect, const std::uint8_t* indices,
+void show_rect(Surface& surface, Rect rect, const std::uint8_t* indices,
                const std::uint32_t* palette) {
   const MutablePixelView view = surface.mutable_view();
-  const PixelRect cut = intersect(rect, {0, 0, view.width, view.height});
+  const Rect cut = intersect(rect, {0, 0, view.width, view.height});
   if (cut.empty()) return;
   for (int y = cut.top; y < cut.bottom; ++y) {
     const std::size_t start = static_cast<std::size_t>(y) * view.stride;
@@ -79,11 +79,11 @@ void show_rect(Surface& surface, PixelRect rect, const std::uint8_t* indices,
 
 }  // namespace
 
-void Backdrop::show(Surface& surface, PixelRect rect) const {
+void Backdrop::show(Surface& surface, Rect rect) const {
   show_rect<false>(surface, rect, indices_.get(), shown_.data());
 }
 
-void Backdrop::lay_over(Surface& surface, PixelRect rect) const {
+void Backdrop::lay_over(Surface& surface, Rect rect) const {
   show_rect<true>(surface, rect, indices_.get(), shown_.data());
 }
 

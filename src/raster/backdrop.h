@@ -34,9 +34,9 @@ class Backdrop {
   std::uint32_t shown(std::size_t index) const { return shown_[indices_[index]]; }
 
   // Within the rectangle: every pixel of the surface as the backdrop shows it.
-  void show(Surface& surface, PixelRect rect) const;
+  void show(Surface& surface, Rect rect) const;
   // Within the rectangle: the backdrop's drawn pixels laid over the surface, the others left.
-  void lay_over(Surface& surface, PixelRect rect) const;
+  void lay_over(Surface& surface, Rect rect) const;
 
  private:
   static constexpr int kPaletteSize = 256;

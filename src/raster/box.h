@@ -6,15 +6,13 @@
 #include <optional>
 #include <utility>
 
+#include "platform/ground.h"
+
 namespace sorami {
 
-struct Box {
-  int left, top, right, bottom;
-};
-
-inline std::optional<Box> normalised_box(int left, int top, int right, int bottom, int limit) {
-  Box box{std::clamp(left, -limit, limit), std::clamp(top, -limit, limit),
-          std::clamp(right, -limit, limit), std::clamp(bottom, -limit, limit)};
+inline std::optional<Rect> normalised_box(int left, int top, int right, int bottom, int limit) {
+  Rect box{std::clamp(left, -limit, limit), std::clamp(top, -limit, limit),
+           std::clamp(right, -limit, limit), std::clamp(bottom, -limit, limit)};
   if (box.right < box.left) std::swap(box.left, box.right);
   if (box.bottom < box.top) std::swap(box.top, box.bottom);
   if (box.left == box.right || box.top == box.bottom) return std::nullopt;

@@ -35,17 +35,17 @@ class DrawingContext {
   void note_writes(bool on) { noted_ = on; }
   // Lines, rectangles, pixels and texts leave every pixel outside the rectangle alone, and
   // draw the same pixels as ever within it; kUnclipped lifts the clip.
-  void clip_to(PixelRect rect) { clip_ = rect; }
+  void clip_to(Rect rect) { clip_ = rect; }
   const Pen& pen() const { return pen_; }
 
-  void move_to(int x, int y) { position_ = SurfacePoint{x, y}; }
-  SurfacePoint position() const { return position_; }
+  void move_to(int x, int y) { position_ = Point{x, y}; }
+  Point position() const { return position_; }
 
   // A line with the pen from the current position to (x, y), which becomes the current
   // position; the end point itself is left out by a thin pen (draw_line).
   void line_to(int x, int y);
   // The same from `from`, as move_to and line_to, without reading back the position just set.
-  void line(SurfacePoint from, SurfacePoint to);
+  void line(Point from, Point to);
 
   // Lines of the pen as line() draws them when it is thin, many at once; the current
   // position is left alone.
@@ -65,7 +65,7 @@ class DrawingContext {
 
   // Black text on an opaque white background, its top-left corner at (x, y). Returns the
   // text's box, as the renderer fills it unclipped.
-  PixelRect draw_text(int x, int y, std::string_view utf8, TextRenderer& renderer);
+  Rect draw_text(int x, int y, std::string_view utf8, TextRenderer& renderer);
 
  private:
   Surface& surface_;
@@ -75,8 +75,8 @@ class DrawingContext {
   const Backdrop* backdrop_ = nullptr;
   Backdrop* into_ = nullptr;
   bool noted_ = true;
-  PixelRect clip_ = kUnclipped;
-  SurfacePoint position_;
+  Rect clip_ = kUnclipped;
+  Point position_;
 };
 
 }  // namespace sorami

@@ -76,7 +76,7 @@ void draw_wide_ellipse(Surface& surface, const DoubledEllipse& outer, const Doub
 }  // namespace
 
 void draw_ellipse(Surface& surface, int left, int top, int right, int bottom, const Pen& pen) {
-  const std::optional<Box> box = normalised_box(left, top, right, bottom, kEllipseCoordinateLimit);
+  const std::optional<Rect> box = normalised_box(left, top, right, bottom, kEllipseCoordinateLimit);
   if (!box) return;
   const auto [l, t, r, b] = *box;
 

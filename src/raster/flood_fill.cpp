@@ -74,7 +74,7 @@ void flood_fill(Surface& surface, int x, int y, std::uint32_t colour) {
   const std::span<FillSpan> stack = surface.fill_stack();
   std::size_t count = 0;
   stack[count++] = region.paint_run(x, y);
-  PixelRect painted_box{stack[0].left, stack[0].y, stack[0].right + 1, stack[0].y + 1};
+  Rect painted_box{stack[0].left, stack[0].y, stack[0].right + 1, stack[0].y + 1};
   while (count > 0) {
     const FillSpan run = stack[--count];
     painted_box = unite(painted_box, {run.left, run.y, run.right + 1, run.y + 1});

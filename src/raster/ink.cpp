@@ -5,7 +5,7 @@
 namespace sorami {
 
 void fill_row(Surface& surface, int y, int x_begin, int x_end, const Ink& ink) {
-  const PixelRect bounds = drawable(surface, ink);
+  const Rect bounds = drawable(surface, ink);
   if (y < bounds.top || y >= bounds.bottom) return;
   const int begin = std::max(x_begin, bounds.left);
   const int end = std::min(x_end, bounds.right);
@@ -26,7 +26,7 @@ void fill_span(const MutablePixelView& view, int y, int begin, int end, const In
 }
 
 void fill_rect(Surface& surface, int left, int top, int right, int bottom, const Ink& ink) {
-  const PixelRect cut = intersect({left, top, right, bottom}, drawable(surface, ink));
+  const Rect cut = intersect({left, top, right, bottom}, drawable(surface, ink));
   if (cut.empty()) return;
   for (int y = cut.top; y < cut.bottom; ++y) fill_row(surface, y, cut.left, cut.right, ink);
   note_written(surface, cut, ink);

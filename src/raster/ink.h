@@ -15,20 +15,20 @@
 namespace sorami {
 
 // A clip that leaves every surface whole.
-inline constexpr PixelRect kUnclipped{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+inline constexpr Rect kUnclipped{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
 
 struct Ink {
   std::uint32_t colour = 0;
   const Backdrop* backdrop = nullptr;  // shown instead of the colour
   Backdrop* into = nullptr;            // takes the colour instead of the surface
   bool noted = true;                   // the surface notes what it wrote
-  PixelRect clip = kUnclipped;         // pixels outside it are left alone
+  Rect clip = kUnclipped;              // pixels outside it are left alone
 };
 
 // The pixels the ink may draw on the surface; the zero rectangle when there are none.
-inline PixelRect drawable(const Surface& surface, const Ink& ink) {
-  const PixelRect bounds = intersect(ink.clip, {0, 0, surface.width(), surface.height()});
-  return bounds.empty() ? PixelRect{} : bounds;
+inline Rect drawable(const Surface& surface, const Ink& ink) {
+  const Rect bounds = intersect(ink.clip, {0, 0, surface.width(), surface.height()});
+  return bounds.empty() ? Rect{} : bounds;
 }
 
 // Calls draw with a writer of one pixel, given its index among the surface's pixels, which
@@ -65,7 +65,7 @@ inline void set_pixel(Surface& surface, int x, int y, const Ink& ink) {
 
 // Notes a box on the surface as written, unless the ink drew into a backdrop or its writer
 // says itself what it changed.
-inline void note_written(Surface& surface, PixelRect box, const Ink& ink) {
+inline void note_written(Surface& surface, Rect box, const Ink& ink) {
   if (!ink.into && ink.noted) surface.note_written(intersect(box, ink.clip));
 }
 

@@ -10,9 +10,9 @@ namespace sorami {
 
 namespace {
 
-SurfacePoint clamp_point(SurfacePoint p) {
-  return SurfacePoint{std::clamp(p.x, -kLineCoordinateLimit, kLineCoordinateLimit),
-                      std::clamp(p.y, -kLineCoordinateLimit, kLineCoordinateLimit)};
+Point clamp_point(Point p) {
+  return Point{std::clamp(p.x, -kLineCoordinateLimit, kLineCoordinateLimit),
+               std::clamp(p.y, -kLineCoordinateLimit, kLineCoordinateLimit)};
 }
 
 // A closed range of integers, empty when lo > hi.
@@ -74,11 +74,11 @@ Interval disc_row(std::int64_t cx, std::int64_t cy, std::int64_t r, std::int64_t
 
 }  // namespace
 
-void draw_line(Surface& surface, SurfacePoint from, SurfacePoint to, const Pen& pen) {
+void draw_line(Surface& surface, Point from, Point to, const Pen& pen) {
   draw_line(surface, from, to, pen.width, Ink{pen.colour});
 }
 
-void draw_line(Surface& surface, SurfacePoint from, SurfacePoint to, int width, const Ink& ink) {
+void draw_line(Surface& surface, Point from, Point to, int width, const Ink& ink) {
   if (from == to) return;
   if (width <= 1) {
     draw_thin_line(surface, from, to, ink);
@@ -87,11 +87,11 @@ void draw_line(Surface& surface, SurfacePoint from, SurfacePoint to, int width, 
   }
 }
 
-void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, std::uint32_t colour) {
+void draw_thin_line(Surface& surface, Point from, Point to, std::uint32_t colour) {
   draw_thin_line(surface, from, to, Ink{colour});
 }
 
-void draw_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to, const Ink& ink) {
+void draw_thin_line(Surface& surface, Point from, Point to, const Ink& ink) {
   ThinLines lines(surface, ink);
   lines.draw(from, to);
 }
@@ -109,9 +109,9 @@ ThinLines::~ThinLines() {
   if (left_ <= right_) note_written(surface_, {left_, top_, right_ + 1, bottom_ + 1}, ink_);
 }
 
-void ThinLines::draw(SurfacePoint from, SurfacePoint to) {
-  const SurfacePoint a = clamp_point(from);
-  const SurfacePoint b = clamp_point(to);
+void ThinLines::draw(Point from, Point to) {
+  const Point a = clamp_point(from);
+  const Point b = clamp_point(to);
   const std::int64_t dx = b.x - a.x;
   const std::int64_t dy = b.y - a.y;
   const bool x_major = std::abs(dx) >= std::abs(dy);
@@ -134,8 +134,8 @@ void ThinLines::draw(SurfacePoint from, SurfacePoint to) {
   // of them when both ends lie within (most lines), which needs no cutting. The major
   // coordinate is major0 + i * step; within the bounds, both coordinates count from their
   // first row and column.
-  const PixelRect bounds = bounds_;
-  const auto within = [bounds](SurfacePoint p) {
+  const Rect bounds = bounds_;
+  const auto within = [bounds](Point p) {
     return static_cast<unsigned>(p.x - bounds.left) <
                static_cast<unsigned>(bounds.right - bounds.left) &&
            static_cast<unsigned>(p.y - bounds.top) <
@@ -207,19 +207,17 @@ void ThinLines::draw(SurfacePoint from, SurfacePoint to) {
   });
 }
 
-void draw_wide_segment(Surface& surface, SurfacePoint from, SurfacePoint to, int width,
-                       std::uint32_t colour) {
+void draw_wide_segment(Surface& surface, Point from, Point to, int width, std::uint32_t colour) {
   draw_wide_segment(surface, from, to, width, Ink{colour});
 }
 
-void draw_wide_segment(Surface& surface, SurfacePoint from, SurfacePoint to, int width,
-                       const Ink& ink) {
+void draw_wide_segment(Surface& surface, Point from, Point to, int width, const Ink& ink) {
   // Doubled coordinates: pixel (x, y) has its centre at (2x, 2y), so that the half-pixel shift
   // of even widths and the radius width / 2 (r below) are whole numbers.
   const std::int64_t r = std::clamp(width, 1, kMaxPenWidth);
   const std::int64_t shift = (r % 2 == 0) ? 1 : 0;
-  const SurfacePoint a = clamp_point(from);
-  const SurfacePoint b = clamp_point(to);
+  const Point a = clamp_point(from);
+  const Point b = clamp_point(to);
   const std::int64_t ax = 2 * std::int64_t{a.x} + shift;
   const std::int64_t ay = 2 * std::int64_t{a.y} + shift;
   const std::int64_t bx = 2 * std::int64_t{b.x} + shift;
@@ -231,8 +229,8 @@ void draw_wide_segment(Surface& surface, SurfacePoint from, SurfacePoint to, int
   // meets that exactly when it is within the integer square root of r^2 |d|^2.
   const std::int64_t max_cross = isqrt(r * r * length_squared);
 
-  PixelRect box;
-  const PixelRect bounds = drawable(surface, ink);
+  Rect box;
+  const Rect bounds = drawable(surface, ink);
   const MutablePixelView view = surface.mutable_view();
   const std::int64_t top = std::max<std::int64_t>(ceil_div(std::min(ay, by) - r, 2), bounds.top);
   const std::int64_t bottom =

@@ -4,24 +4,24 @@
 
 #include <algorithm>
 
-#include "platform/platform.h"
+#include "platform/ground.h"
 
 namespace sorami {
 
 // The smallest rectangle holding both; an empty one adds nothing, and two give the zero one.
-constexpr PixelRect unite(PixelRect a, PixelRect b) {
-  if (a.empty()) return b.empty() ? PixelRect{} : b;
+constexpr Rect unite(Rect a, Rect b) {
+  if (a.empty()) return b.empty() ? Rect{} : b;
   if (b.empty()) return a;
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
           std::max(a.bottom, b.bottom)};
 }
 
-constexpr PixelRect intersect(PixelRect a, PixelRect b) {
+constexpr Rect intersect(Rect a, Rect b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
           std::min(a.bottom, b.bottom)};
 }
 
-constexpr bool overlap(PixelRect a, PixelRect b) {
+constexpr bool overlap(Rect a, Rect b) {
   return !intersect(a, b).empty();
 }
 

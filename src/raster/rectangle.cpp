@@ -15,7 +15,7 @@ void draw_rectangle(Surface& surface, int left, int top, int right, int bottom, 
 
 void draw_rectangle(Surface& surface, int left, int top, int right, int bottom, int width,
                     const Ink& pen, const Ink& brush) {
-  const std::optional<Box> box = normalised_box(left, top, right, bottom, kLineCoordinateLimit);
+  const std::optional<Rect> box = normalised_box(left, top, right, bottom, kLineCoordinateLimit);
   if (!box) return;
   const auto [l, t, r, b] = *box;
 
@@ -29,7 +29,7 @@ void draw_rectangle(Surface& surface, int left, int top, int right, int bottom, 
     return;
   }
   fill_rect(surface, l, t, r, b, brush);
-  const SurfacePoint corners[] = {{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}};
+  const Point corners[] = {{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}};
   for (int i = 0; i < 4; ++i) {
     draw_wide_segment(surface, corners[i], corners[(i + 1) % 4], width, pen);
   }

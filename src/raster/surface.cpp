@@ -66,7 +66,7 @@ void Surface::resize(int width, int height) {
   width_ = new_width;
   height_ = new_height;
   // What was written beyond the new size is gone.
-  const PixelRect size{0, 0, width_, height_};
+  const Rect size{0, 0, width_, height_};
   unpresented_ = unite(intersect(unpresented_, size), {});
   unrepainted_ = unite(intersect(unrepainted_, size), {});
   // The strip right of the old area, then the rows below it.
@@ -97,16 +97,16 @@ MutablePixelView Surface::mutable_view() {
   return MutablePixelView{pixels_.get(), width_, height_, room_width_};
 }
 
-PixelRect Surface::take_unpresented() {
-  return std::exchange(unpresented_, PixelRect{});
+Rect Surface::take_unpresented() {
+  return std::exchange(unpresented_, Rect{});
 }
 
-void Surface::add_unpresented(PixelRect rect) {
+void Surface::add_unpresented(Rect rect) {
   unpresented_ = unite(unpresented_, intersect(rect, {0, 0, width_, height_}));
 }
 
-PixelRect Surface::take_unrepainted() {
-  return std::exchange(unrepainted_, PixelRect{});
+Rect Surface::take_unrepainted() {
+  return std::exchange(unrepainted_, Rect{});
 }
 
 }  // namespace sorami

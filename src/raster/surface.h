@@ -7,7 +7,7 @@
 #include <memory>
 #include <span>
 
-#include "platform/platform.h"
+#include "platform/ground.h"
 #include "raster/colours.h"
 #include "raster/fill_span.h"
 #include "raster/pixel_rect.h"
@@ -16,12 +16,6 @@ namespace sorami {
 
 // The largest side a surface can have; the flood fill stores columns and rows in 16 bits.
 inline constexpr int kMaxSurfaceSide = 16384;
-
-struct SurfacePoint {
-  int x = 0;
-  int y = 0;
-  friend bool operator==(const SurfacePoint&, const SurfacePoint&) = default;
-};
 
 class Surface {
  public:
@@ -78,15 +72,15 @@ class Surface {
   // (what the next present copies) and the one since the last repaint (what the next repaint
   // must draw over). Writers through mutable_view() note what they wrote themselves; a note
   // is cut to the surface.
-  void note_written(PixelRect rect) {
-    const PixelRect cut = intersect(rect, {0, 0, width_, height_});
+  void note_written(Rect rect) {
+    const Rect cut = intersect(rect, {0, 0, width_, height_});
     if (cut.empty()) return;
     unpresented_ = unite(unpresented_, cut);
     unrepainted_ = unite(unrepainted_, cut);
   }
-  PixelRect take_unpresented();
-  void add_unpresented(PixelRect rect);
-  PixelRect take_unrepainted();
+  Rect take_unpresented();
+  void add_unpresented(Rect rect);
+  Rect take_unrepainted();
 
   // Room for the flood fill's pending runs, reserved with the pixels so that a fill never
   // allocates: height x ((width + 1) / 2) runs of the room, the most that one fill can
@@ -106,8 +100,8 @@ class Surface {
   std::unique_ptr<std::uint32_t[]> pixels_;
   std::unique_ptr<FillSpan[]> fill_stack_;
   std::size_t fill_stack_size_ = 0;
-  PixelRect unpresented_;
-  PixelRect unrepainted_;
+  Rect unpresented_;
+  Rect unrepainted_;
 };
 
 }  // namespace sorami

@@ -27,14 +27,13 @@ void Services::resize_client(int width, int height) {
 }
 
 void Services::fit_canvas() {
-  const ClientSize client =
+  const Size client =
       canvas_layout(settings.canvas_width, settings.canvas_height, state.portrait_mode).client;
   resize_client(client.width, client.height);
 }
 
 void Services::fit_landscape_canvas() {
-  const ClientSize client =
-      canvas_layout(settings.canvas_width, settings.canvas_height, false).client;
+  const Size client = canvas_layout(settings.canvas_width, settings.canvas_height, false).client;
   resize_client(client.width, client.height);
 }
 

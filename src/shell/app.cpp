@@ -23,7 +23,7 @@ namespace sorami {
 namespace {
 
 // The window before the settings are read: the start canvas and its margins.
-constexpr ClientSize kFirstClientSize{900, 528};
+constexpr Size kFirstClientSize{900, 528};
 // The about box, and the picture commands on letters no key function uses by default: Alt+I
 // traces an image, Alt+O opens an SVG, Alt+E exports SVG, Alt+W writes a PNG.
 constexpr Accelerator kAccelerators[] = {
@@ -41,12 +41,12 @@ App::App(Platform& backend, AppOptions options)
       services_{platform_, model_->settings, model_->shell},
       pens_(make_pens(model_->settings)) {
   // The first paint, before the settings are read, draws into a surface of the first size.
-  build_surface({kFirstClientSize.width, kFirstClientSize.height}, kFirstClientSize);
+  build_surface(kFirstClientSize, kFirstClientSize);
 }
 
 App::~App() = default;
 
-void App::build_surface(ClientSize largest, ClientSize first) {
+void App::build_surface(Size largest, Size first) {
   surface_ = std::make_unique<Surface>(largest.width, largest.height, first.width, first.height);
   tools_drawing_ = std::make_unique<DrawingContext>(*surface_);
   Model& m = *model_;
@@ -81,8 +81,7 @@ bool App::start_up() {
   window.accelerators = kAccelerators;
   window.large_icon_png = icons::large_png();
   window.small_icon_png = icons::small_png();
-  window.client_width = kFirstClientSize.width;
-  window.client_height = kFirstClientSize.height;
+  window.client = kFirstClientSize;
   window.sink = this;
   if (!platform_.create_main_window(window)) return false;
 

@@ -63,7 +63,7 @@ class App final : public MessageSink {
  private:
   bool start_up();
   // A surface of the first size that may grow to the largest.
-  void build_surface(ClientSize largest, ClientSize first);
+  void build_surface(Size largest, Size first);
   void start_monitor();
   // On stderr and in a box.
   void report_initial_drawing(const std::string& reason);

@@ -56,7 +56,7 @@ StatusText visibility_text(const Document& document) {
   return text;
 }
 
-StatusText remembered_pointer_text(ScreenPoint remembered) {
+StatusText remembered_pointer_text(Point remembered) {
   StatusText text;
   text.append_format("記憶したマウス座標( %d , %d )", remembered.x, remembered.y);
   return text;
@@ -89,7 +89,7 @@ struct StatusLine {
   bool shown = false;
   StatusText text;
   // The box the text filled when last drawn; empty until then. Not part of what it shows.
-  PixelRect box;
+  Rect box;
   friend bool operator==(const StatusLine& a, const StatusLine& b) {
     return a.x == b.x && a.y == b.y && a.shown == b.shown && a.text.view() == b.text.view();
   }
@@ -157,17 +157,17 @@ int clamped_position(double value) {
 }
 
 // A point's position adds a half before it is cut, as the replay's pointer positions do.
-ScreenPoint screen_position(const PointRecord& p, Vec2 offset) {
+Point screen_position(const PointRecord& p, Vec2 offset) {
   return {round_half_up_to_int32(p.x + offset.x), round_half_up_to_int32(p.y + offset.y)};
 }
 
 // The point moved into the raster's coordinate range.
-ScreenPoint within_raster(ScreenPoint p) {
+Point within_raster(Point p) {
   return {std::clamp(p.x, -kLineCoordinateLimit, kLineCoordinateLimit),
           std::clamp(p.y, -kLineCoordinateLimit, kLineCoordinateLimit)};
 }
 
-std::int64_t area(PixelRect r) {
+std::int64_t area(Rect r) {
   return r.empty() ? 0 : std::int64_t{r.right - r.left} * (r.bottom - r.top);
 }
 
@@ -176,7 +176,7 @@ std::int64_t area(PixelRect r) {
 // texts and lines under the layers. A few, so a plain list.
 class Window {
  public:
-  void add(PixelRect rect) {
+  void add(Rect rect) {
     if (rect.empty()) return;
     if (count_ == rects_.size()) {
       // Never reached with the rectangles a repaint adds; merging keeps it safe regardless.
@@ -187,7 +187,7 @@ class Window {
   }
   // The same, but a rectangle that overlaps another and whose box with it is no larger than
   // the two together takes its place as that box, so that what the two share is drawn once.
-  void add_joined(PixelRect rect) {
+  void add_joined(Rect rect) {
     if (rect.empty()) return;
     for (std::size_t i = 0; i < count_;) {
       if (sorami::overlap(rects_[i], rect) &&
@@ -201,17 +201,17 @@ class Window {
     }
     add(rect);
   }
-  bool overlaps(PixelRect rect) const {
+  bool overlaps(Rect rect) const {
     for (std::size_t i = 0; i < count_; ++i) {
       if (sorami::overlap(rects_[i], rect)) return true;
     }
     return false;
   }
   int count() const { return static_cast<int>(count_); }
-  PixelRect at(int i) const { return rects_[static_cast<std::size_t>(i)]; }
+  Rect at(int i) const { return rects_[static_cast<std::size_t>(i)]; }
 
  private:
-  std::array<PixelRect, 32> rects_{};
+  std::array<Rect, 32> rects_{};
   std::size_t count_ = 0;
 };
 
@@ -260,21 +260,21 @@ class Painter {
   void draw_into(Backdrop& backdrop) { dc_.draw_into(&backdrop); }
   // Everything drawn leaves the pixels outside the rectangle alone; a text that cannot reach
   // into it is not rendered at all.
-  void clip_to(PixelRect rect) {
+  void clip_to(Rect rect) {
     clip_ = rect;
     dc_.clip_to(rect);
   }
   // The box of the steps walked from part.from on, with the pen's reach around them.
-  PixelRect steps_box() const { return steps_box_; }
+  Rect steps_box() const { return steps_box_; }
 
  private:
   // A text that cannot reach into the clip is not rendered.
-  PixelRect text(int x, int y, std::string_view utf8) {
+  Rect text(int x, int y, std::string_view utf8) {
     if (!overlap(clip_, {x, y, kUnclipped.right, y + kTextRows})) return {};
     return dc_.draw_text(x, y, utf8, text_renderer_);
   }
   void walk(const PointList& list, Vec2 offset, bool marks, WalkPart part);
-  void cut_line(ScreenPoint from, ScreenPoint to);
+  void cut_line(Point from, Point to);
 
   DrawingContext dc_;  // the repaint's own, from the defaults: the thin black pen at (0, 0)
   TextRenderer& text_renderer_;
@@ -282,14 +282,14 @@ class Painter {
   const int w_;
   const int h_;
   const bool vertex_display_;
-  PixelRect clip_ = kUnclipped;
-  PixelRect steps_box_;
+  Rect clip_ = kUnclipped;
+  Rect steps_box_;
 };
 
 void Painter::status_texts(StatusLines& lines) {
   for (StatusLine& line : lines.lines) {
     if (!line.shown || (!line.box.empty() && !overlap(clip_, line.box))) continue;
-    const PixelRect box = text(line.x, line.y, line.text.view());
+    const Rect box = text(line.x, line.y, line.text.view());
     if (!box.empty()) line.box = box;
   }
 }
@@ -298,14 +298,14 @@ void Painter::status_texts(StatusLines& lines) {
 // portrait the portrait frame's left, bottom and right edges (its top lies on the landscape
 // frame's), with the landscape frame's bottom edge left out.
 void Painter::frame() {
-  const CanvasRect landscape = canvas_layout(w_, h_, false).frame;
+  const Rect landscape = canvas_layout(w_, h_, false).frame;
   dc_.move_to(landscape.left, landscape.bottom);
   dc_.line_to(landscape.left, landscape.top);
   dc_.line_to(landscape.right, landscape.top);
   dc_.line_to(landscape.right, landscape.bottom);
   if (s_.shell.portrait_mode) {
     text(430, w_ + kBelowCanvas, kPortraitHint);
-    const CanvasRect portrait = canvas_layout(w_, h_, true).frame;
+    const Rect portrait = canvas_layout(w_, h_, true).frame;
     dc_.move_to(portrait.left, portrait.top);
     dc_.line_to(portrait.left, portrait.bottom);
     dc_.line_to(portrait.right, portrait.bottom);
@@ -329,7 +329,7 @@ void Painter::origin_marker() {
 void Painter::centre_cross() {
   if (!vertex_display_) return;
   const Vec2 offset = s_.document.layer_offset[s_.document.active_layer];
-  const ScreenPoint centre = canvas_layout(w_, h_, false).centre;
+  const Point centre = canvas_layout(w_, h_, false).centre;
   const int cx = clamped_position(centre.x + offset.x);
   const int cy = clamped_position(centre.y + offset.y);
   dc_.move_to(cx - kMarkerHalf, cy - kMarkerHalf);
@@ -381,17 +381,17 @@ void Painter::walk(const PointList& list, Vec2 offset, bool marks, WalkPart part
   int right = -kLineCoordinateLimit;
   int bottom = -kLineCoordinateLimit;
   bool stroke = false;
-  ScreenPoint previous;
-  ScreenPoint previous_within;  // previous moved into the raster's range
+  Point previous;
+  Point previous_within;  // previous moved into the raster's range
   for (int i = 0; i < list.count; ++i) {
     const PointRecord& p = list.records[i];
-    const ScreenPoint s = screen_position(p, offset);
+    const Point s = screen_position(p, offset);
     // What the raster draws lies within its coordinate range, so the boxes are cut to it.
-    const ScreenPoint to = within_raster(s);
+    const Point to = within_raster(s);
     const bool down = p.pen != 0;
     if (stroke || down) {
       // The step: a dot, or a line from the previous point.
-      const ScreenPoint from = stroke ? previous_within : to;
+      const Point from = stroke ? previous_within : to;
       bool draws = i >= part.from;
       if (draws) {
         left = std::min({left, from.x, to.x});
@@ -409,9 +409,9 @@ void Painter::walk(const PointList& list, Vec2 offset, bool marks, WalkPart part
           dc_.set_pixel(s.x, s.y - kVertexMarkRise, kBlack);
         }
         if (from == previous && to == s && thin) {
-          thin_lines.draw({from.x, from.y}, {to.x, to.y});
+          thin_lines.draw(from, to);
         } else if (from == previous && to == s) {
-          dc_.line({from.x, from.y}, {to.x, to.y});
+          dc_.line(from, to);
         } else {
           cut_line(previous, s);
         }
@@ -432,7 +432,7 @@ void Painter::walk(const PointList& list, Vec2 offset, bool marks, WalkPart part
 
 // The part of the line that lies within the raster's coordinate range, cut in floating point,
 // so that a line to a point far off the surface keeps its direction across the canvas.
-void Painter::cut_line(ScreenPoint from, ScreenPoint to) {
+void Painter::cut_line(Point from, Point to) {
   const double limit = kLineCoordinateLimit;
   const double x = from.x;
   const double y = from.y;
@@ -448,12 +448,12 @@ void Painter::cut_line(ScreenPoint from, ScreenPoint to) {
   const auto at = [&](double t) {
     if (t == 0.0) return from;
     if (t == 1.0) return to;
-    return ScreenPoint{static_cast<int>(std::lround(x + t * dx)),
-                       static_cast<int>(std::lround(y + t * dy))};
+    return Point{static_cast<int>(std::lround(x + t * dx)),
+                 static_cast<int>(std::lround(y + t * dy))};
   };
-  const ScreenPoint a = at(t0);
-  const ScreenPoint b = at(t1);
-  dc_.line({a.x, a.y}, {b.x, b.y});
+  const Point a = at(t0);
+  const Point b = at(t1);
+  dc_.line(a, b);
 }
 
 struct Layout {
@@ -476,7 +476,7 @@ struct DisplayCache {
   // The frame holds of each of those lists, counted when first asked for; -1 until then.
   std::array<std::int64_t, kLayerCount> holds{};
   Pen grey;
-  PixelRect surface;  // its size
+  Rect surface;  // its size
   int stride = 0;
   Layout layout;
 
@@ -486,13 +486,13 @@ struct DisplayCache {
   Vec2 active_offset;
   bool marks = false;
   Pen line;
-  PixelRect active_box;  // holds every step drawn since it was last drawn whole
+  Rect active_box;  // holds every step drawn since it was last drawn whole
   PointList active;
 
   // What lies under the layers.
   StatusLines texts;
-  PixelRect marker;  // empty when not drawn
-  PixelRect cross;
+  Rect marker;  // empty when not drawn
+  Rect cross;
 };
 
 namespace {
@@ -518,18 +518,17 @@ int first_difference(const PointList& a, const PointList& b) {
 // Only there does the picture under the layers differ from the white background. Returns how
 // many were added.
 int under_layer_bands(Window& bands, const Layout& layout, const StatusLines& texts,
-                      const DisplayCache& last, PixelRect marker, PixelRect cross,
-                      PixelRect surface) {
+                      const DisplayCache& last, Rect marker, Rect cross, Rect surface) {
   const int sw = surface.right;
   const int sh = surface.bottom;
   const int before = bands.count();
   // The frame's edges run the surface's height or width, and the hint line stands below it.
-  const CanvasRect landscape = canvas_layout(layout.w, layout.h, false).frame;
+  const Rect landscape = canvas_layout(layout.w, layout.h, false).frame;
   bands.add({0, 0, sw, landscape.top + 1});
   bands.add({landscape.left, 0, landscape.left + 1, sh});
   bands.add({landscape.right, 0, landscape.right + 1, sh});
   if (layout.portrait) {
-    const CanvasRect portrait = canvas_layout(layout.w, layout.h, true).frame;
+    const Rect portrait = canvas_layout(layout.w, layout.h, true).frame;
     bands.add({portrait.left, 0, portrait.left + 1, sh});
     bands.add({portrait.right, 0, portrait.right + 1, sh});
     bands.add({0, portrait.bottom, sw, sh});
@@ -577,7 +576,7 @@ void Display::show_undo_status() {
 void Display::repaint_whole() {
   cache_->others.drop();
   cache_->active_drawn = false;
-  const PixelRect earlier = surface_.take_unpresented();
+  const Rect earlier = surface_.take_unpresented();
   draw_whole(sources_.shell.vertex_display);
   surface_.take_unrepainted();
   surface_.add_unpresented(unite(earlier, surface_.take_unpresented()));
@@ -606,9 +605,9 @@ void Display::draw_whole(bool vertex_display) {
 void Display::draw(bool vertex_display) {
   DisplayCache& c = *cache_;
   const Document& document = sources_.document;
-  const PixelRect earlier = surface_.take_unpresented();
-  const PixelRect unrepainted = surface_.take_unrepainted();
-  const PixelRect surface{0, 0, surface_.width(), surface_.height()};
+  const Rect earlier = surface_.take_unpresented();
+  const Rect unrepainted = surface_.take_unrepainted();
+  const Rect surface{0, 0, surface_.width(), surface_.height()};
   const Layout layout{sources_.settings.canvas_width, sources_.settings.canvas_height,
                       sources_.shell.portrait_mode};
   const int active = document.active_layer;
@@ -673,8 +672,8 @@ void Display::draw(bool vertex_display) {
     }
     return holds;
   });
-  const PixelRect marker = marker_rect();
-  const PixelRect cross = vertex_display ? cross_rect() : PixelRect{};
+  const Rect marker = marker_rect();
+  const Rect cross = vertex_display ? cross_rect() : Rect{};
   const PointList& work = document.work_buffer;
   const bool visible = document.layer_visible[active] != 0;
   const Vec2 offset = document.layer_offset[active];
@@ -684,7 +683,7 @@ void Display::draw(bool vertex_display) {
 
   // What changed on the window: what the tools drew, the active layer's steps from `from` as
   // they were and as they are, and the texts and marks under the layers that differ.
-  PixelRect changed = others_current ? PixelRect{} : surface;
+  Rect changed = others_current ? Rect{} : surface;
   changed = unite(changed, unrepainted);
   Window redrawn;
   redrawn.add(unrepainted);
@@ -692,7 +691,7 @@ void Display::draw(bool vertex_display) {
   if (c.active_drawn && c.active_visible && from == 0 &&
       area(intersect(c.active_box, surface)) < kShowPerStep * c.active.count) {
     // All of it goes: showing the backdrop over its box is quicker than walking it again.
-    const PixelRect box = intersect(c.active_box, surface);
+    const Rect box = intersect(c.active_box, surface);
     c.others.show(surface_, box);
     changed = unite(changed, box);
     redrawn.add(box);
@@ -708,7 +707,7 @@ void Display::draw(bool vertex_display) {
   if (!others_current) {
     // Under the new backdrop everything is drawn again, each band once.
     for (int i = 0; i < band_count; ++i) {
-      const PixelRect b = bands.at(i);
+      const Rect b = bands.at(i);
       surface_.fill_rect(b.left, b.top, b.right, b.bottom, kWhite);
       redrawn.add(b);
     }
@@ -721,7 +720,7 @@ void Display::draw(bool vertex_display) {
     // rendered, and the other layers laid over it.
     // What changed under the layers changed on the window too.
     Window composed;
-    const auto under_changed = [&](PixelRect rect) {
+    const auto under_changed = [&](Rect rect) {
       composed.add_joined(rect);
       changed = unite(changed, rect);
     };
@@ -753,7 +752,7 @@ void Display::draw(bool vertex_display) {
         composed.add_joined(intersect(bands.at(i), redrawn.at(j)));
     }
     for (int i = 0; i < composed.count(); ++i) {
-      const PixelRect q = composed.at(i);
+      const Rect q = composed.at(i);
       surface_.fill_rect(q.left, q.top, q.right, q.bottom, kWhite);
       painter.clip_to(q);
       painter.under_layers(texts);
@@ -786,13 +785,13 @@ void Display::draw(bool vertex_display) {
 
 // What the window must be shown again: what was written earlier in this message and what the
 // repaint changed. What the repaint wrote is no longer the tools' to be drawn over.
-void Display::finish(PixelRect earlier, PixelRect changed) {
+void Display::finish(Rect earlier, Rect changed) {
   surface_.take_unrepainted();
   surface_.take_unpresented();
   surface_.add_unpresented(unite(earlier, changed));
 }
 
-PixelRect Display::marker_rect() const {
+Rect Display::marker_rect() const {
   const Document& document = sources_.document;
   if (document.work_buffer.count < 1) return {};
   const int ox = clamped_position(document.origin_marker.x);
@@ -800,10 +799,10 @@ PixelRect Display::marker_rect() const {
   return {ox - kMarkerHalf, oy - kMarkerHalf, ox + kMarkerHalf, oy + kMarkerHalf};
 }
 
-PixelRect Display::cross_rect() const {
+Rect Display::cross_rect() const {
   const Document& document = sources_.document;
   const Vec2 offset = document.layer_offset[document.active_layer];
-  const ScreenPoint centre =
+  const Point centre =
       canvas_layout(sources_.settings.canvas_width, sources_.settings.canvas_height, false).centre;
   const int cx = clamped_position(centre.x + offset.x);
   const int cy = clamped_position(centre.y + offset.y);

@@ -63,9 +63,9 @@ class Display final : public CanvasRedraw {
  private:
   void draw(bool vertex_display);
   void draw_whole(bool vertex_display);
-  void finish(PixelRect earlier, PixelRect changed);
-  PixelRect marker_rect() const;
-  PixelRect cross_rect() const;
+  void finish(Rect earlier, Rect changed);
+  Rect marker_rect() const;
+  Rect cross_rect() const;
 
   Surface& surface_;
   TextRenderer& text_renderer_;

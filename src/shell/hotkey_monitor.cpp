@@ -55,7 +55,7 @@ bool asked(HotkeyMonitor& m, KeyFunction function, TriggerRequest request,
 
 void repair_missed_release(HotkeyMonitor& m) {
   Platform& platform = m.services.platform;
-  const ScreenPoint p = platform.pointer_position();
+  const Point p = platform.pointer_position();
   if (p == m.gesture.last_window_pointer || platform.left_button_down_now()) return;
   if (!m.gesture.button_held) return;
   if (m.gesture.tool_mode != ToolMode::Line) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "document/point_list.h"
-#include "platform/platform.h"
+#include "platform/ground.h"
 #include "tools/fill_jitter.h"
 
 namespace sorami {
@@ -43,12 +43,6 @@ constexpr std::string_view tool_mode_text(ToolMode mode) {
   return {};
 }
 
-struct IntPoint {
-  int x = 0;
-  int y = 0;
-  friend bool operator==(const IntPoint&, const IntPoint&) = default;
-};
-
 struct GestureState {
   ToolMode tool_mode = ToolMode::Line;
   bool button_held = false;        // pressed in the window, no release seen since
@@ -57,14 +51,14 @@ struct GestureState {
   bool eraser_stroke = false;      // begun with Shift held
   bool polyline_active = false;    // a Ctrl polyline is under way
   int polyline_count = 0;
-  IntPoint polyline_last;  // layer coordinates
-  IntPoint gesture_start;  // window position of the button-down
-  Vec2 move_base_offset;   // the layer's offset when a picture move began
+  Point polyline_last;    // layer coordinates
+  Point gesture_start;    // window position of the button-down
+  Vec2 move_base_offset;  // the layer's offset when a picture move began
   std::uint32_t move_last_update = 0;
-  Vec2 pointer_layer_pos;           // last mouse message minus the layer's offset, unrounded
-  IntPoint pointer_window_pos;      // last pointer move
-  ScreenPoint last_window_pointer;  // screen position at the last pointer move
-  bool fill_was_last = false;       // the last button-down was a hatch fill on the canvas
+  Vec2 pointer_layer_pos;      // last mouse message minus the layer's offset, unrounded
+  Point pointer_window_pos;    // last pointer move
+  Point last_window_pointer;   // screen position at the last pointer move
+  bool fill_was_last = false;  // the last button-down was a hatch fill on the canvas
   int count_before_fill = 0;
   FillJitter fill_jitter;  // the hatch fill's jitter sequence, continued from fill to fill
 };

@@ -147,7 +147,7 @@ void hatch_fill(ToolContext& tools, int x, int y, int divisor, int b) {
   // rows are at least one pixel apart.
   const int s = w / divisor;
   // The frame of the layout in force, its edges included.
-  const CanvasRect field = canvas_layout(w, h, tools.services.state.portrait_mode).frame;
+  const Rect field = canvas_layout(w, h, tools.services.state.portrait_mode).frame;
   if (x < field.left || x > field.right || y < field.top || y > field.bottom) return;
   tools.gesture.fill_was_last = true;
   // The flood must be bounded by the drawing alone, not by feedback or vertex marks.

@@ -43,7 +43,7 @@ void track_layer_position(ToolContext& tools, int x, int y) {
 }
 
 // lx, ly: the last mouse message in layer coordinates, cut toward zero.
-IntPoint layer_point(const GestureState& gesture) {
+Point layer_point(const GestureState& gesture) {
   return {saturate_to_int32(gesture.pointer_layer_pos.x),
           saturate_to_int32(gesture.pointer_layer_pos.y)};
 }
@@ -56,11 +56,11 @@ bool ctrl_held(ToolContext& tools) {
   return tools.services.platform.key_down_now(vk::kControl);
 }
 
-void erase(ToolContext& tools, IntPoint at) {
+void erase(ToolContext& tools, Point at) {
   erase_at(tools.document.work_buffer, tools.geometry, tools.services, at.x, at.y);
 }
 
-bool record(ToolContext& tools, IntPoint at, std::uint8_t pen) {
+bool record(ToolContext& tools, Point at, std::uint8_t pen) {
   return record_point(tools.document, tools.recorder, tools.services.record_rule(), at.x, at.y,
                       pen);
 }
@@ -71,7 +71,7 @@ void draw_status(ToolContext& tools, int x, int y, const StatusText& text) {
 
 // The radius of a circle drawn from its centre: the squares are summed in 32 bits, as the
 // pointer's coordinates are 16-bit; a sum that wraps negative gives radius 0.
-int circle_radius(IntPoint start, int x, int y) {
+int circle_radius(Point start, int x, int y) {
   const std::int64_t dx = std::int64_t{start.x} - x;
   const std::int64_t dy = std::int64_t{start.y} - y;
   const auto sum = static_cast<std::int32_t>(dx * dx + dy * dy);
@@ -92,7 +92,7 @@ void place_origin_marker(ToolContext& tools, int x, int y) {
 
 // A Ctrl click: the first places the polyline's first vertex, every further one draws the
 // segment from the previous vertex as a stroke of its own and starts the next one.
-void add_polyline_vertex(ToolContext& tools, int x, int y, IntPoint at) {
+void add_polyline_vertex(ToolContext& tools, int x, int y, Point at) {
   GestureState& gesture = tools.gesture;
   if (gesture.polyline_count == 0) {
     tools.drawing.set_pixel(x, y, kBlack);
@@ -117,7 +117,7 @@ void line_button_down(ToolContext& tools, int x, int y) {
     gesture.polyline_active = true;
     gesture.polyline_count = 0;
   }
-  const IntPoint at = layer_point(gesture);
+  const Point at = layer_point(gesture);
   if (gesture.eraser_stroke) {
     erase(tools, at);
     gesture.stroke_active = true;
@@ -195,21 +195,21 @@ bool shape_feedback_wanted(const GestureState& gesture) {
 }
 
 void box_pointer_move(ToolContext& tools, int x, int y) {
-  const IntPoint s = tools.gesture.gesture_start;
+  const Point s = tools.gesture.gesture_start;
   // The rectangles pile up; the repaint at the end removes them.
   if (shape_feedback_wanted(tools.gesture)) tools.drawing.rectangle(s.x, s.y, x, y);
 }
 
 void box_button_up(ToolContext& tools, int x, int y) {
   if (tools.gesture.gesture_cancelled) return;
-  const IntPoint s = tools.gesture.gesture_start;
+  const Point s = tools.gesture.gesture_start;
   generate_box(tools.document, tools.recorder, tools.services, s.x, s.y, x, y);
   tools.services.request_repaint();
 }
 
 void circle_pointer_move(ToolContext& tools, int x, int y) {
   if (!shape_feedback_wanted(tools.gesture)) return;
-  const IntPoint s = tools.gesture.gesture_start;
+  const Point s = tools.gesture.gesture_start;
   if (shift_held(tools)) {
     tools.drawing.ellipse(s.x, s.y, x, y);
   } else {
@@ -219,7 +219,7 @@ void circle_pointer_move(ToolContext& tools, int x, int y) {
 }
 
 void circle_button_up(ToolContext& tools, int x, int y) {
-  const IntPoint s = tools.gesture.gesture_start;
+  const Point s = tools.gesture.gesture_start;
   if (!tools.gesture.gesture_cancelled) {
     if (shift_held(tools)) {
       generate_ellipse(tools.document, tools.recorder, tools.services, s.x, s.y, x, y);
@@ -233,13 +233,13 @@ void circle_button_up(ToolContext& tools, int x, int y) {
 }
 
 // Equal distances count as vertical.
-bool horizontal(IntPoint start, int x, int y) {
+bool horizontal(Point start, int x, int y) {
   return std::llabs(std::int64_t{x} - start.x) > std::llabs(std::int64_t{y} - start.y);
 }
 
 void vertical_horizontal_pointer_move(ToolContext& tools, int x, int y) {
   if (!shape_feedback_wanted(tools.gesture)) return;
-  const IntPoint s = tools.gesture.gesture_start;
+  const Point s = tools.gesture.gesture_start;
   tools.drawing.move_to(s.x, s.y);
   if (horizontal(s, x, y)) {
     tools.drawing.line_to(x, s.y);
@@ -252,11 +252,11 @@ void vertical_horizontal_pointer_move(ToolContext& tools, int x, int y) {
 void vertical_horizontal_button_up(ToolContext& tools, int x, int y) {
   GestureState& gesture = tools.gesture;
   if (gesture.gesture_cancelled) return;
-  const IntPoint s = gesture.gesture_start;
+  const Point s = gesture.gesture_start;
   const Vec2 offset = active_offset(tools.document);
   const int bx = saturate_to_int32(s.x - offset.x);
   const int by = saturate_to_int32(s.y - offset.y);
-  const IntPoint at = layer_point(gesture);
+  const Point at = layer_point(gesture);
   if (horizontal(s, x, y)) {
     generate_line(tools.document, tools.recorder, tools.services, bx, by, at.x, by, true);
   } else {
@@ -269,7 +269,7 @@ void vertical_horizontal_button_up(ToolContext& tools, int x, int y) {
 
 void move_layer_to(ToolContext& tools, int x, int y) {
   const GestureState& gesture = tools.gesture;
-  const IntPoint s = gesture.gesture_start;
+  const Point s = gesture.gesture_start;
   tools.document.layer_offset[tools.document.active_layer] = {
       gesture.move_base_offset.x + (x - s.x), gesture.move_base_offset.y + (y - s.y)};
   tools.services.request_repaint();

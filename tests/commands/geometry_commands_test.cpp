@@ -42,7 +42,7 @@ TEST_F(GeometryCommandsTest, PortraitAndBackRestoreTheDrawing) {
   }
   EXPECT_DOUBLE_EQ(doc->origin_marker.x, 60);
   EXPECT_DOUBLE_EQ(doc->origin_marker.y, 70);
-  EXPECT_EQ(fake.fitted_sizes(), (std::vector<ClientSize>{{900, 900}, {900, 528}}));
+  EXPECT_EQ(fake.fitted_sizes(), (std::vector<Size>{{900, 900}, {900, 528}}));
   EXPECT_EQ(beeps(), 2);
   EXPECT_TRUE(shell.checkpoint_pending);
 }

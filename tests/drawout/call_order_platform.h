@@ -31,19 +31,17 @@ class CallOrderPlatform final : public ForwardingPlatform {
   bool left_button_down_now() override {
     return log("left_button_down_now"), inner_.left_button_down_now();
   }
-  ScreenPoint pointer_position() override {
-    return log("pointer_position"), inner_.pointer_position();
-  }
-  ScreenArea screen_area() override { return log("screen_area"), inner_.screen_area(); }
-  std::uint64_t top_level_window_at(ScreenPoint p) override {
+  Point pointer_position() override { return log("pointer_position"), inner_.pointer_position(); }
+  Rect screen_area() override { return log("screen_area"), inner_.screen_area(); }
+  std::uint64_t top_level_window_at(Point p) override {
     return log("top_level_window_at"), inner_.top_level_window_at(p);
   }
-  void move_pointer(ScreenPoint position) override { log("move"), inner_.move_pointer(position); }
+  void move_pointer(Point position) override { log("move"), inner_.move_pointer(position); }
   void set_left_button(bool down) override { log("button"), inner_.set_left_button(down); }
 
   void request_repaint() override { log("request_repaint"), inner_.request_repaint(); }
   void set_title(std::string_view utf8) override { log("set_title"), inner_.set_title(utf8); }
-  void fit_client_area(ClientSize size) override { log("fit"), inner_.fit_client_area(size); }
+  void fit_client_area(Size size) override { log("fit"), inner_.fit_client_area(size); }
   void lower_and_shrink() override { log("lower"), inner_.lower_and_shrink(); }
   void show_overlay(const OverlayView& view) override {
     log("show_overlay"), inner_.show_overlay(view);

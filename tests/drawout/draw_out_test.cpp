@@ -56,15 +56,15 @@ struct Replay : ::testing::Test, ServicesFixture {
 
 TEST_F(Replay, OriginMarkerLandsUnderTheRememberedPointer) {
   document->origin_marker = {100, 100};
-  state->remembered_pointer = ScreenPoint{500, 300};
+  state->remembered_pointer = Point{500, 300};
   add(0, 0, 130, 120);
   document->layer_offset[1] = {10, -5};
   add(1, 0, 130, 120);
   run();
   const auto m = moves();
   ASSERT_EQ(m.size(), 2u);
-  EXPECT_EQ((ScreenPoint{m[0].x, m[0].y}), (ScreenPoint{530, 320}));
-  EXPECT_EQ((ScreenPoint{m[1].x, m[1].y}), (ScreenPoint{540, 315}));
+  EXPECT_EQ((Point{m[0].x, m[0].y}), (Point{530, 320}));
+  EXPECT_EQ((Point{m[1].x, m[1].y}), (Point{540, 315}));
 }
 
 TEST_F(Replay, PositionsAddAHalfAndCutTowardZero) {
@@ -106,10 +106,10 @@ TEST_F(Replay, SubdivisionStepsEveryWholePixelOfTheLongerAxis) {
   add(0, 1, 6, 3);  // a move of (1, 1) is one step
   add(0, 0, 6, 3);
   run();
-  std::vector<ScreenPoint> positions;
+  std::vector<Point> positions;
   for (const auto& e : moves()) positions.push_back({e.x, e.y});
-  const std::vector<ScreenPoint> expected = {{0, 0}, {1, 0}, {2, 1}, {3, 1},
-                                             {4, 2}, {5, 2}, {6, 3}, {6, 3}};
+  const std::vector<Point> expected = {{0, 0}, {1, 0}, {2, 1}, {3, 1},
+                                       {4, 2}, {5, 2}, {6, 3}, {6, 3}};
   EXPECT_EQ(positions, expected);
   EXPECT_EQ(count(Kind::Press), 1);
   EXPECT_EQ(count(Kind::Release), 1);
@@ -185,7 +185,7 @@ TEST_F(Replay, TheUserTakingTheMousePausesTheReplayWithinOneStep) {
   const struct {
     const char* what;
     bool enabled;
-    ScreenPoint pointer_to;  // where the user puts the pointer at the time
+    Point pointer_to;  // where the user puts the pointer at the time
     bool presses;
   } cases[] = {
       {"moved away", true, {500, 500}, false},
@@ -234,7 +234,7 @@ TEST_F(Replay, MovesOffTheScreenLiftThePen) {
   for (const bool enabled : {true, false}) {
     FakePlatform platform;
     platform.set_clock_ms(kStart);
-    platform.set_screen_area({{0, 0}, {200, 100}});
+    platform.set_screen_area({0, 0, 200, 100});
     Settings s;
     s.replay_overlay = false;
     s.lift_pen_off_screen = enabled;
@@ -277,23 +277,21 @@ TEST_F(Replay, AStrokeIsNotPressedIntoAnotherWindow) {
   const struct {
     const char* what;
     bool enabled;
-    std::function<std::uint64_t(ScreenPoint, std::uint64_t)> windows;
+    std::function<std::uint64_t(Point, std::uint64_t)> windows;
     bool pauses;
     int pointer_x = 100;
   } cases[] = {
-      {"covered", true,
-       [](ScreenPoint p, std::uint64_t) -> std::uint64_t { return p.x >= 300 ? 2 : 1; }, true},
-      {"gone", true,
-       [](ScreenPoint, std::uint64_t now) -> std::uint64_t { return now < kStart + 150 ? 1 : 0; },
+      {"covered", true, [](Point p, std::uint64_t) -> std::uint64_t { return p.x >= 300 ? 2 : 1; },
        true},
-      {"the same window", true, [](ScreenPoint, std::uint64_t) -> std::uint64_t { return 1; },
-       false},
+      {"gone", true,
+       [](Point, std::uint64_t now) -> std::uint64_t { return now < kStart + 150 ? 1 : 0; }, true},
+      {"the same window", true, [](Point, std::uint64_t) -> std::uint64_t { return 1; }, false},
       {"covered, fail-safe off", false,
-       [](ScreenPoint p, std::uint64_t) -> std::uint64_t { return p.x >= 300 ? 2 : 1; }, false},
+       [](Point p, std::uint64_t) -> std::uint64_t { return p.x >= 300 ? 2 : 1; }, false},
       // The pointer rests over the desktop beside the target: the target is the window under
       // the first press.
       {"the pointer beside the target", true,
-       [](ScreenPoint p, std::uint64_t) -> std::uint64_t { return p.x < 50 ? 0 : 1; }, false, 20},
+       [](Point p, std::uint64_t) -> std::uint64_t { return p.x < 50 ? 0 : 1; }, false, 20},
   };
   for (const auto& c : cases) {
     FakePlatform platform;
@@ -306,7 +304,7 @@ TEST_F(Replay, AStrokeIsNotPressedIntoAnotherWindow) {
     ShellState sh;
     Services sv{platform, s, sh};
     auto st = std::make_unique<DrawOutState>();
-    st->remembered_pointer = ScreenPoint{0, 0};
+    st->remembered_pointer = Point{0, 0};
     DrawOut r{sv, *st};
     auto doc = std::make_unique<Document>();
     PointList& list = doc->layer_store[0];
@@ -446,7 +444,7 @@ TEST_F(Replay, TheLayoutIsTheOneInForceAtTheSnapshotAndAtTheEnd) {
   });
   run();
   EXPECT_EQ(moves().size(), 2u);
-  EXPECT_EQ(fake.fitted_sizes(), (std::vector<ClientSize>{{900, 900}}))
+  EXPECT_EQ(fake.fitted_sizes(), (std::vector<Size>{{900, 900}}))
       << "switched to portrait during the replay";
 }
 
@@ -457,7 +455,7 @@ TEST_F(Replay, TheWindowGoesDownFirstAndComesBackAtTheCanvasSize) {
   run();
   EXPECT_EQ(fake.lower_count(), 1);
   ASSERT_EQ(fake.fitted_sizes().size(), 1u);
-  EXPECT_EQ(fake.fitted_sizes()[0], (ClientSize{1124, 700}));
+  EXPECT_EQ(fake.fitted_sizes()[0], (Size{1124, 700}));
   EXPECT_EQ(fake.fine_timer_depth(), 0) << "every begin has its end";
 }
 

@@ -17,7 +17,7 @@ namespace sorami {
 namespace {
 
 // The fake's screen, where the pen lifts outside.
-const ReplayWalk kScreen{{{0, 0}, {1920, 1080}}, true, false};
+const ReplayWalk kScreen{{0, 0, 1920, 1080}, true, false};
 constexpr std::uint64_t kStart = 1'000'000;
 
 struct Overlay : ::testing::Test, ServicesFixture {
@@ -28,7 +28,7 @@ struct Overlay : ::testing::Test, ServicesFixture {
 
   Overlay() {
     fake.set_clock_ms(kStart);
-    state->remembered_pointer = ScreenPoint{100, 100};
+    state->remembered_pointer = Point{100, 100};
   }
   // A horizontal stroke of the points from x0 to x1 in steps of 10, at height y.
   void stroke(int layer, int x0, int x1, int y) {
@@ -139,7 +139,7 @@ TEST_F(Overlay, ClosingDuringThePreviewOrTheSecondPressWaitGivesUpAtOnce) {
     auto st = std::make_unique<DrawOutState>();
     DrawOut r{each.services, *st, [&] { return each.fake.key_down_now('B'); }, "B", "N"};
     each.fake.set_clock_ms(kStart);
-    st->remembered_pointer = ScreenPoint{off_screen ? 1850 : 100, 100};
+    st->remembered_pointer = Point{off_screen ? 1850 : 100, 100};
     document->layer_store[0].count = 0;
     stroke(0, 0, 200, 0);
     each.fake.on_sleep([&](std::uint64_t now) {
@@ -189,7 +189,7 @@ TEST_F(Overlay, ADrawingOffTheScreenWaitsForASecondPressOfTheTrigger) {
     auto st = std::make_unique<DrawOutState>();
     DrawOut r{each.services, *st, [&] { return each.fake.key_down_now('B'); }, "B", "N"};
     each.fake.set_clock_ms(kStart);
-    st->remembered_pointer = ScreenPoint{1850, 100};  // 200 px of line from there
+    st->remembered_pointer = Point{1850, 100};  // 200 px of line from there
     document->layer_store[0].count = 0;
     stroke(0, 0, 200, 0);
     if (c.press_at) each.fake.hold_key('B', kStart + c.press_at, kStart + c.press_at + 100);
@@ -220,7 +220,7 @@ TEST_F(Overlay, ADrawingOffTheScreenWaitsForASecondPressOfTheTrigger) {
 
 TEST_F(Overlay, TurnedOffThereIsNoPanelNoPreviewAndNoQuestion) {
   settings.replay_overlay = false;
-  state->remembered_pointer = ScreenPoint{1850, 100};
+  state->remembered_pointer = Point{1850, 100};
   stroke(0, 0, 200, 0);
   run();
   EXPECT_TRUE(fake.overlay_log().empty());
@@ -310,7 +310,7 @@ TEST(OverlayCorner, AScreenLeftOfTheOriginCountsAsScreen) {
   PointList& list = snapshot->layers[0];
   list.records[list.count++] = {1, -1800, 100};
   list.records[list.count++] = {0, -1700, 100};
-  const ReplayWalk two{{{-1920, 0}, {3840, 1080}}, true, false};
+  const ReplayWalk two{{-1920, 0, 1920, 1080}, true, false};
   EXPECT_FALSE(leaves_screen(*snapshot, 0, 0, two.area));
   EXPECT_TRUE(leaves_screen(*snapshot, 0, 0, kScreen.area));
   EXPECT_EQ(farthest_corner(*snapshot, 0, 0, two), ScreenCorner::BottomRight);

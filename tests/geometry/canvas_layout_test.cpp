@@ -12,9 +12,9 @@ TEST(CanvasLayout, LandscapeAndPortrait) {
   struct LayoutCase {
     int w, h;
     bool portrait;
-    ClientSize client;
-    CanvasRect frame;
-    ScreenPoint centre;
+    Size client;
+    Rect frame;
+    Point centre;
   };
   const LayoutCase cases[] = {
       {800, 428, false, {900, 528}, {50, 50, 850, 478}, {450, 264}},

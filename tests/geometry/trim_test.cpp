@@ -23,10 +23,10 @@ namespace {
 
 using TrimTest = GeometryTest;
 
-TEST(TrimFrame, BoundsAreCutTowardZero) {
+TEST(Rect, BoundsAreCutTowardZero) {
   struct FrameCase {
     Vec2 offset;
-    TrimFrame frame;
+    Rect frame;
   };
   const FrameCase cases[] = {
       {{0, 0}, {58, 58, 842, 470}},
@@ -39,12 +39,12 @@ TEST(TrimFrame, BoundsAreCutTowardZero) {
   }
 }
 
-TEST(TrimFrame, OnlyStrictlyInsideIsInside) {
-  EXPECT_TRUE(outside_frame(58, 100, 58, 58, 842, 470));
-  EXPECT_FALSE(outside_frame(59, 100, 58, 58, 842, 470));
-  EXPECT_FALSE(outside_frame(841, 469, 58, 58, 842, 470));
-  EXPECT_TRUE(outside_frame(842, 100, 58, 58, 842, 470));
-  EXPECT_TRUE(outside_frame(100, 470, 58, 58, 842, 470));
+TEST(Rect, OnlyStrictlyInsideIsInside) {
+  EXPECT_TRUE(outside_frame({58, 100}, {58, 58, 842, 470}));
+  EXPECT_FALSE(outside_frame({59, 100}, {58, 58, 842, 470}));
+  EXPECT_FALSE(outside_frame({841, 469}, {58, 58, 842, 470}));
+  EXPECT_TRUE(outside_frame({842, 100}, {58, 58, 842, 470}));
+  EXPECT_TRUE(outside_frame({100, 470}, {58, 58, 842, 470}));
 }
 
 TEST_F(TrimTest, SegmentsAreCutAtTheFirstSampleInsideAndOutside) {
@@ -134,10 +134,9 @@ TEST_F(TrimTest, CoordinatesFarBeyondThirtyTwoBitsNeitherOverflowNorHang) {
 }
 
 // The trim as described: every sample of every segment walked and tested in order.
-void walk_segment(const SegmentRecord& s, const TrimFrame& f, std::vector<SegmentRecord>& out) {
+void walk_segment(const SegmentRecord& s, const Rect& f, std::vector<SegmentRecord>& out) {
   const auto outside = [&](double x, double y) {
-    return outside_frame(saturate_to_int32(x), saturate_to_int32(y), f.left, f.top, f.right,
-                         f.bottom);
+    return outside_frame({saturate_to_int32(x), saturate_to_int32(y)}, f);
   };
   if (is_dot(s)) {
     if (!outside(s.x1, s.y1)) out.push_back(s);
@@ -191,7 +190,7 @@ TEST_F(TrimTest, ComputedRunsMatchTheWalkOnRandomDrawings) {
       const double y = near_line ? coordinate(55, 62) + pick(0, 1) * 240 : coordinate(-100, 380);
       work.records[i] = {static_cast<std::uint8_t>(pick(0, 4) == 0 ? 0 : 1), x, y};
     }
-    const TrimFrame frame = trim_frame(480, 256, doc->layer_offset[0]);
+    const Rect frame = trim_frame(480, 256, doc->layer_offset[0]);
     walked_result(work, *reference, *expected,
                   [&](const SegmentRecord& s, std::vector<SegmentRecord>& pieces) {
                     walk_segment(s, frame, pieces);

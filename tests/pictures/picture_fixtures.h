@@ -46,7 +46,7 @@ class PictureFolder {
   std::filesystem::path path_;
 };
 
-inline CanvasRect default_frame() {
+inline Rect default_frame() {
   return canvas_layout(800, 428, false).frame;
 }
 

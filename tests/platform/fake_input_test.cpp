@@ -75,7 +75,7 @@ TEST(FakeInput, TheButtonIsDownWhenScriptedOrWhileAnInjectedPressLasts) {
 TEST(FakeInput, InjectedEventsAreLoggedWithTheirTimesAndPositions) {
   FakePlatform fake;
   fake.set_pointer_position({7, 7});  // the user's own move: not injected
-  EXPECT_EQ(fake.pointer_position(), (ScreenPoint{7, 7}));
+  EXPECT_EQ(fake.pointer_position(), (Point{7, 7}));
   fake.move_pointer({10, 20});
   fake.sleep_ms(33);
   fake.set_left_button(true);
@@ -89,7 +89,7 @@ TEST(FakeInput, InjectedEventsAreLoggedWithTheirTimesAndPositions) {
       {kStart + 66, Kind::Release, 15, 20},
   };
   EXPECT_EQ(fake.events(), expected);
-  EXPECT_EQ(fake.pointer_position(), (ScreenPoint{15, 20}));
+  EXPECT_EQ(fake.pointer_position(), (Point{15, 20}));
   fake.clear_events();
   EXPECT_TRUE(fake.events().empty());
 }

@@ -42,7 +42,7 @@ TEST_F(Marshalling, PostedCallsReturnAtOnceAndApplyWhenTheWindowThreadPumps) {
 TEST_F(Marshalling, OnTheWindowThreadCallsRunDirectly) {
   fake.fit_client_area({1124, 700});
   fake.set_title("direct");
-  EXPECT_EQ(fake.client_size(), (ClientSize{1124, 700}));
+  EXPECT_EQ(fake.client_size(), (Size{1124, 700}));
   EXPECT_EQ(fake.title(), "direct");
 }
 

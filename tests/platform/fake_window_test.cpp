@@ -41,7 +41,7 @@ TEST(FakeWindow, CreationKeepsACopyOfTheDescriptionAndDeliversCreated) {
   ASSERT_EQ(window->accelerators.size(), 1u);
   EXPECT_EQ(window->accelerators[0].command, 105);
   EXPECT_EQ(window->small_icon_bytes, 2u);
-  EXPECT_EQ(fake.client_size(), (ClientSize{900, 528}));
+  EXPECT_EQ(fake.client_size(), (Size{900, 528}));
   EXPECT_EQ(fake.title(), "Sorami");
   EXPECT_EQ(sink.kinds(), std::vector<MessageKind>{MessageKind::Created});
   EXPECT_TRUE(fake.window_open());
@@ -130,20 +130,20 @@ TEST(FakeWindow, TitlesSizesAndLoweringAreLoggedInOrderWithTheInjectedEvents) {
   fake.move_pointer({1, 1});
   fake.lower_and_shrink();
   EXPECT_TRUE(fake.lowered());
-  EXPECT_EQ(fake.client_size(), (ClientSize{900, 528})) << "the surface keeps its size";
+  EXPECT_EQ(fake.client_size(), (Size{900, 528})) << "the surface keeps its size";
   fake.sleep_ms(10);
   fake.move_pointer({2, 2});
   fake.move_pointer({3, 3});
   fake.fit_client_area({1124, 700});
   EXPECT_FALSE(fake.lowered());
-  EXPECT_EQ(fake.client_size(), (ClientSize{1124, 700}));
+  EXPECT_EQ(fake.client_size(), (Size{1124, 700}));
   const std::vector<WindowEvent> expected = {
       {kStart, WindowEvent::Kind::LowerAndShrink, {100, 32}, 1},
       {kStart + 10, WindowEvent::Kind::FitClientArea, {1124, 700}, 3},
   };
   EXPECT_EQ(fake.window_events(), expected);
   EXPECT_EQ(fake.lower_count(), 1);
-  EXPECT_EQ(fake.fitted_sizes(), std::vector<ClientSize>{(ClientSize{1124, 700})});
+  EXPECT_EQ(fake.fitted_sizes(), std::vector<Size>{(Size{1124, 700})});
   EXPECT_EQ(fake.titles(), (std::vector<std::string>{"one", "two"}));
   EXPECT_EQ(fake.title(), "two");
 }

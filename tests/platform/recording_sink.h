@@ -30,8 +30,7 @@ inline WindowDescription test_window(MessageSink* sink, std::span<const MenuItem
   WindowDescription description;
   description.title = "Sorami";
   description.menu_bar = menu_bar;
-  description.client_width = 900;
-  description.client_height = 528;
+  description.client = {900, 528};
   description.sink = sink;
   return description;
 }

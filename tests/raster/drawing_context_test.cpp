@@ -25,8 +25,8 @@ struct TextCall {
 
 class RecordingTextRenderer : public TextRenderer {
  public:
-  PixelRect draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
-                      std::uint32_t text_colour, std::uint32_t background_colour) override {
+  Rect draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
+                 std::uint32_t text_colour, std::uint32_t background_colour) override {
     calls.push_back(TextCall{target, x, y, std::string(utf8), text_colour, background_colour});
     target.pixels[y * target.stride + x] = text_colour;
     return {x, y, x + 1, y + 1};
@@ -39,7 +39,7 @@ TEST(DrawingContext, StartsWithTheThinBlackPenAtTheOrigin) {
   Surface surface(5, 2);
   DrawingContext dc(surface);
   EXPECT_EQ(dc.pen(), thin_pen());
-  EXPECT_EQ(dc.position(), (SurfacePoint{0, 0}));
+  EXPECT_EQ(dc.position(), (Point{0, 0}));
   dc.line_to(3, 0);
   EXPECT_EQ(picture(surface), "###..\n.....\n");
 }
@@ -56,10 +56,10 @@ TEST(DrawingContext, TwoOnOneSurfaceKeepTheirOwnPenAndPosition) {
   EXPECT_EQ(surface.pixel(9, 7), kBlack);  // the repaint's thin pen, not the tools' grey one
 
   EXPECT_EQ(tools.pen(), grey_pen(3));
-  EXPECT_EQ(tools.position(), (SurfacePoint{2, 2}));
+  EXPECT_EQ(tools.position(), (Point{2, 2}));
   tools.line_to(5, 2);
   EXPECT_EQ(surface.pixel(3, 3), grey_pen(3).colour);
-  EXPECT_EQ(repaint.position(), (SurfacePoint{11, 7}));
+  EXPECT_EQ(repaint.position(), (Point{11, 7}));
   EXPECT_EQ(repaint.pen(), thin_pen());
 }
 
@@ -71,7 +71,7 @@ TEST(DrawingContext, ShapesLeaveTheCurrentPositionAlone) {
   dc.ellipse(11, 11, 19, 17);
   dc.set_pixel(1, 1, kBlack);
   dc.flood_fill(0, 19, kTestGrey);
-  EXPECT_EQ(dc.position(), (SurfacePoint{3, 4}));
+  EXPECT_EQ(dc.position(), (Point{3, 4}));
   EXPECT_EQ(surface.pixel(1, 1), kBlack);
   EXPECT_EQ(surface.pixel(0, 19), kTestGrey);
   EXPECT_EQ(surface.pixel(6, 6), kWhite);  // inside the box, held by its outline
@@ -100,9 +100,9 @@ TEST(DrawingContext, DrawsTextBlackOnWhiteIntoTheSurface) {
 // and columns apart, cut to the target as a real renderer cuts it.
 class PatternTextRenderer : public TextRenderer {
  public:
-  PixelRect draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
-                      std::uint32_t text_colour, std::uint32_t background_colour) override {
-    const PixelRect box{x, y, x + 6 * static_cast<int>(utf8.size()), y + 9};
+  Rect draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
+                 std::uint32_t text_colour, std::uint32_t background_colour) override {
+    const Rect box{x, y, x + 6 * static_cast<int>(utf8.size()), y + 9};
     for (int j = std::max(box.top, 0); j < std::min(box.bottom, target.height); ++j) {
       for (int i = std::max(box.left, 0); i < std::min(box.right, target.width); ++i) {
         const bool ink = ((i - x) * 7 + (j - y) * 3) % 5 == 0;
@@ -113,12 +113,12 @@ class PatternTextRenderer : public TextRenderer {
   }
 };
 
-void draw_everything(Surface& surface, PixelRect clip) {
+void draw_everything(Surface& surface, Rect clip) {
   DrawingContext dc(surface);
   dc.clip_to(clip);
   PatternTextRenderer renderer;
-  const SurfacePoint ends[][2] = {{{-20, 3}, {70, 27}}, {{39, 0}, {0, 29}},  {{12, -40}, {14, 80}},
-                                  {{2, 2}, {37, 5}},    {{30, 25}, {-3, 1}}, {{20, 14}, {21, 14}}};
+  const Point ends[][2] = {{{-20, 3}, {70, 27}}, {{39, 0}, {0, 29}},  {{12, -40}, {14, 80}},
+                           {{2, 2}, {37, 5}},    {{30, 25}, {-3, 1}}, {{20, 14}, {21, 14}}};
   for (const int width : {1, 3, 6}) {
     dc.select_pen(line_pen(width));
     for (const auto& [from, to] : ends) dc.line(from, to);
@@ -134,13 +134,13 @@ void draw_everything(Surface& surface, PixelRect clip) {
 
 // Within the clip a context draws the very pixels it draws without one; outside, nothing.
 TEST(DrawingContext, AClipKeepsThePixelsWithinAndLeavesTheRestAlone) {
-  const PixelRect clips[] = {{5, 4, 30, 20},   {0, 10, 40, 13},  {17, 0, 18, 30}, {-5, -5, 8, 6},
-                             {35, 25, 60, 50}, {10, 10, 10, 20}, {50, 0, 60, 10}};
+  const Rect clips[] = {{5, 4, 30, 20},   {0, 10, 40, 13},  {17, 0, 18, 30}, {-5, -5, 8, 6},
+                        {35, 25, 60, 50}, {10, 10, 10, 20}, {50, 0, 60, 10}};
   const std::uint32_t untouched = rgb(1, 2, 3);
   Surface whole(40, 30);
   whole.fill_rect(0, 0, 40, 30, untouched);
   draw_everything(whole, kUnclipped);
-  for (const PixelRect clip : clips) {
+  for (const Rect clip : clips) {
     Surface clipped(40, 30);
     clipped.fill_rect(0, 0, 40, 30, untouched);
     draw_everything(clipped, clip);

@@ -74,7 +74,7 @@ TEST(Ellipse, ThinOneTouchesEveryEdgeOfItsBoxAndHoldsAFill) {
     const int right = left + c.width;
     const int bottom = top + c.height;
     draw_ellipse(surface, left, top, right, bottom, thin_pen());
-    const SurfacePoint middle{left + c.width / 2, top + c.height / 2};
+    const Point middle{left + c.width / 2, top + c.height / 2};
     if (surface.pixel(middle.x, middle.y) == kWhite)
       flood_fill(surface, middle.x, middle.y, kTestGrey);
     bool top_touched = false;

@@ -79,8 +79,8 @@ TEST(FloodFill, OutsideOrOnTheBrushColourDoesNothing) {
       ".#.",
       "#..",
   });
-  const SurfacePoint starts[] = {{-1, 0}, {3, 0}, {0, -1}, {0, 2}, {1, 0}};
-  for (const SurfacePoint p : starts) {
+  const Point starts[] = {{-1, 0}, {3, 0}, {0, -1}, {0, 2}, {1, 0}};
+  for (const Point p : starts) {
     Surface surface = before;
     flood_fill(surface, p.x, p.y, kBlack);
     EXPECT_EQ(picture(surface), picture(before)) << p.x << "," << p.y;

@@ -24,8 +24,7 @@ int count_black(const Surface& surface) {
 
 // The walk as it was first written, one bounds test per pixel, kept to hold the clipped walk
 // to the same pixels.
-void reference_thin_line(Surface& surface, SurfacePoint from, SurfacePoint to,
-                         std::uint32_t colour) {
+void reference_thin_line(Surface& surface, Point from, Point to, std::uint32_t colour) {
   const auto clamp = [](int v) {
     return std::clamp(v, -kLineCoordinateLimit, kLineCoordinateLimit);
   };
@@ -57,9 +56,9 @@ TEST(ThinLine, ClippedOnceCoversThePixelsOfTheWalkTestedAtEveryPixel) {
     std::uniform_int_distribution<int> coordinate(-span, span + 60);
     Surface walked(61, 37);
     Surface clipped(61, 37);
-    const SurfacePoint a{coordinate(random), coordinate(random)};
-    const SurfacePoint b = round % 7 == 0 ? SurfacePoint{a.x + 3, coordinate(random)}
-                                          : SurfacePoint{coordinate(random), coordinate(random)};
+    const Point a{coordinate(random), coordinate(random)};
+    const Point b = round % 7 == 0 ? Point{a.x + 3, coordinate(random)}
+                                   : Point{coordinate(random), coordinate(random)};
     reference_thin_line(walked, a, b, kBlack);
     draw_thin_line(clipped, a, b, kBlack);
     ASSERT_EQ(picture(clipped), picture(walked))
@@ -76,10 +75,8 @@ TEST(ThinLine, ALongLineKeepsItsHalves) {
       for (const bool steep : {false, true}) {
         const int major = sign * 3 * across;
         const int minor = across / 2;
-        const SurfacePoint a =
-            steep ? SurfacePoint{18 - minor, 30 - major} : SurfacePoint{30 - major, 18 - minor};
-        const SurfacePoint b =
-            steep ? SurfacePoint{18 + minor, 30 + major} : SurfacePoint{30 + major, 18 + minor};
+        const Point a = steep ? Point{18 - minor, 30 - major} : Point{30 - major, 18 - minor};
+        const Point b = steep ? Point{18 + minor, 30 + major} : Point{30 + major, 18 + minor};
         Surface walked(61, 37);
         Surface clipped(61, 37);
         reference_thin_line(walked, a, b, kBlack);
@@ -109,9 +106,8 @@ TEST(Ink, ABackdropTakesBackWhatTheSameShapesDrew) {
 }
 
 TEST(ThinLine, LeavesOutTheEndPixelInEveryDirection) {
-  const SurfacePoint directions[] = {{1, 0},  {1, 1},   {0, 1},  {-1, 1},
-                                     {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
-  for (const SurfacePoint d : directions) {
+  const Point directions[] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+  for (const Point d : directions) {
     Surface surface(21, 21);
     DrawingContext dc(surface);
     dc.move_to(10, 10);
@@ -121,7 +117,7 @@ TEST(ThinLine, LeavesOutTheEndPixelInEveryDirection) {
     }
     EXPECT_EQ(surface.pixel(10 + 5 * d.x, 10 + 5 * d.y), kWhite) << d.x << "," << d.y;
     EXPECT_EQ(count_black(surface), 5) << d.x << "," << d.y;
-    EXPECT_EQ(dc.position(), (SurfacePoint{10 + 5 * d.x, 10 + 5 * d.y}));
+    EXPECT_EQ(dc.position(), (Point{10 + 5 * d.x, 10 + 5 * d.y}));
   }
 }
 
@@ -146,8 +142,8 @@ TEST(ThinLine, ReverseCoversTheSamePixels) {
     for (int dy = -7; dy <= 7; ++dy) {
       Surface forward(17, 17);
       Surface backward(17, 17);
-      const SurfacePoint a{8, 8};
-      const SurfacePoint b{8 + dx, 8 + dy};
+      const Point a{8, 8};
+      const Point b{8 + dx, 8 + dy};
       draw_thin_line(forward, a, b, kBlack);
       forward.set_pixel(b.x, b.y, kBlack);
       draw_thin_line(backward, b, a, kBlack);
@@ -175,7 +171,7 @@ TEST(Line, PolylineMovesTheCurrentPosition) {
   dc.line_to(4, 1);
   dc.line_to(4, 3);
   dc.line_to(1, 3);
-  EXPECT_EQ(dc.position(), (SurfacePoint{1, 3}));
+  EXPECT_EQ(dc.position(), (Point{1, 3}));
   EXPECT_EQ(picture(surface),
             "......\n"
             ".####.\n"

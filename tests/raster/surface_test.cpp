@@ -18,8 +18,8 @@ TEST(Surface, StartsWhiteAtItsFullRoom) {
 TEST(Surface, OutsideReadsWhiteAndTakesNoWrites) {
   Surface surface(4, 3);
   surface.fill_rect(0, 0, 4, 3, kBlack);
-  const SurfacePoint outside[] = {{-1, 0}, {4, 0}, {0, -1}, {0, 3}, {-100000, 100000}};
-  for (const SurfacePoint p : outside) {
+  const Point outside[] = {{-1, 0}, {4, 0}, {0, -1}, {0, 3}, {-100000, 100000}};
+  for (const Point p : outside) {
     surface.set_pixel(p.x, p.y, kTestGrey);
     EXPECT_EQ(surface.pixel(p.x, p.y), kWhite) << p.x << "," << p.y;
   }

@@ -71,7 +71,7 @@ TEST_F(ServicesTest, TheWindowFitsTheLayoutInForce) {
   shell.portrait_mode = true;
   services.fit_canvas();
   services.fit_landscape_canvas();
-  EXPECT_EQ(fake.fitted_sizes(), (std::vector<ClientSize>{{900, 528}, {900, 900}, {900, 528}}));
+  EXPECT_EQ(fake.fitted_sizes(), (std::vector<Size>{{900, 528}, {900, 900}, {900, 528}}));
   EXPECT_EQ(shell.client_width, 900);
   EXPECT_EQ(shell.client_height, 528);
 }

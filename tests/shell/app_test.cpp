@@ -50,7 +50,7 @@ struct AppTest : ::testing::Test {
   }
   void send(MessageKind kind, int x = 0, int y = 0) { sorami::send(fake, kind, x, y); }
   void command(int id) { sorami::command(fake, id); }
-  void drag(std::initializer_list<IntPoint> path) {
+  void drag(std::initializer_list<Point> path) {
     auto it = path.begin();
     send(MessageKind::ButtonDown, it->x, it->y);
     for (++it; it != path.end(); ++it) {
@@ -96,7 +96,7 @@ TEST_F(AppTest, ATypicalDrawingIsDrawnCheckpointedAndReplayed) {
     EXPECT_GE(events[0].time_ms, t + 150) << "not while the key is held";
     EXPECT_EQ(fake.sounds().size(), sounds_before + 1) << "the beep at the end";
     EXPECT_FALSE(fake.lowered()) << "the window is back";
-    EXPECT_EQ(fake.fitted_sizes().back(), (ClientSize{900, 528}));
+    EXPECT_EQ(fake.fitted_sizes().back(), (Size{900, 528}));
   });
 }
 
@@ -275,7 +275,7 @@ TEST_F(AppTest, StartUpWithoutSettingsPlacesTheDefaultMarks) {
     for (int item = 0; item < 4; ++item) EXPECT_TRUE(checked({2, 1, item}));
     EXPECT_EQ(fake.menu_mark({6, 6}), MenuMark::Untouched);
     EXPECT_TRUE(fake.menu_item_disabled({6, 6})) << "1fps(debug) cannot be chosen";
-    EXPECT_EQ(fake.client_size(), (ClientSize{900, 528}));
+    EXPECT_EQ(fake.client_size(), (Size{900, 528}));
     EXPECT_EQ(fake.title(), "Sorami");
     ASSERT_TRUE(fake.created_window());
     EXPECT_EQ(fake.created_window()->class_name, "SORAMI");
@@ -286,7 +286,7 @@ TEST_F(AppTest, StartUpWithoutSettingsPlacesTheDefaultMarks) {
 TEST_F(AppTest, TheCanvasSizeComesFromSystemIni) {
   folder.write("system.ini", "[field]\r\nX=1024\r\nY=600\r\n");
   run([&] {
-    EXPECT_EQ(fake.client_size(), (ClientSize{1124, 700}));
+    EXPECT_EQ(fake.client_size(), (Size{1124, 700}));
     EXPECT_EQ(app->surface().width(), 1124);
     EXPECT_EQ(app->surface().height(), 700);
   });

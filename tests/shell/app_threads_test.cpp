@@ -137,7 +137,7 @@ TEST_F(ThreadsTest, ALayoutSwitchDuringAReplayFitsTheWindowToIt) {
   });
   EXPECT_EQ(app.run(), 0);
   ASSERT_FALSE(fake.fitted_sizes().empty());
-  EXPECT_EQ(fake.fitted_sizes().back(), (ClientSize{900, 900}));
+  EXPECT_EQ(fake.fitted_sizes().back(), (Size{900, 900}));
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ struct Rig {
     stroke({{300, 200}, {320, 220}});
   }
 
-  std::optional<ClientSize> last_fit() const {
+  std::optional<Size> last_fit() const {
     const auto sizes = fake.fitted_sizes();
     if (sizes.empty()) return std::nullopt;
     return sizes.back();
@@ -132,11 +132,11 @@ TEST(CommandsReach, EveryKeyFunctionReachesItsOperation) {
       {F::Shrink, none, [](Rig& r) { return r.first().x > 100; }},
       {F::LandscapeLayout, [](Rig& r) { r.model->shell.portrait_mode = true; },
        [](Rig& r) {
-         return !r.model->shell.portrait_mode && r.last_fit() == ClientSize{900, 528};
+         return !r.model->shell.portrait_mode && r.last_fit() == Size{900, 528};
        }},
       {F::PortraitLayout, none,
        [](Rig& r) {
-         return r.model->shell.portrait_mode && r.last_fit() == ClientSize{900, 900};
+         return r.model->shell.portrait_mode && r.last_fit() == Size{900, 900};
        }},
       {F::StepBack, none, [](Rig& r) { return r.work.count == 3; }},
       {F::ClearOrRestore, none,
@@ -490,7 +490,7 @@ TEST_F(Commands, ModeChangesKeepTheGestureUnderWay) {
   key_down('C');
   EXPECT_EQ(gesture.tool_mode, ToolMode::Line);
   EXPECT_TRUE(gesture.button_held);
-  EXPECT_EQ(gesture.gesture_start, (IntPoint{60, 70}));
+  EXPECT_EQ(gesture.gesture_start, (Point{60, 70}));
 }
 
 TEST_F(Commands, StepsGoByWholeStrokesWithinTheRecordedExtent) {
@@ -653,7 +653,7 @@ TEST_F(Commands, LayoutKeysSwitchOnlyFromTheOtherLayout) {
   EXPECT_EQ(beeps(), 1);
   ASSERT_EQ(fake.fitted_sizes().size(), 1u);
   press(F::LandscapeLayout);
-  EXPECT_EQ(fake.fitted_sizes().back(), (ClientSize{900, 528}));
+  EXPECT_EQ(fake.fitted_sizes().back(), (Size{900, 528}));
   EXPECT_FALSE(model->shell.portrait_mode);
 }
 

@@ -152,7 +152,7 @@ class LayeredRepaint : public ::testing::TestWithParam<int> {
       case 12:  // the status texts' values
         model_->journal.write_position = pick(0, 240000);
         model_->draw_out.interrupted_index = pick(0, 2) == 0 ? pick(1, 500) : 0;
-        model_->draw_out.remembered_pointer = ScreenPoint{pick(0, 2000), pick(0, 2000)};
+        model_->draw_out.remembered_pointer = Point{pick(0, 2000), pick(0, 2000)};
         model_->settings.subdivide = pick(0, 1) == 1;
         // Holds lengthen the estimate only when they outlast a step's wait.
         model_->settings.frame_hold_ms = pick(0, 1) == 0 ? 17 : 90;
@@ -189,7 +189,7 @@ class LayeredRepaint : public ::testing::TestWithParam<int> {
 
   // The window as the backend holds it: only what the display says changed is copied.
   void present() {
-    const PixelRect r = layered_.surface.take_unpresented();
+    const Rect r = layered_.surface.take_unpresented();
     if (screen_.width() != layered_.surface.width() ||
         screen_.height() != layered_.surface.height()) {
       screen_.resize(layered_.surface.width(), layered_.surface.height());

@@ -244,7 +244,7 @@ TEST_F(DisplayTest, OriginMarkerShowsOnlyWhileTheWorkBufferHasPoints) {
   EXPECT_EQ(at(100, 100), kWhite);  // the hidden layer itself is not drawn
 }
 
-std::vector<DrawnText> texts_at(std::initializer_list<std::pair<ScreenPoint, std::string>> list) {
+std::vector<DrawnText> texts_at(std::initializer_list<std::pair<Point, std::string>> list) {
   std::vector<DrawnText> out;
   for (const auto& [p, text] : list) out.push_back({p.x, p.y, text, kBlack, kWhite});
   return out;
@@ -265,7 +265,7 @@ TEST_F(DisplayTest, TheStatusLineNamesTheDefaultDrawOutAndResumeKeys) {
 TEST_F(DisplayTest, StatusTextsShowTheirValuesInOrder) {
   doc.active_layer = 1;
   doc.layer_visible = {1, 0, 1, 1};
-  model->draw_out.remembered_pointer = ScreenPoint{12, -34};
+  model->draw_out.remembered_pointer = Point{12, -34};
   model->journal.write_position = 5;
   model->key_bindings[table_index(KeyFunction::DrawOut)] = {'L', 1, 1};
   model->key_bindings[table_index(KeyFunction::ResumeDrawOut)] = {'R', 0, 0};
@@ -320,7 +320,7 @@ TEST_F(DisplayTest, RepaintLeavesTheToolsContextAlone) {
   model->shell.vertex_display = true;
   repaint();
   EXPECT_EQ(tools_drawing.pen(), pens.line);
-  EXPECT_EQ(tools_drawing.position(), (SurfacePoint{300, 300}));
+  EXPECT_EQ(tools_drawing.position(), (Point{300, 300}));
 }
 
 // The fill's flood sees the drawing alone: the stale feedback the tools left and the vertex

@@ -46,7 +46,7 @@ struct EditHistory : ::testing::Test {
     fake.deliver_key_down(virtual_key);
     fake.set_message_key_state(vk::kShift, false);
   }
-  void drag(std::initializer_list<IntPoint> path) {
+  void drag(std::initializer_list<Point> path) {
     auto it = path.begin();
     send(fake, MessageKind::ButtonDown, it->x, it->y);
     for (++it; it != path.end(); ++it) {

@@ -59,10 +59,10 @@ TEST_F(Monitor, DrawOutStartsAtThePointerAndDrawOutAtTheSamePlaceAtTheRemembered
   fake.set_pointer_position({500, 300});
   hold(KeyFunction::DrawOut, kStart + 150, kStart + 250);  // seen by the poll at +200
   run_until(kStart + 300);
-  EXPECT_EQ(draw_out->remembered_pointer.load(), (ScreenPoint{500, 300}));
+  EXPECT_EQ(draw_out->remembered_pointer.load(), (Point{500, 300}));
   auto m = moves();
   ASSERT_EQ(m.size(), 1u);
-  EXPECT_EQ((ScreenPoint{m[0].x, m[0].y}), (ScreenPoint{500, 300})) << "the committed point";
+  EXPECT_EQ((Point{m[0].x, m[0].y}), (Point{500, 300})) << "the committed point";
   EXPECT_GE(m[0].time_ms, kStart + 250) << "nothing is injected while the key is held";
   EXPECT_EQ(document->layer_store[0].count, 1) << "the work buffer was committed";
 
@@ -104,7 +104,7 @@ TEST_F(Monitor, ABeforeAnyDrawOutSamePlaceUsesTheScreenCorner) {
   run_until(kStart + 300);
   const auto m = moves();
   ASSERT_EQ(m.size(), 1u);
-  EXPECT_EQ((ScreenPoint{m[0].x, m[0].y}), (ScreenPoint{0, 0}));
+  EXPECT_EQ((Point{m[0].x, m[0].y}), (Point{0, 0}));
 }
 
 TEST_F(Monitor, AReleaseOutsideTheWindowClosesAStrokeOrCancelsAShape) {
@@ -203,7 +203,7 @@ TEST_F(Monitor, ATriggerFromOutsideStartsItsFunctionLikeItsKey) {
   run_until(kStart + 1000);
   auto m = moves();
   ASSERT_EQ(m.size(), 1u);
-  EXPECT_EQ((ScreenPoint{m[0].x, m[0].y}), (ScreenPoint{500, 300}));
+  EXPECT_EQ((Point{m[0].x, m[0].y}), (Point{500, 300}));
   EXPECT_GE(m[0].time_ms, kStart + 200);
 
   fake.clear_events();

@@ -136,7 +136,7 @@ TEST(EnterUserFolder, TheProgramReadsItsSettingsThereAndTheDrawingFromWhereItWas
   options.initial_drawing = drawing;
   App app(fake, std::move(options));
   fake.on_event_loop([&] {
-    EXPECT_EQ(fake.client_size(), (ClientSize{1124, 700})) << "system.ini of the user folder";
+    EXPECT_EQ(fake.client_size(), (Size{1124, 700})) << "system.ini of the user folder";
     EXPECT_EQ(app.model().document.work_buffer.count, 2) << "the drawing named on the command line";
     fake.destroy_main_window();
   });

@@ -122,7 +122,7 @@ TEST_F(MouseToolsTest, CtrlClicksMakeAPolylineOfSeparateStrokes) {
   EXPECT_EQ(points(), expected);
   EXPECT_TRUE(gesture.polyline_active);
   EXPECT_EQ(gesture.polyline_count, 2);
-  EXPECT_EQ(gesture.polyline_last, (IntPoint{140, 130}));
+  EXPECT_EQ(gesture.polyline_last, (Point{140, 130}));
   // The first vertex as a dot, the segment as feedback; the move drew nothing.
   EXPECT_TRUE(black(100, 100));
   EXPECT_TRUE(black(120, 115));
@@ -352,11 +352,11 @@ TEST_F(MouseToolsTest, HiddenActiveLayerChangesNothing) {
     tool_pointer_move(tools, 180, 160);
     tool_button_up(tools, 180, 160);
     EXPECT_FALSE(gesture.button_held);
-    EXPECT_EQ(gesture.last_window_pointer, (ScreenPoint{700, 400}));
+    EXPECT_EQ(gesture.last_window_pointer, (Point{700, 400}));
   }
   EXPECT_EQ(doc->work_buffer.count, 3);
   EXPECT_TRUE(gesture.fill_was_last);
-  EXPECT_EQ(gesture.pointer_window_pos, (IntPoint{}));
+  EXPECT_EQ(gesture.pointer_window_pos, (Point{}));
   EXPECT_EQ(doc->layer_offset[0], (Vec2{}));
   EXPECT_FALSE(doc->origin_placed);
   EXPECT_EQ(black_pixels(), 0);
@@ -370,7 +370,7 @@ TEST_F(MouseToolsTest, UnderdrawingOnlyTracksThePointer) {
   drag(100, 100, {{150, 120}});
   EXPECT_TRUE(points().empty());
   EXPECT_EQ(black_pixels(), 0);
-  EXPECT_EQ(gesture.pointer_window_pos, (IntPoint{150, 120}));
+  EXPECT_EQ(gesture.pointer_window_pos, (Point{150, 120}));
   EXPECT_FALSE(shell.checkpoint_pending);
 }
 

@@ -68,13 +68,13 @@ int BoxTextRenderer::text_width(std::string_view utf8) {
   return width;
 }
 
-PixelRect BoxTextRenderer::draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
-                                     std::uint32_t text_colour, std::uint32_t background_colour) {
+Rect BoxTextRenderer::draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
+                                std::uint32_t text_colour, std::uint32_t background_colour) {
   {
     const std::lock_guard hold(mutex_);
     drawn_.push_back({x, y, std::string(utf8), text_colour, background_colour});
   }
-  const PixelRect box{x, y, x + text_width(utf8), y + kHeight};
+  const Rect box{x, y, x + text_width(utf8), y + kHeight};
   fill(target, box.left, box.top, box.right, box.bottom, background_colour);
   int cell_x = x;
   while (!utf8.empty()) {

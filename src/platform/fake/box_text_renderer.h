@@ -36,8 +36,8 @@ class BoxTextRenderer final : public TextRenderer {
 
   static int text_width(std::string_view utf8);
 
-  PixelRect draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
-                      std::uint32_t text_colour, std::uint32_t background_colour) override;
+  Rect draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
+                 std::uint32_t text_colour, std::uint32_t background_colour) override;
 
   // Every text drawn, in order, so that tests can read what the window shows.
   std::vector<DrawnText> drawn() const;

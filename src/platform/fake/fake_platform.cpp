@@ -165,7 +165,7 @@ bool FakePlatform::left_button_down_now() {
   return script_says_down(left_button_scripts_);
 }
 
-ScreenPoint FakePlatform::pointer_position() {
+Point FakePlatform::pointer_position() {
   return pointer_.load(std::memory_order_relaxed);
 }
 
@@ -193,30 +193,30 @@ std::vector<KeyChord> FakePlatform::grabbed_chords() const {
   return grabbed_chords_;
 }
 
-ScreenArea FakePlatform::screen_area() {
+Rect FakePlatform::screen_area() {
   return screen_area_;
 }
 
-void FakePlatform::set_screen_area(ScreenArea area) {
+void FakePlatform::set_screen_area(Rect area) {
   screen_area_ = area;
 }
 
-std::uint64_t FakePlatform::top_level_window_at(ScreenPoint position) {
+std::uint64_t FakePlatform::top_level_window_at(Point position) {
   return windows_ ? windows_(position, now()) : 1;
 }
 
 void FakePlatform::script_windows(
-    std::function<std::uint64_t(ScreenPoint, std::uint64_t now_ms)> script) {
+    std::function<std::uint64_t(Point, std::uint64_t now_ms)> script) {
   windows_ = std::move(script);
 }
 
 void FakePlatform::record_event(InjectedEvent::Kind kind) {
-  const ScreenPoint at = pointer_.load(std::memory_order_relaxed);
+  const Point at = pointer_.load(std::memory_order_relaxed);
   events_.append({now(), kind, at.x, at.y});
   injected_count_.fetch_add(1, std::memory_order_relaxed);
 }
 
-void FakePlatform::move_pointer(ScreenPoint position) {
+void FakePlatform::move_pointer(Point position) {
   pointer_.store(position, std::memory_order_relaxed);
   record_event(InjectedEvent::Kind::Move);
 }
@@ -248,7 +248,7 @@ void FakePlatform::set_message_key_state(int virtual_key, bool down) {
   message_key_state_[index] = down;
 }
 
-void FakePlatform::set_pointer_position(ScreenPoint position) {
+void FakePlatform::set_pointer_position(Point position) {
   pointer_.store(position, std::memory_order_relaxed);
 }
 

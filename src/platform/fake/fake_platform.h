@@ -103,12 +103,12 @@ class FakePlatform final : public Platform {
   bool key_down_now(int virtual_key) override;
   int key_presses_since_last_read(int virtual_key) override;
   bool left_button_down_now() override;
-  ScreenPoint pointer_position() override;
+  Point pointer_position() override;
   void grab_trigger_keys(std::span<const KeyChord> chords) override;
   TriggerRequest take_trigger_request() override;
-  ScreenArea screen_area() override;
-  std::uint64_t top_level_window_at(ScreenPoint position) override;
-  void move_pointer(ScreenPoint position) override;
+  Rect screen_area() override;
+  std::uint64_t top_level_window_at(Point position) override;
+  void move_pointer(Point position) override;
   void set_left_button(bool down) override;
 
   bool create_main_window(const WindowDescription& description) override;
@@ -117,12 +117,12 @@ class FakePlatform final : public Platform {
   void destroy_main_window() override;
   void request_repaint() override;
   void set_title(std::string_view utf8) override;
-  void fit_client_area(ClientSize size) override;
+  void fit_client_area(Size size) override;
   void lower_and_shrink() override;
-  ClientSize client_size() override;
+  Size client_size() override;
   void set_menu_item_checked(std::span<const int> position_path, bool checked) override;
   void redraw_menu_bar() override;
-  void present(PixelView surface, PixelRect changed) override;
+  void present(PixelView surface, Rect changed) override;
   TextRenderer& text_renderer() override;
 
   void show_overlay(const OverlayView& view) override;
@@ -172,12 +172,12 @@ class FakePlatform final : public Platform {
   void hold_left_button(std::uint64_t from_ms, std::uint64_t until_ms);
   void set_message_key_state(int virtual_key, bool down);
   // Puts the pointer somewhere without recording an event (the user moved the mouse).
-  void set_pointer_position(ScreenPoint position);
+  void set_pointer_position(Point position);
   // (0, 0) to 1920 x 1080 until set; set before the threads start.
-  void set_screen_area(ScreenArea area);
+  void set_screen_area(Rect area);
   // Which top-level window shows where, and when; window 1 everywhere until set. Set before
   // the threads start.
-  void script_windows(std::function<std::uint64_t(ScreenPoint, std::uint64_t now_ms)> script);
+  void script_windows(std::function<std::uint64_t(Point, std::uint64_t now_ms)> script);
   std::vector<InjectedEvent> events() const;
   void clear_events();
   std::vector<KeyChord> grabbed_chords() const;  // as the last grab_trigger_keys gave them
@@ -209,7 +209,7 @@ class FakePlatform final : public Platform {
   std::vector<std::string> titles() const;  // every set_title, in order
   std::vector<WindowEvent> window_events() const;
   int lower_count() const;
-  std::vector<ClientSize> fitted_sizes() const;
+  std::vector<Size> fitted_sizes() const;
   bool lowered() const;  // lowered and shrunk, not yet fitted again
   MenuMark menu_mark(const std::vector<int>& position_path) const;
   // Disabled in the menu table and never set since (a set enables the item).
@@ -218,7 +218,7 @@ class FakePlatform final : public Platform {
   int menu_bar_redraws() const;
   int present_count() const;
   PixelView last_presented() const;
-  PixelRect last_presented_rect() const;
+  Rect last_presented_rect() const;
   // The window's pixel as the presents showed it: each copies its rectangle of the surface;
   // white where nothing was shown yet.
   std::uint32_t screen_pixel(int x, int y) const;
@@ -294,12 +294,12 @@ class FakePlatform final : public Platform {
   std::array<std::atomic<std::uint64_t>, 256> presses_read_until_{};
   KeyScripts left_button_scripts_;
   std::array<bool, 256> message_key_state_{};
-  std::atomic<ScreenPoint> pointer_{ScreenPoint{}};
+  std::atomic<Point> pointer_{Point{}};
   std::vector<KeyChord> grabbed_chords_;  // the window's
   std::mutex triggers_mutex_;             // the socket's own order: one sender's word at a time
   std::multimap<std::uint64_t, TriggerRequest> triggers_;
-  ScreenArea screen_area_{{0, 0}, {1920, 1080}};
-  std::function<std::uint64_t(ScreenPoint, std::uint64_t)> windows_;
+  Rect screen_area_{0, 0, 1920, 1080};
+  std::function<std::uint64_t(Point, std::uint64_t)> windows_;
   std::atomic<bool> injected_button_down_{false};
   ThreadLogs<InjectedEvent> events_;
   std::atomic<std::size_t> injected_count_{0};
@@ -318,15 +318,15 @@ class FakePlatform final : public Platform {
   std::string title_;
   std::vector<std::string> titles_;
   std::vector<WindowEvent> window_events_;
-  ClientSize client_size_;
+  Size client_size_;
   bool lowered_ = false;
   std::map<std::vector<int>, bool> menu_checked_;
   std::vector<MenuMarkChange> menu_mark_log_;
   int menu_bar_redraws_ = 0;
   int present_count_ = 0;
   PixelView last_presented_;
-  PixelRect last_presented_rect_;
-  ClientSize shown_size_;  // the window as the presents have shown it
+  Rect last_presented_rect_;
+  Size shown_size_;  // the window as the presents have shown it
   std::vector<std::uint32_t> shown_;
   BoxTextRenderer text_renderer_;
 

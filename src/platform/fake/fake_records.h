@@ -33,7 +33,7 @@ struct WindowEvent {
   enum class Kind { FitClientArea, LowerAndShrink };
   std::uint64_t time_ms = 0;
   Kind kind = Kind::FitClientArea;
-  ClientSize size;  // the client size asked for; 100 x 32 outside for LowerAndShrink
+  Size size;  // the client size asked for; 100 x 32 outside for LowerAndShrink
   std::size_t injected_before = 0;
   friend bool operator==(const WindowEvent&, const WindowEvent&) = default;
 };
@@ -64,7 +64,7 @@ struct CreatedWindow {
   std::vector<Accelerator> accelerators;
   std::size_t large_icon_bytes = 0;
   std::size_t small_icon_bytes = 0;
-  ClientSize client_size;
+  Size client_size;
   MessageSink* sink = nullptr;
 };
 

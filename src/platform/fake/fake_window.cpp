@@ -45,13 +45,13 @@ bool FakePlatform::create_main_window(const WindowDescription& description) {
         std::vector<Accelerator>(description.accelerators.begin(), description.accelerators.end()),
         description.large_icon_png.size(),
         description.small_icon_png.size(),
-        {description.client_width, description.client_height},
+        description.client,
         description.sink};
     window_destroyed_ = false;
     window_thread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
     window_made_.store(true, std::memory_order_relaxed);
     title_ = description.title;
-    client_size_ = {description.client_width, description.client_height};
+    client_size_ = description.client;
   }
   deliver({MessageKind::Created});
   return true;
@@ -112,7 +112,7 @@ void FakePlatform::set_title(std::string_view utf8) {
   });
 }
 
-void FakePlatform::fit_client_area(ClientSize size) {
+void FakePlatform::fit_client_area(Size size) {
   call_on_window([this, size] {
     const std::lock_guard hold(mutex_);
     window_events_.push_back(
@@ -131,7 +131,7 @@ void FakePlatform::lower_and_shrink() {
   });
 }
 
-ClientSize FakePlatform::client_size() {
+Size FakePlatform::client_size() {
   const std::lock_guard hold(mutex_);
   return client_size_;
 }
@@ -148,12 +148,12 @@ void FakePlatform::redraw_menu_bar() {
   ++menu_bar_redraws_;
 }
 
-void FakePlatform::present(PixelView surface, PixelRect changed) {
+void FakePlatform::present(PixelView surface, Rect changed) {
   const std::lock_guard hold(mutex_);
   ++present_count_;
   last_presented_ = surface;
   last_presented_rect_ = changed;
-  if (shown_size_ != ClientSize{surface.width, surface.height}) {
+  if (shown_size_ != Size{surface.width, surface.height}) {
     // A window of a new size shows what the next presents give it, white until then.
     shown_size_ = {surface.width, surface.height};
     shown_.assign(static_cast<std::size_t>(surface.width) * surface.height, 0xFFFFFFu);
@@ -263,8 +263,8 @@ int FakePlatform::lower_count() const {
   return count;
 }
 
-std::vector<ClientSize> FakePlatform::fitted_sizes() const {
-  std::vector<ClientSize> sizes;
+std::vector<Size> FakePlatform::fitted_sizes() const {
+  std::vector<Size> sizes;
   for (const WindowEvent& event : window_events()) {
     if (event.kind == WindowEvent::Kind::FitClientArea) sizes.push_back(event.size);
   }
@@ -311,7 +311,7 @@ int FakePlatform::present_count() const {
   return present_count_;
 }
 
-PixelRect FakePlatform::last_presented_rect() const {
+Rect FakePlatform::last_presented_rect() const {
   const std::lock_guard hold(mutex_);
   return last_presented_rect_;
 }

@@ -15,7 +15,7 @@ Canvas::Canvas(CanvasInput& input, QWidget* parent) : QWidget(parent), input_(&i
   setMouseTracking(true);  // hover moves, as the window procedure hears them
 }
 
-void Canvas::show_surface(PixelView surface, PixelRect changed) {
+void Canvas::show_surface(PixelView surface, Rect changed) {
   surface_ = surface;
   if (!changed.empty()) {
     update(QRect(changed.left, changed.top, changed.right - changed.left,

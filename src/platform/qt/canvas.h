@@ -28,7 +28,7 @@ class Canvas final : public QWidget {
   // Shows the surface from now on, and copies its changed rectangle to the screen at the next
   // paint (Qt joins the rectangles of one turn of the event loop); the rest of the canvas keeps
   // what the backing store holds.
-  void show_surface(PixelView surface, PixelRect changed);
+  void show_surface(PixelView surface, Rect changed);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

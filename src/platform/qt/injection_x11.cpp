@@ -16,7 +16,7 @@ InjectionX11::InjectionX11(XConnections& connections) : connections_(connections
       display && XTestQueryExtension(display, &event_base, &error_base, &major, &minor) == True;
 }
 
-void InjectionX11::move_pointer(ScreenPoint position) {
+void InjectionX11::move_pointer(Point position) {
   Display* display = connections_.for_this_thread();
   if (!available_ || !display) return;
   XTestFakeMotionEvent(display, DefaultScreen(display), position.x, position.y, CurrentTime);

@@ -16,7 +16,7 @@ class InjectionX11 {
   // Whether the X server has the XTest extension; without it nothing is sent.
   bool available() const { return available_; }
 
-  void move_pointer(ScreenPoint position);
+  void move_pointer(Point position);
   void set_left_button(bool down);
 
  private:

@@ -80,7 +80,7 @@ bool KeyStateX11::left_button_down_now() {
   return (query_pointer().buttons & Button1Mask) != 0;
 }
 
-std::uint64_t KeyStateX11::top_level_window_at(ScreenPoint position) {
+std::uint64_t KeyStateX11::top_level_window_at(Point position) {
   Display* display = connections_.for_this_thread();
   if (!display) return 0;
   const Window root = DefaultRootWindow(display);
@@ -93,15 +93,15 @@ std::uint64_t KeyStateX11::top_level_window_at(ScreenPoint position) {
   return child;
 }
 
-ScreenArea KeyStateX11::screen_area() {
+Rect KeyStateX11::screen_area() {
   Display* display = connections_.for_this_thread();
   if (!display) return {};
   const int screen = DefaultScreen(display);
-  return {{0, 0}, {DisplayWidth(display, screen), DisplayHeight(display, screen)}};
+  return {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
 }
 
 // During a replay, from the raw-input thread's watch when it has looked since the last move.
-ScreenPoint KeyStateX11::pointer_position() {
+Point KeyStateX11::pointer_position() {
   if (raw_input_) {
     if (const auto watched = raw_input_->pointer_since_last_move()) return *watched;
   }

@@ -29,13 +29,13 @@ class KeyStateX11 {
   bool key_down_now(int virtual_key);
   int key_presses_since_last_read(int virtual_key);
   bool left_button_down_now();
-  ScreenPoint pointer_position();
-  std::uint64_t top_level_window_at(ScreenPoint position);  // the root's child there
-  ScreenArea screen_area();  // the default screen's root, which spans every monitor
+  Point pointer_position();
+  std::uint64_t top_level_window_at(Point position);  // the root's child there
+  Rect screen_area();  // the default screen's root, which spans every monitor
 
  private:
   struct Pointer {
-    ScreenPoint position;
+    Point position;
     unsigned int buttons = 0;  // X's button mask
   };
   Pointer query_pointer();

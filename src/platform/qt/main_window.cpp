@@ -68,7 +68,7 @@ MainWindow::MainWindow(const WindowDescription& description, const Keymap& keyma
     deliver(message);
   });
   setCentralWidget(canvas_);
-  const ClientSize size{description.client_width, description.client_height};
+  const Size size = description.client;
   canvas_->setFixedSize(size.width, size.height);
   setFixedSize(window_size_for(size));
 }
@@ -102,7 +102,7 @@ MessageSink* MainWindow::retire() {
   return sink;
 }
 
-void MainWindow::present(PixelView surface, PixelRect changed) {
+void MainWindow::present(PixelView surface, Rect changed) {
   canvas_->show_surface(surface, changed);
 }
 
@@ -111,14 +111,14 @@ bool MainWindow::key_down_at_message(int virtual_key) const {
   return key_state_[static_cast<std::size_t>(virtual_key)];
 }
 
-QSize MainWindow::window_size_for(ClientSize size) const {
+QSize MainWindow::window_size_for(Size size) const {
   const QMenuBar* bar = menuBar();
   const int for_width = bar->heightForWidth(size.width);
   const int menu_height = for_width >= 0 ? for_width : bar->sizeHint().height();
   return {size.width, menu_height + size.height};
 }
 
-void MainWindow::fit_client_area(ClientSize size) {
+void MainWindow::fit_client_area(Size size) {
   const bool changed = shrunk_ || client_size() != size;
   // Raised first: a window manager handles the requests in order, so once the new size is
   // there, the raise is done too.
@@ -152,7 +152,7 @@ void MainWindow::wait_until_applied(QSize window_size) {
                        window_size.height(), kWindowManagerWaitMs);
 }
 
-ClientSize MainWindow::client_size() const {
+Size MainWindow::client_size() const {
   return {canvas_->width(), canvas_->height()};
 }
 

@@ -48,15 +48,15 @@ class MainWindow final : public QMainWindow, private CanvasInput {
   MessageSink* retire();
 
   // Shows the surface from now on and repaints the changed rectangle of the canvas.
-  void present(PixelView surface, PixelRect changed);
+  void present(PixelView surface, Rect changed);
   bool key_down_at_message(int virtual_key) const;
   // Sizes the window so that the canvas has the size, raises it, and waits until the X
   // server (and a window manager) has applied it.
-  void fit_client_area(ClientSize size);
+  void fit_client_area(Size size);
   // Lowers the window and shrinks it to 100 x 32 with its frame, keeping its position; the
   // canvas keeps its size inside. Waits like fit_client_area.
   void lower_and_shrink();
-  ClientSize client_size() const;
+  Size client_size() const;
 
   Menus& menus() { return *menus_; }
   Canvas& canvas() { return *canvas_; }
@@ -70,7 +70,7 @@ class MainWindow final : public QMainWindow, private CanvasInput {
   void focus_lost() override;
 
   // The window's own size for a canvas of the size, the menu bar above it.
-  QSize window_size_for(ClientSize size) const;
+  QSize window_size_for(Size size) const;
   void set_modifier_state(Qt::KeyboardModifiers modifiers);
   void wait_until_applied(QSize window_size);
 

@@ -232,11 +232,11 @@ bool QtPlatform::key_down_now(int virtual_key) {
   return parts_->key_state.key_down_now(virtual_key);
 }
 
-std::uint64_t QtPlatform::top_level_window_at(ScreenPoint position) {
+std::uint64_t QtPlatform::top_level_window_at(Point position) {
   return parts_->key_state.top_level_window_at(position);
 }
 
-ScreenArea QtPlatform::screen_area() {
+Rect QtPlatform::screen_area() {
   return parts_->key_state.screen_area();
 }
 
@@ -248,7 +248,7 @@ bool QtPlatform::left_button_down_now() {
   return parts_->key_state.left_button_down_now();
 }
 
-ScreenPoint QtPlatform::pointer_position() {
+Point QtPlatform::pointer_position() {
   return parts_->key_state.pointer_position();
 }
 
@@ -266,7 +266,7 @@ TriggerRequest QtPlatform::take_trigger_request() {
   return TriggerRequest::None;
 }
 
-void QtPlatform::move_pointer(ScreenPoint position) {
+void QtPlatform::move_pointer(Point position) {
   if (parts_->raw_input) parts_->raw_input->announce_injected_move();
   parts_->injection.move_pointer(position);
 }
@@ -347,7 +347,7 @@ void QtPlatform::set_title(std::string_view utf8) {
   });
 }
 
-void QtPlatform::fit_client_area(ClientSize size) {
+void QtPlatform::fit_client_area(Size size) {
   parts_->calls.call([this, size] {
     if (parts_->window) parts_->window->fit_client_area(size);
   });
@@ -359,8 +359,8 @@ void QtPlatform::lower_and_shrink() {
   });
 }
 
-ClientSize QtPlatform::client_size() {
-  return parts_->window ? parts_->window->client_size() : ClientSize{};
+Size QtPlatform::client_size() {
+  return parts_->window ? parts_->window->client_size() : Size{};
 }
 
 void QtPlatform::set_menu_item_checked(std::span<const int> position_path, bool checked) {
@@ -371,7 +371,7 @@ void QtPlatform::redraw_menu_bar() {
   if (parts_->window) parts_->window->menus().redraw();
 }
 
-void QtPlatform::present(PixelView surface, PixelRect changed) {
+void QtPlatform::present(PixelView surface, Rect changed) {
   if (parts_->window) parts_->window->present(surface, changed);
 }
 

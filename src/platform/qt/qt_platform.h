@@ -54,13 +54,13 @@ class QtPlatform final : public Platform {
   bool key_down_at_message(int virtual_key) override;
   bool key_down_now(int virtual_key) override;
   int key_presses_since_last_read(int virtual_key) override;
-  ScreenArea screen_area() override;
-  std::uint64_t top_level_window_at(ScreenPoint position) override;
+  Rect screen_area() override;
+  std::uint64_t top_level_window_at(Point position) override;
   bool left_button_down_now() override;
-  ScreenPoint pointer_position() override;
+  Point pointer_position() override;
   void grab_trigger_keys(std::span<const KeyChord> chords) override;
   TriggerRequest take_trigger_request() override;
-  void move_pointer(ScreenPoint position) override;
+  void move_pointer(Point position) override;
   void set_left_button(bool down) override;
 
   bool create_main_window(const WindowDescription& description) override;
@@ -69,12 +69,12 @@ class QtPlatform final : public Platform {
   void destroy_main_window() override;
   void request_repaint() override;
   void set_title(std::string_view utf8) override;
-  void fit_client_area(ClientSize size) override;
+  void fit_client_area(Size size) override;
   void lower_and_shrink() override;
-  ClientSize client_size() override;
+  Size client_size() override;
   void set_menu_item_checked(std::span<const int> position_path, bool checked) override;
   void redraw_menu_bar() override;
-  void present(PixelView surface, PixelRect changed) override;
+  void present(PixelView surface, Rect changed) override;
   TextRenderer& text_renderer() override;
 
   void show_overlay(const OverlayView& view) override;

@@ -149,7 +149,7 @@ void RawInputX11::announce_injected_move() {
   moves_sent_.fetch_add(1, std::memory_order_seq_cst);
 }
 
-std::optional<ScreenPoint> RawInputX11::pointer_since_last_move() const {
+std::optional<Point> RawInputX11::pointer_since_last_move() const {
   // The position is stored before its count, so a matching count vouches for the position.
   if (!watching_.load() ||
       moves_before_sample_.load(std::memory_order_acquire) != moves_sent_.load()) {
@@ -203,7 +203,7 @@ void RawInputX11::sample_pointer() {
   const std::uint64_t moves = moves_sent_.load();
   Window root = 0;
   Window child = 0;
-  ScreenPoint at;
+  Point at;
   int window_x = 0;
   int window_y = 0;
   unsigned int buttons = 0;

@@ -48,7 +48,7 @@ class RawInputX11 {
   // that a late answer never reads as the user's move, nor a replay's as where the user put it.
   void watch_pointer(bool on);
   void announce_injected_move();
-  std::optional<ScreenPoint> pointer_since_last_move() const;
+  std::optional<Point> pointer_since_last_move() const;
 
  private:
   RawInputX11(XConnections& connections, _XDisplay* display, int opcode, int wake_read,
@@ -71,7 +71,7 @@ class RawInputX11 {
   std::atomic<bool> watching_{false};
   std::atomic<std::uint64_t> moves_sent_{0};
   std::atomic<std::uint64_t> moves_before_sample_{~std::uint64_t{0}};  // none yet
-  std::atomic<ScreenPoint> pointer_{ScreenPoint{}};
+  std::atomic<Point> pointer_{Point{}};
   bool pointer_moved_ = false;  // the thread's: a raw motion since its last question
   std::atomic<int> injected_presses_{0};
   std::atomic<int> injected_releases_{0};

@@ -17,8 +17,8 @@ TextRendererQt::TextRendererQt() : font_(QStringLiteral("IPAGothic")) {
   font_.setHintingPreference(QFont::PreferFullHinting);
 }
 
-PixelRect TextRendererQt::draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
-                                    std::uint32_t text_colour, std::uint32_t background_colour) {
+Rect TextRendererQt::draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
+                               std::uint32_t text_colour, std::uint32_t background_colour) {
   if (!target.pixels || target.width <= 0 || target.height <= 0) return {};
   QImage image(reinterpret_cast<uchar*>(target.pixels), target.width, target.height,
                static_cast<qsizetype>(target.stride) * 4, QImage::Format_RGB32);

@@ -16,8 +16,8 @@ class TextRendererQt final : public TextRenderer {
 
   TextRendererQt();
 
-  PixelRect draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
-                      std::uint32_t text_colour, std::uint32_t background_colour) override;
+  Rect draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
+                 std::uint32_t text_colour, std::uint32_t background_colour) override;
 
   const QFont& font() const { return font_; }
 

@@ -50,7 +50,7 @@ MainWindow::MainWindow(HINSTANCE instance, const WindowDescription& description)
   RegisterClassExW(&window_class);
 
   // The outer size for the client area asked for, with the frame and the menu bar.
-  RECT outer{0, 0, description.client_width, description.client_height};
+  RECT outer{0, 0, description.client.width, description.client.height};
   AdjustWindowRectEx(&outer, kStyle, TRUE, 0);
   const std::wstring title = wide_of(description.title);
   // WM_CREATE already reaches the procedure, which finds this object through the parameter.
@@ -215,12 +215,12 @@ void MainWindow::set_title(std::string_view utf8) {
 // Two steps, since the frame's thickness (the menu bar wraps on a narrow window) is known only
 // once the window has a size: the outer size is set to the client size, the client area is
 // read, and the outer size grows by what was missing.
-void MainWindow::fit_client_area(ClientSize size) {
+void MainWindow::fit_client_area(Size size) {
   HWND window = handle();
   if (!window) return;
   set_outer_size(window, HWND_TOP, size.width, size.height, SWP_FRAMECHANGED);
   Sleep(kFitSettleMs);
-  const ClientSize first = client_size();
+  const Size first = client_size();
   set_outer_size(window, HWND_TOP, 2 * size.width - first.width, 2 * size.height - first.height,
                  SWP_FRAMECHANGED);
 }
@@ -231,7 +231,7 @@ void MainWindow::lower_and_shrink() {
   }
 }
 
-ClientSize MainWindow::client_size() const {
+Size MainWindow::client_size() const {
   RECT client{};
   if (HWND window = handle()) GetClientRect(window, &client);
   return {client.right - client.left, client.bottom - client.top};
@@ -239,7 +239,7 @@ ClientSize MainWindow::client_size() const {
 
 // The changed rectangle is copied into the DIB section and invalidated; WM_PAINT puts it on the
 // screen.
-void MainWindow::present(PixelView surface, PixelRect changed) {
+void MainWindow::present(PixelView surface, Rect changed) {
   const std::optional<RECT> kept = keep_surface(surface, changed);
   HWND window = handle();
   if (window && kept) InvalidateRect(window, &*kept, FALSE);
@@ -247,7 +247,7 @@ void MainWindow::present(PixelView surface, PixelRect changed) {
 
 // The DIB section takes the surface's size, made anew only when that changes (the layout),
 // when all of it is copied; otherwise only the changed rectangle. What was copied, if anything.
-std::optional<RECT> MainWindow::keep_surface(PixelView surface, PixelRect changed) {
+std::optional<RECT> MainWindow::keep_surface(PixelView surface, Rect changed) {
   if (!surface.pixels || surface.width <= 0 || surface.height <= 0) return std::nullopt;
   if (surface.width != surface_width_ || surface.height != surface_height_) {
     if (!surface_context_) surface_context_ = CreateCompatibleDC(nullptr);

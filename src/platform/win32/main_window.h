@@ -56,10 +56,10 @@ class MainWindow {
   // Any thread: the title is set on the window thread; the caller never waits for it.
   void set_title(std::string_view utf8);
   // Any thread: Windows hands these calls to the window thread and waits until applied.
-  void fit_client_area(ClientSize size);
+  void fit_client_area(Size size);
   void lower_and_shrink();
-  ClientSize client_size() const;
-  void present(PixelView surface, PixelRect changed);
+  Size client_size() const;
+  void present(PixelView surface, Rect changed);
   // Window thread: replaces the hot keys registered before; a chord another program holds is
   // said once in the log.
   void grab_keys(std::span<const KeyChord> chords);
@@ -71,7 +71,7 @@ class MainWindow {
   void deliver(const Message& message);
   void deliver_pointer(MessageKind kind, LPARAM l_param);
   void copy_to_screen(HDC target, const RECT& rect) const;
-  std::optional<RECT> keep_surface(PixelView surface, PixelRect changed);
+  std::optional<RECT> keep_surface(PixelView surface, Rect changed);
 
   HINSTANCE instance_;
   std::wstring class_name_;

@@ -147,7 +147,7 @@ void Overlay::place_outline() {
   }
   RECT box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
   for (const ScreenLine& line : current_.outline) {
-    for (const ScreenPoint p : {line.from, line.to}) {
+    for (const Point p : {line.from, line.to}) {
       box.left = std::min<LONG>(box.left, p.x);
       box.top = std::min<LONG>(box.top, p.y);
       box.right = std::max<LONG>(box.right, p.x);

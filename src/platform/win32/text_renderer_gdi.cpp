@@ -71,8 +71,8 @@ TextRendererGdi::~TextRendererGdi() {
   delete gdi_;
 }
 
-PixelRect TextRendererGdi::draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
-                                     std::uint32_t text_colour, std::uint32_t background_colour) {
+Rect TextRendererGdi::draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
+                                std::uint32_t text_colour, std::uint32_t background_colour) {
   const std::wstring text = wide_of(utf8);
   if (text.empty()) return {};
   Gdi& gdi = *gdi_;

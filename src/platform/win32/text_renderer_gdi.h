@@ -17,8 +17,8 @@ class TextRendererGdi final : public TextRenderer {
   TextRendererGdi(const TextRendererGdi&) = delete;
   TextRendererGdi& operator=(const TextRendererGdi&) = delete;
 
-  PixelRect draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
-                      std::uint32_t text_colour, std::uint32_t background_colour) override;
+  Rect draw_text(MutablePixelView target, int x, int y, std::string_view utf8,
+                 std::uint32_t text_colour, std::uint32_t background_colour) override;
 
  private:
   struct Gdi;

@@ -132,7 +132,7 @@ bool Win32Platform::left_button_down_now() {
 // The first visible top-level window in the stacking order whose rectangle holds the position,
 // passing over those the mouse goes through (the overlay's panel and outline): not every
 // WindowFromPoint passes over them, and the overlay must not count as another window.
-std::uint64_t Win32Platform::top_level_window_at(ScreenPoint position) {
+std::uint64_t Win32Platform::top_level_window_at(Point position) {
   const POINT point{position.x, position.y};
   for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
     if (!IsWindowVisible(window)) continue;
@@ -146,18 +146,20 @@ std::uint64_t Win32Platform::top_level_window_at(ScreenPoint position) {
 }
 
 // The virtual screen: every monitor, some of them perhaps left of or above the primary one.
-ScreenArea Win32Platform::screen_area() {
-  return {{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)},
-          {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)}};
+Rect Win32Platform::screen_area() {
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+          top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
-ScreenPoint Win32Platform::pointer_position() {
+Point Win32Platform::pointer_position() {
   POINT point{};
   GetCursorPos(&point);
   return {point.x, point.y};
 }
 
-void Win32Platform::move_pointer(ScreenPoint position) {
+void Win32Platform::move_pointer(Point position) {
   SetCursorPos(position.x, position.y);
 }
 
@@ -210,7 +212,7 @@ void Win32Platform::set_title(std::string_view utf8) {
   if (parts_->window) parts_->window->set_title(utf8);
 }
 
-void Win32Platform::fit_client_area(ClientSize size) {
+void Win32Platform::fit_client_area(Size size) {
   if (parts_->window) parts_->window->fit_client_area(size);
 }
 
@@ -218,8 +220,8 @@ void Win32Platform::lower_and_shrink() {
   if (parts_->window) parts_->window->lower_and_shrink();
 }
 
-ClientSize Win32Platform::client_size() {
-  return parts_->window ? parts_->window->client_size() : ClientSize{};
+Size Win32Platform::client_size() {
+  return parts_->window ? parts_->window->client_size() : Size{};
 }
 
 void Win32Platform::set_menu_item_checked(std::span<const int> position_path, bool checked) {
@@ -231,7 +233,7 @@ void Win32Platform::redraw_menu_bar() {
   if (HWND window = parts_->handle()) DrawMenuBar(window);
 }
 
-void Win32Platform::present(PixelView surface, PixelRect changed) {
+void Win32Platform::present(PixelView surface, Rect changed) {
   if (parts_->window) parts_->window->present(surface, changed);
 }
 

@@ -95,7 +95,7 @@ TEST_F(KeyStateNow, TheInjectedButtonIsNotTheUsers) {
 TEST_F(KeyStateNow, AnotherThreadReadsAndMovesOnItsOwnConnection) {
   x.key(XK_n, true);
   bool n_down = false;
-  ScreenPoint seen;
+  Point seen;
   std::thread monitor([&] {
     n_down = soon([&] { return platform.key_down_now('N'); });
     platform.move_pointer({123, 456});
@@ -104,8 +104,8 @@ TEST_F(KeyStateNow, AnotherThreadReadsAndMovesOnItsOwnConnection) {
   monitor.join();
   x.key(XK_n, false);
   EXPECT_TRUE(n_down);
-  EXPECT_EQ(seen, (ScreenPoint{123, 456}));
-  EXPECT_EQ(platform.pointer_position(), (ScreenPoint{123, 456}));
+  EXPECT_EQ(seen, (Point{123, 456}));
+  EXPECT_EQ(platform.pointer_position(), (Point{123, 456}));
 }
 
 // The pointer watched during a replay is never read after it: a sample the watch was taking as
@@ -113,14 +113,14 @@ TEST_F(KeyStateNow, AnotherThreadReadsAndMovesOnItsOwnConnection) {
 TEST_F(KeyStateNow, AfterAReplayThePointerIsReadWhereTheUserPutsIt) {
   const Window root = DefaultRootWindow(x.display());
   for (int i = 0; i < 300; ++i) {
-    const ScreenPoint replayed{100 + i % 50, 100};
+    const Point replayed{100 + i % 50, 100};
     platform.begin_fine_timer();
     platform.move_pointer(replayed);
     ASSERT_TRUE(soon([&] { return platform.pointer_position() == replayed; }));
     // Ended at times spread over the watch's own rhythm, so that some end in its midst.
     std::this_thread::sleep_for(std::chrono::microseconds(i * 37 % 2000));
     platform.end_fine_timer();
-    const ScreenPoint users{700, 500 + i % 50};
+    const Point users{700, 500 + i % 50};
     XWarpPointer(x.display(), None, root, 0, 0, 0, 0, users.x, users.y);
     XSync(x.display(), False);
     ASSERT_EQ(platform.pointer_position(), users) << "after replay " << i;

@@ -38,10 +38,10 @@ TEST_F(Marshalling, ABlockingCallFromTheMonitorCompletesWhileTheLoopRuns) {
   });
   std::this_thread::sleep_for(20ms);
   EXPECT_FALSE(returned) << "it waits for the GUI thread";
-  EXPECT_EQ(platform.client_size(), (ClientSize{900, 528}));
+  EXPECT_EQ(platform.client_size(), (Size{900, 528}));
   EXPECT_TRUE(run_loop_until(platform, [&] { return returned.load(); }));
   monitor.join();
-  EXPECT_EQ(platform.client_size(), (ClientSize{1124, 700}));
+  EXPECT_EQ(platform.client_size(), (Size{1124, 700}));
   EXPECT_EQ(window().windowTitle(), "Sorami 10% 0:42") << "posted before, so applied before";
 }
 

@@ -33,10 +33,9 @@ class OverlayTest : public WindowTest {
 };
 
 TEST_F(OverlayTest, PressesUnderThePanelAndTheOutlineReachTheWindowBelow) {
-  const ScreenArea where = platform.screen_area();
-  ASSERT_EQ(where.origin, (ScreenPoint{0, 0}));
-  const ClientSize screen = where.size;
-  ASSERT_EQ(screen, (ClientSize{1920, 1080}));
+  const Rect where = platform.screen_area();
+  ASSERT_EQ(where, (Rect{0, 0, 1920, 1080}));
+  const Size screen{where.width(), where.height()};
   const int left = screen.width - kOverlayPanelSize.width;
   const int top = screen.height - kOverlayPanelSize.height;
   const unsigned long target =
@@ -62,8 +61,8 @@ TEST_F(OverlayTest, PressesUnderThePanelAndTheOutlineReachTheWindowBelow) {
 
   // Both stand above the target on the screen: the press point shows the panel, the line's
   // point the outline.
-  const ScreenPoint under_panel{area.center().x(), area.center().y()};
-  const ScreenPoint under_line{left + 10, line_y};
+  const Point under_panel{area.center().x(), area.center().y()};
+  const Point under_line{left + 10, line_y};
   ASSERT_TRUE(area.contains(QPoint(under_line.x, under_line.y)) == false);
   ASSERT_TRUE(wait_until([&] {
     return x.screen_pixels(area.left() + 2, area.top() + 2, 1, 1).at(0) == 0xfbfbf0u &&

@@ -41,12 +41,12 @@ TEST_F(MainWindowTest, TitleBarWithoutMaximiseAndASizeTheUserCannotChange) {
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(window().minimumSize(), window().maximumSize());
-  EXPECT_EQ(platform.client_size(), (ClientSize{900, 528}));
+  EXPECT_EQ(platform.client_size(), (Size{900, 528}));
 }
 
 TEST_F(MainWindowTest, TheClientAreaIsExactlyTheSizeAskedFor) {
   platform.fit_client_area({1124, 700});
-  EXPECT_EQ(platform.client_size(), (ClientSize{1124, 700}));
+  EXPECT_EQ(platform.client_size(), (Size{1124, 700}));
   ASSERT_TRUE(wait_until([&] { return window().canvas().size() == QSize(1124, 700); }));
   const int menu_height = window().menuBar()->height();
   EXPECT_EQ(window().canvas().mapTo(&window(), QPoint(0, 0)), QPoint(0, menu_height));
@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, LoweredAndShrunkForTheReplayThenFittedAndRaisedAgain) {
   EXPECT_TRUE(below());
   EXPECT_EQ(window().frameGeometry().size(), QSize(100, 32));
   EXPECT_EQ(window().pos(), position);
-  EXPECT_EQ(platform.client_size(), (ClientSize{900, 528})) << "the client area keeps its size";
+  EXPECT_EQ(platform.client_size(), (Size{900, 528})) << "the client area keeps its size";
   sink.messages.clear();
   platform.fit_client_area({900, 528});
   EXPECT_FALSE(below());
@@ -127,7 +127,7 @@ TEST_F(MainWindowTest, TheTitleChangesAndClosingDestroysTheWindow) {
   EXPECT_EQ(window().windowTitle(), "Sorami 42% 3:10");
   window().close();
   EXPECT_EQ(sink.kinds(), (std::vector<MessageKind>{MessageKind::Destroyed}));
-  EXPECT_EQ(platform.client_size(), (ClientSize{0, 0}));
+  EXPECT_EQ(platform.client_size(), (Size{0, 0}));
   platform.destroy_main_window();  // once gone, gone: no second Destroyed
   EXPECT_EQ(sink.messages.size(), 1u);
 }
@@ -164,7 +164,7 @@ TEST(DevicePixels, ScalingAskedForByTheDesktopIsOff) {
   ASSERT_TRUE(platform.create_main_window(test_window(&sink)));
   QWidget* window = QApplication::topLevelWidgets().front();
   EXPECT_EQ(window->devicePixelRatio(), 1);
-  EXPECT_EQ(platform.client_size(), (ClientSize{900, 528}));
+  EXPECT_EQ(platform.client_size(), (Size{900, 528}));
   EXPECT_EQ(std::getenv("QT_SCALE_FACTOR"), nullptr);
 }
 
