@@ -10,14 +10,10 @@
 #include "storage/drawing_files.h"
 #include "storage/file_save.h"
 #include "storage/regular_file.h"
+#include "storage/utf8_path.h"
 
 namespace sorami {
 namespace {
-
-std::filesystem::path path_from_utf8(std::string_view name) {
-  return std::filesystem::path(
-      std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()));
-}
 
 void show_box(Platform& platform, std::string_view text, std::string_view caption) {
   platform.message_box(

@@ -39,8 +39,8 @@ void reset_settings_files(Services& services, const std::filesystem::path& folde
   }
 
   ProfileFile system_ini = ProfileFile::open(platform, system_path);
-  system_ini.write("field", "X", "800");
-  system_ini.write("field", "Y", "428");
+  system_ini.write("field", "X", kDefaultCanvasWidthText);
+  system_ini.write("field", "Y", kDefaultCanvasHeightText);
   system_ini.write("line", "WIDTH", "3");
   system_ini.write("line", "THRESHOLD", "4");
   system_ini.write("menu", kSubdivideKey, "0");

@@ -14,6 +14,8 @@
 #include "pictures/trace.h"
 #include "storage/drawing_files.h"
 #include "storage/file_save.h"
+#include "storage/regular_file.h"
+#include "storage/settings_record.h"
 
 namespace sorami {
 namespace {
@@ -26,8 +28,8 @@ struct Options {
   std::string output;
   int threshold = kOtsuThreshold;
   std::optional<double> tolerance;
-  int canvas_width = 800;
-  int canvas_height = 428;
+  int canvas_width = kDefaultCanvasWidth;
+  int canvas_height = kDefaultCanvasHeight;
   int line_width = 1;
 };
 
@@ -169,11 +171,8 @@ class CommandLine {
     if (!svg && !ends_with(output, ".png")) return fail(output, "is neither .svg nor .png");
     const bool single = ends_with(input, ".dat");
     if (!single && !ends_with(input, ".srm")) return fail(input, "is neither .srm nor .dat");
-    std::error_code error;
-    const std::filesystem::path in_path = path_from_utf8(input);
-    if (!std::filesystem::is_regular_file(in_path, error)) return fail(input, "cannot be read");
-    std::ifstream in(in_path, std::ios::binary);
-    if (!in) return fail(input, "cannot be read");
+    std::ifstream in;
+    if (!open_regular_file(path_from_utf8(input), in).empty()) return fail(input, "cannot be read");
     auto document = std::make_unique<Document>();
     auto journal = std::make_unique<UndoJournal>();
     if (single) {

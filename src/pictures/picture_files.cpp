@@ -7,6 +7,7 @@
 #include "pictures/placement.h"
 #include "pictures/svg_import.h"
 #include "pictures/trace.h"
+#include "storage/regular_file.h"
 
 namespace sorami {
 namespace {
@@ -17,11 +18,12 @@ constexpr std::uintmax_t kMaxSvgFileBytes = 64ull << 20;
 
 std::optional<std::vector<std::byte>> read_whole(const std::filesystem::path& file,
                                                  std::uintmax_t limit, PictureProblem& problem) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) {
+  std::ifstream in;
+  if (!open_regular_file(file, in).empty()) {
     problem = PictureProblem::FileUnreadable;
     return std::nullopt;
   }
+  std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(file, error);
   if (error) {
     problem = PictureProblem::FileUnreadable;
@@ -31,7 +33,6 @@ std::optional<std::vector<std::byte>> read_whole(const std::filesystem::path& fi
     problem = PictureProblem::FileTooBig;
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
   std::vector<std::byte> bytes(static_cast<std::size_t>(size));
   if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
     problem = PictureProblem::FileUnreadable;
@@ -116,11 +117,6 @@ FittedStrokes place_picture(Document& document, const LoadedPicture& picture, bo
   document.origin_marker = picture.origin;
   document.origin_placed = true;
   return fitted;
-}
-
-std::filesystem::path path_from_utf8(std::string_view name) {
-  return std::filesystem::path(
-      std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()));
 }
 
 std::string_view problem_message(PictureProblem problem) {

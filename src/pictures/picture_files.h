@@ -10,6 +10,7 @@
 #include "geometry/canvas_layout.h"
 #include "pictures/strokes.h"
 #include "platform/platform.h"
+#include "storage/utf8_path.h"
 
 namespace sorami {
 
@@ -50,9 +51,6 @@ LoadedPicture import_svg_file(FileServices& platform, const std::filesystem::pat
 // counts as placed. Returns what fitting took.
 FittedStrokes place_picture(Document& document, const LoadedPicture& picture, bool append,
                             double tolerance);
-
-// A file name as the dialogs and the command line give it, in UTF-8.
-std::filesystem::path path_from_utf8(std::string_view name);
 
 // The user's words for a problem: Japanese for the window, English for the command line.
 std::string_view problem_message(PictureProblem problem);

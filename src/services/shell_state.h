@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/fixed_text.h"
+#include "storage/settings_record.h"
 
 namespace sorami {
 
@@ -20,8 +21,8 @@ struct ShellState {
   bool ui_busy = false;  // a modal dialog is open: the monitor ignores its draw-out keys
   // The client size last asked for; the window surface always has it. The replay asks from
   // the monitor thread.
-  std::atomic<int> client_width{900};
-  std::atomic<int> client_height{528};
+  std::atomic<int> client_width{kDefaultClientWidth};
+  std::atomic<int> client_height{kDefaultClientHeight};
   std::atomic<bool> monitor_run{false};
   std::atomic<bool> monitor_ended{false};
   // The whole beep file, loaded once at start-up; empty when there is no usable sound.

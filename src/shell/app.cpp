@@ -23,7 +23,7 @@ namespace sorami {
 namespace {
 
 // The window before the settings are read: the start canvas and its margins.
-constexpr Size kFirstClientSize{900, 528};
+constexpr Size kFirstClientSize{kDefaultClientWidth, kDefaultClientHeight};
 // The about box, and the picture commands on letters no key function uses by default: Alt+I
 // traces an image, Alt+O opens an SVG, Alt+E exports SVG, Alt+W writes a PNG.
 constexpr Accelerator kAccelerators[] = {

@@ -5,6 +5,7 @@
 
 #include "pictures/command_line.h"
 #include "shell/app.h"
+#include "storage/utf8_path.h"
 
 namespace sorami {
 namespace {

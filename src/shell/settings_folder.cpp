@@ -3,14 +3,10 @@
 #include <system_error>
 
 #include "shell/app.h"
+#include "storage/utf8_path.h"
 
 namespace sorami {
 namespace {
-
-std::filesystem::path path_of_utf8(std::string_view utf8) {
-  return std::filesystem::path(
-      std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-}
 
 std::string failure(std::string_view what, const std::filesystem::path& path,
                     const std::error_code& error) {
@@ -18,11 +14,6 @@ std::string failure(std::string_view what, const std::filesystem::path& path,
 }
 
 }  // namespace
-
-std::string utf8_of(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
-}
 
 std::optional<std::filesystem::path> user_folder(const FolderConvention& convention,
                                                  ProcessEnvironment& environment) {
@@ -82,8 +73,9 @@ std::optional<std::string> enter_user_folder(const FolderConvention& convention,
   }
   std::error_code error;
   if (!drawing.empty()) {
-    const std::filesystem::path absolute = std::filesystem::absolute(path_of_utf8(drawing), error);
-    if (error) return failure("cannot find", path_of_utf8(drawing), error);
+    const std::filesystem::path absolute =
+        std::filesystem::absolute(path_from_utf8(drawing), error);
+    if (error) return failure("cannot find", path_from_utf8(drawing), error);
     drawing = utf8_of(absolute);
   }
   std::filesystem::current_path(*folder, error);

@@ -50,7 +50,4 @@ std::optional<std::string> prepare_user_folder(const std::filesystem::path& fold
 std::optional<std::string> enter_user_folder(const FolderConvention& convention,
                                              ProcessEnvironment& environment, std::string& drawing);
 
-// A path as UTF-8 text, for what the user reads.
-std::string utf8_of(const std::filesystem::path& path);
-
 }  // namespace sorami

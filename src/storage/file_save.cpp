@@ -8,17 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "storage/utf8_path.h"
+
 namespace sorami {
 namespace {
 
 std::string reason_of(std::error_code error) {
   if (!error) error = std::make_error_code(std::errc::io_error);
   return error.message();
-}
-
-std::string utf8_of(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
 }
 
 // The file a save writes: the target, or the regular file a link leads to; or why not.

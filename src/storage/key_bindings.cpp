@@ -4,6 +4,7 @@
 
 #include "storage/decimal_reading.h"
 #include "storage/key_names.h"
+#include "storage/regular_file.h"
 
 namespace sorami {
 namespace {
@@ -40,8 +41,8 @@ KeyBindingSource load_key_bindings(KeyBindingTable& table, Platform& platform,
   const std::filesystem::path path = folder / kKeyIni;
   load_key_bindings(table, ProfileFile::open(platform, path));
   KeyBindingSource source;
-  std::error_code error;
-  if (std::filesystem::is_regular_file(path, error) && std::ifstream(path)) {
+  if (std::ifstream in; open_regular_file(path, in).empty()) {
+    std::error_code error;
     source.file = std::filesystem::absolute(path, error);
   }
   return source;

@@ -22,8 +22,11 @@ std::int32_t clamped_row(std::int32_t row, const Table& table) {
 }  // namespace
 
 void load_settings(Settings& settings, const ProfileFile& system_ini) {
-  settings.canvas_width = std::clamp(read_number(system_ini, "field", "X", "800"), 480, 3840);
-  settings.canvas_height = std::clamp(read_number(system_ini, "field", "Y", "428"), 256, 2160);
+  settings.canvas_width = std::clamp(read_number(system_ini, "field", "X", kDefaultCanvasWidthText),
+                                     kMinCanvasWidth, kMaxCanvasWidth);
+  settings.canvas_height =
+      std::clamp(read_number(system_ini, "field", "Y", kDefaultCanvasHeightText), kMinCanvasHeight,
+                 kMaxCanvasHeight);
   // After both clamps: X 300 and Y 3840 give a canvas 2160 wide and 480 high.
   if (settings.canvas_width < settings.canvas_height) {
     std::swap(settings.canvas_width, settings.canvas_height);

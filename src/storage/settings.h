@@ -17,6 +17,17 @@ namespace sorami {
 
 inline constexpr std::string_view kSystemIni = "system.ini";
 
+// The default canvas as system.ini writes it.
+inline constexpr std::string_view kDefaultCanvasWidthText = "800";
+inline constexpr std::string_view kDefaultCanvasHeightText = "428";
+constexpr int decimal_value(std::string_view digits) {
+  int value = 0;
+  for (const char digit : digits) value = value * 10 + (digit - '0');
+  return value;
+}
+static_assert(decimal_value(kDefaultCanvasWidthText) == kDefaultCanvasWidth &&
+              decimal_value(kDefaultCanvasHeightText) == kDefaultCanvasHeight);
+
 // The menu tables: the row a menu item or a settings value names gives the value.
 inline constexpr std::array<std::int32_t, 6> kSpeedTable = {5, 10, 16, 33, 66, 200};  // wait_ms
 // The arrow keys' speed range during a replay is the table's.

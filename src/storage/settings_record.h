@@ -7,9 +7,21 @@
 
 namespace sorami {
 
+// The canvas before system.ini is read and when it names none, and the range each side is held
+// to when it is read.
+inline constexpr std::int32_t kDefaultCanvasWidth = 800;
+inline constexpr std::int32_t kDefaultCanvasHeight = 428;
+inline constexpr std::int32_t kMinCanvasWidth = 480;
+inline constexpr std::int32_t kMaxCanvasWidth = 3840;
+inline constexpr std::int32_t kMinCanvasHeight = 256;
+inline constexpr std::int32_t kMaxCanvasHeight = 2160;
+// The default canvas's client area: the canvas with its 50-pixel margins.
+inline constexpr std::int32_t kDefaultClientWidth = kDefaultCanvasWidth + 100;
+inline constexpr std::int32_t kDefaultClientHeight = kDefaultCanvasHeight + 100;
+
 struct Settings {
-  std::int32_t canvas_width = 800;  // W; never smaller than canvas_height
-  std::int32_t canvas_height = 428;
+  std::int32_t canvas_width = kDefaultCanvasWidth;  // W; never smaller than canvas_height
+  std::int32_t canvas_height = kDefaultCanvasHeight;
   std::int32_t line_width = 1;  // width of the line pen and the grey pen
   std::int32_t record_threshold = 4;
   // The replay reads these two while it runs on the monitor thread.

@@ -15,6 +15,7 @@
 #include "platform/fake/fake_process_environment.h"
 #include "shell/app.h"
 #include "storage/drawing_files.h"
+#include "storage/utf8_path.h"
 
 namespace sorami {
 namespace {
