@@ -59,8 +59,10 @@ bool read_path_data(std::string_view data, OutlineBuilder& outline) {
       return false;
     }
     if (!started && command != 'M' && command != 'm') return false;
+    // A path's first move is absolute even when written "m": its base is the origin, not
+    // where the shape before it ended.
+    const bool relative = started && std::islower(static_cast<unsigned char>(command)) != 0;
     started = true;
-    const bool relative = std::islower(static_cast<unsigned char>(command)) != 0;
     const Vec2 base = relative ? outline.current() : Vec2{};
     const auto point = [&]() -> std::optional<Vec2> {
       const auto x = in.number();
@@ -75,7 +77,8 @@ bool read_path_data(std::string_view data, OutlineBuilder& outline) {
         const auto p = point();
         if (!p) return false;
         outline.move_to(*p);
-        command = relative ? 'l' : 'L';  // pairs after a move are lines
+        // Pairs after a move are lines, relative after "m" even when the move was not.
+        command = command == 'm' ? 'l' : 'L';
         break;
       }
       case 'L': {
