@@ -134,7 +134,7 @@ std::string_view problem_message(PictureProblem problem) {
     case PictureProblem::SvgUnreadable:
       return "SVGを読めません";
     case PictureProblem::SvgDoctype:
-      return "DOCTYPEのあるSVGは読み込めません";
+      return "実体を宣言するSVGは読み込めません";
     case PictureProblem::NotSvg:
       return "SVGではありません";
     case PictureProblem::SvgTooDeep:
@@ -162,7 +162,7 @@ std::string_view problem_message_english(PictureProblem problem) {
     case PictureProblem::SvgUnreadable:
       return "is not readable XML";
     case PictureProblem::SvgDoctype:
-      return "has a DOCTYPE, which is refused";
+      return "declares entities in its DOCTYPE, which is refused";
     case PictureProblem::NotSvg:
       return "is not an SVG document";
     case PictureProblem::SvgTooDeep:

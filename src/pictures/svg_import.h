@@ -16,7 +16,7 @@ namespace sorami {
 enum class SvgProblem {
   None,
   Unreadable,  // not XML, or XML the platform refuses
-  Doctype,     // a DOCTYPE, whose entities are never expanded
+  Doctype,     // a DOCTYPE that declares entities, which are never expanded
   NotSvg,      // the root element is not "svg"
   TooDeep,     // groups nested deeper than kMaxSvgDepth, or "use" within "use" too deep
   TooComplex,  // more pieces or points than a drawing can ever hold

@@ -1,5 +1,5 @@
-// Reading an XML document with pugixml, for the Linux backends: a DOCTYPE is refused, so no
-// entity it declares is ever expanded, and the tree is walked without recursion, so a deeply
+// Reading an XML document with pugixml, for the Linux backends: a DOCTYPE that declares entities
+// is refused, so none is ever expanded, and the tree is walked without recursion, so a deeply
 // nested document cannot exhaust the stack.
 #pragma once
 

@@ -157,6 +157,22 @@ std::vector<std::byte> encode_png(PixelView image) {
   return bytes;
 }
 
+// Whether the text holds the ASCII word, in UTF-8 or in UTF-16 of either byte order.
+bool holds_word(std::span<const std::byte> bytes, std::string_view word) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (text.find(word) != std::string_view::npos) return true;
+  std::string wide_le;
+  std::string wide_be;
+  for (const char c : word) {
+    wide_le += c;
+    wide_le += '\0';
+    wide_be += '\0';
+    wide_be += c;
+  }
+  return text.find(wide_le) != std::string_view::npos ||
+         text.find(wide_be) != std::string_view::npos;
+}
+
 XmlDocument read_xml(std::span<const std::byte> file_bytes) {
   XmlDocument result;
   result.error = PictureError::Unreadable;
@@ -169,6 +185,12 @@ XmlDocument read_xml(std::span<const std::byte> file_bytes) {
                    : nullptr;
   }();
   if (!create) return result;
+  // A DOCTYPE is read, its external parts never fetched (the reader has no resolver); one that
+  // declares entities is refused unread, as the other readers refuse it, for they would expand.
+  if (holds_word(file_bytes, "<!DOCTYPE") && holds_word(file_bytes, "<!ENTITY")) {
+    result.error = PictureError::Doctype;
+    return result;
+  }
   const ComScope com;
   Com<IStream> stream;
   stream.put()[0] = SHCreateMemStream(reinterpret_cast<const BYTE*>(file_bytes.data()),
@@ -176,14 +198,29 @@ XmlDocument read_xml(std::span<const std::byte> file_bytes) {
   Com<IXmlReader> reader;
   if (!stream ||
       FAILED(create(__uuidof(IXmlReader), reinterpret_cast<void**>(reader.put()), nullptr)) ||
-      FAILED(reader->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit)) ||
+      FAILED(reader->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Parse)) ||
+      FAILED(reader->SetProperty(XmlReaderProperty_XmlResolver, 0)) ||
       FAILED(reader->SetInput(stream.get()))) {
     return result;
   }
   XmlNodeType type = XmlNodeType_None;
   HRESULT read = S_OK;
   while ((read = reader->Read(&type)) == S_OK) {
-    if (type == XmlNodeType_DocumentType) break;
+    if ((type == XmlNodeType_Text || type == XmlNodeType_CDATA) && !result.elements.empty()) {
+      // A style sheet: the character data right inside a "style" element.
+      XmlElement& last = result.elements.back();
+      const std::string_view name = last.name;
+      UINT depth = 0;
+      reader->GetDepth(&depth);
+      if ((name == "style" || name.ends_with(":style")) &&
+          static_cast<int>(depth) == last.depth + 1) {
+        const WCHAR* value = nullptr;
+        UINT value_length = 0;
+        reader->GetValue(&value, &value_length);
+        last.text += utf8_of(std::wstring_view(value, value_length));
+      }
+      continue;
+    }
     if (type != XmlNodeType_Element) continue;
     XmlElement& element = result.elements.emplace_back();
     UINT depth = 0;
@@ -203,14 +240,6 @@ XmlDocument read_xml(std::span<const std::byte> file_bytes) {
                                     utf8_of(std::wstring_view(value, value_length))});
     }
     reader->MoveToElement();
-  }
-  // A DOCTYPE stops the reader, prohibited; it is named as the reason.
-  const std::string_view text(reinterpret_cast<const char*>(file_bytes.data()), file_bytes.size());
-  if (type == XmlNodeType_DocumentType ||
-      (FAILED(read) && text.find("<!DOCTYPE") != std::string_view::npos)) {
-    result.elements.clear();
-    result.error = PictureError::Doctype;
-    return result;
   }
   if (FAILED(read)) {
     result.elements.clear();
