@@ -11,6 +11,8 @@
 #include "pictures/placement.h"
 #include "pictures/svg_numbers.h"
 #include "pictures/svg_path.h"
+#include "pictures/svg_style.h"
+#include "pictures/svg_viewport.h"
 
 namespace sorami {
 namespace {
@@ -20,18 +22,6 @@ namespace {
 constexpr int kMaxUseDepth = 16;
 constexpr std::size_t kMaxVisitedElements = 2'000'000;
 constexpr std::size_t kMaxFlattenedPoints = 4'000'000;
-
-std::string_view local_name(std::string_view name) {
-  const std::size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-const std::string* attribute(const XmlElement& element, std::string_view name) {
-  for (const XmlAttribute& a : element.attributes) {
-    if (local_name(a.name) == name) return &a.value;
-  }
-  return nullptr;
-}
 
 double length_or(const XmlElement& element, std::string_view name, double fallback,
                  double percent_reference) {
@@ -54,24 +44,12 @@ bool is_ignored_kind(std::string_view name) {
   return name == "text" || name == "image" || name == "filter";
 }
 
-// A fill other than none, or a filter, asked for by an attribute or the style.
-bool asks_for_unsupported(const XmlElement& element) {
-  const auto fills = [](std::string_view value) {
-    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-    return !value.starts_with("none");
-  };
-  if (const std::string* fill = attribute(element, "fill"); fill && fills(*fill)) return true;
-  if (attribute(element, "filter")) return true;
-  if (const std::string* style = attribute(element, "style")) {
-    if (style->find("filter") != std::string::npos) return true;
-    for (std::size_t at = style->find("fill"); at != std::string::npos;
-         at = style->find("fill", at + 4)) {
-      std::string_view rest = std::string_view(*style).substr(at + 4);
-      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-      if (rest.starts_with(":") && fills(rest.substr(1))) return true;
-    }
-  }
-  return false;
+// A fill that paints, or a filter, asked for in any of the ways a style can be said.
+bool asks_for_unsupported(const StyleDeclarations& declared) {
+  const auto fill = declared.get("fill");
+  const auto filter = declared.get("filter");
+  return (fill && !fill->starts_with("none") && *fill != "transparent") ||
+         (filter && *filter != "none");
 }
 
 std::optional<Affine> parse_transform(std::string_view text) {
@@ -125,26 +103,53 @@ std::optional<Affine> parse_transform(std::string_view text) {
   }
 }
 
+// What a level of the walk hands to its children.
+struct Level {
+  int depth = 0;
+  Affine transform;
+  SvgPaint paint;
+  PageRect viewport;  // what percentages refer to
+  int clip = -1;      // the innermost viewport that hides its overflow
+  bool is_switch = false;
+  bool switch_taken = false;
+};
+
+// A child of "switch" applies when it needs no extension (Sorami has none) and, when it names
+// languages, English is among them.
+bool applies(const XmlElement& element) {
+  if (attribute(element, "requiredExtensions")) return false;
+  const std::string* languages = attribute(element, "systemLanguage");
+  if (!languages) return true;
+  std::string_view rest = *languages;
+  while (!rest.empty()) {
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == ',')) rest.remove_prefix(1);
+    if (rest.starts_with("en") &&
+        (rest.size() == 2 || rest[2] == '-' || rest[2] == ',' || rest[2] == ' '))
+      return true;
+    const std::size_t comma = rest.find(',');
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma);
+  }
+  return false;
+}
+
 class Walker {
  public:
-  Walker(const std::vector<XmlElement>& elements, std::vector<Subpath>& out, PageRect viewport)
-      : elements_(elements), outline_(out), viewport_(viewport) {
+  Walker(const std::vector<XmlElement>& elements, std::vector<Subpath>& out)
+      : elements_(elements), out_(out), outline_(out), sheet_(elements) {
     for (std::size_t i = 0; i < elements.size(); ++i) {
       if (const std::string* id = attribute(elements[i], "id")) ids_.emplace(*id, i);
     }
   }
 
   // The element's subtree; the element itself is drawn (or grouped) whatever its kind, so
-  // that "use" can reach into definitions.
-  void walk(std::size_t root, const Affine& transform, int use_depth) {
+  // that "use" can reach into definitions. A use's size, when it gives one, is the viewport
+  // of the symbol or svg it refers to.
+  void walk(std::size_t root, const Level& context, int use_depth,
+            std::optional<Vec2> use_size = std::nullopt) {
     if (use_depth > kMaxUseDepth) {
       problem_ = SvgProblem::TooDeep;
       return;
     }
-    struct Level {
-      int depth;
-      Affine transform;
-    };
     std::vector<Level> stack;
     const int root_depth = elements_[root].depth;
     std::size_t i = root;
@@ -160,38 +165,68 @@ class Walker {
         return;
       }
       while (!stack.empty() && stack.back().depth >= element.depth) stack.pop_back();
-      const Affine parent = stack.empty() ? transform : stack.back().transform;
+      Level* parent = stack.empty() ? nullptr : &stack.back();
+      const Level& from = parent ? *parent : context;
       const std::string_view name = local_name(element.name);
-      const std::string* display = attribute(element, "display");
-      const bool hidden = display && *display == "none";
-      if (is_ignored_kind(name) || asks_for_unsupported(element)) parts_ignored_ = true;
-      if (hidden || (i != root && is_skipped_container(name))) {
+      const StyleDeclarations declared = sheet_.declarations(element);
+      Level own = from;
+      own.depth = element.depth;
+      own.is_switch = name == "switch";
+      own.switch_taken = false;
+      own.paint = paint_of(declared, from.paint);
+      bool skipped = own.paint.removed || (i != root && is_skipped_container(name));
+      if (!skipped && parent && parent->is_switch) {
+        skipped = parent->switch_taken || !applies(element);
+        if (!skipped) parent->switch_taken = true;
+      }
+      if (!own.paint.removed && (is_ignored_kind(name) || asks_for_unsupported(declared)))
+        parts_ignored_ = true;
+      if (skipped) {
         i = end_of_subtree(i);
         continue;
       }
-      Affine own = parent;
       if (const std::string* t = attribute(element, "transform")) {
-        if (const auto parsed = parse_transform(*t)) own = parent.after(*parsed);
+        if (const auto parsed = parse_transform(*t)) own.transform = from.transform.after(*parsed);
       }
       if (name == "use") {
         use(element, own, use_depth);
-      } else if (name == "svg" && i != root) {
-        own = own.after(Affine{1, 0, 0, 1, length_or(element, "x", 0, viewport_.width),
-                               length_or(element, "y", 0, viewport_.height)});
-      } else {
-        outline_.set_transform(own);
-        shape(name, element);
+      } else if ((name == "svg" && i != 0) || (name == "symbol" && i == root && use_depth > 0)) {
+        if (!enter_viewport(element, name == "svg", use_size, own)) {
+          i = end_of_subtree(i);
+          continue;
+        }
+      } else if (own.paint.draws()) {
+        outline_.set_transform(own.transform);
+        shape(name, element, own.viewport);
+        clip_of_subpath_.resize(out_.size(), own.clip);
       }
       if (outline_.overflowed()) problem_ = SvgProblem::TooComplex;
-      stack.push_back({element.depth, own});
+      stack.push_back(own);
       ++i;
     }
   }
 
   SvgProblem problem() const { return problem_; }
   bool parts_ignored() const { return parts_ignored_; }
+  // The viewports each subpath is cut by, innermost first, in the drawing's coordinates.
+  std::vector<ClipQuad> clips_of(std::size_t subpath) const {
+    std::vector<ClipQuad> quads;
+    for (int c = subpath < clip_of_subpath_.size() ? clip_of_subpath_[subpath] : -1; c >= 0;
+         c = clips_[c].parent)
+      quads.push_back(clips_[c].quad);
+    return quads;
+  }
+  int add_clip(const ClipQuad& quad, int parent) {
+    clips_.push_back({quad, parent});
+    return static_cast<int>(clips_.size()) - 1;
+  }
 
  private:
+  struct Clip {
+    ClipQuad quad;
+    int parent;
+  };
+
   std::size_t end_of_subtree(std::size_t i) const {
     const int depth = elements_[i].depth;
     ++i;
@@ -199,23 +234,53 @@ class Walker {
     return i;
   }
 
-  void use(const XmlElement& element, const Affine& own, int use_depth) {
+  // A nested svg at its x and y, or a symbol at the use's place: its view box fitted into its
+  // width and height, what overflows them hidden. False when it has no area.
+  bool enter_viewport(const XmlElement& element, bool is_svg, std::optional<Vec2> use_size,
+                      Level& own) {
+    const PageRect outer = own.viewport;
+    PageRect viewport{is_svg ? length_or(element, "x", 0, outer.width) : 0.0,
+                      is_svg ? length_or(element, "y", 0, outer.height) : 0.0,
+                      length_or(element, "width", outer.width, outer.width),
+                      length_or(element, "height", outer.height, outer.height)};
+    if (use_size) {
+      if (use_size->x > 0.0) viewport.width = use_size->x;
+      if (use_size->y > 0.0) viewport.height = use_size->y;
+    }
+    if (viewport.width <= 0.0 || viewport.height <= 0.0) return false;
+    own.clip = add_clip(corners_of(viewport, own.transform), own.clip);
+    if (const auto box = parse_view_box(attribute(element, "viewBox"))) {
+      own.transform = own.transform.after(view_box_to_viewport(
+          *box, viewport, parse_aspect(attribute(element, "preserveAspectRatio"))));
+      own.viewport = *box;
+    } else {
+      own.transform = own.transform.after(Affine{1, 0, 0, 1, viewport.left, viewport.top});
+      own.viewport = {0, 0, viewport.width, viewport.height};
+    }
+    return true;
+  }
+
+  void use(const XmlElement& element, const Level& own, int use_depth) {
     const std::string* href = attribute(element, "href");
     if (!href || href->size() < 2 || (*href)[0] != '#') return;
     const auto found = ids_.find(href->substr(1));
     if (found == ids_.end()) return;
-    const Affine placed = own.after(Affine{1, 0, 0, 1, length_or(element, "x", 0, viewport_.width),
-                                           length_or(element, "y", 0, viewport_.height)});
-    walk(found->second, placed, use_depth + 1);
+    Level placed = own;
+    placed.transform =
+        own.transform.after(Affine{1, 0, 0, 1, length_or(element, "x", 0, own.viewport.width),
+                                   length_or(element, "y", 0, own.viewport.height)});
+    const Vec2 size{length_or(element, "width", 0, own.viewport.width),
+                    length_or(element, "height", 0, own.viewport.height)};
+    walk(found->second, placed, use_depth + 1, size);
   }
 
   double len(const XmlElement& e, std::string_view name, double reference) const {
     return length_or(e, name, 0.0, reference);
   }
 
-  void shape(std::string_view name, const XmlElement& e) {
-    const double w = viewport_.width;
-    const double h = viewport_.height;
+  void shape(std::string_view name, const XmlElement& e, const PageRect& viewport) {
+    const double w = viewport.width;
+    const double h = viewport.height;
     const double diagonal = std::hypot(w, h) / std::numbers::sqrt2;
     OutlineBuilder& o = outline_;
     if (name == "path") {
@@ -295,34 +360,27 @@ class Walker {
   }
 
   const std::vector<XmlElement>& elements_;
+  std::vector<Subpath>& out_;
   OutlineBuilder outline_;
-  PageRect viewport_;
+  StyleSheet sheet_;
   std::unordered_map<std::string, std::size_t> ids_;
+  std::vector<Clip> clips_;
+  std::vector<int> clip_of_subpath_;
   std::size_t visited_ = 0;
   SvgProblem problem_ = SvgProblem::None;
   bool parts_ignored_ = false;
 };
 
 struct RootView {
-  PageRect page;      // in viewport units; width 0 when the content decides
-  Affine to_page;     // the root's user units to the viewport
-  PageRect viewport;  // what percentages refer to
+  PageRect page;       // in viewport units; width 0 when the content decides
+  Affine to_page;      // the root's user units to the viewport
+  PageRect viewport;   // what percentages refer to
+  bool crops = false;  // a slice: what overflows the page is cut
 };
 
 RootView root_view(const XmlElement& root) {
   RootView view;
-  std::optional<PageRect> box;
-  if (const std::string* text = attribute(root, "viewBox")) {
-    NumberScanner in(*text);
-    double v[4];
-    bool complete = true;
-    for (double& value : v) {
-      const auto n = in.number();
-      complete = complete && n.has_value();
-      value = n.value_or(0.0);
-    }
-    if (complete && v[2] > 0.0 && v[3] > 0.0) box = PageRect{v[0], v[1], v[2], v[3]};
-  }
+  const std::optional<PageRect> box = parse_view_box(attribute(root, "viewBox"));
   const double reference_w = box ? box->width : 0.0;
   const double reference_h = box ? box->height : 0.0;
   double width = length_or(root, "width", reference_w, reference_w);
@@ -330,20 +388,11 @@ RootView root_view(const XmlElement& root) {
   if (box) {
     if (width <= 0.0) width = box->width;
     if (height <= 0.0) height = box->height;
-    const std::string* aspect = attribute(root, "preserveAspectRatio");
-    const bool stretch = aspect && aspect->find("none") != std::string::npos;
-    double sx = width / box->width;
-    double sy = height / box->height;
-    double tx = 0.0;
-    double ty = 0.0;
-    if (!stretch) {
-      sx = sy = std::min(sx, sy);
-      tx = (width - box->width * sx) / 2.0;
-      ty = (height - box->height * sy) / 2.0;
-    }
-    view.to_page = {sx, 0, 0, sy, tx - box->left * sx, ty - box->top * sy};
+    const AspectRule rule = parse_aspect(attribute(root, "preserveAspectRatio"));
     view.page = {0, 0, width, height};
+    view.to_page = view_box_to_viewport(*box, view.page, rule);
     view.viewport = *box;
+    view.crops = rule.slice && !rule.stretch;
   } else if (width > 0.0 && height > 0.0) {
     view.page = {0, 0, width, height};
     view.viewport = view.page;
@@ -396,8 +445,15 @@ SvgPicture import_svg(const XmlDocument& document, const Rect& frame) {
   }
   const RootView view = root_view(root);
   std::vector<Subpath> subpaths;
-  Walker walker(document.elements, subpaths, view.viewport);
-  walker.walk(0, view.to_page, 0);
+  Walker walker(document.elements, subpaths);
+  Level top;
+  top.depth = -1;
+  top.transform = view.to_page;
+  top.viewport = view.viewport;
+  // A page that is sliced cuts what overflows it; one that is met keeps it, for the canvas can
+  // still hold it.
+  if (view.crops) top.clip = walker.add_clip(corners_of(view.page, Affine{}), -1);
+  walker.walk(0, top, 0);
   picture.parts_ignored = walker.parts_ignored();
   if (walker.problem() != SvgProblem::None) {
     picture.problem = walker.problem();
@@ -426,10 +482,22 @@ SvgPicture import_svg(const XmlDocument& document, const Rect& frame) {
   const Placement placement = fit_to_frame(page, frame);
   map_subpaths(subpaths, placement);
   picture.origin = placement.apply(view.to_page.apply({0.0, 0.0}));
-  std::vector<std::vector<Vec2>> lines;
-  if (!flatten(subpaths, kFlatteningTolerance, kMaxFlattenedPoints, lines)) {
+  std::vector<std::vector<Vec2>> flat;
+  if (!flatten(subpaths, kFlatteningTolerance, kMaxFlattenedPoints, flat)) {
     picture.problem = SvgProblem::TooComplex;
     return picture;
+  }
+  std::vector<std::vector<Vec2>> lines;
+  for (std::size_t k = 0; k < flat.size(); ++k) {
+    std::vector<std::vector<Vec2>> kept{std::move(flat[k])};
+    for (const ClipQuad& quad : walker.clips_of(k)) {
+      ClipQuad on_canvas;
+      for (int c = 0; c < 4; ++c) on_canvas[c] = placement.apply(quad[c]);
+      std::vector<std::vector<Vec2>> cut;
+      for (const auto& line : kept) clip_polyline(line, on_canvas, cut);
+      kept = std::move(cut);
+    }
+    for (auto& line : kept) lines.push_back(std::move(line));
   }
   for (auto& line : lines) {
     bool finite = true;

@@ -193,7 +193,7 @@ enum class PictureError {
   None,
   Unreadable,  // not a picture or document the platform can read, or broken inside
   TooLarge,    // wider or higher than kMaxImageSide, or more than kMaxImagePixels
-  Doctype,     // an XML document with a DOCTYPE: its entities are never expanded
+  Doctype,     // an XML document whose DOCTYPE declares entities, which are never expanded
 };
 
 // Pixels 0x00RRGGBB, rows top-down, stride = width; transparency is laid over white. Of an
@@ -211,11 +211,13 @@ struct XmlAttribute {
 };
 
 // An element of a document, in document order: its parent is the nearest earlier element of
-// depth - 1. Text, comments and processing instructions are not kept.
+// depth - 1. Text is kept only for "style" elements (their style sheets); comments and
+// processing instructions are not kept.
 struct XmlElement {
   std::string name;
   int depth = 0;  // the root element is 0
   std::vector<XmlAttribute> attributes;
+  std::string text;  // a "style" element's character data
 };
 
 struct XmlDocument {
@@ -262,7 +264,8 @@ class FileServices {
   virtual DecodedImage decode_image(std::span<const std::byte> file_bytes) = 0;
   // A PNG of the pixels; empty when it cannot be made. Any.
   virtual std::vector<std::byte> encode_png(PixelView image) = 0;
-  // Reads an XML document held in memory; one with a DOCTYPE is refused unread. Any.
+  // Reads an XML document held in memory; one whose DOCTYPE declares entities is refused
+  // unread. Any.
   virtual XmlDocument read_xml(std::span<const std::byte> file_bytes) = 0;
 };
 

@@ -127,6 +127,143 @@ TEST(SvgImport, ThePageIsFittedToTheFrameWithItsAspectKept) {
   EXPECT_NEAR(bare.strokes[0].back().x, 850, 1e-9);
 }
 
+TEST(SvgImport, EachPathStartsFromTheOriginWhateverCameBefore) {
+  // Editors write relative moves; the first one of a path is absolute, the pairs after it
+  // relative lines.
+  const SvgPicture picture =
+      import(page("<path d=\"M10 10 L90 10\"/><path d=\"m 10,50 80,0 0,10\"/>"));
+  ASSERT_EQ(picture.strokes.size(), 2u);
+  const Stroke expected{{60, 100}, {140, 100}, {140, 110}};
+  EXPECT_EQ(picture.strokes[1], expected);
+}
+
+TEST(SvgImport, ShapesThatPaintNothingAreNotDrawn) {
+  const std::string seen =
+      "<line id=\"seen\" x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\" stroke=\"#000\"/>";
+  const std::string box = "x=\"0\" y=\"0\" width=\"16\" height=\"16\"";
+  const struct {
+    std::string inner;
+    std::size_t strokes;  // with the line that is always seen
+  } cases[] = {
+      {"<rect " + box + " fill=\"none\"/>", 1},
+      {"<rect " + box + " style=\"fill:none;stroke:none\"/>", 1},
+      {"<rect " + box + " fill=\"red\" fill-opacity=\"0\"/>", 1},
+      {"<rect " + box + " fill=\"none\" stroke=\"red\" stroke-width=\"0\"/>", 1},
+      {"<g opacity=\"0\"><rect " + box + " stroke=\"red\"/></g>", 1},
+      {"<rect " + box + " stroke=\"red\" style=\"opacity:0\"/>", 1},
+      {"<g display=\"none\"><rect " + box + " stroke=\"red\"/></g>", 1},
+      {"<g style=\"display : none\"><rect " + box + " stroke=\"red\"/></g>", 1},
+      {"<style>/* layers */ .hide { display: none }</style><g class=\"layer hide\"><rect " + box +
+           "/></g>",
+       1},
+      {"<style><![CDATA[#gone{display:none}]]></style><rect id=\"gone\" " + box + "/>", 1},
+      {"<style>ellipse, .x { visibility: hidden }</style><ellipse cx=\"5\" cy=\"5\" rx=\"2\" "
+       "ry=\"3\"/>",
+       1},
+      {"<g visibility=\"hidden\"><rect " + box + "/><rect " + box + " visibility=\"visible\"/></g>",
+       2},
+      // The style attribute is stronger than a sheet's rule, which is stronger than attributes.
+      {"<style>rect { display: none }</style><rect " + box + " style=\"display:inline\"/>", 2},
+      {"<style>rect { fill: none }</style><rect " + box + " fill=\"black\"/>", 1},
+      // The page colour: a white shape is the page, unless it is stroked.
+      {"<rect " + box + " fill=\"#FFFFFF\"/><rect " + box + " style=\"fill:white\"/>", 1},
+      {"<rect " + box + " fill=\"#fff\" stroke=\"black\"/>", 2},
+      // Only the first child of a switch that applies.
+      {"<switch><rect requiredExtensions=\"http://example.org/x\" " + box +
+           "/><rect systemLanguage=\"fr\" " + box + "/><rect systemLanguage=\"de, en-GB\" " + box +
+           "/><rect " + box + "/></switch>",
+       2},
+  };
+  for (const auto& c : cases) {
+    const SvgPicture picture = import(page(seen + c.inner));
+    ASSERT_EQ(picture.problem, SvgProblem::None) << c.inner;
+    EXPECT_EQ(picture.strokes.size(), c.strokes) << c.inner;
+  }
+}
+
+TEST(SvgImport, TheViewBoxIsPlacedAsItsAspectRuleSays) {
+  // A 100 x 100 page on the 800 x 428 frame: scale 4.28, its left edge at 236. The view box's
+  // diagonal, in page units.
+  const struct {
+    const char* view_box;
+    const char* aspect;
+    Vec2 first;
+    Vec2 last;
+  } cases[] = {
+      {"0 0 100 50", nullptr, {0, 25}, {100, 75}},
+      {"0 0 100 50", "xMinYMin meet", {0, 0}, {100, 50}},
+      {"0 0 100 50", "xMidYMax", {0, 50}, {100, 100}},
+      {"0 0 50 100", "xMaxYMin meet", {50, 0}, {100, 100}},
+      {"0 0 100 50", "none", {0, 0}, {100, 100}},
+      // Sliced, the view box covers the page and what overflows is cut.
+      {"0 0 100 50", "xMidYMid slice", {0, 25}, {100, 75}},
+      {"0 0 100 50", "xMaxYMid slice", {0, 50}, {100, 100}},
+      {"0 0 100 50", "defer xMinYMax slice", {0, 0}, {100, 50}},
+  };
+  for (const auto& c : cases) {
+    const std::string box = c.view_box;
+    const std::string far = box == "0 0 100 50" ? "x2=\"100\" y2=\"50\"" : "x2=\"50\" y2=\"100\"";
+    std::string attributes = "width=\"100\" height=\"100\" viewBox=\"" + box + "\"";
+    if (c.aspect) attributes += std::string(" preserveAspectRatio=\"") + c.aspect + "\"";
+    const SvgPicture picture =
+        import(page("<line x1=\"0\" y1=\"0\" " + far + " stroke=\"#000\"/>", attributes));
+    ASSERT_EQ(picture.strokes.size(), 1u) << box << " " << (c.aspect ? c.aspect : "");
+    const auto on_page = [](Vec2 p) { return Vec2{(p.x - 236) / 4.28, (p.y - 50) / 4.28}; };
+    const Vec2 first = on_page(picture.strokes[0].front());
+    const Vec2 last = on_page(picture.strokes[0].back());
+    EXPECT_NEAR(first.x, c.first.x, 1e-9) << c.view_box << " " << (c.aspect ? c.aspect : "");
+    EXPECT_NEAR(first.y, c.first.y, 1e-9) << c.view_box << " " << (c.aspect ? c.aspect : "");
+    EXPECT_NEAR(last.x, c.last.x, 1e-9) << c.view_box << " " << (c.aspect ? c.aspect : "");
+    EXPECT_NEAR(last.y, c.last.y, 1e-9) << c.view_box << " " << (c.aspect ? c.aspect : "");
+  }
+}
+
+TEST(SvgImport, NestedViewportsPlaceAndCutTheirContents) {
+  const struct {
+    std::string inner;
+    Vec2 first;
+    Vec2 last;
+  } cases[] = {
+      // Scaled by 4 from (10, 20); the line leaves the 40 x 40 viewport halfway.
+      {"<svg x=\"10\" y=\"20\" width=\"40\" height=\"40\" viewBox=\"0 0 10 10\"><line x1=\"0\" "
+       "y1=\"0\" x2=\"20\" y2=\"10\"/></svg>",
+       {10, 20},
+       {50, 40}},
+      // Percentages inside refer to the nested view box.
+      {"<svg width=\"200\" height=\"100\" viewBox=\"0 0 20 10\"><line x1=\"0\" y1=\"0\" "
+       "x2=\"50%\" y2=\"100%\"/></svg>",
+       {0, 0},
+       {100, 100}},
+      {"<defs><symbol id=\"s\" viewBox=\"0 0 10 10\"><line x1=\"0\" y1=\"0\" x2=\"10\" "
+       "y2=\"10\"/></symbol></defs><use href=\"#s\" x=\"5\" y=\"5\" width=\"20\" height=\"20\"/>",
+       {5, 5},
+       {25, 25}},
+      {"<symbol id=\"s\" viewBox=\"0 0 10 5\" preserveAspectRatio=\"xMinYMax\"><line x1=\"0\" "
+       "y1=\"0\" x2=\"10\" y2=\"5\"/></symbol><use href=\"#s\" width=\"20\" height=\"20\"/>",
+       {0, 10},
+       {20, 20}},
+  };
+  for (const auto& c : cases) {
+    const SvgPicture picture = import(page(c.inner));
+    ASSERT_EQ(picture.strokes.size(), 1u) << c.inner;
+    const Vec2 first = picture.strokes[0].front();
+    const Vec2 last = picture.strokes[0].back();
+    EXPECT_NEAR(first.x - 50, c.first.x, 1e-9) << c.inner;
+    EXPECT_NEAR(first.y - 50, c.first.y, 1e-9) << c.inner;
+    EXPECT_NEAR(last.x - 50, c.last.x, 1e-9) << c.inner;
+    EXPECT_NEAR(last.y - 50, c.last.y, 1e-9) << c.inner;
+  }
+}
+
+TEST(SvgImport, ADoctypeWithoutEntitiesIsRead) {
+  const SvgPicture picture = import(
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+      "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n" +
+      page("<line x1=\"0\" y1=\"0\" x2=\"9\" y2=\"9\"/>"));
+  EXPECT_EQ(picture.problem, SvgProblem::None);
+  EXPECT_EQ(picture.strokes.size(), 1u);
+}
+
 TEST(SvgImport, FillsTextImagesAndFiltersAreIgnoredAndSaidSo) {
   const SvgPicture plain =
       import(page("<line x1=\"0\" y1=\"0\" x2=\"9\" y2=\"9\" fill=\"none\"/>"));

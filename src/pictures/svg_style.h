@@ -1,0 +1,69 @@
+// What an SVG element's painting properties are: its presentation attributes, the rules of the
+// document's <style> sheets that select it (by element, class or id) and its own style
+// attribute, in that order of strength; and from them whether its outline is drawn at all.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace sorami {
+
+// The properties that decide whether a shape paints; nothing else is read from styles.
+struct StyleDeclarations {
+  std::vector<std::pair<std::string_view, std::string_view>> values;
+  std::optional<std::string_view> get(std::string_view name) const;
+};
+
+// The rules of every <style> element of the document whose selectors are one simple selector:
+// "rect", ".class", "#id" or "*" (lists of them too). Rules with other selectors are left out.
+class StyleSheet {
+ public:
+  explicit StyleSheet(const std::vector<XmlElement>& elements);
+  // The element's painting properties as the document says them; views into the document and
+  // the sheet, valid while both live.
+  StyleDeclarations declarations(const XmlElement& element) const;
+
+ private:
+  struct Rule {
+    int specificity = 0;  // 0 "*", 1 element, 2 class, 3 id
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> values;
+  };
+  void parse(std::string_view text);
+  bool selects(const Rule& rule, const XmlElement& element) const;
+
+  std::vector<Rule> rules_;
+};
+
+// What a shape inherits from its ancestors and what it paints. A stroke paints unless it is
+// none, transparent, of opacity 0 or of width 0; a fill the same way. A shape is drawn when its
+// stroke paints, or when its fill paints in another colour than the page's (white): a white
+// shape without a stroke is the page itself or a cover, which leaves no line on paper.
+struct SvgPaint {
+  bool stroke = false;
+  bool stroke_clear = false;  // stroke-opacity 0
+  bool stroke_thin = false;   // stroke-width 0
+  bool fill = true;
+  bool fill_clear = false;  // fill-opacity 0
+  bool fill_is_page = false;
+  bool visible = true;
+  // The element and everything under it paint nothing: display none or opacity 0.
+  bool removed = false;
+  bool strokes() const { return stroke && !stroke_clear && !stroke_thin; }
+  bool fills() const { return fill && !fill_clear; }
+  bool draws() const { return visible && !removed && (strokes() || (fills() && !fill_is_page)); }
+};
+
+// The element's paint from its declarations and its parent's paint.
+SvgPaint paint_of(const StyleDeclarations& own, const SvgPaint& parent);
+
+// The local part of an element or attribute name ("xlink:href" is "href").
+std::string_view local_name(std::string_view name);
+const std::string* attribute(const XmlElement& element, std::string_view name);
+
+}  // namespace sorami
