@@ -19,6 +19,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # XML for the SVG import (the Linux backends), and the SVG renderer of the tracing's tests.
   libpugixml-dev librsvg2-bin
+  # The SVG corpus report: real files from icon themes and clip art, librsvg as the reference.
+  adwaita-icon-theme hicolor-icon-theme tango-icon-theme papirus-icon-theme openclipart-svg
+  python3-numpy
   # The Linux desktop backend: window, menus and dialogs (with Qt's Japanese texts), key state
   # and pointer injection, the beep, the Japanese font.
   qt6-base-dev qt6-translations-l10n libx11-dev libxtst-dev libxi-dev libsdl2-dev fonts-ipafont-gothic

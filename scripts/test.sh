@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: the unit, scenario and desktop-backend tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the backend's under a private Xvfb), clang-tidy's checks of the
-# system code and the Linux backends, the two-thread tests under ThreadSanitizer, a bounded run
-# of each file reader's fuzzer, the end-to-end tests of the real program under Xvfb, and the
+# system code and the Linux backends, the SVG import against librsvg on real files, the
+# two-thread tests under ThreadSanitizer, a bounded run of each file reader's fuzzer, the end-to-end tests of the real program under Xvfb, and the
 # Windows program's smoke test under Wine and the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +11,8 @@ scripts/setup.sh dev
 jobs=$(nproc)
 ctest --preset dev -j "$jobs"
 scripts/tidy.sh
+# The SVG import against librsvg on a sample of the real files the icon themes install.
+scripts/svg_corpus.py --sample 240 --min-share 0.90
 
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target shell_test drawout_test platform_test

@@ -195,9 +195,12 @@ class Walker {
           i = end_of_subtree(i);
           continue;
         }
-      } else if (own.paint.draws()) {
+      } else if (own.paint.draws() &&
+                 !(own.paint.fill_is_page && !own.paint.strokes() && out_.empty())) {
+        const std::size_t before = out_.size();
         outline_.set_transform(own.transform);
         shape(name, element, own.viewport);
+        if (!own.paint.strokes()) close_fill_outlines(before);
         clip_of_subpath_.resize(out_.size(), own.clip);
       }
       if (outline_.overflowed()) problem_ = SvgProblem::TooComplex;
@@ -232,6 +235,16 @@ class Walker {
     ++i;
     while (i < elements_.size() && elements_[i].depth > depth) ++i;
     return i;
+  }
+
+  // A shape seen only by its fill shows the fill's edge, which runs back to where each of its
+  // subpaths began; a bare line encloses nothing and stays as it is.
+  void close_fill_outlines(std::size_t first) {
+    for (std::size_t k = first; k < out_.size(); ++k) {
+      Subpath& s = out_[k];
+      if (s.pieces.size() < 2 || s.pieces.back().p[2] == s.start) continue;
+      s.pieces.push_back({false, {s.start, s.start, s.start}});
+    }
   }
 
   // A nested svg at its x and y, or a symbol at the use's place: its view box fitted into its

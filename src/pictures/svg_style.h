@@ -42,8 +42,9 @@ class StyleSheet {
 
 // What a shape inherits from its ancestors and what it paints. A stroke paints unless it is
 // none, transparent, of opacity 0 or of width 0; a fill the same way. A shape is drawn when its
-// stroke paints, or when its fill paints in another colour than the page's (white): a white
-// shape without a stroke is the page itself or a cover, which leaves no line on paper.
+// stroke or its fill paints. The walk leaves out a white (page-coloured) fill without a stroke
+// as long as nothing has been drawn before it: on bare paper it is the page and leaves no line;
+// over other shapes its edge shows.
 struct SvgPaint {
   bool stroke = false;
   bool stroke_clear = false;  // stroke-opacity 0
@@ -56,7 +57,7 @@ struct SvgPaint {
   bool removed = false;
   bool strokes() const { return stroke && !stroke_clear && !stroke_thin; }
   bool fills() const { return fill && !fill_clear; }
-  bool draws() const { return visible && !removed && (strokes() || (fills() && !fill_is_page)); }
+  bool draws() const { return visible && !removed && (strokes() || fills()); }
 };
 
 // The element's paint from its declarations and its parent's paint.

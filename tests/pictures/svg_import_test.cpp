@@ -42,10 +42,12 @@ TEST(SvgImport, EveryElementKindBecomesItsOutline) {
   };
   const Case cases[] = {
       {"<line x1=\"10\" y1=\"20\" x2=\"30\" y2=\"40\"/>", 1, {10, 20}, {30, 40}},
-      {"<polyline points=\"10,10 20,10 20,30\"/>", 1, {10, 10}, {20, 30}},
+      {"<polyline points=\"10,10 20,10 20,30\" stroke=\"#000\"/>", 1, {10, 10}, {20, 30}},
+      // Seen only by its fill, an open outline runs back to its start, as the fill's edge does.
+      {"<polyline points=\"10,10 20,10 20,30\" fill=\"red\"/>", 1, {10, 10}, {10, 10}},
       {"<polygon points=\"10,10 20,10 20,30\"/>", 1, {10, 10}, {10, 10}},
       {"<rect x=\"10\" y=\"20\" width=\"30\" height=\"40\"/>", 1, {10, 20}, {10, 20}},
-      {"<path d=\"M10 10 h20 v20 H10 z m 100 0 l 5 5\"/>", 2, {10, 10}, {115, 15}},
+      {"<path d=\"M10 10 h20 v20 H10 z m 100 0 l 5 5\" stroke=\"#000\"/>", 2, {10, 10}, {115, 15}},
       {"<g transform=\"translate(100 50)\"><g transform=\"scale(2)\"><line x1=\"1\" y1=\"2\" "
        "x2=\"3\" y2=\"4\"/></g></g>",
        1,
@@ -130,8 +132,8 @@ TEST(SvgImport, ThePageIsFittedToTheFrameWithItsAspectKept) {
 TEST(SvgImport, EachPathStartsFromTheOriginWhateverCameBefore) {
   // Editors write relative moves; the first one of a path is absolute, the pairs after it
   // relative lines.
-  const SvgPicture picture =
-      import(page("<path d=\"M10 10 L90 10\"/><path d=\"m 10,50 80,0 0,10\"/>"));
+  const SvgPicture picture = import(
+      page("<g stroke=\"#000\"><path d=\"M10 10 L90 10\"/><path d=\"m 10,50 80,0 0,10\"/></g>"));
   ASSERT_EQ(picture.strokes.size(), 2u);
   const Stroke expected{{60, 100}, {140, 100}, {140, 110}};
   EXPECT_EQ(picture.strokes[1], expected);
@@ -165,9 +167,11 @@ TEST(SvgImport, ShapesThatPaintNothingAreNotDrawn) {
       // The style attribute is stronger than a sheet's rule, which is stronger than attributes.
       {"<style>rect { display: none }</style><rect " + box + " style=\"display:inline\"/>", 2},
       {"<style>rect { fill: none }</style><rect " + box + " fill=\"black\"/>", 1},
-      // The page colour: a white shape is the page, unless it is stroked.
+      // The page colour: a white shape on bare paper is the page, unless it is stroked; over
+      // what is drawn before it, its edge shows.
       {"<rect " + box + " fill=\"#FFFFFF\"/><rect " + box + " style=\"fill:white\"/>", 1},
       {"<rect " + box + " fill=\"#fff\" stroke=\"black\"/>", 2},
+      {"<rect " + box + " fill=\"#00f\"/><rect " + box + " fill=\"white\"/>", 3},
       // Only the first child of a switch that applies.
       {"<switch><rect requiredExtensions=\"http://example.org/x\" " + box +
            "/><rect systemLanguage=\"fr\" " + box + "/><rect systemLanguage=\"de, en-GB\" " + box +
@@ -175,7 +179,7 @@ TEST(SvgImport, ShapesThatPaintNothingAreNotDrawn) {
        2},
   };
   for (const auto& c : cases) {
-    const SvgPicture picture = import(page(seen + c.inner));
+    const SvgPicture picture = import(page(c.inner + seen));
     ASSERT_EQ(picture.problem, SvgProblem::None) << c.inner;
     EXPECT_EQ(picture.strokes.size(), c.strokes) << c.inner;
   }
