@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,8 +20,9 @@ class PictureFolder {
  public:
   PictureFolder() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name =
-        std::string("sorami_pictures_") + test->test_suite_name() + "_" + test->name();
+    // The process in the name too: other builds of the same tests may run at the same time.
+    std::string name = std::string("sorami_pictures_") + test->test_suite_name() + "_" +
+                       test->name() + "_" + std::to_string(::getpid());
     for (char& c : name) {
       if (c == '/') c = '_';
     }
