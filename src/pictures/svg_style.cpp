@@ -115,10 +115,10 @@ const std::string* attribute(const XmlElement& element, std::string_view name) {
 
 std::optional<std::string_view> StyleDeclarations::get(std::string_view name) const {
   // The last one said is the strongest.
-  for (auto it = values.rbegin(); it != values.rend(); ++it) {
-    if (it->first == name) return it->second;
-  }
-  return std::nullopt;
+  const auto found = std::find_if(values.rbegin(), values.rend(),
+                                  [name](const auto& value) { return value.first == name; });
+  if (found == values.rend()) return std::nullopt;
+  return found->second;
 }
 
 StyleSheet::StyleSheet(const std::vector<XmlElement>& elements) {
