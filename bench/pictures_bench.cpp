@@ -14,7 +14,7 @@
 #include "geometry/canvas_layout.h"
 #include "pictures/exports.h"
 #include "pictures/picture_files.h"
-#include "platform/qt/command_line_services.h"
+#include "platform/qt/file_services_qt.h"
 
 namespace sorami {
 namespace {
@@ -86,7 +86,7 @@ std::unique_ptr<Document> full_drawing() {
 const Rect kFrame = canvas_layout(800, 428, false).frame;
 
 void BM_TraceLineDrawing(benchmark::State& state) {
-  qt::CommandLineServices services;
+  qt::FileServicesQt services;
   const auto file = line_drawing_file();
   auto document = std::make_unique<Document>();
   for (auto _ : state) {
@@ -98,7 +98,7 @@ void BM_TraceLineDrawing(benchmark::State& state) {
 BENCHMARK(BM_TraceLineDrawing)->Unit(benchmark::kMillisecond);
 
 void BM_ImportSvg(benchmark::State& state) {
-  qt::CommandLineServices services;
+  qt::FileServicesQt services;
   const auto file = svg_file();
   auto document = std::make_unique<Document>();
   for (auto _ : state) {
@@ -116,7 +116,7 @@ void BM_ExportSvg(benchmark::State& state) {
 BENCHMARK(BM_ExportSvg)->Unit(benchmark::kMillisecond);
 
 void BM_ExportPng(benchmark::State& state) {
-  qt::CommandLineServices services;
+  qt::FileServicesQt services;
   const auto document = full_drawing();
   for (auto _ : state) benchmark::DoNotOptimize(export_png(services, *document, kFrame, 1));
 }

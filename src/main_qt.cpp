@@ -8,7 +8,7 @@
 #include "pictures/command_line.h"
 #include "platform/posix/instance_channel.h"
 #include "platform/posix/process_environment.h"
-#include "platform/qt/command_line_services.h"
+#include "platform/qt/file_services_qt.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/app.h"
 #include "shell/command_line.h"
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   const bool asks_help = !arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h");
   // The picture commands run on the file services alone: no window, no display.
   if (!asks_help && sorami::is_picture_command_line(arguments)) {
-    sorami::qt::CommandLineServices services;
+    sorami::qt::FileServicesQt services;
     return sorami::run_picture_command_line(services, arguments, stdout, stderr);
   }
   sorami::posix::PosixProcessEnvironment environment;

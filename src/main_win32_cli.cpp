@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pictures/command_line.h"
-#include "platform/win32/command_line_services.h"
+#include "platform/win32/file_services_win32.h"
 #include "platform/win32/win32_platform.h"
 
 int main() {
@@ -19,6 +19,6 @@ int main() {
     std::fputs(sorami::kPictureUsage.data(), arguments.empty() ? stderr : stdout);
     return arguments.empty() ? 1 : 0;
   }
-  sorami::win32::CommandLineServices services;
+  sorami::win32::FileServicesWin32 services;
   return sorami::run_picture_command_line(services, arguments, stdout, stderr);
 }

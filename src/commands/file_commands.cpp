@@ -21,7 +21,7 @@ void show_box(Platform& platform, std::string_view text, std::string_view captio
 }
 
 void save_or_die(Platform& platform, const std::filesystem::path& path, const FileWriter& write) {
-  const SaveOutcome outcome = save_file(platform, path, write);
+  const SaveOutcome outcome = save_file(platform.files(), path, write);
   if (!outcome.saved()) show_save_failure(platform, path, outcome);
 }
 

@@ -10,7 +10,7 @@
 #include "document/document.h"
 #include "drawout/draw_out.h"
 #include "history/undo_journal.h"
-#include "platform/platform.h"
+#include "platform/dialogs.h"
 #include "services/services.h"
 
 namespace sorami {

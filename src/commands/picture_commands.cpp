@@ -87,13 +87,14 @@ void export_picture(PictureCommands& p, std::span<const FileFilter> filters,
   SaveOutcome saved{SaveResult::NotWritten, {}};
   if (svg) {
     const std::string text = export_svg(document, frame, line_width);
-    saved = save_file(services.platform, path_from_utf8(*chosen), [&](std::ostream& out) {
+    saved = save_file(services.platform.files(), path_from_utf8(*chosen), [&](std::ostream& out) {
       out.write(text.data(), static_cast<std::streamsize>(text.size()));
     });
   } else {
-    const std::vector<std::byte> png = export_png(services.platform, document, frame, line_width);
+    const std::vector<std::byte> png =
+        export_png(services.platform.files(), document, frame, line_width);
     if (!png.empty()) {
-      saved = save_file(services.platform, path_from_utf8(*chosen), [&](std::ostream& out) {
+      saved = save_file(services.platform.files(), path_from_utf8(*chosen), [&](std::ostream& out) {
         out.write(reinterpret_cast<const char*>(png.data()),
                   static_cast<std::streamsize>(png.size()));
       });
@@ -116,7 +117,7 @@ void trace_image_command(PictureCommands& p) {
     const auto chosen = choose(p, kImageFilters, "png", false);
     if (!chosen) return;
     load_picture(p,
-                 trace_image_file(p.services.platform, path_from_utf8(*chosen),
+                 trace_image_file(p.services.platform.files(), path_from_utf8(*chosen),
                                   current_frame(p.services), kOtsuThreshold),
                  menu_text(cmd::kTraceImage), kDefaultTraceTolerance);
   });
@@ -126,9 +127,10 @@ void import_svg_command(PictureCommands& p) {
   modal(p, [&] {
     const auto chosen = choose(p, kSvgFilters, "svg", false);
     if (!chosen) return;
-    load_picture(
-        p, import_svg_file(p.services.platform, path_from_utf8(*chosen), current_frame(p.services)),
-        menu_text(cmd::kImportSvg), 0.0);
+    load_picture(p,
+                 import_svg_file(p.services.platform.files(), path_from_utf8(*chosen),
+                                 current_frame(p.services)),
+                 menu_text(cmd::kImportSvg), 0.0);
   });
 }
 

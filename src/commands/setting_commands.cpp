@@ -9,7 +9,7 @@ namespace sorami {
 void keep_choice(CommandContext& context, int top, std::span<const int> choices, int row,
                  std::string_view key) {
   mark_setting_choice(context.services.platform, top, choices, row);
-  write_menu_setting(context.services.platform, key, row, context.settings_folder);
+  write_menu_setting(context.services.platform.files(), key, row, context.settings_folder);
 }
 
 void choose_eraser_size(CommandContext& context, int row) {

@@ -26,7 +26,7 @@ void reset_settings_files(Services& services, const std::filesystem::path& folde
       std::filesystem::exists(std::filesystem::symlink_status(key_path, error));
   const std::optional<std::string> old_keys = read_regular_file(key_path, kMaximumProfileBytes);
 
-  ProfileFile key_ini = ProfileFile::open(platform, key_path);
+  ProfileFile key_ini = ProfileFile::open(platform.files(), key_path);
   for (const KeyFunctionDefaults& function : kKeyFunctions) {
     key_ini.write(function.section, "key", function.key);
     key_ini.write(function.section, "Shift", function.shift);
@@ -38,7 +38,7 @@ void reset_settings_files(Services& services, const std::filesystem::path& folde
     return;
   }
 
-  ProfileFile system_ini = ProfileFile::open(platform, system_path);
+  ProfileFile system_ini = ProfileFile::open(platform.files(), system_path);
   system_ini.write("field", "X", kDefaultCanvasWidthText);
   system_ini.write("field", "Y", kDefaultCanvasHeightText);
   system_ini.write("line", "WIDTH", "3");
@@ -57,7 +57,7 @@ void reset_settings_files(Services& services, const std::filesystem::path& folde
   const SaveOutcome system_saved = system_ini.flush();
   if (!system_saved.saved()) {
     if (old_keys) {
-      save_file(platform, key_path, [&](std::ostream& out) { out << *old_keys; });
+      save_file(platform.files(), key_path, [&](std::ostream& out) { out << *old_keys; });
     } else if (!keys_existed) {
       std::filesystem::remove(key_path, error);
     }

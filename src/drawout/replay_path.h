@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "document/point_list.h"
-#include "platform/platform.h"
+#include "platform/ground.h"
 
 namespace sorami {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "drawout/replay_path.h"
-#include "platform/platform.h"
+#include "platform/overlay.h"
 
 namespace sorami {
 

@@ -8,7 +8,8 @@
 
 #include "document/document.h"
 #include "geometry/canvas_layout.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/ground.h"
 
 namespace sorami {
 

@@ -9,7 +9,8 @@
 
 #include "geometry/canvas_layout.h"
 #include "pictures/strokes.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/ground.h"
 
 namespace sorami {
 

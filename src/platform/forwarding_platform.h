@@ -75,28 +75,7 @@ class ForwardingPlatform : public Platform {
 
   void play_sound(std::span<const std::byte> wav_image) override { inner_.play_sound(wav_image); }
 
-  bool flush_to_disk(const std::filesystem::path& path) override {
-    return inner_.flush_to_disk(path);
-  }
-  CreatedFile create_unique_file(const std::filesystem::path& folder,
-                                 std::string_view prefix) override {
-    return inner_.create_unique_file(folder, prefix);
-  }
-  std::error_code replace_file(const std::filesystem::path& from,
-                               const std::filesystem::path& to) override {
-    return inner_.replace_file(from, to);
-  }
-
-  std::string cp932_to_utf8(std::string_view cp932) override { return inner_.cp932_to_utf8(cp932); }
-  std::string utf8_to_cp932(std::string_view utf8) override { return inner_.utf8_to_cp932(utf8); }
-
-  DecodedImage decode_image(std::span<const std::byte> file_bytes) override {
-    return inner_.decode_image(file_bytes);
-  }
-  std::vector<std::byte> encode_png(PixelView image) override { return inner_.encode_png(image); }
-  XmlDocument read_xml(std::span<const std::byte> file_bytes) override {
-    return inner_.read_xml(file_bytes);
-  }
+  FileServices& files() override { return inner_.files(); }
 
  protected:
   Platform& inner_;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/platform.h"
+#include "platform/ground.h"
 #include "raster/colours.h"
 
 namespace sorami {

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/ground.h"
+#include "platform/window_system.h"
 #include "raster/backdrop.h"
 #include "raster/ink.h"
 #include "raster/lines.h"

@@ -87,9 +87,9 @@ bool App::start_up() {
 
   {
     ModelLock::MessageHold hold(lock_);
-    m.key_source = load_key_bindings(m.key_bindings, platform_);
+    m.key_source = load_key_bindings(m.key_bindings, platform_.files());
     platform_.grab_trigger_keys(trigger_chords(m.key_bindings));
-    load_settings(m.settings, platform_);
+    load_settings(m.settings, platform_.files());
     pens_ = make_pens(m.settings);
     // Room for the larger of the two layouts, the square portrait one; the surface starts at the
     // size of the layout in use and grows to the larger one when the layout turns.

@@ -6,7 +6,8 @@
 #include <span>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/input.h"
+#include "platform/process_environment.h"
 #include "shell/settings_folder.h"
 
 namespace sorami {

@@ -50,10 +50,10 @@ Examined examine(const std::filesystem::path& target) {
   return {file, {}};
 }
 
-CreatedFile create_with_folders(FileServices& platform, const std::filesystem::path& file) {
+CreatedFile create_with_folders(FileServices& files, const std::filesystem::path& file) {
   const std::filesystem::path folder = file.parent_path();
   const std::string prefix = temporary_prefix(file);
-  CreatedFile created = platform.create_unique_file(folder, prefix);
+  CreatedFile created = files.create_unique_file(folder, prefix);
   if (created.file) return created;
   using String = std::filesystem::path::string_type;
   const String& whole = file.native();
@@ -67,7 +67,7 @@ CreatedFile create_with_folders(FileServices& platform, const std::filesystem::p
       std::error_code error;
       made = std::filesystem::create_directory(std::filesystem::path(cut_path), error);
     }
-    CreatedFile again = platform.create_unique_file(folder, prefix);
+    CreatedFile again = files.create_unique_file(folder, prefix);
     if (again.file) return again;
     created.error = again.error;
   }
@@ -139,19 +139,19 @@ std::string save_failure_text(const std::filesystem::path& target, const SaveOut
   return std::string(kDeathMessage) + "\n" + utf8_of(target) + ": " + outcome.reason;
 }
 
-void show_save_failure(Platform& platform, const std::filesystem::path& target,
+void show_save_failure(Dialogs& dialogs, const std::filesystem::path& target,
                        const SaveOutcome& outcome) {
   const std::string text = save_failure_text(target, outcome);
-  platform.message_box(
+  dialogs.message_box(
       {MessageBoxOwner::None, text, {}, MessageBoxButtons::Ok, MessageBoxIcon::None});
 }
 
-SaveOutcome save_file(FileServices& platform, const std::filesystem::path& target,
+SaveOutcome save_file(FileServices& files, const std::filesystem::path& target,
                       const FileWriter& write) {
   const Examined examined = examine(target);
   if (!examined.refusal.empty()) return {SaveResult::NotCreated, examined.refusal};
   const std::filesystem::path& file = examined.file;
-  CreatedFile created = create_with_folders(platform, file);
+  CreatedFile created = create_with_folders(files, file);
   if (!created.file) return {SaveResult::NotCreated, reason_of(created.error)};
   TemporaryFile temporary(created.path);
 
@@ -168,13 +168,13 @@ SaveOutcome save_file(FileServices& platform, const std::filesystem::path& targe
   if (!error) error = closed;
   if (error) return {SaveResult::NotWritten, reason_of(error)};
   keep_permissions(file, created.path);
-  if (!platform.flush_to_disk(created.path)) return {SaveResult::NotWritten, reason_of({})};
-  error = platform.replace_file(created.path, file);
+  if (!files.flush_to_disk(created.path)) return {SaveResult::NotWritten, reason_of({})};
+  error = files.replace_file(created.path, file);
   if (error) return {SaveResult::NotWritten, reason_of(error)};
   temporary.keep();
   // The rename itself becomes durable with the folder that holds the name.
   const std::filesystem::path folder = file.parent_path();
-  platform.flush_to_disk(folder.empty() ? std::filesystem::path(".") : folder);
+  files.flush_to_disk(folder.empty() ? std::filesystem::path(".") : folder);
   return {};
 }
 

@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
 #include "storage/regular_file.h"
 
 namespace sorami {
@@ -42,14 +43,14 @@ inline constexpr std::string_view kBrokenLinkReason = "リンクの先があり�
 // missing folders of the path are made, from the deepest missing one toward the file: the path
 // is cut at its last separator and that folder created; when that fails the cut moves one
 // separator toward the start; when it succeeds, creating the file starts over.
-SaveOutcome save_file(FileServices& platform, const std::filesystem::path& target,
+SaveOutcome save_file(FileServices& files, const std::filesystem::path& target,
                       const FileWriter& write);
 
 // What the user is told when a file cannot be written: "death", as ever, and on a second line
 // the file and the reason; a box without owner, with the platform's own caption.
 inline constexpr std::string_view kDeathMessage = "death";
 std::string save_failure_text(const std::filesystem::path& target, const SaveOutcome& outcome);
-void show_save_failure(Platform& platform, const std::filesystem::path& target,
+void show_save_failure(Dialogs& dialogs, const std::filesystem::path& target,
                        const SaveOutcome& outcome);
 
 // The temporary files of a save of the target begin with this name, in the target's folder.

@@ -13,10 +13,10 @@ std::uint8_t required(const std::string& text) {
   return !text.empty() && text.front() == '0' ? 0 : 1;
 }
 
-bool down(Platform& platform, int virtual_key, KeyStateAt when) {
+bool down(Input& input, int virtual_key, KeyStateAt when) {
   if (virtual_key < 0 || virtual_key > 255) return false;
-  return when == KeyStateAt::Message ? platform.key_down_at_message(virtual_key)
-                                     : platform.key_down_now(virtual_key);
+  return when == KeyStateAt::Message ? input.key_down_at_message(virtual_key)
+                                     : input.key_down_now(virtual_key);
 }
 
 }  // namespace
@@ -36,10 +36,10 @@ void load_key_bindings(KeyBindingTable& table, const ProfileFile& key_ini) {
   }
 }
 
-KeyBindingSource load_key_bindings(KeyBindingTable& table, Platform& platform,
+KeyBindingSource load_key_bindings(KeyBindingTable& table, FileServices& files,
                                    const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / kKeyIni;
-  load_key_bindings(table, ProfileFile::open(platform, path));
+  load_key_bindings(table, ProfileFile::open(files, path));
   KeyBindingSource source;
   if (std::ifstream in; open_regular_file(path, in).empty()) {
     std::error_code error;
@@ -48,12 +48,12 @@ KeyBindingSource load_key_bindings(KeyBindingTable& table, Platform& platform,
   return source;
 }
 
-bool binding_pressed(const KeyBindingTable& table, Platform& platform, KeyFunction function,
+bool binding_pressed(const KeyBindingTable& table, Input& input, KeyFunction function,
                      KeyStateAt when) {
   const KeyBinding& binding = binding_of(table, function);
-  const bool ctrl = down(platform, vk::kControl, when);
-  const bool shift = down(platform, vk::kShift, when);
-  const bool key = down(platform, binding.key_code, when);
+  const bool ctrl = down(input, vk::kControl, when);
+  const bool shift = down(input, vk::kShift, when);
+  const bool key = down(input, binding.key_code, when);
   return key && shift == (binding.requires_shift != 0) && ctrl == (binding.requires_ctrl != 0);
 }
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/input.h"
 #include "storage/key_functions.h"
 #include "storage/profile_file.h"
 
@@ -41,7 +42,7 @@ struct KeyBindingSource {
 };
 
 // From key.ini in the folder (the working directory by default); the file is not created.
-KeyBindingSource load_key_bindings(KeyBindingTable& table, Platform& platform,
+KeyBindingSource load_key_bindings(KeyBindingTable& table, FileServices& files,
                                    const std::filesystem::path& folder = {});
 
 // Which key state a test reads: the window thread's key handler asks for the state as of the
@@ -50,7 +51,7 @@ enum class KeyStateAt { Message, Now };
 
 // Ctrl, Shift, then the bound key are queried; true when the key is down and Shift and Ctrl
 // are each exactly as required. Alt is not looked at.
-bool binding_pressed(const KeyBindingTable& table, Platform& platform, KeyFunction function,
+bool binding_pressed(const KeyBindingTable& table, Input& input, KeyFunction function,
                      KeyStateAt when);
 
 // The chords of the three draw-out triggers (draw out, resume, draw out at the same place) that a

@@ -12,7 +12,7 @@ namespace sorami {
 void dump_points(const PointList& work_buffer, Platform& platform,
                  const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / kPointDumpFile;
-  const SaveOutcome outcome = save_file(platform, file, [&](std::ostream& out) {
+  const SaveOutcome outcome = save_file(platform.files(), file, [&](std::ostream& out) {
     const int count = std::clamp(work_buffer.count, 0, kPointCapacity);
     for (int i = 0; i < count; ++i) {
       const PointRecord& point = work_buffer.records[i];

@@ -177,7 +177,7 @@ std::string ProfileFile::to_cp932(std::string_view utf8) const {
   if (is_ascii(utf8)) return std::string(utf8);
   if (utf8 != last_utf8_) {
     last_utf8_ = utf8;
-    last_cp932_ = platform_->utf8_to_cp932(utf8);
+    last_cp932_ = files_->utf8_to_cp932(utf8);
   }
   return last_cp932_;
 }
@@ -188,16 +188,16 @@ std::string ProfileFile::to_file_text(std::string_view utf8) const {
 
 std::string ProfileFile::value_as_cp932(std::string_view stored) const {
   if (!utf8_ || is_ascii(stored)) return std::string(stored);
-  return platform_->utf8_to_cp932(stored);
+  return files_->utf8_to_cp932(stored);
 }
 
-ProfileFile ProfileFile::open(Platform& platform, std::filesystem::path path) {
+ProfileFile ProfileFile::open(FileServices& files, std::filesystem::path path) {
   const std::string bytes = read_regular_file(path, kMaximumProfileBytes).value_or("");
-  return ProfileFile(platform, std::move(path), bytes);
+  return ProfileFile(files, std::move(path), bytes);
 }
 
-ProfileFile::ProfileFile(Platform& platform, std::filesystem::path path, std::string_view bytes)
-    : platform_(&platform), path_(std::move(path)) {
+ProfileFile::ProfileFile(FileServices& files, std::filesystem::path path, std::string_view bytes)
+    : files_(&files), path_(std::move(path)) {
   if (bytes.starts_with(kByteOrderMark)) {
     bytes.remove_prefix(kByteOrderMark.size());
     utf8_ = byte_order_mark_ = true;
@@ -272,8 +272,7 @@ void ProfileFile::write(std::string_view section, std::string_view key, std::str
 
 SaveOutcome ProfileFile::flush() {
   if (!written_) return {};
-  SaveOutcome outcome =
-      save_file(*platform_, path_, [this](std::ostream& out) { out << contents(); });
+  SaveOutcome outcome = save_file(*files_, path_, [this](std::ostream& out) { out << contents(); });
   if (outcome.saved()) written_ = false;
   return outcome;
 }
@@ -287,9 +286,9 @@ std::string ProfileFile::contents() const {
   return bytes;
 }
 
-void write_profile_string(Platform& platform, const std::filesystem::path& path,
+void write_profile_string(FileServices& files, const std::filesystem::path& path,
                           std::string_view section, std::string_view key, std::string_view value) {
-  ProfileFile file = ProfileFile::open(platform, path);
+  ProfileFile file = ProfileFile::open(files, path);
   file.write(section, key, value);
   file.flush();
 }

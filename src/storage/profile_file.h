@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "storage/file_save.h"
 
 namespace sorami {
@@ -32,9 +32,9 @@ class ProfileFile {
  public:
   // Reads the file; a missing, unreadable or oversized file, or anything but a regular file,
   // reads as empty and is not created.
-  static ProfileFile open(Platform& platform, std::filesystem::path path);
+  static ProfileFile open(FileServices& files, std::filesystem::path path);
   // A file with the given bytes, to be saved at the path.
-  ProfileFile(Platform& platform, std::filesystem::path path, std::string_view bytes);
+  ProfileFile(FileServices& files, std::filesystem::path path, std::string_view bytes);
 
   // The stored value, or the absent text when the section or the key is missing, either cut to
   // 14 bytes without splitting a character.
@@ -67,7 +67,7 @@ class ProfileFile {
   // A stored value as a read gives it: CP932.
   std::string value_as_cp932(std::string_view stored) const;
 
-  Platform* platform_;
+  FileServices* files_;
   std::filesystem::path path_;
   std::vector<Line> lines_;
   bool written_ = false;
@@ -82,7 +82,7 @@ class ProfileFile {
 };
 
 // One write made durable by itself, as the menu commands do.
-void write_profile_string(Platform& platform, const std::filesystem::path& path,
+void write_profile_string(FileServices& files, const std::filesystem::path& path,
                           std::string_view section, std::string_view key, std::string_view value);
 
 }  // namespace sorami

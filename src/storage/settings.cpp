@@ -61,13 +61,13 @@ void load_settings(Settings& settings, const ProfileFile& system_ini) {
       read_number(system_ini, kOverlaySection, kPreviewKey, "600"), 0, kLongestPreviewMs);
 }
 
-void load_settings(Settings& settings, Platform& platform, const std::filesystem::path& folder) {
-  load_settings(settings, ProfileFile::open(platform, folder / kSystemIni));
+void load_settings(Settings& settings, FileServices& files, const std::filesystem::path& folder) {
+  load_settings(settings, ProfileFile::open(files, folder / kSystemIni));
 }
 
-void write_menu_setting(Platform& platform, std::string_view key, int row,
+void write_menu_setting(FileServices& files, std::string_view key, int row,
                         const std::filesystem::path& folder) {
-  write_profile_string(platform, folder / kSystemIni, "menu", key, std::to_string(row));
+  write_profile_string(files, folder / kSystemIni, "menu", key, std::to_string(row));
 }
 
 }  // namespace sorami

@@ -9,7 +9,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "storage/profile_file.h"
 #include "storage/settings_record.h"
 
@@ -49,7 +49,7 @@ inline constexpr std::array<std::int32_t, 6> kEraserTable = {2, 4, 8, 16, 32, 64
 // overlay's keys as given below. Clamped values are not written back.
 void load_settings(Settings& settings, const ProfileFile& system_ini);
 // From system.ini in the folder (the working directory by default); the file is not created.
-void load_settings(Settings& settings, Platform& platform,
+void load_settings(Settings& settings, FileServices& files,
                    const std::filesystem::path& folder = {});
 
 // The menu keys of section "menu".
@@ -80,7 +80,7 @@ inline constexpr std::string_view kPreviewKey = "SITAMI";
 inline constexpr std::int32_t kLongestPreviewMs = 5000;
 
 // Writes the row as one decimal digit under the key in section "menu", durable at once.
-void write_menu_setting(Platform& platform, std::string_view key, int row,
+void write_menu_setting(FileServices& files, std::string_view key, int row,
                         const std::filesystem::path& folder = {});
 
 }  // namespace sorami

@@ -198,11 +198,11 @@ TEST_F(DrawingCommandsTest, AFileThatCannotBeWrittenSaysDeathAndTheDrawingStays)
   folder.write("plain_file", "x");
   fake.queue_save_file_answer(path("plain_file/x.srm"));  // cannot be created
   save_drawing(files);
-  fake.queue_flush_answer(false);  // cannot be written
+  fake.files().queue_flush_answer(false);  // cannot be written
   fake.queue_save_file_answer(path("old.srm"));
   save_drawing(files);
   const std::error_code busy = std::make_error_code(std::errc::device_or_resource_busy);
-  fake.queue_replace_failure(busy);  // cannot be renamed into place
+  fake.files().queue_replace_failure(busy);  // cannot be renamed into place
   fake.queue_save_file_answer(path("old.srm"));
   save_drawing(files);
   const auto boxes = fake.message_boxes();

@@ -146,7 +146,8 @@ TEST_F(PictureCommandsTest, TheExportsWriteTheVisibleLayersThroughTheDurableSave
   platform.queue_save_file_answer((folder / "out.png").string());
   export_png_command(commands);
   // The fake encodes netpbm: the canvas's size, white, the line black from its first pixel.
-  const DecodedImage image = platform.decode_image(testing::as_bytes(folder.read("out.png")));
+  const DecodedImage image =
+      platform.files().decode_image(testing::as_bytes(folder.read("out.png")));
   ASSERT_EQ(image.error, PictureError::None);
   EXPECT_EQ(image.width, 800);
   EXPECT_EQ(image.height, 428);
@@ -154,10 +155,11 @@ TEST_F(PictureCommandsTest, TheExportsWriteTheVisibleLayersThroughTheDurableSave
   EXPECT_EQ(image.pixels[5], 0u);
   EXPECT_EQ(image.pixels[12], 0xFFFFFFu);
   EXPECT_EQ(image.pixels[800], 0xFFFFFFu);
-  EXPECT_EQ(platform.flushed_paths().size(), 6u);  // three files, each flushed and its folder
+  EXPECT_EQ(platform.files().flushed_paths().size(),
+            6u);  // three files, each flushed and its folder
 
   platform.queue_save_file_answer((folder / "gone" / "x.svg").string());
-  platform.queue_flush_answer(false);
+  platform.files().queue_flush_answer(false);
   export_svg_command(commands);
   const std::string said = platform.message_boxes().back().text;
   EXPECT_TRUE(said.starts_with("death\n")) << said;

@@ -43,7 +43,7 @@ TEST_F(SettingsResetTest, AResetRewritesBothFilesOnceForTheNextStart) {
   EXPECT_EQ(boxes[1].buttons, MessageBoxButtons::Ok);
   EXPECT_EQ(settings.wait_ms, 33) << "the running program keeps its settings";
 
-  const auto flushed = fake.flushed_paths();
+  const auto flushed = fake.files().flushed_paths();
   for (const std::string file : {"key.ini", "system.ini"}) {
     EXPECT_EQ(std::count_if(flushed.begin(), flushed.end(),
                             [&](const std::filesystem::path& path) {
@@ -60,14 +60,14 @@ TEST_F(SettingsResetTest, AResetRewritesBothFilesOnceForTheNextStart) {
   EXPECT_TRUE(folder.read("key.ini").starts_with(
       "[\x95\x60\x82\xab\x8f\x6f\x82\xb5]\r\nkey=#19\r\nShift=0\r\nCtrl=0\r\n["));
 
-  load_settings(settings, fake, folder.path());
+  load_settings(settings, fake.files(), folder.path());
   EXPECT_EQ(settings.line_width, 3);
   EXPECT_EQ(settings.record_threshold, 4);
   EXPECT_EQ(settings.wait_ms, 16);
   KeyBindingTable from_file{};
   KeyBindingTable defaults{};
-  load_key_bindings(from_file, fake, folder.path());
-  load_key_bindings(defaults, fake, folder / "nowhere");
+  load_key_bindings(from_file, fake.files(), folder.path());
+  load_key_bindings(defaults, fake.files(), folder / "nowhere");
   for (int n = 0; n < kKeyFunctionCount; ++n) {
     EXPECT_EQ(from_file[n].key_code, defaults[n].key_code) << n;
     EXPECT_EQ(from_file[n].requires_shift, defaults[n].requires_shift) << n;
@@ -87,7 +87,9 @@ TEST_F(SettingsResetTest, AResetThatCannotSaveSaysSoAndWritesNothingHalf) {
     const char* failed_file;
   } cases[] = {
       {"no room for key.ini", true,
-       [&] { fake.queue_create_failure(std::make_error_code(std::errc::no_space_on_device)); },
+       [&] {
+         fake.files().queue_create_failure(std::make_error_code(std::errc::no_space_on_device));
+       },
        "key.ini"},
       {"system.ini is a folder", true, [&] { fs::create_directory(folder / "system.ini"); },
        "system.ini"},

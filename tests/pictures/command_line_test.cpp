@@ -1,4 +1,4 @@
-// The command line: in process on the fake platform for what each command writes and refuses,
+// The command line: in process on the fake files for what each command writes and refuses,
 // and the real program started without a display.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "picture_fixtures.h"
 #include "pictures/command_line.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_files.h"
 #include "storage/drawing_files.h"
 
 namespace sorami {
@@ -23,11 +23,11 @@ struct Outcome {
   std::string err;
 };
 
-Outcome run(FakePlatform& platform, std::vector<std::string> arguments) {
+Outcome run(FakeFiles& files, std::vector<std::string> arguments) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   Outcome r;
-  r.code = run_picture_command_line(platform, arguments, out, err);
+  r.code = run_picture_command_line(files, arguments, out, err);
   const auto text = [](std::FILE* f) {
     std::string s;
     std::rewind(f);
@@ -48,11 +48,11 @@ std::string cross_image() {
 }
 
 TEST(CommandLine, TracesConvertsAndExports) {
-  FakePlatform platform;
+  FakeFiles files;
   testing::PictureFolder folder;
   const std::string image = folder.write("cross.ppm", cross_image()).string();
-  const Outcome traced = run(platform, {"--trace", image, (folder / "cross.srm").string(),
-                                        "--canvas", "400x240", "--threshold", "128"});
+  const Outcome traced = run(files, {"--trace", image, (folder / "cross.srm").string(), "--canvas",
+                                     "400x240", "--threshold", "128"});
   ASSERT_EQ(traced.code, 0) << traced.err;
   EXPECT_NE(traced.out.find("tolerance 0.50 px"), std::string::npos);
   // A 100 x 60 image on a 400 x 240 canvas: four times, the frame at (50, 50).
@@ -75,23 +75,23 @@ TEST(CommandLine, TracesConvertsAndExports) {
                                      "<svg width=\"10\" height=\"10\"><rect x=\"0\" "
                                      "y=\"0\" width=\"10\" height=\"10\"/></svg>")
                               .string();
-  ASSERT_EQ(run(platform, {"--convert", svg, (folder / "box.dat").string()}).code, 0);
+  ASSERT_EQ(run(files, {"--convert", svg, (folder / "box.dat").string()}).code, 0);
   const std::string dat = folder.read("box.dat");
   ASSERT_EQ(dat.size(), 12u + 5 * 12u);  // origin, count, the box's five corners
 
   const Outcome exported =
-      run(platform, {"--export", (folder / "cross.srm").string(), (folder / "cross.svg").string()});
+      run(files, {"--export", (folder / "cross.srm").string(), (folder / "cross.svg").string()});
   ASSERT_EQ(exported.code, 0) << exported.err;
   EXPECT_NE(folder.read("cross.svg").find("<path d=\"M"), std::string::npos);
-  ASSERT_EQ(run(platform, {"--export", (folder / "box.dat").string(), (folder / "box.png").string(),
-                           "--canvas", "100x50"})
+  ASSERT_EQ(run(files, {"--export", (folder / "box.dat").string(), (folder / "box.png").string(),
+                        "--canvas", "100x50"})
                 .code,
             0);
   EXPECT_EQ(folder.read("box.png").substr(0, 10), "P6\n100 50\n");  // the fake's netpbm
 }
 
 TEST(CommandLine, AFailureIsOneLineNamingTheFileAndLeavesNoOutput) {
-  FakePlatform platform;
+  FakeFiles files;
   testing::PictureFolder folder;
   const std::string image = folder.write("cross.ppm", cross_image()).string();
   const std::string bomb = folder.write("bomb.ppm", "P6\n99999 99999\n255\n").string();
@@ -113,7 +113,7 @@ TEST(CommandLine, AFailureIsOneLineNamingTheFileAndLeavesNoOutput) {
       {{"--trace", image, out, "--bogus"}, "--bogus"},
   };
   for (const auto& c : cases) {
-    const Outcome r = run(platform, c.arguments);
+    const Outcome r = run(files, c.arguments);
     EXPECT_EQ(r.code, 1) << c.names;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;

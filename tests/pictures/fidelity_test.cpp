@@ -9,7 +9,7 @@
 #include "picture_fixtures.h"
 #include "pictures/picture_files.h"
 #include "pictures/svg_import.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_files.h"
 
 namespace sorami {
 namespace {
@@ -36,9 +36,9 @@ TEST_P(TraceFidelity, TracedLinesFollowTheTruePath) {
                               (folder / "drawing.png").string() +
                               "' -depth 8 'ppm:" + (folder / "drawing.ppm").string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  FakePlatform platform;
+  FakeFiles files;
   const LoadedPicture picture =
-      trace_image_file(platform, folder / "drawing.ppm", testing::default_frame(), -1);
+      trace_image_file(files, folder / "drawing.ppm", testing::default_frame(), -1);
   ASSERT_EQ(picture.problem, PictureProblem::None);
   const FittedStrokes fitted = fit_into_room(picture.strokes, kDefaultTraceTolerance, 10000);
   const auto f = testing::measure(truth_on_canvas(drawing), fitted.strokes, 1.5);
@@ -54,10 +54,10 @@ INSTANTIATE_TEST_SUITE_P(Drawings, TraceFidelity,
 
 TEST(SvgFidelity, ImportedOutlinesLieWithinAHalfPixelBothWays) {
   for (const LineDrawing& drawing : testing::line_drawings()) {
-    FakePlatform platform;
+    FakeFiles files;
     const std::string svg = testing::drawing_svg(drawing, 2);
     const SvgPicture picture =
-        import_svg(platform.read_xml(testing::as_bytes(svg)), testing::default_frame());
+        import_svg(files.read_xml(testing::as_bytes(svg)), testing::default_frame());
     ASSERT_EQ(picture.problem, SvgProblem::None) << drawing.name;
     const auto f = testing::measure(truth_on_canvas(drawing), picture.strokes, 0.5);
     std::printf("svg   %-12s worst point %.3f px, covered %.2f %%\n", drawing.name.c_str(),

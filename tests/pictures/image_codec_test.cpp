@@ -7,7 +7,7 @@
 #include <string>
 
 #include "picture_fixtures.h"
-#include "platform/qt/command_line_services.h"
+#include "platform/qt/file_services_qt.h"
 
 namespace sorami {
 namespace {
@@ -40,7 +40,7 @@ std::string bmp_header(std::int32_t width, std::int32_t height) {
 }
 
 TEST(ImageCodec, ABombIsRefusedFromItsHeader) {
-  qt::CommandLineServices services;
+  qt::FileServicesQt services;
   EXPECT_EQ(services.decode_image(testing::as_bytes(bmp_header(20000, 10))).error,
             PictureError::TooLarge);
   EXPECT_EQ(services.decode_image(testing::as_bytes(bmp_header(12000, 9000))).error,
@@ -51,7 +51,7 @@ TEST(ImageCodec, ABombIsRefusedFromItsHeader) {
 }
 
 TEST(ImageCodec, TheCommonFormatsDecodeAndAPngReadsBack) {
-  qt::CommandLineServices services;
+  qt::FileServicesQt services;
   testing::PictureFolder folder;
   std::vector<std::uint32_t> pixels(40 * 30, 0xFFFFFF);
   for (int x = 5; x < 35; ++x) pixels[15 * 40 + x] = 0x000000;
@@ -80,7 +80,7 @@ TEST(ImageCodec, TransparencyReadsAsWhite) {
   testing::PictureFolder folder;
   const std::string command = "convert -size 4x4 xc:none '" + (folder / "clear.png").string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  qt::CommandLineServices services;
+  qt::FileServicesQt services;
   const DecodedImage image = services.decode_image(testing::as_bytes(folder.read("clear.png")));
   ASSERT_EQ(image.error, PictureError::None);
   EXPECT_EQ(image.pixels[0], 0xFFFFFFu);

@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "geometry/canvas_layout.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/ground.h"
 
 namespace sorami::testing {
 

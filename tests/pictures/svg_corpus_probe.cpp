@@ -8,10 +8,10 @@
 #include <string>
 
 #include "pictures/picture_files.h"
-#include "platform/qt/command_line_services.h"
+#include "platform/qt/file_services_qt.h"
 
 int main() {
-  sorami::qt::CommandLineServices services;
+  sorami::qt::FileServicesQt services;
   std::string line;
   while (std::getline(std::cin, line)) {
     std::istringstream in(line);

@@ -8,14 +8,14 @@
 #include "picture_fixtures.h"
 #include "pictures/exports.h"
 #include "pictures/svg_import.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_files.h"
 
 namespace sorami {
 namespace {
 
 SvgPicture import(const std::string& svg) {
-  FakePlatform platform;
-  return import_svg(platform.read_xml(testing::as_bytes(svg)), testing::default_frame());
+  FakeFiles files;
+  return import_svg(files.read_xml(testing::as_bytes(svg)), testing::default_frame());
 }
 
 std::string page(

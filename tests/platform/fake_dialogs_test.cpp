@@ -127,9 +127,9 @@ TEST(FakeSound, EveryImagePlayedIsKeptWithItsTime) {
 
 TEST(FakeEncoding, ConvertsThroughCp932) {
   FakePlatform fake;
-  EXPECT_EQ(fake.utf8_to_cp932("注意"), "\x92\x8d\x88\xd3");
-  EXPECT_EQ(fake.cp932_to_utf8("\x92\x8d\x88\xd3"), "注意");
-  EXPECT_EQ(fake.cp932_to_utf8("\xff"), "?");
+  EXPECT_EQ(fake.files().utf8_to_cp932("注意"), "\x92\x8d\x88\xd3");
+  EXPECT_EQ(fake.files().cp932_to_utf8("\x92\x8d\x88\xd3"), "注意");
+  EXPECT_EQ(fake.files().cp932_to_utf8("\xff"), "?");
 }
 
 }  // namespace

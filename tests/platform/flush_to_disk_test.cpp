@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_files.h"
 
 namespace sorami {
 namespace {
@@ -21,7 +21,7 @@ TEST(FlushToDisk, FlushesFilesAndFoldersAndRefusesWhatIsNotThere) {
 }
 
 TEST(FlushToDisk, TheFakeRecordsEachFlushAndAnswersFromItsQueue) {
-  FakePlatform fake;
+  FakeFiles fake;
   int hooked = 0;
   fake.on_flush([&](const std::filesystem::path&) { ++hooked; });
   fake.queue_flush_answer(false);

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/window_system.h"
 
 namespace sorami {
 

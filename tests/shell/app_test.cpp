@@ -205,7 +205,7 @@ TEST_F(AppTest, TheKeyListShowsEveryBindingInForceAndWhereItCameFromAndTheTrigge
   };
   for (const KeyListCase& c : cases) {
     std::filesystem::remove(folder.folder() / "key.ini");
-    if (!c.key_ini.empty()) folder.write("key.ini", fake.utf8_to_cp932(c.key_ini));
+    if (!c.key_ini.empty()) folder.write("key.ini", fake.files().utf8_to_cp932(c.key_ini));
     FakePlatform fresh;
     App program(fresh);
     fresh.on_event_loop([&] {
@@ -228,7 +228,7 @@ TEST_F(AppTest, TheKeyListShowsEveryBindingInForceAndWhereItCameFromAndTheTrigge
     EXPECT_EQ(lines[2], c.draw_out_line);
     EXPECT_EQ(lines[2 + 32], c.resume_line);
     EXPECT_EQ(lines.back(), "したがき：S");
-    EXPECT_TRUE(fresh.flushed_paths().empty()) << "the list writes nothing";
+    EXPECT_TRUE(fresh.files().flushed_paths().empty()) << "the list writes nothing";
     EXPECT_EQ(fresh.grabbed_chords(), c.grabbed) << c.resume_line;
   }
 }

@@ -45,7 +45,7 @@ struct Rig {
                          model->geometry, model->file_dialog, model->key_bindings,
                          model->commands, folder.path()};
   Rig() {
-    load_key_bindings(model->key_bindings, ProfileFile(fake, "key.ini", ""));
+    load_key_bindings(model->key_bindings, ProfileFile(fake.files(), "key.ini", ""));
     model->shell.beep_sound.assign(64, std::byte{1});
     commit_and_refresh(doc);
   }
@@ -106,7 +106,7 @@ struct Rig {
     return boxes.empty() ? std::string() : boxes.back().text;
   }
   std::string menu_value(std::string_view key) {
-    return ProfileFile::open(fake, folder / "system.ini").read("menu", key, "absent");
+    return ProfileFile::open(fake.files(), folder / "system.ini").read("menu", key, "absent");
   }
 };
 

@@ -252,7 +252,7 @@ std::vector<DrawnText> texts_at(std::initializer_list<std::pair<Point, std::stri
 
 // The built-in draw-out keys, as a user without key.ini reads them.
 TEST_F(DisplayTest, TheStatusLineNamesTheDefaultDrawOutAndResumeKeys) {
-  load_key_bindings(model->key_bindings, ProfileFile(fake, "key.ini", ""));
+  load_key_bindings(model->key_bindings, ProfileFile(fake.files(), "key.ini", ""));
   model->draw_out.interrupted_index = 3;
   repaint();
   const std::vector<DrawnText> got = drawn();

@@ -29,7 +29,7 @@ struct Monitor : ::testing::Test, ServicesFixture {
   HotkeyMonitor monitor{services, lock, *document, recorder, gesture, *draw_out, bindings};
 
   Monitor() {
-    load_key_bindings(bindings, ProfileFile(fake, "key.ini", ""));  // the defaults
+    load_key_bindings(bindings, ProfileFile(fake.files(), "key.ini", ""));  // the defaults
     load_test_beep();
     shell.monitor_run = true;
     document->work_buffer.records[0] = {0, 70, 80};

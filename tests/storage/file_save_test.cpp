@@ -10,7 +10,7 @@
 #include <functional>
 #include <ostream>
 
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_files.h"
 #include "storage_fixtures.h"
 
 namespace sorami {
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 struct FileSaveTest : ::testing::Test {
   TempFolder folder;
-  FakePlatform fake;
+  FakeFiles fake;
 
   static FileWriter writing(std::string text) {
     return [text](std::ostream& out) { out << text; };

@@ -19,7 +19,8 @@ struct KeyBindingsTest : ::testing::Test {
 
   // The file as written in UTF-8, stored in CP932 as on disk.
   void load(std::string_view key_ini) {
-    load_key_bindings(table, ProfileFile(fake, folder / "key.ini", fake.utf8_to_cp932(key_ini)));
+    load_key_bindings(
+        table, ProfileFile(fake.files(), folder / "key.ini", fake.files().utf8_to_cp932(key_ini)));
   }
   void hold_at_message(std::initializer_list<int> keys) {
     for (int key = 0; key < 256; ++key) fake.set_message_key_state(key, false);
@@ -28,7 +29,7 @@ struct KeyBindingsTest : ::testing::Test {
 };
 
 TEST_F(KeyBindingsTest, WithoutTheFileEveryBindingIsTheDefault) {
-  load_key_bindings(table, fake, folder.path());
+  load_key_bindings(table, fake.files(), folder.path());
   // Each case: function, key code, Shift, Ctrl.
   const struct {
     int function, code, shift, ctrl;
@@ -74,7 +75,7 @@ TEST_F(KeyBindingsTest, KeyShiftAndCtrlTextsAreReadByTheirRules) {
 }
 
 TEST_F(KeyBindingsTest, ABindingFiresOnlyWithShiftAndCtrlExactlyAsRequired) {
-  load_key_bindings(table, fake, folder.path());
+  load_key_bindings(table, fake.files(), folder.path());
   // Each case: the keys held, then whether "描き出し" (Pause), "描出再開" (Shift+Pause),
   // "同座標描出" (Ctrl+Pause) and "デバグ用" (Ctrl+Shift+L) are pressed.
   constexpr int kPause = vk::kPause;
@@ -103,7 +104,7 @@ TEST_F(KeyBindingsTest, ABindingFiresOnlyWithShiftAndCtrlExactlyAsRequired) {
 }
 
 TEST_F(KeyBindingsTest, TheMonitorReadsTheKeysAsTheyAreNow) {
-  load_key_bindings(table, fake, folder.path());
+  load_key_bindings(table, fake.files(), folder.path());
   hold_at_message({vk::kPause});
   EXPECT_FALSE(binding_pressed(table, fake, KeyFunction::DrawOut, KeyStateAt::Now));
   fake.hold_key(vk::kPause, 0, FakePlatform::kDefaultStartMs + 1);
@@ -122,7 +123,7 @@ TEST_F(KeyBindingsTest, CodesOutsideTheKeysAreNeverPressedAndShowAQuestionMark) 
 }
 
 TEST_F(KeyBindingsTest, ABindingIsNamedCtrlFirstThenShiftThenTheKey) {
-  load_key_bindings(table, fake, folder.path());
+  load_key_bindings(table, fake.files(), folder.path());
   EXPECT_EQ(key_display_text(table, KeyFunction::DumpPoints), " Ctrl+Shift+L");
   EXPECT_EQ(key_display_text(table, KeyFunction::DrawOutAtSamePlace), " Ctrl+Pause");
   EXPECT_EQ(key_display_text(table, KeyFunction::ResumeDrawOut), "Shift+Pause");
@@ -157,16 +158,16 @@ TEST_F(KeyBindingsTest, TheKeyNamesFollowTheVirtualKeyCodes) {
                {0xff, "?"}};
   for (const auto& c : cases) EXPECT_EQ(key_name(c.code), c.name) << c.code;
   for (std::string_view name : kKeyNameTable) {
-    EXPECT_LE(fake.utf8_to_cp932(name).size(), 15u) << name;
+    EXPECT_LE(fake.files().utf8_to_cp932(name).size(), 15u) << name;
   }
 }
 
 TEST_F(KeyBindingsTest, EveryFunctionHasASectionOfItsOwnThatFitsItsField) {
   std::set<std::string> sections;
   for (const KeyFunctionDefaults& function : kKeyFunctions) {
-    const std::string cp932 = fake.utf8_to_cp932(function.section);
+    const std::string cp932 = fake.files().utf8_to_cp932(function.section);
     EXPECT_LE(cp932.size(), 11u) << function.section;
-    EXPECT_EQ(fake.cp932_to_utf8(cp932), function.section) << "converts both ways";
+    EXPECT_EQ(fake.files().cp932_to_utf8(cp932), function.section) << "converts both ways";
     sections.insert(cp932);
   }
   EXPECT_EQ(sections.size(), kKeyFunctions.size());

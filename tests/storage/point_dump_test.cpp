@@ -41,7 +41,7 @@ TEST_F(PointDumpTest, AFileThatCannotBeCreatedOrWrittenSaysDeathWithTheReason) {
   folder.write("log.txt", "an earlier dump\n");
   work->count = 1;
   dump_points(*work, fake, folder / "not_a_folder");
-  fake.queue_flush_answer(false);  // the disk is full
+  fake.files().queue_flush_answer(false);  // the disk is full
   dump_points(*work, fake, folder.path());
   const auto boxes = fake.message_boxes();
   ASSERT_EQ(boxes.size(), 2u);

@@ -15,11 +15,13 @@ struct ProfileFileTest : ::testing::Test {
   TempFolder folder;
   FakePlatform fake;
 
-  ProfileFile file(std::string_view bytes) { return ProfileFile(fake, folder / "t.ini", bytes); }
+  ProfileFile file(std::string_view bytes) {
+    return ProfileFile(fake.files(), folder / "t.ini", bytes);
+  }
 };
 
 TEST_F(ProfileFileTest, MissingFileSectionOrKeyGivesTheAbsentText) {
-  const ProfileFile missing = ProfileFile::open(fake, folder / "none.ini");
+  const ProfileFile missing = ProfileFile::open(fake.files(), folder / "none.ini");
   EXPECT_EQ(missing.read("field", "X", "800"), "800");
   EXPECT_FALSE(folder.exists("none.ini")) << "reading never creates the file";
 
@@ -104,16 +106,16 @@ TEST_F(ProfileFileTest, AWriteChangesOneLineAndKeepsTheRest) {
 }
 
 TEST_F(ProfileFileTest, OnlyAFlushAfterAWriteSavesTheFileAndEachSaveIsDurable) {
-  ProfileFile ini = ProfileFile::open(fake, folder / "system.ini");
+  ProfileFile ini = ProfileFile::open(fake.files(), folder / "system.ini");
   ini.flush();
   EXPECT_FALSE(folder.exists("system.ini"));
-  EXPECT_TRUE(fake.flushed_paths().empty());
+  EXPECT_TRUE(fake.files().flushed_paths().empty());
 
-  write_profile_string(fake, folder / "system.ini", "menu", "HAYASA", "2");
+  write_profile_string(fake.files(), folder / "system.ini", "menu", "HAYASA", "2");
   EXPECT_EQ(folder.read("system.ini"), "[menu]\r\nHAYASA=2\r\n");
-  write_profile_string(fake, folder / "system.ini", "menu", "KESI", "5");
+  write_profile_string(fake.files(), folder / "system.ini", "menu", "KESI", "5");
   EXPECT_EQ(folder.read("system.ini"), "[menu]\r\nHAYASA=2\r\nKESI=5\r\n");
-  const auto flushed = fake.flushed_paths();
+  const auto flushed = fake.files().flushed_paths();
   EXPECT_EQ(std::count_if(flushed.begin(), flushed.end(),
                           [](const std::filesystem::path& path) {
                             return path.filename().string().starts_with("system.ini.tmp");
@@ -135,11 +137,11 @@ TEST_F(ProfileFileTest, AnythingButARegularFileOfAFewMegabytesReadsAsMissing) {
   } cases[] = {
       {"folder.ini", "none"}, {"pipe.ini", "none"}, {"huge.ini", "none"}, {"link.ini", "500"}};
   for (const auto& c : cases) {
-    EXPECT_EQ(ProfileFile::open(fake, folder / c.name).read("field", "X", "none"), c.value)
+    EXPECT_EQ(ProfileFile::open(fake.files(), folder / c.name).read("field", "X", "none"), c.value)
         << c.name;
   }
   // A write to a folder is refused like any file that cannot be created, and nothing throws.
-  write_profile_string(fake, folder / "folder.ini", "menu", "KESI", "1");
+  write_profile_string(fake.files(), folder / "folder.ini", "menu", "KESI", "1");
   EXPECT_TRUE(fs::is_directory(folder / "folder.ini"));
 }
 
@@ -181,8 +183,8 @@ TEST_F(ProfileFileTest, AFileIsWrittenBackInTheEncodingItWasReadIn) {
 
 TEST_F(ProfileFileTest, AFailedWriteIsSilentAndLeavesTheFile) {
   folder.write("system.ini", "[menu]\r\nKESI=3\r\n");
-  fake.queue_flush_answer(false);
-  write_profile_string(fake, folder / "system.ini", "menu", "KESI", "0");
+  fake.files().queue_flush_answer(false);
+  write_profile_string(fake.files(), folder / "system.ini", "menu", "KESI", "0");
   EXPECT_EQ(folder.read("system.ini"), "[menu]\r\nKESI=3\r\n");
   EXPECT_TRUE(fake.message_boxes().empty());
 }

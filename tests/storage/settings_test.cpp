@@ -23,14 +23,14 @@ struct SettingsTest : ::testing::Test, ServicesFixture {
   // Settings are not copied (the replay reads two of them as atomics): each load has its own.
   std::unique_ptr<Settings> loaded(std::string_view system_ini) {
     auto result = std::make_unique<Settings>();
-    load_settings(*result, ProfileFile(fake, folder / "system.ini", system_ini));
+    load_settings(*result, ProfileFile(fake.files(), folder / "system.ini", system_ini));
     return result;
   }
 };
 
 TEST_F(SettingsTest, WithoutTheFileEveryValueComesFromTheAbsentTexts) {
   settings.record_threshold = 4;
-  load_settings(settings, fake, folder.path());
+  load_settings(settings, fake.files(), folder.path());
   EXPECT_EQ(settings.canvas_width, 800);
   EXPECT_EQ(settings.canvas_height, 428);
   EXPECT_EQ(settings.line_width, 1);
@@ -160,9 +160,9 @@ TEST_F(SettingsTest, EveryMenuRowWrittenIsReadBackAsItsValue) {
   };
   for (const auto& k : keys) {
     for (int row = 0; row < static_cast<int>(k.values.size()); ++row) {
-      write_menu_setting(fake, k.key, row, folder.path());
+      write_menu_setting(fake.files(), k.key, row, folder.path());
       Settings next_start;
-      load_settings(next_start, fake, folder.path());
+      load_settings(next_start, fake.files(), folder.path());
       EXPECT_EQ(read_back(next_start, k.key), std::make_pair(k.values[row], row))
           << k.key << " row " << row;
     }
@@ -171,10 +171,10 @@ TEST_F(SettingsTest, EveryMenuRowWrittenIsReadBackAsItsValue) {
 
 TEST_F(SettingsTest, AMenuWriteChangesOneKeyAndTheNextStartReadsIt) {
   folder.write("system.ini", "[field]\r\nX=1024\r\n[menu]\r\nHAYASA=3\r\n");
-  write_menu_setting(fake, kSpeedKey, 0, folder.path());
-  write_menu_setting(fake, kEraserKey, 5, folder.path());
+  write_menu_setting(fake.files(), kSpeedKey, 0, folder.path());
+  write_menu_setting(fake.files(), kEraserKey, 5, folder.path());
   EXPECT_EQ(folder.read("system.ini"), "[field]\r\nX=1024\r\n[menu]\r\nHAYASA=0\r\nKESI=5\r\n");
-  load_settings(settings, fake, folder.path());
+  load_settings(settings, fake.files(), folder.path());
   EXPECT_EQ(settings.wait_ms, 5);
   EXPECT_EQ(settings.eraser_half_size, 64);
   EXPECT_EQ(settings.canvas_width, 1024);

@@ -15,7 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/ground.h"
+#include "platform/window_system.h"
 
 namespace sorami {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_files.h"
 #include "platform/posix/xml_reader.h"
 
 namespace sorami {
@@ -54,7 +54,7 @@ class NetpbmHeader {
 
 }  // namespace
 
-DecodedImage FakePlatform::decode_image(std::span<const std::byte> file_bytes) {
+DecodedImage FakeFiles::decode_image(std::span<const std::byte> file_bytes) {
   DecodedImage image;
   image.error = PictureError::Unreadable;
   if (file_bytes.size() < 2 || file_bytes[0] != std::byte{'P'}) return image;
@@ -90,7 +90,7 @@ DecodedImage FakePlatform::decode_image(std::span<const std::byte> file_bytes) {
   return image;
 }
 
-std::vector<std::byte> FakePlatform::encode_png(PixelView image) {
+std::vector<std::byte> FakeFiles::encode_png(PixelView image) {
   const std::string header =
       "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
   std::vector<std::byte> bytes;
@@ -107,7 +107,7 @@ std::vector<std::byte> FakePlatform::encode_png(PixelView image) {
   return bytes;
 }
 
-XmlDocument FakePlatform::read_xml(std::span<const std::byte> file_bytes) {
+XmlDocument FakeFiles::read_xml(std::span<const std::byte> file_bytes) {
   return posix::read_xml(file_bytes);
 }
 

@@ -260,7 +260,7 @@ void FakePlatform::clear_events() {
   events_.clear();
 }
 
-// Sound and text encoding ----------------------------------------------------------------------
+// Sound ----------------------------------------------------------------------------------------
 
 void FakePlatform::play_sound(std::span<const std::byte> wav_image) {
   sounds_.append({now(), std::vector<std::byte>(wav_image.begin(), wav_image.end())});
@@ -268,14 +268,6 @@ void FakePlatform::play_sound(std::span<const std::byte> wav_image) {
 
 std::vector<PlayedSound> FakePlatform::sounds() const {
   return sounds_.merged();
-}
-
-std::string FakePlatform::cp932_to_utf8(std::string_view cp932) {
-  return cp932_.to_utf8(cp932);
-}
-
-std::string FakePlatform::utf8_to_cp932(std::string_view utf8) {
-  return cp932_.from_utf8(utf8);
 }
 
 }  // namespace sorami

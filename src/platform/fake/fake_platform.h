@@ -27,14 +27,8 @@
 //   queues the test fills, and an empty queue answers Ok, No or cancel. The on_modal hook runs
 //   while any of them is open.
 // - Sound: every image played is recorded with a copy of its bytes.
-// - Files: flush_to_disk records the path, runs the on_flush hook and answers from a queue the
-//   test fills (an empty queue answers true); it does not touch the disk, since durability
-//   cannot be observed without a crash. create_unique_file and replace_file are posix's on the
-//   real files unless the test queued a failure for them.
-// - Text encoding: the posix CP932 converter (glibc iconv).
-// - Pictures: images are binary netpbm both ways, deterministic and readable by any tool: the
-//   decoder reads P5 (grey) and P6 (colour) with a maximum value of 255, the PNG encoder writes
-//   P6. XML is read by the posix reader (pugixml), as on the desktop.
+// - Files, text encoding and pictures: a FakeFiles (fake_files.h), which a test of files alone
+//   makes without a platform.
 //
 // Nothing the monitor thread calls takes a lock the window thread also takes, since such a lock
 // would order the two threads for ThreadSanitizer as no real backend does: time, input state and
@@ -69,11 +63,11 @@
 #include <vector>
 
 #include "platform/fake/box_text_renderer.h"
+#include "platform/fake/fake_files.h"
 #include "platform/fake/fake_records.h"
 #include "platform/fake/thread_logs.h"
 #include "platform/platform.h"
 #include "platform/posix/call_queue.h"
-#include "platform/posix/cp932.h"
 
 namespace sorami {
 
@@ -135,18 +129,7 @@ class FakePlatform final : public Platform {
 
   void play_sound(std::span<const std::byte> wav_image) override;
 
-  bool flush_to_disk(const std::filesystem::path& path) override;
-  CreatedFile create_unique_file(const std::filesystem::path& folder,
-                                 std::string_view prefix) override;
-  std::error_code replace_file(const std::filesystem::path& from,
-                               const std::filesystem::path& to) override;
-
-  std::string cp932_to_utf8(std::string_view cp932) override;
-  std::string utf8_to_cp932(std::string_view utf8) override;
-
-  DecodedImage decode_image(std::span<const std::byte> file_bytes) override;
-  std::vector<std::byte> encode_png(PixelView image) override;
-  XmlDocument read_xml(std::span<const std::byte> file_bytes) override;
+  FakeFiles& files() override { return files_; }
 
   // Time (the setters are for virtual time) --------------------------------------------------
 
@@ -247,17 +230,6 @@ class FakePlatform final : public Platform {
 
   std::vector<PlayedSound> sounds() const;
 
-  // Files --------------------------------------------------------------------------------------
-
-  void queue_flush_answer(bool flushed);
-  // Runs at every flush, before it answers, on the calling thread.
-  void on_flush(std::function<void(const std::filesystem::path&)> hook);
-  std::vector<std::filesystem::path> flushed_paths() const;
-  // The next create_unique_file or replace_file fails with the error instead of reaching the
-  // disk; an empty queue lets them through to the real files.
-  void queue_create_failure(std::error_code error);
-  void queue_replace_failure(std::error_code error);
-
  private:
   // Appended by one thread at a time, read by any: a script is published by the count.
   struct KeyScripts {
@@ -343,13 +315,7 @@ class FakePlatform final : public Platform {
 
   ThreadLogs<PlayedSound> sounds_;
 
-  std::deque<bool> flush_answers_;
-  std::function<void(const std::filesystem::path&)> on_flush_;
-  std::vector<std::filesystem::path> flushed_paths_;
-  std::deque<std::error_code> create_failures_;
-  std::deque<std::error_code> replace_failures_;
-
-  posix::Cp932Converter cp932_;
+  FakeFiles files_;
 };
 
 }  // namespace sorami

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/process_environment.h"
 
 namespace sorami {
 

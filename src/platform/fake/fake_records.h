@@ -11,7 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/dialogs.h"
+#include "platform/ground.h"
+#include "platform/overlay.h"
+#include "platform/window_system.h"
 
 namespace sorami {
 

@@ -1,7 +1,7 @@
 // The Linux process's surroundings: its environment and its executable (/proc/self/exe).
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/process_environment.h"
 
 namespace sorami::posix {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <span>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace sorami::posix {
 

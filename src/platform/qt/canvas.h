@@ -6,7 +6,8 @@
 
 #include <QWidget>
 
-#include "platform/platform.h"
+#include "platform/ground.h"
+#include "platform/window_system.h"
 
 namespace sorami::qt {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/dialogs.h"
 
 class QDialog;
 class QString;

@@ -6,7 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/ground.h"
 
 namespace sorami::qt {
 

@@ -4,7 +4,7 @@
 // like the synthetic mouse events of the design.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/ground.h"
 #include "platform/qt/x_connections.h"
 
 namespace sorami::qt {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/ground.h"
 #include "platform/qt/keymap_x11.h"
 #include "platform/qt/raw_input_x11.h"
 #include "platform/qt/x_connections.h"

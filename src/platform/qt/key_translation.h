@@ -6,7 +6,8 @@
 #include <optional>
 #include <span>
 
-#include "platform/platform.h"
+#include "platform/input.h"
+#include "platform/window_system.h"
 
 namespace sorami::qt {
 

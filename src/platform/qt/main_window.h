@@ -24,11 +24,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/ground.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/keymap_x11.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/x_connections.h"
+#include "platform/window_system.h"
 
 namespace sorami::qt {
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/window_system.h"
 
 class QAction;
 class QMenu;

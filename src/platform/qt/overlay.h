@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/overlay.h"
 
 namespace sorami::qt {
 

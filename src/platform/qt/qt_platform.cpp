@@ -1,9 +1,6 @@
 // QtPlatform: its parts, started in order, and the marshalling of the monitor's calls.
 #include "platform/qt/qt_platform.h"
 
-#include "platform/posix/flush_to_disk.h"
-#include "platform/posix/save_files.h"
-
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QPointer>
@@ -17,14 +14,12 @@
 #include <utility>
 
 #include "platform/posix/clock.h"
-#include "platform/posix/cp932.h"
 #include "platform/posix/instance_channel.h"
 #include "platform/posix/process_environment.h"
 #include "platform/posix/thread_priority.h"
-#include "platform/posix/xml_reader.h"
 #include "platform/qt/dialogs.h"
+#include "platform/qt/file_services_qt.h"
 #include "platform/qt/gui_thread_calls.h"
-#include "platform/qt/image_codec.h"
 #include "platform/qt/injection_x11.h"
 #include "platform/qt/key_state_x11.h"
 #include "platform/qt/keymap_x11.h"
@@ -129,7 +124,7 @@ struct QtPlatform::Parts {
   std::unique_ptr<posix::InstanceChannel> instance_channel = open_instance_channel();
   qt::SoundSdl sound;
   qt::TextRendererQt text_renderer;
-  posix::Cp932Converter cp932;
+  qt::FileServicesQt files;
   qt::Dialogs dialogs;
   qt::Overlay overlay;
   QPointer<qt::MainWindow> window;   // null while there is no window
@@ -445,46 +440,14 @@ void QtPlatform::show_about_dialog(const AboutDescription& description) {
   parts_->dialogs.about(parts_->window, description);
 }
 
-// Sound and text -------------------------------------------------------------------------------
+// Sound and files ------------------------------------------------------------------------------
 
 void QtPlatform::play_sound(std::span<const std::byte> wav_image) {
   parts_->sound.play(wav_image);
 }
 
-bool QtPlatform::flush_to_disk(const std::filesystem::path& path) {
-  return posix::flush_to_disk(path);
-}
-
-CreatedFile QtPlatform::create_unique_file(const std::filesystem::path& folder,
-                                           std::string_view prefix) {
-  return posix::create_unique_file(folder, prefix);
-}
-
-std::error_code QtPlatform::replace_file(const std::filesystem::path& from,
-                                         const std::filesystem::path& to) {
-  return posix::replace_file(from, to);
-}
-
-std::string QtPlatform::cp932_to_utf8(std::string_view cp932) {
-  return parts_->cp932.to_utf8(cp932);
-}
-
-std::string QtPlatform::utf8_to_cp932(std::string_view utf8) {
-  return parts_->cp932.from_utf8(utf8);
-}
-
-// Pictures -------------------------------------------------------------------------------------
-
-DecodedImage QtPlatform::decode_image(std::span<const std::byte> file_bytes) {
-  return qt::decode_image(file_bytes);
-}
-
-std::vector<std::byte> QtPlatform::encode_png(PixelView image) {
-  return qt::encode_png(image);
-}
-
-XmlDocument QtPlatform::read_xml(std::span<const std::byte> file_bytes) {
-  return posix::read_xml(file_bytes);
+FileServices& QtPlatform::files() {
+  return parts_->files;
 }
 
 }  // namespace sorami

@@ -18,9 +18,9 @@
 // - Overlay: two pass-through windows of our own (overlay.h), made and changed on the GUI
 //   thread: show_overlay and hide_overlay are posted with a copy of the view. The screen's size
 //   comes from the calling thread's own X connection.
-// - Text: TextRendererQt; CP932 through glibc iconv (posix/).
+// - Text: TextRendererQt.
 // - Sound: SoundSdl.
-// - Pictures: Qt's image decoders and PNG encoder (image_codec.h), XML through pugixml (posix/).
+// - Files: the one FileServicesQt (file_services_qt.h) that the command line also uses.
 //
 // Qt runs on X (xcb, also under XWayland) with high-DPI scaling off, so the canvas, the mouse,
 // the pointer position and XTest all count device pixels. Under a Wayland session it says at
@@ -87,18 +87,7 @@ class QtPlatform final : public Platform {
 
   void play_sound(std::span<const std::byte> wav_image) override;
 
-  bool flush_to_disk(const std::filesystem::path& path) override;
-  CreatedFile create_unique_file(const std::filesystem::path& folder,
-                                 std::string_view prefix) override;
-  std::error_code replace_file(const std::filesystem::path& from,
-                               const std::filesystem::path& to) override;
-
-  std::string cp932_to_utf8(std::string_view cp932) override;
-  std::string utf8_to_cp932(std::string_view utf8) override;
-
-  DecodedImage decode_image(std::span<const std::byte> file_bytes) override;
-  std::vector<std::byte> encode_png(PixelView image) override;
-  XmlDocument read_xml(std::span<const std::byte> file_bytes) override;
+  FileServices& files() override;
 
  private:
   struct Parts;

@@ -17,7 +17,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/platform.h"
+#include "platform/ground.h"
 #include "platform/qt/x_connections.h"
 
 struct _XDisplay;

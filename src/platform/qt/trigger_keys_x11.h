@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/input.h"
 #include "platform/qt/keymap_x11.h"
 
 class QSocketNotifier;

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/dialogs.h"
 #include "platform/win32/resource_ids.h"
 
 namespace sorami::win32 {

@@ -30,8 +30,10 @@
 #include <span>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/ground.h"
+#include "platform/input.h"
 #include "platform/win32/menus.h"
+#include "platform/window_system.h"
 
 namespace sorami::win32 {
 

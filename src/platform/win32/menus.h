@@ -9,7 +9,7 @@
 
 #include <span>
 
-#include "platform/platform.h"
+#include "platform/window_system.h"
 
 namespace sorami::win32 {
 

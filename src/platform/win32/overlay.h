@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/overlay.h"
 
 namespace sorami::win32 {
 

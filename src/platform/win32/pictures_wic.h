@@ -7,7 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/ground.h"
 
 namespace sorami::win32 {
 

@@ -1,7 +1,7 @@
 // The Windows process's surroundings: its environment and its executable, read as UTF-16.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/process_environment.h"
 
 namespace sorami::win32 {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace sorami::win32 {
 

@@ -4,7 +4,8 @@
 // where text was drawn. Window thread only.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/ground.h"
+#include "platform/window_system.h"
 
 namespace sorami::win32 {
 

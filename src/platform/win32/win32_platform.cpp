@@ -10,13 +10,10 @@
 #include <thread>
 
 #include "platform/win32/clock.h"
-#include "platform/win32/cp932.h"
 #include "platform/win32/dialogs.h"
-#include "platform/win32/flush_to_disk.h"
+#include "platform/win32/file_services_win32.h"
 #include "platform/win32/main_window.h"
 #include "platform/win32/overlay.h"
-#include "platform/win32/pictures_wic.h"
-#include "platform/win32/save_files.h"
 #include "platform/win32/text_renderer_gdi.h"
 #include "platform/win32/wide_text.h"
 
@@ -37,6 +34,7 @@ struct Win32Platform::Parts {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   const std::thread::id window_thread = std::this_thread::get_id();
   win32::TextRendererGdi text_renderer;
+  win32::FileServicesWin32 files;
   // Kept until the platform goes, after the monitor has ended: the monitor may still be
   // calling into it while the window is destroyed.
   std::unique_ptr<win32::MainWindow> window;
@@ -274,7 +272,7 @@ void Win32Platform::show_about_dialog(const AboutDescription& description) {
   win32::show_about_dialog(parts_->instance, parts_->handle(), description);
 }
 
-// Sound, files and text ------------------------------------------------------------------------
+// Sound and files ---------------------------------------------------------------------------
 
 void Win32Platform::play_sound(std::span<const std::byte> wav_image) {
   if (wav_image.empty()) return;
@@ -282,38 +280,8 @@ void Win32Platform::play_sound(std::span<const std::byte> wav_image) {
              SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
 }
 
-bool Win32Platform::flush_to_disk(const std::filesystem::path& path) {
-  return win32::flush_to_disk(path);
-}
-
-CreatedFile Win32Platform::create_unique_file(const std::filesystem::path& folder,
-                                              std::string_view prefix) {
-  return win32::create_unique_file(folder, prefix);
-}
-
-std::error_code Win32Platform::replace_file(const std::filesystem::path& from,
-                                            const std::filesystem::path& to) {
-  return win32::replace_file(from, to);
-}
-
-std::string Win32Platform::cp932_to_utf8(std::string_view cp932) {
-  return win32::cp932_to_utf8(cp932);
-}
-
-std::string Win32Platform::utf8_to_cp932(std::string_view utf8) {
-  return win32::utf8_to_cp932(utf8);
-}
-
-DecodedImage Win32Platform::decode_image(std::span<const std::byte> file_bytes) {
-  return win32::decode_image(file_bytes);
-}
-
-std::vector<std::byte> Win32Platform::encode_png(PixelView image) {
-  return win32::encode_png(image);
-}
-
-XmlDocument Win32Platform::read_xml(std::span<const std::byte> file_bytes) {
-  return win32::read_xml(file_bytes);
+FileServices& Win32Platform::files() {
+  return parts_->files;
 }
 
 namespace win32 {

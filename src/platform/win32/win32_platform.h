@@ -2,7 +2,7 @@
 // header holds no Windows type, so the composition root that creates it sees only Platform.
 //
 // How it stands in for the design's platform calls (clock.h, main_window.h, menus.h,
-// dialogs.h, text_renderer_gdi.h, cp932.h, flush_to_disk.h, pictures_wic.h):
+// dialogs.h, text_renderer_gdi.h, file_services_win32.h):
 // - Time: GetTickCount for the stamps, the performance counter for pacing, Sleep towards a
 //   deadline on it, timeBeginPeriod/timeEndPeriod around a replay, THREAD_PRIORITY_HIGHEST.
 // - Input state: GetKeyState as of the message (window thread), GetAsyncKeyState for the
@@ -17,7 +17,7 @@
 // - Overlay: two click-through topmost windows of our own (overlay.h); the monitor's calls are
 //   posted. The screen's size is the primary monitor's (GetSystemMetrics).
 // - Sound: PlaySoundW from memory, asynchronous, cutting off the previous sound.
-// - Files: FlushFileBuffers; CP932 through code page 932.
+// - Files: the one FileServicesWin32 that the command-line program also uses.
 //
 // The manifest declares per-monitor DPI awareness, so Windows never scales the canvas: what is
 // drawn is what is replayed.
@@ -83,18 +83,7 @@ class Win32Platform final : public Platform {
 
   void play_sound(std::span<const std::byte> wav_image) override;
 
-  bool flush_to_disk(const std::filesystem::path& path) override;
-  CreatedFile create_unique_file(const std::filesystem::path& folder,
-                                 std::string_view prefix) override;
-  std::error_code replace_file(const std::filesystem::path& from,
-                               const std::filesystem::path& to) override;
-
-  std::string cp932_to_utf8(std::string_view cp932) override;
-  std::string utf8_to_cp932(std::string_view utf8) override;
-
-  DecodedImage decode_image(std::span<const std::byte> file_bytes) override;
-  std::vector<std::byte> encode_png(PixelView image) override;
-  XmlDocument read_xml(std::span<const std::byte> file_bytes) override;
+  FileServices& files() override;
 
  private:
   struct Parts;

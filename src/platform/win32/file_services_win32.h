@@ -1,14 +1,12 @@
-// The file services of the Linux program when it runs as a command line: the same pieces the
-// window's backend uses (posix files and text, Qt's image codecs, pugixml), and no display,
-// no X connection and no application object.
+// The Windows program's files: FlushFileBuffers, code page 932, WIC and XmlLite. The window
+// backend holds one; the command-line program makes one alone, without a window.
 #pragma once
 
-#include "platform/platform.h"
-#include "platform/posix/cp932.h"
+#include "platform/files.h"
 
-namespace sorami::qt {
+namespace sorami::win32 {
 
-class CommandLineServices final : public FileServices {
+class FileServicesWin32 final : public FileServices {
  public:
   bool flush_to_disk(const std::filesystem::path& path) override;
   CreatedFile create_unique_file(const std::filesystem::path& folder,
@@ -20,9 +18,6 @@ class CommandLineServices final : public FileServices {
   DecodedImage decode_image(std::span<const std::byte> file_bytes) override;
   std::vector<std::byte> encode_png(PixelView image) override;
   XmlDocument read_xml(std::span<const std::byte> file_bytes) override;
-
- private:
-  posix::Cp932Converter cp932_;
 };
 
-}  // namespace sorami::qt
+}  // namespace sorami::win32

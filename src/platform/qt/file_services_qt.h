@@ -1,12 +1,14 @@
-// The file services of the Windows command-line program: the window backend's own pieces
-// (FlushFileBuffers, code page 932, WIC and XmlLite) without a window.
+// The Linux program's files: posix saves and text encoding, Qt's image codecs, XML through
+// pugixml. The desktop backend holds one; the command line makes one alone, with no display,
+// no X connection and no application object.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/posix/cp932.h"
 
-namespace sorami::win32 {
+namespace sorami::qt {
 
-class CommandLineServices final : public FileServices {
+class FileServicesQt final : public FileServices {
  public:
   bool flush_to_disk(const std::filesystem::path& path) override;
   CreatedFile create_unique_file(const std::filesystem::path& folder,
@@ -18,6 +20,9 @@ class CommandLineServices final : public FileServices {
   DecodedImage decode_image(std::span<const std::byte> file_bytes) override;
   std::vector<std::byte> encode_png(PixelView image) override;
   XmlDocument read_xml(std::span<const std::byte> file_bytes) override;
+
+ private:
+  posix::Cp932Converter cp932_;
 };
 
-}  // namespace sorami::win32
+}  // namespace sorami::qt
