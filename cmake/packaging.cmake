@@ -128,6 +128,7 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 # libXtst) as dpkg-shlibdeps finds them, and the font it draws its Japanese texts with; Qt's
 # own Japanese texts (the file dialogs' buttons) are recommended.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
+# Qt's wayland platform is a plugin, loaded at run time, which dpkg-shlibdeps cannot see.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every end-to-end test against the release build of the program; each test starts its own
-# Xvfb (1920x1080x24, on a display number the server picks itself) with openbox and works in a
-# temporary folder of its own.
+# Xvfb (1920x1080x24, on a display number the server picks itself) with openbox, or its own
+# headless sway, and works in a temporary folder of its own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [[ -z "${SORAMI_BIN:-}" ]]; then
@@ -11,6 +11,10 @@ fi
 if [[ -z "${FRAME_CANVAS_BIN:-}" ]]; then
   (cd "$root" && cmake --build --preset release --target frame_canvas >/dev/null)
   export FRAME_CANVAS_BIN="$root/build/release/e2e/frame_canvas/frame_canvas"
+fi
+if [[ -z "${WAYLAND_CANVAS_BIN:-}" ]]; then
+  (cd "$root" && cmake --build --preset release --target wayland_canvas >/dev/null)
+  export WAYLAND_CANVAS_BIN="$root/build/release/e2e/wayland_canvas/wayland_canvas"
 fi
 status=0
 for test in "$root"/e2e/test_*.py; do

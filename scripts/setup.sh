@@ -25,9 +25,14 @@ packages=(
   # The Linux desktop backend: window, menus and dialogs (with Qt's Japanese texts), key state
   # and pointer injection, the beep, the Japanese font.
   qt6-base-dev qt6-translations-l10n libx11-dev libxtst-dev libxi-dev libsdl2-dev fonts-ipafont-gothic
+  # Its Wayland side: the client library with wayland-scanner, the protocols' XML, the keymap,
+  # and Qt's wayland platform.
+  libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev qt6-wayland
   # Its tests, the end-to-end runs and the demonstration: a virtual X server, a window manager,
   # input and screenshots, the paint program the replay draws into, and the scripts' Python.
   xvfb openbox xdotool x11-utils imagemagick mtpaint python3
+  # The Wayland end-to-end runs: a headless compositor, run as an unprivileged user.
+  sway
   # The Debian package (its dependencies found by dpkg-shlibdeps and its hardening flags by
   # dpkg-buildflags) and its checks, the MIME database among them.
   dpkg-dev lintian desktop-file-utils appstream shared-mime-info

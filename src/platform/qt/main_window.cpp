@@ -6,8 +6,10 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QStatusBar>
 #include <QString>
 #include <algorithm>
 #include <utility>
@@ -40,7 +42,7 @@ _XDisplay* qt_display() {
 }  // namespace
 
 MainWindow::MainWindow(const WindowDescription& description, const Keymap& keymap,
-                       XConnections& connections, std::function<void()> close_requested)
+                       XConnections* connections, std::function<void()> close_requested)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint),
@@ -115,11 +117,17 @@ QSize MainWindow::window_size_for(Size size) const {
   const QMenuBar* bar = menuBar();
   const int for_width = bar->heightForWidth(size.width);
   const int menu_height = for_width >= 0 ? for_width : bar->sizeHint().height();
-  return {size.width, menu_height + size.height};
+  const QStatusBar* notice = findChild<QStatusBar*>();
+  const int notice_height = notice ? notice->sizeHint().height() : 0;
+  return {size.width, menu_height + size.height + notice_height};
 }
 
 void MainWindow::fit_client_area(Size size) {
   const bool changed = shrunk_ || client_size() != size;
+  if (!connections_ && shrunk_) {
+    show();            // hidden for the replay (Wayland), and asked to come first again
+    activateWindow();  // the compositor may refuse
+  }
   // Raised first: a window manager handles the requests in order, so once the new size is
   // there, the raise is done too.
   raise();
@@ -133,6 +141,13 @@ void MainWindow::fit_client_area(Size size) {
 }
 
 void MainWindow::lower_and_shrink() {
+  // Wayland has no lowering, and the compositor places a window as it likes: hidden, it can
+  // never catch the replay's events.
+  if (!connections_) {
+    hide();
+    shrunk_ = true;
+    return;
+  }
   lower();  // first, like the raise of fit_client_area
   const QRect outer = frameGeometry();
   const QRect inner = geometry();
@@ -146,10 +161,18 @@ void MainWindow::lower_and_shrink() {
 }
 
 void MainWindow::wait_until_applied(QSize window_size) {
+  if (!connections_) return;
   round_trip(qt_display());
   if (!isVisible()) return;
-  wait_for_window_size(connections_.for_this_thread(), winId(), window_size.width(),
+  wait_for_window_size(connections_->for_this_thread(), winId(), window_size.width(),
                        window_size.height(), kWindowManagerWaitMs);
+}
+
+void MainWindow::show_notice(const QString& text) {
+  auto* line = new QLabel(text);
+  line->setToolTip(text);
+  statusBar()->addWidget(line, 1);
+  statusBar()->setSizeGripEnabled(false);
 }
 
 Size MainWindow::client_size() const {

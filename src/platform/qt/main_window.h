@@ -35,8 +35,9 @@ namespace sorami::qt {
 
 class MainWindow final : public QMainWindow, private CanvasInput {
  public:
-  // close_requested runs when the user closes the window.
-  MainWindow(const WindowDescription& description, const Keymap& keymap, XConnections& connections,
+  // close_requested runs when the user closes the window. Without X connections (on Wayland)
+  // nothing waits for the compositor, which applies sizes in its own time.
+  MainWindow(const WindowDescription& description, const Keymap& keymap, XConnections* connections,
              std::function<void()> close_requested);
   ~MainWindow() override;
 
@@ -58,6 +59,9 @@ class MainWindow final : public QMainWindow, private CanvasInput {
   // canvas keeps its size inside. Waits like fit_client_area.
   void lower_and_shrink();
   Size client_size() const;
+  // One line under the canvas, for good (what the desktop cannot do); the client area keeps
+  // its size.
+  void show_notice(const QString& text);
 
   Menus& menus() { return *menus_; }
   Canvas& canvas() { return *canvas_; }
@@ -78,7 +82,7 @@ class MainWindow final : public QMainWindow, private CanvasInput {
   MessageSink* sink_;
   std::vector<Accelerator> accelerators_;
   const Keymap& keymap_;
-  XConnections& connections_;
+  XConnections* connections_;
   std::function<void()> close_requested_;
   std::array<bool, 256> key_state_{};
   bool paint_pending_ = false;

@@ -17,21 +17,19 @@
 #include "platform/posix/instance_channel.h"
 #include "platform/posix/process_environment.h"
 #include "platform/posix/thread_priority.h"
+#include "platform/qt/desktop_input_wayland.h"
+#include "platform/qt/desktop_input_x11.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/file_services_qt.h"
 #include "platform/qt/gui_thread_calls.h"
-#include "platform/qt/injection_x11.h"
-#include "platform/qt/key_state_x11.h"
-#include "platform/qt/keymap_x11.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/overlay.h"
-#include "platform/qt/raw_input_x11.h"
 #include "platform/qt/sound_sdl.h"
 #include "platform/qt/termination_signals.h"
 #include "platform/qt/text_renderer_qt.h"
-#include "platform/qt/trigger_keys_x11.h"
 #include "platform/qt/utf8_text.h"
 #include "platform/qt/x_connections.h"
+#include "platform/wayland/session_choice.h"
 
 namespace sorami {
 namespace {
@@ -47,13 +45,36 @@ class AltKeepsKeysStyle final : public QProxyStyle {
   }
 };
 
-// Qt on X in device pixels, before the application exists. The display is tried first: Qt
-// would abort the process without one.
-std::unique_ptr<QApplication> start_qt(qt::XConnections& connections, int& argc, char** argv) {
-  if (!connections.for_this_thread()) {
+// The window system's own connections, before the application exists. The display is tried
+// first: Qt would abort the process without one.
+struct WindowSystemConnections {
+  std::unique_ptr<qt::XConnections> x;               // on X11
+  std::unique_ptr<qt::DesktopInputWayland> wayland;  // on Wayland
+};
+
+WindowSystemConnections connect_window_system(std::function<void()> on_x_lost) {
+  WindowSystemConnections made;
+  if (wayland::choose_window_system(wayland::session_variables()) ==
+      wayland::WindowSystem::Wayland) {
+    made.wayland = qt::DesktopInputWayland::connect();
+    if (!made.wayland) {
+      throw std::runtime_error(
+          "cannot connect to the Wayland compositor (is WAYLAND_DISPLAY right? "
+          "SORAMI_WINDOW_SYSTEM=x11 uses XWayland instead)");
+    }
+    return made;
+  }
+  made.x = std::make_unique<qt::XConnections>(std::move(on_x_lost));
+  if (!made.x->for_this_thread()) {
     throw std::runtime_error("cannot open the X display (is DISPLAY set?)");
   }
-  qputenv("QT_QPA_PLATFORM", "xcb");
+  return made;
+}
+
+// Qt on the chosen window system in device pixels.
+std::unique_ptr<QApplication> start_qt(const WindowSystemConnections& connections, int& argc,
+                                       char** argv) {
+  qputenv("QT_QPA_PLATFORM", connections.wayland ? "wayland" : "xcb");
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   qunsetenv("QT_SCALE_FACTOR");
   qunsetenv("QT_SCREEN_SCALE_FACTORS");
@@ -66,14 +87,9 @@ std::unique_ptr<QApplication> start_qt(qt::XConnections& connections, int& argc,
   return application;
 }
 
-// SORAMI_KEY_STATE=query asks the server at every read even where XInput2 is there (for
-// comparison, and as a way out should the raw events misbehave on some server).
-std::unique_ptr<qt::RawInputX11> start_raw_input(qt::XConnections& connections) {
-  if (qEnvironmentVariable("SORAMI_KEY_STATE") == QStringLiteral("query")) {
-    std::fputs("Sorami: SORAMI_KEY_STATE=query: the key state is asked of the X server.\n", stderr);
-    return nullptr;
-  }
-  return qt::RawInputX11::start(connections);
+std::unique_ptr<qt::DesktopInput> desktop_input(WindowSystemConnections& connections) {
+  if (connections.wayland) return std::move(connections.wayland);
+  return std::make_unique<qt::DesktopInputX11>(*connections.x);
 }
 
 // The mailbox for `sorami --trigger`; none when the runtime folder is missing or another instance
@@ -112,15 +128,12 @@ void leave_at_once_while_alive() {
 
 struct QtPlatform::Parts {
   qt::TerminationSignals termination;  // first: before any thread is made
-  qt::XConnections connections;
+  WindowSystemConnections connections;
   std::unique_ptr<QApplication> application;
   QTranslator translator;  // the Japanese texts of Qt's own buttons and dialogs
   qt::GuiThreadCalls calls;
-  qt::Keymap keymap;
-  std::unique_ptr<qt::RawInputX11> raw_input;  // null: the key state is asked of the server
-  qt::KeyStateX11 key_state;
-  qt::InjectionX11 injection;
-  qt::TriggerKeysX11 trigger_keys;
+  std::unique_ptr<qt::DesktopInput> input;
+  const qt::DesktopInput::Missing missing = input->missing_fail_safes();
   std::unique_ptr<posix::InstanceChannel> instance_channel = open_instance_channel();
   qt::SoundSdl sound;
   qt::TextRendererQt text_renderer;
@@ -135,28 +148,16 @@ struct QtPlatform::Parts {
   // A lost server closes the window on the window thread, so the program ends as when the
   // user quits.
   Parts(QtPlatform& platform, int& argc, char** argv)
-      : connections(
-            [this, &platform] { calls.post([&platform] { platform.destroy_main_window(); }); }),
+      : connections(connect_window_system(
+            [this, &platform] { calls.post([&platform] { platform.destroy_main_window(); }); })),
         application(start_qt(connections, argc, argv)),
-        keymap(qt::read_keyboard_mapping(connections.for_this_thread())),
-        raw_input(start_raw_input(connections)),
-        key_state(connections, keymap, raw_input.get()),
-        injection(connections),
-        trigger_keys(keymap) {
+        input(desktop_input(connections)) {
     platform_alive = true;
     if (translator.load(QStringLiteral("qtbase_ja"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
       QApplication::installTranslator(&translator);
     }
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-      std::fputs("Sorami: in a Wayland session the draw-out reaches only X programs.\n", stderr);
-    }
-    if (!injection.available()) {
-      std::fputs(
-          "Sorami: the X server has no XTest extension; the draw-out cannot move the "
-          "pointer.\n",
-          stderr);
-    }
+    if (!missing.log.empty()) std::fprintf(stderr, "Sorami: %s\n", missing.log.c_str());
   }
 
   ~Parts() {
@@ -206,11 +207,11 @@ void QtPlatform::sleep_until_ms(std::uint64_t deadline_ms) {
 // Linux's sleeps are already as fine as the replay needs; a replay's duration is when the
 // raw-input thread watches the pointer.
 void QtPlatform::begin_fine_timer() {
-  if (parts_->raw_input) parts_->raw_input->watch_pointer(true);
+  parts_->input->watch_pointer(true);
 }
 
 void QtPlatform::end_fine_timer() {
-  if (parts_->raw_input) parts_->raw_input->watch_pointer(false);
+  parts_->input->watch_pointer(false);
 }
 
 void QtPlatform::raise_current_thread_priority() {
@@ -224,31 +225,31 @@ bool QtPlatform::key_down_at_message(int virtual_key) {
 }
 
 bool QtPlatform::key_down_now(int virtual_key) {
-  return parts_->key_state.key_down_now(virtual_key);
+  return parts_->input->key_down_now(virtual_key);
 }
 
 std::uint64_t QtPlatform::top_level_window_at(Point position) {
-  return parts_->key_state.top_level_window_at(position);
+  return parts_->input->top_level_window_at(position);
 }
 
 Rect QtPlatform::screen_area() {
-  return parts_->key_state.screen_area();
+  return parts_->input->screen_area();
 }
 
 int QtPlatform::key_presses_since_last_read(int virtual_key) {
-  return parts_->key_state.key_presses_since_last_read(virtual_key);
+  return parts_->input->key_presses_since_last_read(virtual_key);
 }
 
 bool QtPlatform::left_button_down_now() {
-  return parts_->key_state.left_button_down_now();
+  return parts_->input->left_button_down_now();
 }
 
 Point QtPlatform::pointer_position() {
-  return parts_->key_state.pointer_position();
+  return parts_->input->pointer_position();
 }
 
 void QtPlatform::grab_trigger_keys(std::span<const KeyChord> chords) {
-  parts_->trigger_keys.grab(chords);
+  parts_->input->grab_trigger_keys(chords);
 }
 
 // Words that name no function are dropped: the socket is open to any of the user's programs.
@@ -262,16 +263,11 @@ TriggerRequest QtPlatform::take_trigger_request() {
 }
 
 void QtPlatform::move_pointer(Point position) {
-  if (parts_->raw_input) parts_->raw_input->announce_injected_move();
-  parts_->injection.move_pointer(position);
+  parts_->input->move_pointer(position);
 }
 
-// Announced first, so that the raw-event thread knows the press or release for ours.
 void QtPlatform::set_left_button(bool down) {
-  if (parts_->raw_input && parts_->injection.available()) {
-    parts_->raw_input->announce_injected_button(down);
-  }
-  parts_->injection.set_left_button(down);
+  parts_->input->set_left_button(down);
 }
 
 // Main window ----------------------------------------------------------------------------------
@@ -283,8 +279,12 @@ bool QtPlatform::create_main_window(const WindowDescription& description) {
   if (!description.class_name.empty()) {
     QCoreApplication::setApplicationName(qt::text_of(description.class_name));
   }
-  parts.window = new qt::MainWindow(description, parts.keymap, parts.connections,
-                                    [this] { destroy_main_window(); });
+  parts.window =
+      new qt::MainWindow(description, parts.input->keymap(), parts.input->x_connections(),
+                         [this] { destroy_main_window(); });
+  if (!parts.missing.window.empty()) {
+    parts.window->show_notice(QString::fromStdString(parts.missing.window));
+  }
   parts.calls.open();
   parts.window->show();
   // Shortcuts and keys need an active window, also where no window manager activates it.

@@ -1,0 +1,45 @@
+// What the Qt backend asks of the window system beneath its own windows: the keys and the
+// pointer whatever window has the focus, the injection, the trigger keys, the screen. X11
+// (desktop_input_x11.h) or Wayland (desktop_input_wayland.h), chosen at start-up.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/qt/keymap_x11.h"
+
+namespace sorami::qt {
+
+class XConnections;
+
+class DesktopInput {
+ public:
+  virtual ~DesktopInput() = default;
+
+  // The keyboard's keycodes (X's numbering, which Qt's native scan codes follow on both).
+  virtual const Keymap& keymap() const = 0;
+  // The GUI's X connections for waiting on the window manager; nullptr on Wayland.
+  virtual XConnections* x_connections() = 0;
+  // What this desktop cannot do that the program's fail-safes rely on, said once at start-up:
+  // in English in the log, in Japanese in the window; both empty when nothing is missing.
+  struct Missing {
+    std::string log;
+    std::string window;
+  };
+  virtual Missing missing_fail_safes() = 0;
+
+  virtual void watch_pointer(bool on) = 0;  // the duration of a replay
+  virtual bool key_down_now(int virtual_key) = 0;
+  virtual int key_presses_since_last_read(int virtual_key) = 0;
+  virtual bool left_button_down_now() = 0;
+  virtual Point pointer_position() = 0;
+  virtual void grab_trigger_keys(std::span<const KeyChord> chords) = 0;
+  virtual Rect screen_area() = 0;
+  virtual std::uint64_t top_level_window_at(Point position) = 0;
+  virtual void move_pointer(Point position) = 0;
+  virtual void set_left_button(bool down) = 0;
+};
+
+}  // namespace sorami::qt

@@ -1,0 +1,52 @@
+// The desktop beneath Qt on Wayland, on connections of the backend's own, one a thread
+// (platform/wayland/): the replay's pointer is a wlroots virtual pointer over the output
+// layout, the screen is the outputs' logical layout, the keymap the compositor's.
+//
+// What Wayland does not give a client, and what stands in:
+// - The keys while another program has the focus: none here (no key reads down), so the
+//   draw-out starts through `sorami --trigger` and the Esc stop does not work.
+// - The pointer's position: the one the replay last put it at (the user's mouse goes unseen, so
+//   the fail-safe for a taken mouse never trips), or the layout's centre before any.
+// - The window under a point: none, so the check for a covered target is off.
+#pragma once
+
+#include <atomic>
+
+#include "platform/qt/desktop_input.h"
+#include "platform/wayland/connection.h"
+#include "platform/wayland/virtual_pointer.h"
+
+namespace sorami::qt {
+
+class DesktopInputWayland final : public DesktopInput {
+ public:
+  // nullptr when no compositor answers.
+  static std::unique_ptr<DesktopInputWayland> connect();
+
+  const Keymap& keymap() const override { return keymap_; }
+  XConnections* x_connections() override { return nullptr; }
+  Missing missing_fail_safes() override;
+
+  void watch_pointer(bool on) override;
+  bool key_down_now(int virtual_key) override;
+  int key_presses_since_last_read(int virtual_key) override;
+  bool left_button_down_now() override;
+  Point pointer_position() override;
+  void grab_trigger_keys(std::span<const KeyChord> chords) override;
+  Rect screen_area() override;
+  std::uint64_t top_level_window_at(Point position) override;
+  void move_pointer(Point position) override;
+  void set_left_button(bool down) override;
+
+ private:
+  DesktopInputWayland(std::unique_ptr<wayland::Connections> connections, Keymap keymap,
+                      Rect layout);
+  std::unique_ptr<wayland::Connections> connections_;
+  wayland::VirtualPointers pointers_;  // before the connections go
+  Keymap keymap_;
+  const Rect layout_;  // as it was at start-up
+  std::atomic<Point> pointer_;
+  std::atomic<bool> button_down_{false};
+};
+
+}  // namespace sorami::qt

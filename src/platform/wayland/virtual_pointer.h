@@ -1,0 +1,54 @@
+// The replay's hand on a wlroots compositor (sway and others): a zwlr_virtual_pointer_v1 on the
+// calling thread's own connection, moved absolutely over the output layout, the left button as
+// evdev's BTN_LEFT, one frame per step, every step flushed at once so that it leaves when the
+// replay's clock says.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/wayland/layout.h"
+
+struct zwlr_virtual_pointer_v1;
+
+namespace sorami::wayland {
+
+class Connection;
+class Connections;
+
+// The bounding rectangle of the outputs as the calling thread's connection knows them.
+LayoutArea output_layout(Connections& connections);
+
+class VirtualPointers {
+ public:
+  explicit VirtualPointers(Connections& connections) : connections_(connections) {}
+  ~VirtualPointers();
+  VirtualPointers(const VirtualPointers&) = delete;
+  VirtualPointers& operator=(const VirtualPointers&) = delete;
+
+  // Whether the compositor offers virtual pointers at all (asked on the calling thread's
+  // connection, which makes none).
+  bool offered();
+  // To the point in layout coordinates, kept inside the layout as a real pointer is.
+  void move(int x, int y);
+  void set_left_button(bool down);
+
+ private:
+  struct Device {
+    std::thread::id thread;
+    Connection* connection = nullptr;
+    zwlr_virtual_pointer_v1* pointer = nullptr;
+    LayoutArea layout;
+  };
+  Device* for_this_thread();
+
+  Connections& connections_;
+  std::mutex mutex_;             // the list, not the devices: each is its own thread's
+  std::vector<Device> devices_;  // one a thread; the monitor's in practice
+};
+
+}  // namespace sorami::wayland
