@@ -1,15 +1,17 @@
-// The Linux desktop backend: Platform on Qt 6 Widgets, Xlib with XTest, and SDL2's audio. This
-// header holds no toolkit type, so the composition root that creates it sees only Platform.
+// The Linux desktop backend: Platform on Qt 6 Widgets over X11 (Xlib with XTest) or Wayland (a
+// wlroots virtual pointer), and SDL2's audio. This header holds no toolkit type, so the
+// composition root that creates it sees only Platform.
 //
 // How it stands in for the design's platform calls:
 // - Time: CLOCK_MONOTONIC in milliseconds and sleeps to absolute deadlines (posix/); Linux
 //   needs no fine-timer request, so begin_fine_timer and end_fine_timer ask nothing of it;
 //   the monitor's priority is SCHED_FIFO where the user may, else the best nice value.
 // - Input state: the key state as of each message is kept from the key events the window
-//   delivered (main_window.h); the physical state now comes from the X server on the calling
-//   thread's own connection (key_state_x11.h), so the monitor reads it while another program
-//   has the focus. The draw-out keys are grabbed on the root window (trigger_keys_x11.h).
-// - Injection: XTest pointer motion and button 1 (injection_x11.h).
+//   delivered (main_window.h); everything outside the window comes from the desktop beneath
+//   (desktop_input.h): on X11 the physical state now from the X server on the calling thread's
+//   own connection, the draw-out keys grabbed on the root window, XTest's pointer and button 1
+//   (desktop_input_x11.h); on Wayland what desktop_input_wayland.h says. A function asked for
+//   through `sorami --trigger` comes from the instance's mailbox (posix/instance_channel.h).
 // - Main window, menus, dialogs: main_window.h, menus.h, dialogs.h. Calls from the monitor
 //   are marshalled to the GUI thread (gui_thread_calls.h): request_repaint and set_title are
 //   posted; fit_client_area, lower_and_shrink and message boxes wait until the GUI thread has
@@ -22,9 +24,10 @@
 // - Sound: SoundSdl.
 // - Files: the one FileServicesQt (file_services_qt.h) that the command line also uses.
 //
-// Qt runs on X (xcb, also under XWayland) with high-DPI scaling off, so the canvas, the mouse,
-// the pointer position and XTest all count device pixels. Under a Wayland session it says at
-// start-up, in one line, that the draw-out reaches only X programs.
+// Qt runs on the window system chosen at start-up (platform/wayland/session_choice.h: wayland
+// in a Wayland session, else xcb) with high-DPI scaling off, so the canvas, the mouse, the
+// pointer position and the injection all count device pixels. What the desktop cannot give
+// the fail-safes is said once at start-up, in the log and in a line under the canvas.
 #pragma once
 
 #include <memory>
@@ -35,9 +38,9 @@ namespace sorami {
 
 class QtPlatform final : public Platform {
  public:
-  // Starts Qt on the X display of $DISPLAY; the calling thread becomes the GUI thread. argc
-  // and argv are main's and must outlive the platform. Throws std::runtime_error when the X
-  // display cannot be opened.
+  // Starts Qt on the Wayland compositor or the X display of the session; the calling thread
+  // becomes the GUI thread. argc and argv are main's and must outlive the platform. Throws
+  // std::runtime_error when neither can be reached.
   QtPlatform(int& argc, char** argv);
   ~QtPlatform() override;
   QtPlatform(const QtPlatform&) = delete;
