@@ -71,14 +71,15 @@ def replay(session, speed_row, wait_ms, expected):
         if session.as_root:
             os.chown(os.path.join(work, name), 65534, 65534)
     log = os.path.join(work, "canvas.log")
-    canvas = session.start([canvas_binary(), log, "paint"])
+    canvas = session.start([session.reachable(canvas_binary()), log, "paint"])
     poll("the target's full-output size", lambda: os.path.exists(log)
          and "SIZE 1280 720" in open(log).read(), timeout=20)
-    sorami = session.start([default_binary(), SAMPLE], cwd=work,
+    sorami = session.start([session.reachable(default_binary()), session.reachable(SAMPLE)],
+                           cwd=work,
                            log=os.path.join(work, "sorami.out"))
     poll("Sorami's window", lambda: main_window_shown(session), timeout=30)
     time.sleep(0.5)  # its first paint
-    started = session.run([default_binary(), "--trigger", "drawout"])
+    started = session.run([session.reachable(default_binary()), "--trigger", "drawout"])
     check(started.returncode == 0, f"sorami --trigger drawout reaches the running one "
           f"({started.stderr.strip()})")
     poll("the replay to hide the window", lambda: not main_window_shown(session), timeout=10)
@@ -107,7 +108,7 @@ def main():
         ppm = subprocess.run(["convert", export, "ppm:-"], check=True, capture_output=True)
         expected = ink(Image.from_ppm(ppm.stdout))
 
-        missing = session.run([default_binary(), "--trigger", "drawout"])
+        missing = session.run([session.reachable(default_binary()), "--trigger", "drawout"])
         check(missing.returncode == 1 and "no Sorami is running" in missing.stderr,
               "--trigger with no instance running says so and fails")
 

@@ -32,7 +32,7 @@ class SwaySession:
         sway_env = dict(self.env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
                         WLR_RENDERER="pixman", WLR_HEADLESS_OUTPUTS="1")
         self.processes = []
-        self.sway = self.start(["sway", "-c", CONFIG], log=os.path.join(self.root, "sway.log"),
+        self.sway = self.start(["sway", "-c", self.reachable(CONFIG)], log=os.path.join(self.root, "sway.log"),
                                env=sway_env)
         display = poll("sway's Wayland socket", lambda: next(
             (n for n in sorted(os.listdir(self.runtime)) if n.startswith("wayland-")
@@ -41,6 +41,18 @@ class SwaySession:
         sock = poll("sway's IPC socket", lambda: next(
             (n for n in os.listdir(self.runtime) if n.startswith("sway-ipc.")), None), timeout=30)
         self.env["SWAYSOCK"] = os.path.join(self.runtime, sock)
+
+    def reachable(self, path):
+        """The file where the session's user can read and run it: as root, a copy in the
+        session's folder, since the user nobody may not pass through the folders above it."""
+        if not self.as_root:
+            return path
+        copy = os.path.join(self.root, "files", os.path.basename(path))
+        if not os.path.exists(copy):
+            os.makedirs(os.path.dirname(copy), mode=0o755, exist_ok=True)
+            shutil.copy2(path, copy)
+            os.chmod(copy, 0o755)
+        return copy
 
     def folder(self, name):
         """A working folder the programs on the session may write."""
