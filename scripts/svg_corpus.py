@@ -35,7 +35,8 @@ ROOTS = [
 ]
 PROBLEMS = ["none", "file unreadable", "file too big", "image too large", "image unreadable",
             "svg unreadable", "svg declares entities", "not svg", "svg too deep",
-            "svg too complex", "nothing found"]
+            "svg too complex", "nothing found", "not line art", "out of memory",
+            "image truncated"]
 
 
 def read_png(path):

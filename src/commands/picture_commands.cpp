@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -103,11 +104,16 @@ void export_picture(PictureCommands& p, std::span<const FileFilter> filters,
   if (!saved.saved()) show_save_failure(services.platform, path_from_utf8(*chosen), saved);
 }
 
-// Every command is modal from its dialog to its last message.
+// Every command is modal from its dialog to its last message. One that runs out of memory
+// (an export's image, a picture's placing) ends with the reason; the drawing stays as it was.
 template <typename Body>
 void modal(PictureCommands& p, Body&& body) {
   const UiBusyScope busy(p.services.state);
-  body();
+  try {
+    body();
+  } catch (const std::bad_alloc&) {
+    p.services.warn(problem_message(PictureProblem::OutOfMemory));
+  }
 }
 
 }  // namespace

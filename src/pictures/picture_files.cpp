@@ -1,6 +1,7 @@
 #include "pictures/picture_files.h"
 
 #include <fstream>
+#include <new>
 #include <optional>
 #include <system_error>
 
@@ -41,10 +42,21 @@ std::optional<std::vector<std::byte>> read_whole(const std::filesystem::path& fi
   return bytes;
 }
 
-}  // namespace
+// Pictures need memory in proportion to what the file says; when there is not that much, the
+// command ends with its reason and the drawing is as it was.
+template <typename Load>
+LoadedPicture within_memory(Load&& load) {
+  try {
+    return load();
+  } catch (const std::bad_alloc&) {
+    LoadedPicture picture;
+    picture.problem = PictureProblem::OutOfMemory;
+    return picture;
+  }
+}
 
-LoadedPicture trace_image_file(FileServices& platform, const std::filesystem::path& file,
-                               const Rect& frame, int threshold) {
+LoadedPicture trace_image(FileServices& platform, const std::filesystem::path& file,
+                          const Rect& frame, int threshold) {
   LoadedPicture picture;
   const auto bytes = read_whole(file, kMaxImageFileBytes, picture.problem);
   if (!bytes) return picture;
@@ -60,6 +72,10 @@ LoadedPicture trace_image_file(FileServices& platform, const std::filesystem::pa
   }
   TracedLines traced = trace_line_art(image.pixels, image.width, image.height, threshold);
   picture.threshold = traced.threshold;
+  if (traced.noise) {
+    picture.problem = PictureProblem::NotLineArt;
+    return picture;
+  }
   if (traced.strokes.empty()) {
     picture.problem = PictureProblem::NothingFound;
     return picture;
@@ -74,8 +90,8 @@ LoadedPicture trace_image_file(FileServices& platform, const std::filesystem::pa
   return picture;
 }
 
-LoadedPicture import_svg_file(FileServices& platform, const std::filesystem::path& file,
-                              const Rect& frame) {
+LoadedPicture import_svg(FileServices& platform, const std::filesystem::path& file,
+                         const Rect& frame) {
   LoadedPicture picture;
   const auto bytes = read_whole(file, kMaxSvgFileBytes, picture.problem);
   if (!bytes) return picture;
@@ -106,6 +122,18 @@ LoadedPicture import_svg_file(FileServices& platform, const std::filesystem::pat
   picture.origin = svg.origin;
   picture.parts_ignored = svg.parts_ignored;
   return picture;
+}
+
+}  // namespace
+
+LoadedPicture trace_image_file(FileServices& platform, const std::filesystem::path& file,
+                               const Rect& frame, int threshold) {
+  return within_memory([&] { return trace_image(platform, file, frame, threshold); });
+}
+
+LoadedPicture import_svg_file(FileServices& platform, const std::filesystem::path& file,
+                              const Rect& frame) {
+  return within_memory([&] { return import_svg(platform, file, frame); });
 }
 
 FittedStrokes place_picture(Document& document, const LoadedPicture& picture, bool append,
@@ -143,6 +171,12 @@ std::string_view problem_message(PictureProblem problem) {
       return "SVGの図形が多すぎます";
     case PictureProblem::NothingFound:
       return "線が見つかりません";
+    case PictureProblem::NotLineArt:
+      return "線画ではないようです（線の交わりが多すぎます）";
+    case PictureProblem::OutOfMemory:
+      return "メモリが足りません（絵は変わっていません）";
+    case PictureProblem::ImageTruncated:
+      return "画像ファイルが途中で切れています";
   }
   return {};
 }
@@ -171,6 +205,12 @@ std::string_view problem_message_english(PictureProblem problem) {
       return "has more shapes than a drawing can hold";
     case PictureProblem::NothingFound:
       return "has no lines to draw";
+    case PictureProblem::NotLineArt:
+      return "does not look like line art (too many crossings and strokes)";
+    case PictureProblem::OutOfMemory:
+      return "needs more memory than there is; nothing was changed";
+    case PictureProblem::ImageTruncated:
+      return "is cut short: the file holds less than its header says";
   }
   return {};
 }

@@ -26,7 +26,10 @@ enum class PictureProblem {
   NotSvg,
   SvgTooDeep,
   SvgTooComplex,
-  NothingFound,  // no line in the image, no outline in the document
+  NothingFound,    // no line in the image, no outline in the document
+  NotLineArt,      // the trace stopped: more junctions or strokes than line art has
+  OutOfMemory,     // the memory ran out on the way; nothing was changed
+  ImageTruncated,  // the file holds less than its header says
 };
 
 // The default tolerance of the tracing's simplification, in canvas pixels.

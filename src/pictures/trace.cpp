@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 namespace sorami {
 namespace {
@@ -14,6 +15,10 @@ constexpr int kDiagonal = 4;
 // A region whose inside lies farther than this from its edge (in pixels) is a solid shape, not
 // a line: lines up to about 16 px wide are traced through their middles.
 constexpr int kSolidDepth = 8 * kSide;
+
+// A pixel's index in the padded grid: the largest image (kMaxImagePixels) has far fewer than
+// 2^32, and half the bytes of a size_t matter when every dark pixel is listed.
+using Cell = std::uint32_t;
 
 // Neighbour bits, clockwise from north, as in Zhang and Suen's P2..P9.
 enum : unsigned { kN = 1, kNE = 2, kE = 4, kSE = 8, kS = 16, kSW = 32, kW = 64, kNW = 128 };
@@ -164,30 +169,30 @@ void distance_transform(const Grid& mask, std::vector<std::uint16_t>& distance) 
 
 // Solid shapes keep only their edge: a ring that thins to the outline.
 void hollow_solid_regions(Grid& mask, const std::vector<std::uint16_t>& distance) {
-  std::vector<std::int32_t> label(mask.size(), -1);
-  std::vector<std::size_t> queue;
-  std::vector<std::size_t> members;
+  std::vector<std::uint8_t> seen(mask.size(), 0);
+  std::vector<Cell> queue;
+  std::vector<Cell> members;
   for (std::size_t start = 0; start < mask.size(); ++start) {
-    if (!mask[start] || label[start] >= 0) continue;
+    if (!mask[start] || seen[start]) continue;
     members.clear();
-    queue.assign(1, start);
-    label[start] = 1;
+    queue.assign(1, static_cast<Cell>(start));
+    seen[start] = 1;
     bool solid = false;
     while (!queue.empty()) {
-      const std::size_t i = queue.back();
+      const Cell i = queue.back();
       queue.pop_back();
       members.push_back(i);
       solid = solid || distance[i] > kSolidDepth;
       for (const std::ptrdiff_t o : mask.offsets()) {
         const auto j = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + o);
-        if (mask[j] && label[j] < 0) {
-          label[j] = 1;
-          queue.push_back(j);
+        if (mask[j] && !seen[j]) {
+          seen[j] = 1;
+          queue.push_back(static_cast<Cell>(j));
         }
       }
     }
     if (!solid) continue;
-    for (const std::size_t i : members) {
+    for (const Cell i : members) {
       if (distance[i] > kDiagonal) mask[i] = 0;
     }
   }
@@ -195,18 +200,18 @@ void hollow_solid_regions(Grid& mask, const std::vector<std::uint16_t>& distance
 
 void thin(Grid& mask) {
   static const auto table = thinning_table();
-  std::vector<std::size_t> live;
+  std::vector<Cell> live;
   for (std::size_t i = 0; i < mask.size(); ++i) {
-    if (mask[i]) live.push_back(i);
+    if (mask[i]) live.push_back(static_cast<Cell>(i));
   }
-  std::vector<std::size_t> doomed;
+  std::vector<Cell> doomed;
   bool changed = true;
   while (changed) {
     changed = false;
     for (int pass = 0; pass < 2; ++pass) {
       doomed.clear();
       std::size_t kept = 0;
-      for (const std::size_t i : live) {
+      for (const Cell i : live) {
         const unsigned code = mask.neighbours(i);
         if (table[pass][code]) {
           doomed.push_back(i);
@@ -215,7 +220,7 @@ void thin(Grid& mask) {
         }
       }
       live.resize(kept);
-      for (const std::size_t i : doomed) mask[i] = 0;
+      for (const Cell i : doomed) mask[i] = 0;
       changed = changed || !doomed.empty();
     }
   }
@@ -224,7 +229,7 @@ void thin(Grid& mask) {
   while (pruned) {
     pruned = false;
     std::size_t kept = 0;
-    for (const std::size_t i : live) {
+    for (const Cell i : live) {
       if (redundant[mask.neighbours(i)]) {
         mask[i] = 0;
         pruned = true;
@@ -250,19 +255,28 @@ class SkeletonWalker {
     }
   }
 
-  std::vector<Stroke> walk() {
-    half_width_ = median_half_width();
+  // Nothing when the skeleton holds more junctions, strokes or points than line art has.
+  std::optional<std::vector<Stroke>> walk() {
+    std::size_t junctions = 0;
     for (std::size_t i = 0; i < skeleton_.size(); ++i) {
+      if (skeleton_[i] && degree_[i] >= 3 && ++junctions > kMaxTracedJunctions) return std::nullopt;
+    }
+    half_width_ = median_half_width();
+    for (std::size_t i = 0; i < skeleton_.size() && !over_budget(); ++i) {
       if (skeleton_[i] && is_node(i)) from_node(i);
     }
     for (std::size_t i = 0; i < skeleton_.size(); ++i) {
       if (skeleton_[i] && !is_node(i) && !visited_[i]) loop_from(i);
     }
+    if (over_budget()) return std::nullopt;
     return std::move(strokes_);
   }
 
  private:
   bool is_node(std::size_t i) const { return degree_[i] != 2; }
+  bool over_budget() const {
+    return strokes_.size() > kMaxTracedStrokes || points_ > kMaxTracedPoints;
+  }
   std::size_t neighbour(std::size_t i, int k) const {
     return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + skeleton_.offsets()[k]);
   }
@@ -374,6 +388,7 @@ class SkeletonWalker {
     }
     if (front_end) extend(stroke, true);
     if (back_end) extend(stroke, false);
+    points_ += stroke.size();
     strokes_.push_back(std::move(stroke));
   }
 
@@ -422,6 +437,7 @@ class SkeletonWalker {
   std::vector<std::uint8_t> degree_;
   std::vector<std::uint8_t> visited_;
   std::vector<Stroke> strokes_;
+  std::size_t points_ = 0;
   double half_width_ = 0.0;
 };
 
@@ -469,18 +485,15 @@ TracedLines trace_line_art(std::span<const std::uint32_t> pixels, int width, int
       pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     return result;
   }
-  std::vector<std::uint8_t> level(static_cast<std::size_t>(width) * height);
   std::array<std::uint32_t, 256> histogram{};
-  for (std::size_t i = 0; i < level.size(); ++i) {
-    level[i] = static_cast<std::uint8_t>(brightness(pixels[i]));
-    ++histogram[level[i]];
-  }
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  for (std::size_t i = 0; i < count; ++i) ++histogram[brightness(pixels[i])];
   result.threshold =
       threshold == kOtsuThreshold ? otsu_threshold(histogram) : std::clamp(threshold, 0, 255);
   Grid mask(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      if (level[static_cast<std::size_t>(y) * width + x] <= result.threshold) {
+      if (brightness(pixels[static_cast<std::size_t>(y) * width + x]) <= result.threshold) {
         mask[mask.index(x, y)] = 1;
       }
     }
@@ -492,7 +505,12 @@ TracedLines trace_line_art(std::span<const std::uint32_t> pixels, int width, int
   }
   const Grid ink = mask;
   thin(mask);
-  result.strokes = SkeletonWalker(mask, ink, distance).walk();
+  auto strokes = SkeletonWalker(mask, ink, distance).walk();
+  if (!strokes) {
+    result.noise = true;
+    return result;
+  }
+  result.strokes = std::move(*strokes);
   return result;
 }
 

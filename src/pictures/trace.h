@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -16,9 +17,17 @@ namespace sorami {
 // A pixel is dark when its brightness (0..255) is at most the threshold.
 inline constexpr int kOtsuThreshold = -1;
 
+// What line art never comes near: a picture that would give more is noise, a photograph or a
+// pattern, and tracing it would only take memory (a 100-megapixel checkerboard would make a
+// stroke of every square's edge). The work buffer holds at most 5000 strokes.
+inline constexpr std::size_t kMaxTracedJunctions = 250'000;
+inline constexpr std::size_t kMaxTracedStrokes = 250'000;
+inline constexpr std::size_t kMaxTracedPoints = 16'000'000;
+
 struct TracedLines {
   std::vector<Stroke> strokes;  // image coordinates: pixel (x, y) has its centre at x + 0.5
   int threshold = 0;            // the one used
+  bool noise = false;           // stopped early, over one of the limits above; no strokes
 };
 
 // Pixels 0x00RRGGBB, rows top-down, width x height of them; the strokes are not simplified.
