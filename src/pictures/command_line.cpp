@@ -1,9 +1,12 @@
 #include "pictures/command_line.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "document/document.h"
@@ -42,8 +45,27 @@ bool parse_number(std::string_view text, Number& value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
+// Extensions in any case, as the window's dialogs take them: "OUT.SRM" is a drawing file.
 bool ends_with(std::string_view name, std::string_view extension) {
-  return name.ends_with(extension);
+  if (name.size() < extension.size()) return false;
+  const std::string_view end = name.substr(name.size() - extension.size());
+  return std::equal(end.begin(), end.end(), extension.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+// The same file under two names, through a link or a second path to it.
+bool same_file(const std::string& input, const std::string& output) {
+  std::error_code error;
+  return std::filesystem::equivalent(path_from_utf8(input), path_from_utf8(output), error);
+}
+
+// The save's reasons for the command line, in English like the rest of its messages.
+std::string english_reason(const std::string& reason) {
+  if (reason == kBrokenLinkReason) return "the link leads nowhere";
+  if (reason == kNotAFileReason) return "it is not a regular file";
+  return reason;
 }
 
 class CommandLine {
@@ -53,12 +75,20 @@ class CommandLine {
 
   int run(std::span<const std::string> arguments) {
     if (!parse(arguments)) return 1;
-    switch (options_.action) {
-      case Action::Trace:
-      case Action::Convert:
-        return make_drawing();
-      case Action::Export:
-        return export_drawing();
+    if (same_file(options_.input, options_.output)) {
+      return fail(options_.output, "is the input file itself; nothing was written");
+    }
+    // What a file asks for may be more memory than there is: said, not an abort.
+    try {
+      switch (options_.action) {
+        case Action::Trace:
+        case Action::Convert:
+          return make_drawing();
+        case Action::Export:
+          return export_drawing();
+      }
+    } catch (const std::bad_alloc&) {
+      return fail(options_.input, problem_message_english(PictureProblem::OutOfMemory));
     }
     return 1;
   }
@@ -156,7 +186,7 @@ class CommandLine {
         write_drawing_file(out, document->layer_store);
       }
     });
-    if (!saved.saved()) return fail(output, "cannot be written: " + saved.reason);
+    if (!saved.saved()) return fail(output, "cannot be written: " + english_reason(saved.reason));
     std::fprintf(out_, "%s: %d points, tolerance %.2f px%s%s\n", output.c_str(),
                  document->work_buffer.count, fitted.tolerance,
                  fitted.strokes_dropped ? ", strokes that did not fit left out" : "",
@@ -199,7 +229,7 @@ class CommandLine {
                   static_cast<std::streamsize>(png.size()));
       }
     });
-    if (!saved.saved()) return fail(output, "cannot be written: " + saved.reason);
+    if (!saved.saved()) return fail(output, "cannot be written: " + english_reason(saved.reason));
     return 0;
   }
 

@@ -121,6 +121,55 @@ TEST(CommandLine, AFailureIsOneLineNamingTheFileAndLeavesNoOutput) {
   }
 }
 
+TEST(CommandLine, ExtensionsInAnyCaseAndTheSameFileRefusedBeforeWriting) {
+  FakeFiles platform;
+  testing::PictureFolder folder;
+  const std::string image = folder.write("B.PPM", cross_image()).string();
+  const std::string drawing = (folder / "OUT.SRM").string();
+  ASSERT_EQ(run(platform, {"--trace", image, drawing}).code, 0);
+  ASSERT_EQ(run(platform, {"--export", drawing, (folder / "b.Png").string()}).code, 0);
+  EXPECT_TRUE(std::filesystem::exists(folder / "b.Png"));
+
+  const std::string before = folder.read("OUT.SRM");
+  std::filesystem::create_symlink(folder / "OUT.SRM", folder / "link.srm");
+  for (const std::string& output : {drawing, (folder / "link.srm").string()}) {
+    const Outcome r = run(platform, {"--convert", drawing, output});
+    EXPECT_EQ(r.code, 1) << output;
+    EXPECT_NE(r.err.find("is the input file itself"), std::string::npos) << r.err;
+    EXPECT_EQ(folder.read("OUT.SRM"), before) << output;
+  }
+}
+
+TEST(CommandLine, MessagesAreEnglishThroughout) {
+  FakeFiles platform;
+  testing::PictureFolder folder;
+  const std::string image = folder.write("cross.ppm", cross_image()).string();
+  std::filesystem::create_symlink(folder / "nowhere.srm", folder / "dangling.srm");
+  std::filesystem::create_directories(folder / "folder.srm");
+  for (const char* output : {"dangling.srm", "folder.srm"}) {
+    const Outcome r = run(platform, {"--trace", image, (folder / output).string()});
+    EXPECT_EQ(r.code, 1) << output;
+    EXPECT_TRUE(std::all_of(r.err.begin(), r.err.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x80;
+    })) << r.err;
+  }
+}
+
+TEST(CommandLine, NoiseIsRefusedQuicklyAndSaidSo) {
+  // A checkerboard of single pixels: every square's corner a junction.
+  constexpr int kSide = 2000;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kSide) * kSide);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) pixels[y * kSide + x] = (x + y) % 2 ? 0xFFFFFF : 0;
+  }
+  FakeFiles platform;
+  testing::PictureFolder folder;
+  const std::string image = folder.write("board.ppm", testing::ppm(kSide, kSide, pixels)).string();
+  const Outcome r = run(platform, {"--trace", image, (folder / "out.srm").string()});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("does not look like line art"), std::string::npos) << r.err;
+}
+
 // The real program, with no display to open: the command line must not need one.
 TEST(CommandLine, TheProgramRunsWithoutADisplay) {
   testing::PictureFolder folder;
