@@ -57,15 +57,36 @@ CreatedFile create_with_folders(FileServices& files, const std::filesystem::path
   if (created.file) return created;
   using String = std::filesystem::path::string_type;
   const String& whole = file.native();
+  // A save that fails in the end leaves none of the folders it made; and the reason it gives is
+  // why a folder could not be made (no permission, say) rather than that the file's folder was
+  // missing.
+  std::vector<std::filesystem::path> made_folders;
+  std::error_code folder_error;
+  const auto give_up = [&]() -> CreatedFile {
+    // Deepest first: each was made inside the one made before it.
+    while (!made_folders.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove(made_folders.back(), ignored);
+      made_folders.pop_back();
+    }
+    if (folder_error) created.error = folder_error;
+    return std::move(created);
+  };
   for (;;) {
     String cut_path = whole;
     bool made = false;
     while (!made) {
       const auto cut = cut_path.rfind(std::filesystem::path::preferred_separator);
-      if (cut == String::npos) return created;
+      if (cut == String::npos) return give_up();
       cut_path.resize(cut);
       std::error_code error;
       made = std::filesystem::create_directory(std::filesystem::path(cut_path), error);
+      if (made) {
+        made_folders.emplace_back(cut_path);
+      } else if (error && error != std::errc::no_such_file_or_directory &&
+                 error != std::errc::file_exists && !folder_error) {
+        folder_error = error;
+      }
     }
     CreatedFile again = files.create_unique_file(folder, prefix);
     if (again.file) return again;

@@ -94,6 +94,20 @@ TEST_F(FileSaveTest, MissingFoldersAreCreatedForTheFile) {
   EXPECT_EQ(folder.read("a/b/c/drawing.srm"), "bytes");
 }
 
+TEST_F(FileSaveTest, AFailedSaveLeavesNoFolderItMadeAndSaysTheRealReason) {
+  fs::create_directories(folder / "kept");
+  const auto target = folder / "kept/a/b/drawing.srm";
+  // Missing at first and after "a" is made; refused once "a/b" is there too.
+  fake.queue_create_failure(std::make_error_code(std::errc::no_such_file_or_directory));
+  fake.queue_create_failure(std::make_error_code(std::errc::no_such_file_or_directory));
+  fake.queue_create_failure(std::make_error_code(std::errc::permission_denied));
+  const SaveOutcome outcome = save_file(fake, target, writing("bytes"));
+  EXPECT_EQ(outcome.result, SaveResult::NotCreated);
+  EXPECT_EQ(outcome.reason, std::make_error_code(std::errc::permission_denied).message());
+  EXPECT_TRUE(fs::is_directory(folder / "kept"));
+  EXPECT_FALSE(fs::exists(folder / "kept/a"));
+}
+
 // An existing target is written only when it is a regular file once links are followed; the
 // check comes before anything is opened, so a pipe never blocks the save.
 TEST_F(FileSaveTest, OnlyARegularFileIsEverReplaced) {
