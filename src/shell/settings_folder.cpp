@@ -49,9 +49,12 @@ std::optional<std::string> prepare_user_folder(const std::filesystem::path& fold
     return std::nullopt;
   }
   // A copy cut short leaves no half sound behind: it is made beside and renamed into place.
+  // Whatever lay at the temporary name goes first (a link is removed, not followed), and the
+  // copy creates the file anew, refusing any that appears meanwhile, so it never writes
+  // through a planted link.
   const std::filesystem::path partial = folder / (std::string(kBeepFile) + ".tmp");
-  if (!std::filesystem::copy_file(beep, partial, std::filesystem::copy_options::overwrite_existing,
-                                  error)) {
+  std::filesystem::remove(partial, error);
+  if (!std::filesystem::copy_file(beep, partial, std::filesystem::copy_options::none, error)) {
     std::filesystem::remove(partial, error);
     return std::nullopt;
   }

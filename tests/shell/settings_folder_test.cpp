@@ -84,6 +84,16 @@ TEST_F(PrepareTest, TheFirstStartMakesTheFolderWithTheInstalledBeep) {
   EXPECT_FALSE(fs::exists(own / "system.ini")) << "the settings are written when changed";
 }
 
+TEST_F(PrepareTest, APlantedLinkAtTheTemporaryNameIsNeverWrittenThrough) {
+  fs::create_directories(own / "wav");
+  folder.write("victim", "precious");
+  fs::create_symlink(folder.folder() / "victim", own / "wav/beep1.wav.tmp");
+  EXPECT_EQ(prepare_user_folder(own, beep), std::nullopt);
+  EXPECT_EQ(read_file(folder.folder() / "victim"), "precious");
+  EXPECT_EQ(read_file(own / "wav/beep1.wav"), "RIFF installed");
+  EXPECT_FALSE(fs::is_symlink(own / "wav/beep1.wav"));
+}
+
 TEST_F(PrepareTest, ALaterStartKeepsTheUsersOwnBeep) {
   ASSERT_EQ(prepare_user_folder(own, beep), std::nullopt);
   std::ofstream(own / "wav/beep1.wav", std::ios::binary) << "RIFF mine";
