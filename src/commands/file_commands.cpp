@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "storage/drawing_files.h"
 #include "storage/file_save.h"
 #include "storage/regular_file.h"

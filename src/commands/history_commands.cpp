@@ -2,6 +2,7 @@
 
 #include "commands/command_texts.h"
 #include "commands/work_buffer_edits.h"
+#include "platform/platform.h"
 
 namespace sorami {
 

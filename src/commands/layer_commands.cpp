@@ -3,6 +3,7 @@
 #include "commands/command_texts.h"
 #include "commands/menu_marks.h"
 #include "document/layers.h"
+#include "platform/platform.h"
 
 namespace sorami {
 namespace {

@@ -20,16 +20,16 @@ int popup_item_count(std::span<const int> path) {
   return static_cast<int>(items.size());
 }
 
-void mark_choice(Platform& platform, std::span<const int> popup_path, int chosen, int count) {
+void mark_choice(WindowSystem& window, std::span<const int> popup_path, int chosen, int count) {
   const int available = popup_item_count(popup_path);
   std::array<int, 3> path{};
   const std::size_t depth = popup_path.size();
   for (std::size_t i = 0; i < depth; ++i) path[i] = popup_path[i];
   for (int item = 0; item < count && item < available; ++item) {
     path[depth] = item;
-    platform.set_menu_item_checked(std::span<const int>(path.data(), depth + 1), item == chosen);
+    window.set_menu_item_checked(std::span<const int>(path.data(), depth + 1), item == chosen);
   }
-  platform.redraw_menu_bar();
+  window.redraw_menu_bar();
 }
 
 int count_of(std::span<const int> ids) {
@@ -38,51 +38,51 @@ int count_of(std::span<const int> ids) {
 
 }  // namespace
 
-void check_menu_choice(Platform& platform, int chosen, int count, int top) {
+void check_menu_choice(WindowSystem& window, int chosen, int count, int top) {
   if (top < 2 || top > 8 || chosen < 0 || chosen > count) return;
   const int path[] = {top};
-  mark_choice(platform, path, chosen, count);
+  mark_choice(window, path, chosen, count);
 }
 
-void check_submenu_choice(Platform& platform, int chosen, int count, int top, int inner) {
+void check_submenu_choice(WindowSystem& window, int chosen, int count, int top, int inner) {
   if (top < 0 || top > 4 || chosen < 0 || chosen > count) return;
   const int path[] = {top, inner};
-  mark_choice(platform, path, chosen, count);
+  mark_choice(window, path, chosen, count);
 }
 
-void check_submenu_item(Platform& platform, bool checked, int top, int inner, int item,
+void check_submenu_item(WindowSystem& window, bool checked, int top, int inner, int item,
                         bool redraw) {
   const int popup[] = {top, inner};
   if (item >= 0 && item < popup_item_count(popup)) {
     const int path[] = {top, inner, item};
-    platform.set_menu_item_checked(path, checked);
+    window.set_menu_item_checked(path, checked);
   }
-  if (redraw) platform.redraw_menu_bar();
+  if (redraw) window.redraw_menu_bar();
 }
 
-void mark_setting_choice(Platform& platform, int top, std::span<const int> choices, int row) {
-  check_menu_choice(platform, row, count_of(choices), top);
+void mark_setting_choice(WindowSystem& window, int top, std::span<const int> choices, int row) {
+  check_menu_choice(window, row, count_of(choices), top);
 }
 
-void mark_active_layer(Platform& platform, int layer) {
-  check_submenu_choice(platform, popup::layer_item(layer), count_of(cmd::kSelectLayer),
-                       popup::kLayer, popup::kLayerSelect);
+void mark_active_layer(WindowSystem& window, int layer) {
+  check_submenu_choice(window, popup::layer_item(layer), count_of(cmd::kSelectLayer), popup::kLayer,
+                       popup::kLayerSelect);
 }
 
-void mark_layer_shown(Platform& platform, int layer, bool shown) {
-  check_submenu_item(platform, shown, popup::kLayer, popup::kLayerShowHide,
-                     popup::layer_item(layer), true);
+void mark_layer_shown(WindowSystem& window, int layer, bool shown) {
+  check_submenu_item(window, shown, popup::kLayer, popup::kLayerShowHide, popup::layer_item(layer),
+                     true);
 }
 
-void place_menu_marks(Platform& platform, const Settings& settings, const Document& document) {
-  mark_setting_choice(platform, popup::kSubdivide, cmd::kSubdivide, settings.subdivide_index);
-  mark_setting_choice(platform, popup::kSpeed, cmd::kSpeeds, settings.speed_index);
-  mark_setting_choice(platform, popup::kRotation, cmd::kRotationSteps, settings.rotation_index);
-  mark_setting_choice(platform, popup::kHatch, cmd::kHatchDensities, settings.hatch_index);
-  mark_setting_choice(platform, popup::kEraser, cmd::kEraserSizes, settings.eraser_index);
-  mark_active_layer(platform, document.active_layer);
+void place_menu_marks(WindowSystem& window, const Settings& settings, const Document& document) {
+  mark_setting_choice(window, popup::kSubdivide, cmd::kSubdivide, settings.subdivide_index);
+  mark_setting_choice(window, popup::kSpeed, cmd::kSpeeds, settings.speed_index);
+  mark_setting_choice(window, popup::kRotation, cmd::kRotationSteps, settings.rotation_index);
+  mark_setting_choice(window, popup::kHatch, cmd::kHatchDensities, settings.hatch_index);
+  mark_setting_choice(window, popup::kEraser, cmd::kEraserSizes, settings.eraser_index);
+  mark_active_layer(window, document.active_layer);
   for (int layer = 0; layer < kLayerCount; ++layer) {
-    mark_layer_shown(platform, layer, document.layer_visible[layer] != 0);
+    mark_layer_shown(window, layer, document.layer_visible[layer] != 0);
   }
 }
 

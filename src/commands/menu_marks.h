@@ -5,27 +5,27 @@
 #include <span>
 
 #include "document/document.h"
-#include "platform/platform.h"
+#include "platform/window_system.h"
 #include "storage/settings_record.h"
 
 namespace sorami {
 
 // The items 0..count-1 of a top-level popup: the chosen one checked, the others plain. Only
 // for the settings popups 2..8 and a chosen position 0..count (count clears them all).
-void check_menu_choice(Platform& platform, int chosen, int count, int top);
+void check_menu_choice(WindowSystem& window, int chosen, int count, int top);
 // The same for an inner popup of the top-level popups 0..4.
-void check_submenu_choice(Platform& platform, int chosen, int count, int top, int inner);
-void check_submenu_item(Platform& platform, bool checked, int top, int inner, int item,
+void check_submenu_choice(WindowSystem& window, int chosen, int count, int top, int inner);
+void check_submenu_item(WindowSystem& window, bool checked, int top, int inner, int item,
                         bool redraw);
 
 // A settings popup's row among its choices, checked, the others plain.
-void mark_setting_choice(Platform& platform, int top, std::span<const int> choices, int row);
+void mark_setting_choice(WindowSystem& window, int top, std::span<const int> choices, int row);
 // The layer popups' marks: the active layer's item in "選択", and a layer's item in
 // "表示・隠す" while it shows.
-void mark_active_layer(Platform& platform, int layer);
-void mark_layer_shown(Platform& platform, int layer, bool shown);
+void mark_active_layer(WindowSystem& window, int layer);
+void mark_layer_shown(WindowSystem& window, int layer, bool shown);
 
 // Every mark as the settings and the document have them, as at start-up.
-void place_menu_marks(Platform& platform, const Settings& settings, const Document& document);
+void place_menu_marks(WindowSystem& window, const Settings& settings, const Document& document);
 
 }  // namespace sorami

@@ -2,6 +2,7 @@
 
 #include "commands/menu_bar.h"
 #include "commands/menu_marks.h"
+#include "platform/platform.h"
 #include "storage/settings.h"
 
 namespace sorami {

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/platform.h"
 #include "storage/file_save.h"
 #include "storage/key_bindings.h"
 #include "storage/profile_file.h"

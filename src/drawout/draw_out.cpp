@@ -8,6 +8,7 @@
 #include "drawout/replay_overlay.h"
 #include "drawout/replay_path.h"
 #include "drawout/replay_preview.h"
+#include "platform/platform.h"
 #include "storage/settings.h"
 
 namespace sorami {
@@ -67,21 +68,21 @@ ReplayCapture capture_from(const Document& document, const ShellState& shell) {
   };
 }
 
-void pace(Platform& platform, DrawOutState& state, std::int32_t wait_ms) {
+void pace(Clock& clock, DrawOutState& state, std::int32_t wait_ms) {
   const std::uint64_t deadline = state.pacing_clock + static_cast<std::uint64_t>(wait_ms);
-  if (platform.clock_ms() >= deadline) {
+  if (clock.clock_ms() >= deadline) {
     // Behind schedule: catch up with the shortest wait rather than a burst of events that
     // the target program would merge.
-    platform.sleep_ms(1);
+    clock.sleep_ms(1);
   } else {
-    platform.sleep_until_ms(deadline);
+    clock.sleep_until_ms(deadline);
   }
   state.pacing_clock = deadline;
 }
 
-void set_button(Platform& platform, DrawOutState& state, bool down) {
+void set_button(Input& input, DrawOutState& state, bool down) {
   if (down == state.button_down) return;
-  platform.set_left_button(down);
+  input.set_left_button(down);
   state.button_down = down;
 }
 

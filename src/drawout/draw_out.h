@@ -11,10 +11,13 @@
 #include "document/document.h"
 #include "document/fixed_text.h"
 #include "drawout/replay_progress.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/input.h"
 #include "services/services.h"
 
 namespace sorami {
+
+class Platform;
 
 // What a replay draws, copied when it starts, so that the window thread may go on editing
 // while the replay runs without the model.
@@ -88,9 +91,9 @@ bool wait_for_release(Platform& platform, std::span<const int> keys);
 // earlier, so that the segment into the start point is drawn whole.
 void draw_out_layer(DrawOut& replay, int start, int layer);
 // Waits until the next step is due, then advances the pacing clock by exactly the wait.
-void pace(Platform& platform, DrawOutState& state, std::int32_t wait_ms);
+void pace(Clock& clock, DrawOutState& state, std::int32_t wait_ms);
 // Sends a press or a release only when it differs from the state last sent.
-void set_button(Platform& platform, DrawOutState& state, bool down);
+void set_button(Input& input, DrawOutState& state, bool down);
 
 // The frame holds of a replay of the snapshot from the start position, and of every layer of
 // the document (hidden ones too, as the estimate counts their points).

@@ -151,30 +151,30 @@ std::string off_screen_overlay_text(const ReplayOverlay& overlay) {
          " でそのまま描き出し\nEscキー：中止";
 }
 
-void show_running_overlay(Platform& platform, ReplayProgress& progress, std::int32_t wait_ms) {
+void show_running_overlay(Overlay& screen_overlay, ReplayProgress& progress, std::int32_t wait_ms) {
   if (!progress.overlay.enabled) return;
   const std::string text = running_overlay_text(progress, wait_ms);
-  platform.show_overlay({text, progress.overlay.corner, false, {}});
+  screen_overlay.show_overlay({text, progress.overlay.corner, false, {}});
   progress.overlay.paused_shown = false;
 }
 
-void end_replay_overlay(Platform& platform, ReplayProgress& progress, std::int32_t wait_ms,
+void end_replay_overlay(Overlay& screen_overlay, ReplayProgress& progress, std::int32_t wait_ms,
                         int resume_layer, int resume_index) {
   if (!progress.overlay.enabled) return;
   if (resume_layer == 0 && resume_index == 0) {
-    platform.hide_overlay();
+    screen_overlay.hide_overlay();
     progress.overlay.paused_shown = false;
     return;
   }
   const std::string text = paused_overlay_text(progress, wait_ms, resume_layer, resume_index);
-  platform.show_overlay({text, progress.overlay.corner, false, {}});
+  screen_overlay.show_overlay({text, progress.overlay.corner, false, {}});
   progress.overlay.paused_shown = true;
 }
 
-void follow_resume_position(Platform& platform, ReplayOverlay& overlay, int resume_layer,
+void follow_resume_position(Overlay& screen_overlay, ReplayOverlay& overlay, int resume_layer,
                             int resume_index) {
   if (!overlay.paused_shown || resume_layer != 0 || resume_index != 0) return;
-  platform.hide_overlay();
+  screen_overlay.hide_overlay();
   overlay.paused_shown = false;
 }
 

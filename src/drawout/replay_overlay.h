@@ -9,7 +9,7 @@
 #include <string>
 
 #include "drawout/replay_path.h"
-#include "platform/platform.h"
+#include "platform/overlay.h"
 
 namespace sorami {
 
@@ -39,12 +39,12 @@ std::string preview_overlay_text(std::int32_t preview_ms);
 std::string off_screen_overlay_text(const ReplayOverlay& overlay);
 
 // The running panel, replacing whatever the overlay showed; nothing when it is off.
-void show_running_overlay(Platform& platform, ReplayProgress& progress, std::int32_t wait_ms);
+void show_running_overlay(Overlay& screen_overlay, ReplayProgress& progress, std::int32_t wait_ms);
 // At the end of a replay: the paused panel while there is something to resume, else nothing.
-void end_replay_overlay(Platform& platform, ReplayProgress& progress, std::int32_t wait_ms,
+void end_replay_overlay(Overlay& screen_overlay, ReplayProgress& progress, std::int32_t wait_ms,
                         int resume_layer, int resume_index);
 // The paused panel goes once there is nothing left to resume (a load cleared the position).
-void follow_resume_position(Platform& platform, ReplayOverlay& overlay, int resume_layer,
+void follow_resume_position(Overlay& screen_overlay, ReplayOverlay& overlay, int resume_layer,
                             int resume_index);
 
 }  // namespace sorami

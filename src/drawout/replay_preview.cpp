@@ -7,6 +7,7 @@
 #include "drawout/draw_out.h"
 #include "drawout/replay_overlay.h"
 #include "drawout/replay_path.h"
+#include "platform/platform.h"
 
 namespace sorami {
 namespace {

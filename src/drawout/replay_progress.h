@@ -7,9 +7,10 @@
 #include <string_view>
 
 #include "drawout/replay_overlay.h"
-#include "platform/platform.h"
 
 namespace sorami {
+
+class Platform;
 
 struct ReplaySnapshot;
 

@@ -1,6 +1,7 @@
 #include "services/services.h"
 
 #include "geometry/canvas_layout.h"
+#include "platform/platform.h"
 #include "storage/regular_file.h"
 
 namespace sorami {

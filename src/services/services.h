@@ -6,11 +6,12 @@
 #include <string_view>
 
 #include "document/recorder.h"
-#include "platform/platform.h"
 #include "services/shell_state.h"
 #include "storage/settings_record.h"
 
 namespace sorami {
+
+class Platform;
 
 // A sound file of this size or less is a header without samples and is not loaded.
 inline constexpr std::uintmax_t kMinimumBeepBytes = 40;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "document/saturate.h"
+#include "platform/platform.h"
 
 namespace sorami {
 

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "document/saturate.h"
+#include "platform/platform.h"
 #include "storage/file_save.h"
 
 namespace sorami {

@@ -6,9 +6,10 @@
 #include <string_view>
 
 #include "document/point_list.h"
-#include "platform/platform.h"
 
 namespace sorami {
+
+class Platform;
 
 inline constexpr std::string_view kPointDumpFile = "log.txt";
 

@@ -7,6 +7,7 @@
 
 #include "document/saturate.h"
 #include "geometry/canvas_layout.h"
+#include "platform/platform.h"
 
 namespace sorami {
 namespace {

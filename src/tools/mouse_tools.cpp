@@ -6,6 +6,7 @@
 
 #include "document/saturate.h"
 #include "drawout/draw_out.h"
+#include "platform/platform.h"
 #include "tools/eraser.h"
 #include "tools/hatch_fill.h"
 #include "tools/shapes.h"
