@@ -26,6 +26,8 @@ class ForwardingPlatform : public Platform {
   int key_presses_since_last_read(int virtual_key) override {
     return inner_.key_presses_since_last_read(virtual_key);
   }
+  void wait_for_input(std::uint32_t timeout_ms) override { inner_.wait_for_input(timeout_ms); }
+  void wake_input_wait() override { inner_.wake_input_wait(); }
   bool left_button_down_now() override { return inner_.left_button_down_now(); }
   Point pointer_position() override { return inner_.pointer_position(); }
   void grab_trigger_keys(std::span<const KeyChord> chords) override {

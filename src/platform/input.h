@@ -45,6 +45,9 @@ inline TriggerRequest trigger_request_of_word(std::string_view word) {
   return TriggerRequest::None;
 }
 
+// The longest wait_for_input lasts on a backend that cannot see input arrive.
+inline constexpr std::uint32_t kInputPollMs = 100;
+
 class Input {
  public:
   virtual ~Input() = default;
@@ -60,6 +63,12 @@ class Input {
   // backend that cannot count reports at most one press, when the key reads down now and did
   // not at the previous call. Monitor.
   virtual int key_presses_since_last_read(int virtual_key) = 0;
+  // Waits until a key or a mouse button goes down or up anywhere, a trigger request arrives,
+  // wake_input_wait is called or timeout_ms passes; it may return sooner. A backend that cannot
+  // see input arrive returns within kInputPollMs, so that a caller may poll after it. Monitor.
+  virtual void wait_for_input(std::uint32_t timeout_ms) = 0;
+  // Makes the monitor's wait_for_input return now, or its next one at once. Any.
+  virtual void wake_input_wait() = 0;
   // The left mouse button's physical state now. Any.
   virtual bool left_button_down_now() = 0;
   // The pointer's position on the screen. Any.

@@ -138,6 +138,7 @@ void App::shut_down() {
   model_->shell.monitor_run = false;
   // A replay in progress stops at its next step, as at Esc, with the button up.
   model_->draw_out.stop_requested = true;
+  platform_.wake_input_wait();
   if (!monitor_.joinable()) return;
   while (!model_->shell.monitor_ended) platform_.sleep_ms(1);
   monitor_.join();

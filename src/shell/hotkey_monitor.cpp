@@ -42,23 +42,41 @@ void run_draw_out(HotkeyMonitor& m, KeyFunction function, int start_index, int s
     m.services.platform.set_title(pause_title(stop, m.bindings));
   }
   m.services.platform.sleep_ms(kAfterDrawOutPauseMs);
+  // What the trigger keys did during the replay and its pause was not for the monitor.
+  for (const KeyFunction trigger : kTriggerFunctions) {
+    m.services.platform.key_presses_since_last_read(binding_of(m.bindings, trigger).key_code);
+  }
 }
 
-bool pressed(HotkeyMonitor& m, KeyFunction function) {
-  return binding_pressed(m.bindings, m.services.platform, function, KeyStateAt::Now);
-}
-
-// The function asked for from outside (`sorami --trigger`) counts as its key's press.
-bool asked(HotkeyMonitor& m, KeyFunction function, TriggerRequest request,
-           TriggerRequest naming_it) {
-  return request == naming_it || pressed(m, function);
+// Whether each trigger function's key went down since the last poll or is down now, with the
+// function's modifiers as they are now: a tap shorter than a poll still counts. Functions that
+// share a key (Pause, Shift+Pause) share its presses, read once.
+std::array<bool, kTriggerFunctionCount> read_triggers(HotkeyMonitor& m) {
+  Platform& platform = m.services.platform;
+  const bool shift = platform.key_down_now(vk::kShift);
+  const bool ctrl = platform.key_down_now(vk::kControl);
+  std::array<int, kTriggerFunctionCount> presses{};
+  std::array<bool, kTriggerFunctionCount> triggered{};
+  for (std::size_t i = 0; i < kTriggerFunctionCount; ++i) {
+    const KeyBinding& binding = binding_of(m.bindings, kTriggerFunctions[i]);
+    presses[i] = -1;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (binding_of(m.bindings, kTriggerFunctions[j]).key_code == binding.key_code) {
+        presses[i] = presses[j];
+      }
+    }
+    if (presses[i] < 0) presses[i] = platform.key_presses_since_last_read(binding.key_code);
+    triggered[i] = (presses[i] > 0 || platform.key_down_now(binding.key_code)) &&
+                   shift == (binding.requires_shift != 0) && ctrl == (binding.requires_ctrl != 0);
+  }
+  return triggered;
 }
 
 void repair_missed_release(HotkeyMonitor& m) {
+  if (!m.gesture.button_held) return;  // before asking where the pointer is
   Platform& platform = m.services.platform;
   const Point p = platform.pointer_position();
   if (p == m.gesture.last_window_pointer || platform.left_button_down_now()) return;
-  if (!m.gesture.button_held) return;
   if (m.gesture.tool_mode != ToolMode::Line) {
     m.gesture.gesture_cancelled = true;
     m.gesture.button_held = false;
@@ -80,20 +98,20 @@ bool monitor_poll(HotkeyMonitor& m, int& escape_hold_count) {
   const std::scoped_lock hold(m.lock);
   repair_missed_release(m);
 
+  // A function asked for from outside (`sorami --trigger`) counts as its key's press.
   const TriggerRequest request = platform.take_trigger_request();
-  if (asked(m, KeyFunction::DrawOut, request, TriggerRequest::DrawOut) &&
-      !m.services.state.ui_busy) {
+  const auto keys = read_triggers(m);
+  if ((keys[0] || request == TriggerRequest::DrawOut) && !m.services.state.ui_busy) {
     m.draw_out.resume_layer = 0;
     m.draw_out.resume_index = 0;
     m.draw_out.remembered_pointer = platform.pointer_position();
     run_draw_out(m, KeyFunction::DrawOut, 0, 0);
   }
-  if (asked(m, KeyFunction::ResumeDrawOut, request, TriggerRequest::Resume) &&
-      !m.services.state.ui_busy && (m.draw_out.resume_layer != 0 || m.draw_out.resume_index != 0)) {
+  if ((keys[1] || request == TriggerRequest::Resume) && !m.services.state.ui_busy &&
+      (m.draw_out.resume_layer != 0 || m.draw_out.resume_index != 0)) {
     run_draw_out(m, KeyFunction::ResumeDrawOut, m.draw_out.resume_index, m.draw_out.resume_layer);
   }
-  if (asked(m, KeyFunction::DrawOutAtSamePlace, request, TriggerRequest::SamePlace) &&
-      !m.services.state.ui_busy) {
+  if ((keys[2] || request == TriggerRequest::SamePlace) && !m.services.state.ui_busy) {
     m.draw_out.resume_layer = 0;
     m.draw_out.resume_index = 0;
     run_draw_out(m, KeyFunction::DrawOutAtSamePlace, 0, 0);
@@ -140,6 +158,19 @@ void stop_after_failure(HotkeyMonitor& m, const char* reason) {
   }
 }
 
+// Idle, the monitor sleeps until a key, a button or a trigger request comes. It polls while
+// something changes that no event announces: a gesture's pointer, a polyline's Ctrl, Esc held
+// (counted in polls), the paused panel that follows the resume position.
+void wait_for_next_poll(HotkeyMonitor& m, int escape_hold_count) {
+  const bool polling = m.gesture.button_held || m.gesture.polyline_active ||
+                       escape_hold_count > 0 || m.draw_out.progress.overlay.paused_shown;
+  if (polling) {
+    m.services.platform.sleep_ms(kMonitorPollMs);
+  } else {
+    m.services.platform.wait_for_input(kMonitorIdleWaitMs);
+  }
+}
+
 }  // namespace
 
 int hotkey_monitor(HotkeyMonitor& m) {
@@ -147,7 +178,7 @@ int hotkey_monitor(HotkeyMonitor& m) {
   try {
     if (m.services.state.monitor_run) {
       do {
-        m.services.platform.sleep_ms(kMonitorPollMs);
+        wait_for_next_poll(m, escape_hold_count);
       } while (monitor_poll(m, escape_hold_count));
     }
   } catch (const std::exception& failure) {

@@ -1,5 +1,6 @@
-// The hotkey monitor: a thread that polls the keyboard ten times a second, so that draw-out can
-// be started while another program (the replay's target) has the focus. It runs the replay
+// The hotkey monitor: a thread that wakes at every key, button and trigger request, and polls
+// ten times a second while a gesture or a held Esc needs it, so that draw-out can be started
+// while another program (the replay's target) has the focus. It runs the replay
 // itself, and repairs what the window thread cannot see: a button released outside the window
 // during a gesture, and the release of Ctrl that ends a polyline. It ties the key bindings, the
 // gesture and the replay together, so it lives with the shell above all three.
@@ -20,6 +21,8 @@
 namespace sorami {
 
 inline constexpr std::uint32_t kMonitorPollMs = 100;
+// The longest the idle monitor sleeps without a key, a button or a trigger request.
+inline constexpr std::uint32_t kMonitorIdleWaitMs = 60'000;
 inline constexpr std::uint32_t kAfterDrawOutPauseMs = 500;
 // Esc held for more than this many polls in a row (about ten seconds) stops the monitor.
 inline constexpr int kEmergencyStopPolls = 100;

@@ -59,8 +59,7 @@ bool binding_pressed(const KeyBindingTable& table, Input& input, KeyFunction fun
 
 std::vector<KeyChord> trigger_chords(const KeyBindingTable& table) {
   std::vector<KeyChord> chords;
-  for (const KeyFunction function :
-       {KeyFunction::DrawOut, KeyFunction::ResumeDrawOut, KeyFunction::DrawOutAtSamePlace}) {
+  for (const KeyFunction function : kTriggerFunctions) {
     const KeyBinding& binding = binding_of(table, function);
     if (binding.key_code < 1 || binding.key_code > 255) continue;
     chords.push_back({binding.key_code, binding.requires_shift != 0, binding.requires_ctrl != 0});

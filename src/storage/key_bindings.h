@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -53,6 +54,11 @@ enum class KeyStateAt { Message, Now };
 // are each exactly as required. Alt is not looked at.
 bool binding_pressed(const KeyBindingTable& table, Input& input, KeyFunction function,
                      KeyStateAt when);
+
+// The three draw-out triggers, which other programs' windows cannot keep from the monitor.
+inline constexpr std::size_t kTriggerFunctionCount = 3;
+inline constexpr KeyFunction kTriggerFunctions[kTriggerFunctionCount] = {
+    KeyFunction::DrawOut, KeyFunction::ResumeDrawOut, KeyFunction::DrawOutAtSamePlace};
 
 // The chords of the three draw-out triggers (draw out, resume, draw out at the same place) that a
 // key can press, for the platform to take from other programs.

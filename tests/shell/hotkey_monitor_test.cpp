@@ -93,6 +93,38 @@ TEST_F(Monitor, CtrlShiftOnTheTriggerKeyFiresNoneAndTheDialogBlocksDrawOut) {
   EXPECT_TRUE(fake.events().empty());
 }
 
+// A tap shorter than a poll, made between two, is seen by the second; one made during a replay
+// was for the replay and starts nothing after it.
+TEST_F(Monitor, ATapBetweenTwoPollsStartsTheDrawOutOnce) {
+  int escape_polls = 0;
+  monitor_poll(monitor, escape_polls);
+  hold(KeyFunction::DrawOut, kStart + 30, kStart + 70);
+  fake.advance_ms(kMonitorPollMs);
+  monitor_poll(monitor, escape_polls);
+  ASSERT_EQ(moves().size(), 1u) << "the tap started the draw-out";
+
+  fake.clear_events();
+  const std::uint64_t during = fake.clock_ms() - 200;  // in the half-second pause after it
+  hold(KeyFunction::DrawOut, during, during + 40);
+  fake.advance_ms(kDrawOutGuardMs);
+  monitor_poll(monitor, escape_polls);
+  EXPECT_TRUE(fake.events().empty()) << "a press during the replay is not counted after it";
+}
+
+// Idle, the monitor sleeps until a key comes instead of polling, and answers the key at once.
+TEST_F(Monitor, IdleTheMonitorWakesOnlyForInput) {
+  run_until(kStart + 600'000);
+  EXPECT_LE(fake.sleep_count(), 11) << "ten minutes idle";
+  const std::uint64_t tap = fake.clock_ms() + 30'000;
+  hold(KeyFunction::DrawOut, tap, tap + 40);
+  shell.monitor_run = true;
+  run_until(tap + 60'000);
+  EXPECT_EQ(moves().size(), 1u);
+  const auto timer = fake.fine_timer_log();
+  ASSERT_FALSE(timer.empty());
+  EXPECT_LT(timer.front().time_ms, tap + kMonitorPollMs) << "begun before a poll would have come";
+}
+
 TEST_F(Monitor, ResumeAfterACompleteReplayDoesNothing) {
   hold(KeyFunction::ResumeDrawOut, kStart, kStart + 500);
   run_until(kStart + 500);

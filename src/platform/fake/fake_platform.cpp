@@ -117,12 +117,27 @@ std::vector<std::thread::id> FakePlatform::priority_raised_threads() const {
 
 // Input state and injection --------------------------------------------------------------------
 
-void FakePlatform::KeyScripts::add(KeyScript script, std::optional<std::uint64_t> press_at_ms) {
+void FakePlatform::KeyScripts::add(KeyScript script, std::optional<std::uint64_t> press_at_ms,
+                                   std::optional<std::uint64_t> release_at_ms) {
   const int index = count.load(std::memory_order_relaxed);
   if (index >= kMaxKeyScripts) throw std::length_error("too many scripts for one key");
   scripts[static_cast<std::size_t>(index)] = std::move(script);
   press_at[static_cast<std::size_t>(index)] = press_at_ms;
+  release_at[static_cast<std::size_t>(index)] = release_at_ms;
   count.store(index + 1, std::memory_order_release);
+}
+
+std::optional<std::uint64_t> FakePlatform::KeyScripts::next_change(std::uint64_t after_ms,
+                                                                   std::uint64_t until_ms) const {
+  std::optional<std::uint64_t> next;
+  const int n = count.load(std::memory_order_acquire);
+  for (int i = 0; i < n; ++i) {
+    for (const auto& at :
+         {press_at[static_cast<std::size_t>(i)], release_at[static_cast<std::size_t>(i)]}) {
+      if (at && *at > after_ms && *at <= until_ms && (!next || *at < *next)) next = at;
+    }
+  }
+  return next;
 }
 
 bool FakePlatform::key_down_at_message(int virtual_key) {
@@ -158,6 +173,38 @@ int FakePlatform::key_presses_since_last_read(int virtual_key) {
     presses += press && *press > since && *press <= at;
   }
   return presses;
+}
+
+void FakePlatform::wait_for_input(std::uint32_t timeout_ms) {
+  if (input_wait_woken_.exchange(false, std::memory_order_relaxed)) return;
+  if (time_ == FakeTime::RealTime) {
+    sleep_ms(std::min(timeout_ms, kInputPollMs));
+    return;
+  }
+  // A change since the last wait ended wakes this one at once, as a real backend's news that
+  // came while the monitor was busy.
+  const std::uint64_t at = now();
+  const std::uint64_t seen = input_seen_until_.exchange(at, std::memory_order_relaxed);
+  std::uint64_t until = at + timeout_ms;
+  auto sooner = [&until](std::optional<std::uint64_t> change) {
+    if (change) until = std::min(until, *change);
+  };
+  for (const KeyScripts& scripts : key_scripts_) sooner(scripts.next_change(seen, until));
+  sooner(left_button_scripts_.next_change(seen, until));
+  {
+    const std::lock_guard hold(triggers_mutex_);
+    // One already due and not yet taken ends the wait at once.
+    if (!triggers_.empty()) sooner(std::max(triggers_.begin()->first, at));
+  }
+  if (until <= at) return;
+  sleep_until_ms(until);
+  // A change at the very time the wait ends is news to the next wait too: it may have come
+  // after this one ended.
+  input_seen_until_.store(until - 1, std::memory_order_relaxed);
+}
+
+void FakePlatform::wake_input_wait() {
+  input_wait_woken_.store(true, std::memory_order_relaxed);
 }
 
 bool FakePlatform::left_button_down_now() {
@@ -231,7 +278,7 @@ void FakePlatform::script_key(int virtual_key, KeyScript script) {
 }
 
 void FakePlatform::hold_key(int virtual_key, std::uint64_t from_ms, std::uint64_t until_ms) {
-  key_scripts_[key_index(virtual_key)].add(held_between(from_ms, until_ms), from_ms);
+  key_scripts_[key_index(virtual_key)].add(held_between(from_ms, until_ms), from_ms, until_ms);
 }
 
 void FakePlatform::script_left_button(KeyScript script) {
@@ -239,7 +286,7 @@ void FakePlatform::script_left_button(KeyScript script) {
 }
 
 void FakePlatform::hold_left_button(std::uint64_t from_ms, std::uint64_t until_ms) {
-  left_button_scripts_.add(held_between(from_ms, until_ms), from_ms);
+  left_button_scripts_.add(held_between(from_ms, until_ms), from_ms, until_ms);
 }
 
 void FakePlatform::set_message_key_state(int virtual_key, bool down) {

@@ -10,7 +10,10 @@
 //   functions of the time, evaluated at the time of the query; the left button also reads as
 //   down while an injected press has not been released, as the desktop reports it. The state
 //   at the message (key_down_at_message) is set by the test, or by deliver_key_down for the
-//   message it delivers. The chords taken from other programs are recorded.
+//   message it delivers. The chords taken from other programs are recorded. wait_for_input
+//   sleeps, as sleep_ms does, until the next press or release of a hold (hold_key,
+//   hold_left_button) or trigger request, or its timeout: a key scripted by a function wakes
+//   nothing, as the fake cannot know when it changes. wake_input_wait ends the next wait at once.
 // - Injection: every pointer move and button event is recorded with its time; a move also
 //   puts the pointer there.
 // - Main window: created from a deep copy of the description (Created is delivered to the sink
@@ -96,6 +99,8 @@ class FakePlatform final : public Platform {
   bool key_down_at_message(int virtual_key) override;
   bool key_down_now(int virtual_key) override;
   int key_presses_since_last_read(int virtual_key) override;
+  void wait_for_input(std::uint32_t timeout_ms) override;
+  void wake_input_wait() override;
   bool left_button_down_now() override;
   Point pointer_position() override;
   void grab_trigger_keys(std::span<const KeyChord> chords) override;
@@ -235,8 +240,12 @@ class FakePlatform final : public Platform {
   struct KeyScripts {
     std::array<KeyScript, kMaxKeyScripts> scripts;
     std::array<std::optional<std::uint64_t>, kMaxKeyScripts> press_at;
+    std::array<std::optional<std::uint64_t>, kMaxKeyScripts> release_at;
     std::atomic<int> count{0};
-    void add(KeyScript script, std::optional<std::uint64_t> press_at_ms);
+    void add(KeyScript script, std::optional<std::uint64_t> press_at_ms,
+             std::optional<std::uint64_t> release_at_ms = std::nullopt);
+    // The first press or release of a hold after after_ms, if one comes by until_ms.
+    std::optional<std::uint64_t> next_change(std::uint64_t after_ms, std::uint64_t until_ms) const;
   };
 
   std::uint64_t now() const;
@@ -258,6 +267,8 @@ class FakePlatform final : public Platform {
   std::atomic<std::uint32_t> tick_offset_{0};
   std::function<void(std::uint64_t)> on_sleep_;
   std::atomic<int> sleep_count_{0};
+  std::atomic<bool> input_wait_woken_{false};
+  std::atomic<std::uint64_t> input_seen_until_{0};  // the input changes a wait has woken for
   ThreadLogs<FineTimerEvent> fine_timer_log_;
   std::atomic<int> fine_timer_depth_{0};
   ThreadLogs<std::thread::id> priority_raised_threads_;

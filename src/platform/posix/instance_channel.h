@@ -46,6 +46,8 @@ class InstanceChannel {
 
   // The oldest word received and not yet taken; nothing when none is waiting.
   std::optional<std::string> take_word();
+  // Readable while a word waits, for a thread that sleeps until one comes.
+  int descriptor() const { return fd_; }
 
  private:
   InstanceChannel(int fd, std::filesystem::path socket) : fd_(fd), socket_(std::move(socket)) {}

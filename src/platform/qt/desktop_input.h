@@ -33,6 +33,10 @@ class DesktopInput {
   virtual void watch_pointer(bool on) = 0;  // the duration of a replay
   virtual bool key_down_now(int virtual_key) = 0;
   virtual int key_presses_since_last_read(int virtual_key) = 0;
+  // A descriptor readable once a key or the button went down or up since the last drain; -1
+  // where this desktop does not say, and the monitor polls.
+  virtual int input_news() const = 0;
+  virtual void drain_input_news() = 0;
   virtual bool left_button_down_now() = 0;
   virtual Point pointer_position() = 0;
   virtual void grab_trigger_keys(std::span<const KeyChord> chords) = 0;

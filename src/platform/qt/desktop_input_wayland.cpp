@@ -59,6 +59,13 @@ bool DesktopInputWayland::key_down_now(int /*virtual_key*/) {
   return false;
 }
 
+// The keys are polled here.
+int DesktopInputWayland::input_news() const {
+  return -1;
+}
+
+void DesktopInputWayland::drain_input_news() {}
+
 int DesktopInputWayland::key_presses_since_last_read(int /*virtual_key*/) {
   return 0;
 }

@@ -30,6 +30,8 @@ class DesktopInputWayland final : public DesktopInput {
   void watch_pointer(bool on) override;
   bool key_down_now(int virtual_key) override;
   int key_presses_since_last_read(int virtual_key) override;
+  int input_news() const override;
+  void drain_input_news() override;
   bool left_button_down_now() override;
   Point pointer_position() override;
   void grab_trigger_keys(std::span<const KeyChord> chords) override;

@@ -50,6 +50,14 @@ bool DesktopInputX11::key_down_now(int virtual_key) {
   return key_state_.key_down_now(virtual_key);
 }
 
+int DesktopInputX11::input_news() const {
+  return raw_input_ ? raw_input_->input_news() : -1;
+}
+
+void DesktopInputX11::drain_input_news() {
+  if (raw_input_) raw_input_->drain_input_news();
+}
+
 int DesktopInputX11::key_presses_since_last_read(int virtual_key) {
   return key_state_.key_presses_since_last_read(virtual_key);
 }

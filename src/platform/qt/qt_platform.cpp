@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QTranslator>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "platform/posix/instance_channel.h"
 #include "platform/posix/process_environment.h"
 #include "platform/posix/thread_priority.h"
+#include "platform/posix/wake_pipe.h"
 #include "platform/qt/desktop_input_wayland.h"
 #include "platform/qt/desktop_input_x11.h"
 #include "platform/qt/dialogs.h"
@@ -135,6 +137,7 @@ struct QtPlatform::Parts {
   std::unique_ptr<qt::DesktopInput> input;
   const qt::DesktopInput::Missing missing = input->missing_fail_safes();
   std::unique_ptr<posix::InstanceChannel> instance_channel = open_instance_channel();
+  posix::WakePipe monitor_wake;  // ends the monitor's wait for input
   qt::SoundSdl sound;
   qt::TextRendererQt text_renderer;
   qt::FileServicesQt files;
@@ -238,6 +241,22 @@ Rect QtPlatform::screen_area() {
 
 int QtPlatform::key_presses_since_last_read(int virtual_key) {
   return parts_->input->key_presses_since_last_read(virtual_key);
+}
+
+// On the desktop's news of the keys, a word in the mailbox or a wake; a desktop without news
+// is polled, so the wait is a poll's.
+void QtPlatform::wait_for_input(std::uint32_t timeout_ms) {
+  Parts& parts = *parts_;
+  const int news = parts.input->input_news();
+  posix::wait_readable({news, parts.instance_channel ? parts.instance_channel->descriptor() : -1,
+                        parts.monitor_wake.read_end()},
+                       news >= 0 ? timeout_ms : std::min(timeout_ms, kInputPollMs));
+  parts.input->drain_input_news();
+  parts.monitor_wake.drain();
+}
+
+void QtPlatform::wake_input_wait() {
+  parts_->monitor_wake.ring();
 }
 
 bool QtPlatform::left_button_down_now() {

@@ -169,31 +169,31 @@ bool RawInputX11::is_xtest_device(int device) const {
   return false;
 }
 
-void RawInputX11::handle(int evtype, int source_device, int detail, int flags) {
+bool RawInputX11::handle(int evtype, int source_device, int detail, int flags) {
   switch (evtype) {
     case XI_RawMotion:
       pointer_moved_ = true;
-      return;
+      return false;
     case XI_RawKeyPress:
     case XI_RawKeyRelease: {
-      if (detail < 0 || detail > 255 || (flags & XIKeyRepeat)) return;
+      if (detail < 0 || detail > 255 || (flags & XIKeyRepeat)) return false;
       const auto keycode = static_cast<std::size_t>(detail);
       const bool pressed = evtype == XI_RawKeyPress;
       if (pressed) presses_[keycode].fetch_add(1, std::memory_order_relaxed);
       down_[keycode].store(pressed, std::memory_order_relaxed);
-      return;
+      return true;
     }
     case XI_RawButtonPress:
     case XI_RawButtonRelease: {
-      if (detail != 1) return;
+      if (detail != 1) return false;
       const bool pressed = evtype == XI_RawButtonPress;
       const bool xtest = is_xtest_device(source_device);
-      if (xtest && take_one(pressed ? injected_presses_ : injected_releases_)) return;
+      if (xtest && take_one(pressed ? injected_presses_ : injected_releases_)) return false;
       user_button_[xtest ? 1 : 0].store(pressed, std::memory_order_relaxed);
-      return;
+      return true;
     }
     default:
-      return;
+      return false;
   }
 }
 
@@ -228,6 +228,7 @@ void RawInputX11::run() {
       selected_motion = watching;
       pointer_moved_ = watching;  // where the watch begins
     }
+    bool news = false;
     while (XPending(display_) > 0) {
       XEvent event;
       XNextEvent(display_, &event);
@@ -235,9 +236,10 @@ void RawInputX11::run() {
       if (cookie->type != GenericEvent || cookie->extension != opcode_) continue;
       if (!XGetEventData(display_, cookie)) continue;
       const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
-      handle(cookie->evtype, raw->sourceid, raw->detail, raw->flags);
+      news |= handle(cookie->evtype, raw->sourceid, raw->detail, raw->flags);
       XFreeEventData(display_, cookie);
     }
+    if (news) input_news_.ring();  // after the table has it
     if (connections_.server_lost()) return;
     if (watching && pointer_moved_) {
       pointer_moved_ = false;

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/ground.h"
+#include "platform/posix/wake_pipe.h"
 #include "platform/qt/x_connections.h"
 
 struct _XDisplay;
@@ -38,6 +39,9 @@ class RawInputX11 {
   // Presses of the keycode since start-up; wraps.
   std::uint32_t keycode_presses(int keycode) const;
   bool user_button_down() const;
+  // Readable once a key or the button has gone down or up since the last drain_input_news.
+  int input_news() const { return input_news_.read_end(); }
+  void drain_input_news() { input_news_.drain(); }
 
   // The injector says a left-button press or release of ours is on its way to the server.
   void announce_injected_button(bool down);
@@ -54,7 +58,8 @@ class RawInputX11 {
   RawInputX11(XConnections& connections, _XDisplay* display, int opcode, int wake_read,
               int wake_write);
   void run();
-  void handle(int evtype, int source_device, int detail, int flags);
+  // Whether the event changed a key or the button.
+  bool handle(int evtype, int source_device, int detail, int flags);
   void sample_pointer();
   bool is_xtest_device(int device) const;
 
@@ -75,6 +80,7 @@ class RawInputX11 {
   bool pointer_moved_ = false;  // the thread's: a raw motion since its last question
   std::atomic<int> injected_presses_{0};
   std::atomic<int> injected_releases_{0};
+  posix::WakePipe input_news_;
   std::thread thread_;
 };
 

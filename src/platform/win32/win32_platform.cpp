@@ -6,6 +6,7 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <array>
 #include <thread>
 
@@ -109,6 +110,13 @@ void Win32Platform::grab_trigger_keys(std::span<const KeyChord> chords) {
 TriggerRequest Win32Platform::take_trigger_request() {
   return TriggerRequest::None;
 }
+
+// The keys are read by polling here: the wait is a sleep of at most a poll.
+void Win32Platform::wait_for_input(std::uint32_t timeout_ms) {
+  win32::sleep_ms((std::min)(timeout_ms, kInputPollMs));
+}
+
+void Win32Platform::wake_input_wait() {}
 
 int Win32Platform::key_presses_since_last_read(int virtual_key) {
   if (!is_virtual_key(virtual_key)) return 0;

@@ -108,6 +108,29 @@ TEST_F(KeyStateNow, AnotherThreadReadsAndMovesOnItsOwnConnection) {
   EXPECT_EQ(platform.pointer_position(), (Point{123, 456}));
 }
 
+// The monitor's wait sleeps through nothing and ends at a key or at a wake, whatever window
+// has the focus.
+TEST_F(KeyStateNow, TheWaitForInputEndsAtAKeyOrAWake) {
+  using Clock = std::chrono::steady_clock;
+  const auto quiet_from = Clock::now();
+  platform.wait_for_input(300);
+  EXPECT_GE(Clock::now() - quiet_from, std::chrono::milliseconds(290)) << "nothing came";
+  const std::function<void()> comes[] = {[&] { x.key(XK_a, true); }, [&] { x.key(XK_a, false); },
+                                         [&] { platform.wake_input_wait(); }};
+  for (std::size_t i = 0; i < std::size(comes); ++i) {
+    Clock::duration waited{};
+    std::thread monitor([&] {
+      const auto from = Clock::now();
+      platform.wait_for_input(60'000);
+      waited = Clock::now() - from;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    comes[i]();
+    monitor.join();
+    EXPECT_LT(waited, std::chrono::seconds(5)) << "case " << i;
+  }
+}
+
 // The pointer watched during a replay is never read after it: a sample the watch was taking as
 // the replay ended must not stand for where the user puts the pointer next.
 TEST_F(KeyStateNow, AfterAReplayThePointerIsReadWhereTheUserPutsIt) {
