@@ -135,6 +135,7 @@ TEST_F(MainWindowTest, TheTitleChangesAndClosingDestroysTheWindow) {
 // Each signal that would end the process closes the window as the user would, on the event
 // loop (a closed terminal's SIGHUP would otherwise leave the replay's button down).
 TEST(TerminationSignals, EachClosesTheWindowAsAQuitDoes) {
+  XClient keeps_the_server;  // Xvfb resets, and refuses connections a moment, when none is left
   for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGALRM, SIGRTMIN}) {
     QtArguments arguments;
     QtPlatform platform(arguments.argc, arguments.argv);
