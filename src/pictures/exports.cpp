@@ -90,13 +90,13 @@ std::vector<std::byte> export_png(FileServices& platform, const Document& docume
     const Vec2 shift{document.layer_offset[layer].x - frame.left,
                      document.layer_offset[layer].y - frame.top};
     // As the canvas draws a layer: a stroke's first point as a dot, then a polyline to the
-    // point that releases it.
+    // point that releases it; any pen but 0 presses, as in the SVG export and the replay.
     bool stroke = false;
     for (int i = 0; i < list.count; ++i) {
       const PointRecord& p = list.records[i];
       const int sx = pixel_position(p.x + shift.x);
       const int sy = pixel_position(p.y + shift.y);
-      if (p.pen == 1) {
+      if (p.pen != 0) {
         if (!stroke) {
           dc.rectangle(sx, sy, sx + 1, sy + 1);
           dc.move_to(sx, sy);

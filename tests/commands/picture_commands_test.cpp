@@ -135,6 +135,10 @@ TEST_F(PictureCommandsTest, TheExportsWriteTheVisibleLayersThroughTheDurableSave
   document->work_buffer.records[1] = {0, 60, 50};
   document->work_buffer.count = 2;
   document->origin_marker = {50, 50};
+  // Any pen but 0 presses, in the PNG as in the SVG and the replay.
+  document->layer_store[1].records[0] = {2, 50, 150};
+  document->layer_store[1].records[1] = {0, 60, 150};
+  document->layer_store[1].count = 2;
   platform.queue_save_file_answer((folder / "out.svg").string());
   export_svg_command(commands);
   EXPECT_NE(folder.read("out.svg").find("<path d=\"M0 0 L10 0\"/>"), std::string::npos);
@@ -155,6 +159,7 @@ TEST_F(PictureCommandsTest, TheExportsWriteTheVisibleLayersThroughTheDurableSave
   EXPECT_EQ(image.pixels[5], 0u);
   EXPECT_EQ(image.pixels[12], 0xFFFFFFu);
   EXPECT_EQ(image.pixels[800], 0xFFFFFFu);
+  EXPECT_EQ(image.pixels[100 * 800 + 5], 0u);
   EXPECT_EQ(platform.files().flushed_paths().size(),
             6u);  // three files, each flushed and its folder
 
