@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "pictures/image_file_check.h"
 #include "pictures/placement.h"
 #include "pictures/svg_import.h"
 #include "pictures/trace.h"
@@ -60,6 +61,10 @@ LoadedPicture trace_image(FileServices& platform, const std::filesystem::path& f
   LoadedPicture picture;
   const auto bytes = read_whole(file, kMaxImageFileBytes, picture.problem);
   if (!bytes) return picture;
+  if (!image_file_complete(*bytes)) {
+    picture.problem = PictureProblem::ImageTruncated;
+    return picture;
+  }
   const DecodedImage image = platform.decode_image(*bytes);
   if (image.error == PictureError::TooLarge) {
     picture.problem = PictureProblem::ImageTooLarge;

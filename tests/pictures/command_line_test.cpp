@@ -97,12 +97,18 @@ TEST(CommandLine, AFailureIsOneLineNamingTheFileAndLeavesNoOutput) {
   const std::string bomb = folder.write("bomb.ppm", "P6\n99999 99999\n255\n").string();
   const std::string doctype =
       folder.write("d.svg", "<!DOCTYPE svg [<!ENTITY a \"x\">]><svg>&a;</svg>").string();
+  // 54 bytes of header and 100 of pixels, for a header that claims 16000 x 6000.
+  std::string lying = "BM" + std::string(8, '\0') + std::string("\x36\0\0\0\x28\0\0\0", 8) +
+                      std::string("\x80\x3E\0\0\x70\x17\0\0\x01\0\x18\0", 12);
+  lying.resize(154, '\0');
+  const std::string cut = folder.write("cut.bmp", lying).string();
   const std::string out = (folder / "out.srm").string();
   const struct {
     std::vector<std::string> arguments;
     std::string names;
   } cases[] = {
       {{"--trace", bomb, out}, bomb},
+      {{"--trace", cut, out}, "is cut short"},
       {{"--trace", (folder / "missing.png").string(), out}, "missing.png"},
       {{"--convert", doctype, out}, doctype},
       {{"--trace", image, (folder / "out.txt").string()}, "out.txt"},

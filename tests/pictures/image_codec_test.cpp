@@ -7,6 +7,7 @@
 #include <string>
 
 #include "picture_fixtures.h"
+#include "pictures/image_file_check.h"
 #include "platform/qt/file_services_qt.h"
 
 namespace sorami {
@@ -74,6 +75,57 @@ TEST(ImageCodec, TheCommonFormatsDecodeAndAPngReadsBack) {
     EXPECT_LT(image.pixels[15 * 40 + 20] & 0xFF, 64u) << format;
     EXPECT_GT(image.pixels[2 * 40 + 20] & 0xFF, 192u) << format;
   }
+}
+
+TEST(ImageCodec, AFileCutShortOrClaimingMoreThanItHoldsIsKnown) {
+  testing::PictureFolder folder;
+  std::string line = "convert -size 40x30 xc:white -fill black -draw 'line 5,15 35,15' '" +
+                     (folder / "line.png").string() + "'";
+  ASSERT_EQ(std::system(line.c_str()), 0);
+  for (const char* format : {"png", "jpg", "gif", "bmp"}) {
+    const std::string name = std::string("line.") + format;
+    const std::string command =
+        "convert '" + (folder / "line.png").string() + "' '" + (folder / name).string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string whole = folder.read(name);
+    EXPECT_TRUE(image_file_complete(testing::as_bytes(whole))) << format;
+    const std::string cut = whole.substr(0, whole.size() * 7 / 10);
+    EXPECT_FALSE(image_file_complete(testing::as_bytes(cut))) << format;
+  }
+  // 154 bytes that claim 16000 x 6000 pixels.
+  std::string lying = bmp_header(16000, 6000);
+  lying.resize(154, '\0');
+  EXPECT_FALSE(image_file_complete(testing::as_bytes(lying)));
+  // A top-down BMP, its height negative: complete, and read with its first row at the top.
+  std::string top_down = bmp_header(2, -2);
+  top_down.resize(54);
+  top_down +=
+      std::string(6, '\0') + std::string(2, '\0') + std::string(6, '\xFF') + std::string(2, '\0');
+  EXPECT_TRUE(image_file_complete(testing::as_bytes(top_down)));
+  qt::FileServicesQt services;
+  const DecodedImage image = services.decode_image(testing::as_bytes(top_down));
+  ASSERT_EQ(image.error, PictureError::None);
+  EXPECT_EQ(image.pixels[0], 0u);
+  EXPECT_EQ(image.pixels[2], 0xFFFFFFu);
+}
+
+TEST(ImageCodec, APhotographIsTurnedAsItsExifSays) {
+  testing::PictureFolder folder;
+  const std::string command =
+      "convert -size 40x30 xc:white '" + (folder / "plain.jpg").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  // An EXIF block right after the start marker: orientation 6, turned a quarter clockwise.
+  const std::string exif = std::string("Exif\0\0II*\0\x08\0\0\0\x01\0", 16) +
+                           std::string("\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 16);
+  const std::string plain = folder.read("plain.jpg");
+  const std::string turned = plain.substr(0, 2) + "\xFF\xE1" +
+                             static_cast<char>((exif.size() + 2) >> 8) +
+                             static_cast<char>((exif.size() + 2) & 0xFF) + exif + plain.substr(2);
+  qt::FileServicesQt services;
+  const DecodedImage image = services.decode_image(testing::as_bytes(turned));
+  ASSERT_EQ(image.error, PictureError::None);
+  EXPECT_EQ(image.width, 30);
+  EXPECT_EQ(image.height, 40);
 }
 
 TEST(ImageCodec, TransparencyReadsAsWhite) {

@@ -3,17 +3,43 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageIOHandler>
 #include <QImageReader>
 #include <QImageWriter>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace sorami::qt {
+
+namespace {
+
+bool is_top_down_bmp(const QByteArray& bytes) {
+  if (bytes.size() < 26 || !bytes.startsWith("BM")) return false;
+  std::uint32_t header = 0;
+  std::int32_t height = 0;
+  std::memcpy(&header, bytes.constData() + 14, 4);
+  std::memcpy(&height, bytes.constData() + 22, 4);
+  return header >= 40 && height < 0 && height != std::numeric_limits<std::int32_t>::min();
+}
+
+}  // namespace
 
 DecodedImage decode_image(std::span<const std::byte> file_bytes) {
   DecodedImage result;
   result.error = PictureError::Unreadable;
-  const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file_bytes.data()),
-                                                   static_cast<qsizetype>(file_bytes.size()));
+  QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file_bytes.data()),
+                                             static_cast<qsizetype>(file_bytes.size()));
+  // A BMP stored top-down says so by a negative height, which Qt's reader refuses: it reads the
+  // same rows as a bottom-up one, turned over afterwards.
+  const bool top_down = is_top_down_bmp(bytes);
+  if (top_down) {
+    bytes.detach();
+    std::int32_t height = 0;
+    std::memcpy(&height, bytes.constData() + 22, 4);
+    height = -height;
+    std::memcpy(bytes.data() + 22, &height, 4);
+  }
   QBuffer buffer;
   buffer.setData(bytes);
   if (!buffer.open(QIODevice::ReadOnly)) return result;
@@ -31,8 +57,15 @@ DecodedImage decode_image(std::span<const std::byte> file_bytes) {
   if (QImageReader::allocationLimit() < kAllocationLimitMb) {
     QImageReader::setAllocationLimit(kAllocationLimitMb);
   }
+  // A photograph says which way up it was taken (EXIF): a sketch shot sideways traces upright.
+  reader.setAutoTransform(true);
+  const bool turned = (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
   QImage decoded;
-  if (!reader.read(&decoded) || decoded.isNull() || decoded.size() != size) return result;
+  if (!reader.read(&decoded) || decoded.isNull() ||
+      decoded.size() != (turned ? size.transposed() : size)) {
+    return result;
+  }
+  if (top_down) decoded = decoded.mirrored(false, true);
   // Transparent parts read as the white page beneath them.
   const QImage argb = decoded.convertToFormat(QImage::Format_ARGB32);
   result.width = argb.width();
