@@ -1,10 +1,12 @@
-// The replay through the real Qt/X11 backend into the X server of $DISPLAY: 2000 steps at 16
-// and at 5 ms per step, idle and with every core busy, on a thread raised as the monitor raises
-// itself. Each step's lateness is taken where the pointer move is handed to XTest, against the
+// The replay through the real Qt backend into the X server of $DISPLAY, or into the Wayland
+// compositor of $WAYLAND_DISPLAY (a wlroots one: the virtual pointer): 2000 steps at 16 and at
+// 5 ms per step, idle and with every core busy, on a thread raised as the monitor raises itself.
+// Each step's lateness is taken where the pointer move is handed to the injector, against the
 // deadline the step waited for; printed are its median, p99 and maximum, and the drift (the
-// last step's lateness less the first's). The key state comes from XInput2's raw events, or from
-// the server at every read when run with SORAMI_KEY_STATE=query.
+// last step's lateness less the first's). On X the key state comes from XInput2's raw events,
+// or from the server at every read when run with SORAMI_KEY_STATE=query.
 // Usage: DISPLAY=:N build/release/bench/replay_x11_bench
+//        WAYLAND_DISPLAY=wayland-N build/release/bench/replay_x11_bench
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -18,6 +20,7 @@
 #include "drawout/draw_out.h"
 #include "platform/posix/thread_priority.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/wayland/session_choice.h"
 #include "replay_platform_probe.h"
 
 namespace sorami {
@@ -90,9 +93,15 @@ int main(int argc, char** argv) {
   using namespace sorami;
   QtPlatform platform(argc, argv);
   const char* source = std::getenv("SORAMI_KEY_STATE");
-  std::printf("key state: %s\n", source && std::string_view(source) == "query"
-                                     ? "asked of the server (XQueryKeymap)"
-                                     : "XInput2 raw events");
+  if (wayland::choose_window_system(wayland::session_variables()) ==
+      wayland::WindowSystem::Wayland) {
+    std::puts("window system: Wayland, the virtual pointer");
+  } else {
+    std::printf("window system: X11, the key state %s\n",
+                source && std::string_view(source) == "query"
+                    ? "asked of the server (XQueryKeymap)"
+                    : "from XInput2 raw events");
+  }
   std::printf("%-6s %-7s %10s %10s %10s %10s\n", "wait", "load", "median ms", "p99 ms", "max ms",
               "drift ms");
   for (const std::int32_t wait : {16, 5}) {
