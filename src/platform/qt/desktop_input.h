@@ -10,6 +10,10 @@
 #include "platform/platform.h"
 #include "platform/qt/keymap_x11.h"
 
+namespace sorami::wayland {
+class Connections;
+}
+
 namespace sorami::qt {
 
 class XConnections;
@@ -22,6 +26,8 @@ class DesktopInput {
   virtual const Keymap& keymap() const = 0;
   // The GUI's X connections for waiting on the window manager; nullptr on Wayland.
   virtual XConnections* x_connections() = 0;
+  // The backend's own Wayland connections, for the overlay's surfaces; nullptr on X11.
+  virtual wayland::Connections* wayland_connections() = 0;
   // What this desktop cannot do that the program's fail-safes rely on, said once at start-up:
   // in English in the log, in Japanese in the window; both empty when nothing is missing.
   struct Missing {

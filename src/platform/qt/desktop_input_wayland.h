@@ -1,6 +1,7 @@
 // The desktop beneath Qt on Wayland, on connections of the backend's own, one a thread
 // (platform/wayland/): the replay's pointer is a wlroots virtual pointer over the output
-// layout, the screen is the outputs' logical layout, the keymap the compositor's.
+// layout, the screen is the outputs' logical layout, the keymap the compositor's; the overlay
+// (overlay.h) puts its surfaces on the GUI thread's connection.
 //
 // What Wayland does not give a client, and what stands in:
 // - The keys while another program has the focus: none here (no key reads down), so the
@@ -25,6 +26,7 @@ class DesktopInputWayland final : public DesktopInput {
 
   const Keymap& keymap() const override { return keymap_; }
   XConnections* x_connections() override { return nullptr; }
+  wayland::Connections* wayland_connections() override { return connections_.get(); }
   Missing missing_fail_safes() override;
 
   void watch_pointer(bool on) override;

@@ -22,6 +22,7 @@ class DesktopInputX11 final : public DesktopInput {
 
   const Keymap& keymap() const override { return keymap_; }
   XConnections* x_connections() override { return &connections_; }
+  wayland::Connections* wayland_connections() override { return nullptr; }
   Missing missing_fail_safes() override;
 
   void watch_pointer(bool on) override;

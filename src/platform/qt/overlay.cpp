@@ -3,6 +3,7 @@
 #include <QBitmap>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
@@ -48,6 +49,13 @@ OverlayPanel::OverlayPanel() : QWidget(nullptr, pass_through_window_flags()) {
 }
 
 void OverlayPanel::show_text(const QString& text, bool warning, ScreenCorner corner) {
+  place_text(text, warning, corner);
+  if (!isVisible()) show();
+  raise();
+  update();
+}
+
+void OverlayPanel::place_text(const QString& text, bool warning, ScreenCorner corner) {
   text_ = text;
   warning_ = warning;
   const QFontMetrics metrics(font());
@@ -62,9 +70,6 @@ void OverlayPanel::show_text(const QString& text, bool warning, ScreenCorner cor
   const int x = right ? screen.right() + 1 - kPanelMargin - width : screen.left() + kPanelMargin;
   const int y = bottom ? screen.bottom() + 1 - kPanelMargin - height : screen.top() + kPanelMargin;
   setGeometry(x, y, width, height);
-  if (!isVisible()) show();
-  raise();
-  update();
 }
 
 void OverlayPanel::paintEvent(QPaintEvent*) {
@@ -84,6 +89,16 @@ OverlayOutline::OverlayOutline() : QWidget(nullptr, pass_through_window_flags())
 }
 
 void OverlayOutline::show_lines(std::vector<ScreenLine> lines) {
+  if (!place_lines(std::move(lines))) {
+    hide();
+    return;
+  }
+  if (!isVisible()) show();
+  raise();
+  update();
+}
+
+bool OverlayOutline::place_lines(std::vector<ScreenLine> lines) {
   const QRect screen = screen_rect();
   QRect box;
   for (const ScreenLine& line : lines) {
@@ -91,10 +106,7 @@ void OverlayOutline::show_lines(std::vector<ScreenLine> lines) {
                  QPoint(std::max(line.from.x, line.to.x), std::max(line.from.y, line.to.y)));
   }
   box = box.adjusted(-kOutlineWidth, -kOutlineWidth, kOutlineWidth, kOutlineWidth) & screen;
-  if (box.isEmpty()) {
-    hide();
-    return;
-  }
+  if (box.isEmpty()) return false;
   for (ScreenLine& line : lines) {
     line.from = {line.from.x - box.x(), line.from.y - box.y()};
     line.to = {line.to.x - box.x(), line.to.y - box.y()};
@@ -112,9 +124,7 @@ void OverlayOutline::show_lines(std::vector<ScreenLine> lines) {
     }
   }
   setMask(shape);
-  if (!isVisible()) show();
-  raise();
-  update();
+  return true;
 }
 
 void OverlayOutline::paintEvent(QPaintEvent*) {
@@ -125,12 +135,41 @@ void OverlayOutline::paintEvent(QPaintEvent*) {
   }
 }
 
-Overlay::Overlay() = default;
+namespace {
+
+// The widget's picture, premultiplied, with what it leaves unpainted transparent.
+void show_on(wayland::OverlaySurface& surface, QWidget& widget) {
+  QImage picture(widget.size(), QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  widget.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+  surface.show(reinterpret_cast<const std::uint32_t*>(picture.constBits()), picture.width(),
+               picture.height(), widget.x(), widget.y());
+}
+
+}  // namespace
+
+Overlay::Overlay(wayland::Connections* wayland) {
+  if (!wayland) return;
+  panel_surface_ = std::make_unique<wayland::OverlaySurface>(*wayland, "sorami-panel");
+  outline_surface_ = std::make_unique<wayland::OverlaySurface>(*wayland, "sorami-outline");
+}
+
 Overlay::~Overlay() = default;
 
 void Overlay::show(const QString& text, ScreenCorner corner, bool warning,
                    std::vector<ScreenLine> outline) {
   if (!panel_) panel_ = std::make_unique<OverlayPanel>();
+  if (panel_surface_) {
+    if (!outline_) outline_ = std::make_unique<OverlayOutline>();
+    if (!outline.empty() && outline_->place_lines(std::move(outline))) {
+      show_on(*outline_surface_, *outline_);
+    } else {
+      outline_surface_->hide();
+    }
+    panel_->place_text(text, warning, corner);
+    show_on(*panel_surface_, *panel_);
+    return;
+  }
   if (outline.empty()) {
     if (outline_) outline_->hide();
   } else {
@@ -143,6 +182,8 @@ void Overlay::show(const QString& text, ScreenCorner corner, bool warning,
 void Overlay::hide() {
   if (panel_) panel_->hide();
   if (outline_) outline_->hide();
+  if (panel_surface_) panel_surface_->hide();
+  if (outline_surface_) outline_surface_->hide();
 }
 
 }  // namespace sorami::qt

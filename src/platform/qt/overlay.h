@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/overlay.h"
+#include "platform/wayland/overlay_surface.h"
 
 namespace sorami::qt {
 
@@ -23,6 +24,8 @@ class OverlayPanel final : public QWidget {
   OverlayPanel();
   // Sets the text and moves the panel into its corner of the screen.
   void show_text(const QString& text, bool warning, ScreenCorner corner);
+  // The same without showing the window (its picture goes elsewhere).
+  void place_text(const QString& text, bool warning, ScreenCorner corner);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -36,6 +39,8 @@ class OverlayOutline final : public QWidget {
  public:
   OverlayOutline();
   void show_lines(std::vector<ScreenLine> lines);
+  // The same without showing the window; false when no line is on the screen.
+  bool place_lines(std::vector<ScreenLine> lines);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -44,10 +49,13 @@ class OverlayOutline final : public QWidget {
   std::vector<ScreenLine> lines_;  // relative to the window
 };
 
-// Both windows, made at their first use, on the GUI thread only.
+// Both windows, made at their first use, on the GUI thread only. On Wayland, where a window
+// of a client can neither place itself nor let the pointer through for sure, the windows are
+// never shown: their pictures go to overlay surfaces of the layer shell instead.
 class Overlay {
  public:
-  Overlay();
+  // Without connections: the windows themselves (X11).
+  explicit Overlay(wayland::Connections* wayland = nullptr);
   ~Overlay();
   Overlay(const Overlay&) = delete;
   Overlay& operator=(const Overlay&) = delete;
@@ -62,6 +70,8 @@ class Overlay {
  private:
   std::unique_ptr<OverlayPanel> panel_;
   std::unique_ptr<OverlayOutline> outline_;
+  std::unique_ptr<wayland::OverlaySurface> panel_surface_;    // on Wayland
+  std::unique_ptr<wayland::OverlaySurface> outline_surface_;  // on Wayland
 };
 
 }  // namespace sorami::qt

@@ -142,7 +142,7 @@ struct QtPlatform::Parts {
   qt::TextRendererQt text_renderer;
   qt::FileServicesQt files;
   qt::Dialogs dialogs;
-  qt::Overlay overlay;
+  qt::Overlay overlay{input->wayland_connections()};
   QPointer<qt::MainWindow> window;   // null while there is no window
   QPointer<qt::MainWindow> retired;  // destroyed, its deletion deferred to the event loop
   bool loop_ended = false;
