@@ -24,7 +24,7 @@ packages=(
   python3-numpy
   # The Linux desktop backend: window, menus and dialogs (with Qt's Japanese texts), key state
   # and pointer injection, the beep, the Japanese font.
-  qt6-base-dev qt6-translations-l10n libx11-dev libxtst-dev libxi-dev libsdl2-dev fonts-ipafont-gothic
+  qt6-base-dev qt6-translations-l10n libx11-dev libxtst-dev libxi-dev libxrandr-dev libsdl2-dev fonts-ipafont-gothic
   # Its Wayland side: the client library with wayland-scanner, the protocols' XML, the keymap,
   # and Qt's wayland platform.
   libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev qt6-wayland

@@ -6,7 +6,7 @@
 #include "document/saturate.h"
 #include "drawout/frame_holds.h"
 #include "drawout/replay_overlay.h"
-#include "drawout/replay_path.h"
+#include "drawout/replay_plan.h"
 #include "drawout/replay_preview.h"
 #include "platform/platform.h"
 #include "storage/settings.h"
@@ -28,15 +28,6 @@ bool wait_for_release(Platform& platform, std::span<const int> keys) {
     platform.sleep_ms(kReleasePollMs);
   }
   return true;
-}
-
-std::int64_t count_replay_holds(const ReplaySnapshot& snapshot, int start_index, int start_layer) {
-  std::int64_t holds = 0;
-  for (int layer = start_layer; layer < kLayerCount; ++layer) {
-    if (!snapshot.visible[layer]) continue;
-    holds += count_frame_holds(snapshot.layers[layer], layer == start_layer ? start_index : 0);
-  }
-  return holds;
 }
 
 std::int64_t count_document_holds(const Document& document) {
@@ -86,177 +77,189 @@ void set_button(Input& input, DrawOutState& state, bool down) {
   state.button_down = down;
 }
 
-void draw_out_layer(DrawOut& replay, int start, int layer) {
-  Platform& platform = replay.services.platform;
-  DrawOutState& state = replay.state;
-  const Settings& settings = replay.services.settings;
-  const ReplaySnapshot& snapshot = state.snapshot;
-  const PointList& list = snapshot.layers[layer];
-  const int n = list.count;
-  const Vec2 offset = snapshot.offsets[layer];
+namespace {
 
-  if (start > n) {  // the layer shrank since the cancel
-    state.interrupted_index = 0;
-    return;
+// What a replay holds while it runs: the fine timer, the running flag and the button. However
+// the replay ends (its end, a stop, a refusal, an exception from a platform call), the button
+// goes up if the replay pressed it, the flag clears and the timer ends.
+class ReplayScope {
+ public:
+  ReplayScope(Platform& platform, DrawOutState& state) : platform_(platform), state_(state) {
+    platform_.begin_fine_timer();
+    state_.draw_out_running = true;
   }
-  // The first point replayed is its own predecessor; a resume starts at the point before, the
-  // start of the segment that was cut off.
-  const int first = start > 0 && start < n ? start - 1 : start;
-  Vec2 previous;
-  std::uint8_t previous_pen = 0;
-  if (first < n) {
-    previous = screen_space(snapshot, list.records[first]);
-    previous_pen = list.records[first].pen;
+  ReplayScope(const ReplayScope&) = delete;
+  ReplayScope& operator=(const ReplayScope&) = delete;
+  ~ReplayScope() {
+    state_.draw_out_running = false;
+    try {
+      set_button(platform_, state_, false);
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the timer must end whatever the release did
+    }
+    try {
+      platform_.end_fine_timer();
+    } catch (...) {  // NOLINT(bugprone-empty-catch): nothing more can be given back
+    }
   }
-  // A stroke is pressed only into the window the replay began on; asked before the pause.
-  const auto target_shows_at = [&](int index) {
-    const Vec2 c = screen_space(snapshot, list.records[index]);
-    return !settings.pause_when_target_changes ||
-           platform.top_level_window_at(pointer_at(c.x, c.y, offset)) == state.target_window;
-  };
-  const bool first_press_blocked = first < n && previous_pen != 0 && !target_shows_at(first);
-  const Rect screen = platform.screen_area();
-  platform.sleep_ms(10);
-  const bool lift_off_screen = settings.lift_pen_off_screen;
-  const auto on_screen = [&](Point p) { return !lift_off_screen || screen.contains(p); };
-  state.draw_out_running = true;
-  if (n == 0) return;
 
-  std::int32_t w = settings.wait_ms;
-  state.pacing_clock = platform.clock_ms();
-  state.interrupted_index = 0;
-  const bool beep_each_step = settings.wait_ms >= kDebugWaitMs;
-  Point sent;  // where the replay last put the pointer
-  const auto move_to = [&](Point position) {
-    platform.move_pointer(position);
-    sent = position;
-  };
-  // A pen-down move toward a position off the screen lifts the pen first, since the pointer
-  // would stop at the edge and draw along it; the pen goes down again where the path returns.
-  const auto draw_to = [&](Point position) {
-    if (on_screen(position)) {
-      move_to(position);
-      set_button(platform, state, true);
-    } else {
-      set_button(platform, state, false);
-      move_to(position);
+ private:
+  Platform& platform_;
+  DrawOutState& state_;
+};
+
+// The loop that paces and injects the plan's steps: the steps themselves are the plan's.
+class Engine {
+ public:
+  Engine(DrawOut& replay, const ScreenLayout& screen)
+      : replay_(replay),
+        platform_(replay.services.platform),
+        state_(replay.state),
+        settings_(replay.services.settings),
+        screen_(screen),
+        beep_each_step_(settings_.wait_ms >= kDebugWaitMs) {}
+
+  bool step(const ReplayStep& s) {
+    if (s.layer_start && !start_layer(s)) return false;
+    if (s.moves) {
+      platform_.move_pointer(s.to);
+      sent_ = s.to;
     }
-  };
-  const auto stop = [&](ReplayStop reason, int moving_to) {
-    state.draw_out_running = false;
-    set_button(platform, state, false);
-    state.stopped_by = reason;
-    state.interrupted_index = moving_to;
-    state.resume_index = moving_to;
-    state.resume_layer = layer;
-    state.progress.overlay.pause_reason = std::string(pause_reason_text(reason));
-    if (reason == ReplayStop::UserMouse || reason == ReplayStop::TargetGone) {
-      replay.services.beep();
+    if (s.button != ButtonChange::None) {
+      set_button(platform_, state_, s.button == ButtonChange::Press);
     }
-  };
-  // Whether the move to the point presses the button: a pen-up to pen-down change.
-  const auto presses_at = [&](int index, std::uint8_t pen_before) {
-    return list.records[index].pen != 0 && pen_before == 0;
-  };
-  // The pointer away from where the replay put it, or the button pressed while the replay has
-  // it up: the user has taken the mouse.
-  const auto user_took_mouse = [&] {
-    const Point now = platform.pointer_position();
-    const bool moved = std::abs(now.x - sent.x) >= kUserMoveTolerancePx ||
-                       std::abs(now.y - sent.y) >= kUserMoveTolerancePx;
-    return moved || (!state.button_down && platform.left_button_down_now());
-  };
-  // The keys are read after a step's events and before its wait, and the user-mouse check is
-  // made just before the deadline, so that nothing that may block falls between the wake-up
-  // and the next move. Every press counts, however short. A stop releases the button at once
-  // and keeps the point being moved to, whose segment a resume draws again from its start.
-  // A hold also follows every change of the button, however it came.
-  bool button_at_last_step = state.button_down;
-  const auto step = [&](int moving_to, int next, bool hold) {
-    hold = hold || state.button_down != button_at_last_step;
-    button_at_last_step = state.button_down;
-    for (int k = platform.key_presses_since_last_read(vk::kUp); k > 0; --k) {
-      replay.services.beep();
-      w = std::max(4 * w / 5, kFastestWaitMs);
-    }
-    for (int k = platform.key_presses_since_last_read(vk::kDown); k > 0; --k) {
-      replay.services.beep();
-      w = std::min(5 * w / 4, kSlowestWaitMs);
-    }
-    if (platform.key_presses_since_last_read(vk::kEscape) > 0) {
-      stop(ReplayStop::Escape, moving_to);
-      return false;
-    }
-    if (state.stop_requested) {
-      stop(ReplayStop::Closing, moving_to);
-      return false;
-    }
-    // Before the wait that precedes a stroke's first press, not between it and the move.
-    if (next > 0 && next < n && presses_at(next, list.records[next - 1].pen) &&
-        !target_shows_at(next)) {
-      stop(ReplayStop::TargetGone, next);
-      return false;
-    }
-    const std::int32_t wait = hold ? std::max(w, settings.frame_hold_ms) : w;
-    if (hold && settings.frame_hold_ms > 0) {
-      // A whole frame from the move itself, which may have come late, and from the end of the
-      // clock's current millisecond: a hold that a late move shortened could fall in one frame.
+    // A hold lasts a frame from the move itself, which may have come late.
+    const std::uint64_t moved_at = platform_.clock_ms();
+    if (beep_each_step_ && state_.button_down) replay_.services.beep();
+    if (s.layer != kAfterLastLayer && !after_events(s)) return false;
+    const std::int32_t wait = step_wait_ms(s.hold, w_, settings_.frame_hold_ms);
+    if (s.hold && settings_.frame_hold_ms > 0) {
+      // From the end of the clock's current millisecond: a hold that a late move shortened
+      // could fall within one frame.
       const std::uint64_t earliest =
-          platform.clock_ms() + 1 + static_cast<std::uint64_t>(settings.frame_hold_ms);
-      const std::uint64_t deadline = state.pacing_clock + static_cast<std::uint64_t>(wait);
-      if (deadline < earliest) state.pacing_clock += earliest - deadline;
+          moved_at + 1 + static_cast<std::uint64_t>(settings_.frame_hold_ms);
+      const std::uint64_t deadline = state_.pacing_clock + static_cast<std::uint64_t>(wait);
+      if (deadline < earliest) state_.pacing_clock += earliest - deadline;
     }
-    if (settings.pause_when_user_takes_mouse) {
-      const std::uint64_t deadline = state.pacing_clock + static_cast<std::uint64_t>(wait);
-      if (platform.clock_ms() + kUserCheckLeadMs < deadline) {
-        platform.sleep_until_ms(deadline - kUserCheckLeadMs);
+    if (s.layer != kAfterLastLayer && settings_.pause_when_user_takes_mouse) {
+      // Just before the deadline, from the last sample, which never waits for the server; only
+      // a sample that seems moved is confirmed, and the answer comes before the deadline.
+      const std::uint64_t deadline = state_.pacing_clock + static_cast<std::uint64_t>(wait);
+      if (platform_.clock_ms() + kUserCheckLeadMs < deadline) {
+        platform_.sleep_until_ms(deadline - kUserCheckLeadMs);
       }
       if (user_took_mouse()) {
-        stop(ReplayStop::UserMouse, moving_to);
+        stop(ReplayStop::UserMouse, s.layer, s.resume_index);
         return false;
       }
     }
-    pace(platform, state, wait);
-    note_replay_step(platform, state.progress, kWindowTitle, w, wait - w);
+    pace(platform_, state_, wait);
+    note_replay_step(platform_, state_.progress, kWindowTitle, w_, wait - w_);
     return true;
-  };
-
-  if (first_press_blocked) {
-    stop(ReplayStop::TargetGone, std::max(first, start));
-    return;
   }
-  for (int i = first; i < n; ++i) {
-    const PointRecord& p = list.records[i];
-    const Vec2 c = screen_space(snapshot, p);
-    const double dx = c.x - previous.x;
-    const double dy = c.y - previous.y;
 
-    if (p.pen == previous_pen && p.pen != 0) {
-      // Without subdivision a pen-down move is one midpoint and then the point, as the
-      // duration estimate assumes.
-      const std::int64_t steps = pen_down_steps(dx, dy, settings.subdivide);
-      for (std::int64_t k = 1; k < steps; ++k) {
-        const double kd = static_cast<double>(k);
-        const double sd = static_cast<double>(steps);
-        draw_to(pointer_at(previous.x + dx * kd / sd, previous.y + dy * kd / sd, offset));
-        if (beep_each_step) replay.services.beep();
-        if (!step(std::max(i, start), i, false)) return;
-      }
-      draw_to(pointer_at(c.x, c.y, offset));
-      if (beep_each_step) replay.services.beep();
-    } else {
-      const Point position = pointer_at(c.x, c.y, offset);
-      move_to(position);
-      set_button(platform, state, p.pen != 0 && on_screen(position));
+  void stop(ReplayStop reason, int layer, int resume_index) {
+    state_.draw_out_running = false;
+    set_button(platform_, state_, false);
+    state_.stopped_by = reason;
+    if (layer == kAfterLastLayer) {
+      // Everything was drawn: nothing is left to resume.
+      layer = 0;
+      resume_index = 0;
     }
-    if (!step(std::max(i, start), i + 1, holds_at(list, i, previous_pen))) return;
-    previous = c;
-    previous_pen = p.pen;
+    state_.interrupted_index = resume_index;
+    state_.resume_index = resume_index;
+    state_.resume_layer = layer;
+    state_.progress.overlay.pause_reason = std::string(pause_reason_text(reason));
+    if (reason == ReplayStop::UserMouse || reason == ReplayStop::TargetGone) {
+      replay_.services.beep();
+    }
   }
-  state.interrupted_index = 0;
-  state.resume_index = 0;
-  state.resume_layer = 0;
-}
+
+ private:
+  // A layer starts after a short settle, at the configured wait, with a pace of its own. Esc and
+  // the shut-down are read first, so that neither lets the layer's first press through; a first
+  // step that presses on arriving is checked for its window before anything is sent.
+  bool start_layer(const ReplayStep& s) {
+    if (s.button == ButtonChange::Press && !target_shows_at(s.to)) {
+      stop(ReplayStop::TargetGone, s.layer, s.resume_index);
+      return false;
+    }
+    platform_.sleep_ms(kLayerSettleMs);
+    if (platform_.key_presses_since_last_read(vk::kEscape) > 0) {
+      stop(ReplayStop::Escape, s.layer, s.resume_index);
+      return false;
+    }
+    if (state_.stop_requested) {
+      stop(ReplayStop::Closing, s.layer, s.resume_index);
+      return false;
+    }
+    w_ = settings_.wait_ms;
+    state_.pacing_clock = platform_.clock_ms();
+    state_.progress.layer = s.layer;
+    return true;
+  }
+
+  // After a step's events and before its wait: the keys and the window under the next press,
+  // so that nothing that may wait for the server falls between a wake-up and the next move. Every
+  // press counts, however short. A stop releases the button at once and keeps the point being moved
+  // to, whose segment a resume draws again from its start.
+  bool after_events(const ReplayStep& s) {
+    for (int k = platform_.key_presses_since_last_read(vk::kUp); k > 0; --k) {
+      replay_.services.beep();
+      w_ = std::max(4 * w_ / 5, kFastestWaitMs);
+    }
+    for (int k = platform_.key_presses_since_last_read(vk::kDown); k > 0; --k) {
+      replay_.services.beep();
+      w_ = std::min(5 * w_ / 4, kSlowestWaitMs);
+    }
+    if (platform_.key_presses_since_last_read(vk::kEscape) > 0) {
+      stop(ReplayStop::Escape, s.layer, s.resume_index);
+      return false;
+    }
+    if (state_.stop_requested) {
+      stop(ReplayStop::Closing, s.layer, s.resume_index);
+      return false;
+    }
+    if (s.press_resume_index >= 0 && !target_shows_at(s.to)) {
+      stop(ReplayStop::TargetGone, s.layer, s.press_resume_index);
+      return false;
+    }
+    return true;
+  }
+
+  // A stroke is pressed only into the window the replay began on.
+  bool target_shows_at(Point p) {
+    return !settings_.pause_when_target_changes ||
+           platform_.top_level_window_at(screen_.clamp(p)) == state_.target_window;
+  }
+
+  // The pointer away from where the replay put it (kept on a monitor, as the system keeps it),
+  // or the button pressed while the replay has it up: the user has taken the mouse. A sample
+  // may have been taken before the system handled the last move: one that seems moved is
+  // confirmed by asking the system on the replay's own connection, which answers after it.
+  bool user_took_mouse() {
+    const auto far = [](Point a, Point b) {
+      return std::abs(a.x - b.x) >= kUserMoveTolerancePx ||
+             std::abs(a.y - b.y) >= kUserMoveTolerancePx;
+    };
+    const Point expected = screen_.clamp(sent_);
+    const std::optional<Point> seen = platform_.pointer_sample();
+    const bool moved =
+        seen && far(*seen, expected) && far(platform_.pointer_position_confirmed(), expected);
+    return moved || (!state_.button_down && platform_.left_button_down_now());
+  }
+
+  DrawOut& replay_;
+  Platform& platform_;
+  DrawOutState& state_;
+  const Settings& settings_;
+  const ScreenLayout& screen_;
+  const bool beep_each_step_;
+  std::int32_t w_ = 0;
+  Point sent_;  // where the replay last put the pointer
+};
+
+}  // namespace
 
 void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, int start_layer,
               std::span<const int> trigger_keys) {
@@ -265,15 +268,13 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   DrawOutState& state = replay.state;
 
   if (state.stop_requested) return;
-  state.draw_out_running = true;
   state.stopped_by = ReplayStop::None;
-  platform.begin_fine_timer();
+  const ReplayScope scope(platform, state);
   const std::uint64_t now = platform.clock_ms();
   // The guard keeps a trigger still pressed from starting a finished replay again; a resume
   // only goes on with one that stopped, and the paused panel asks for it.
   const bool resuming = start_index != 0 || start_layer != 0;
   if (!resuming && state.has_run && now < state.last_draw_out_end + kDrawOutGuardMs) {
-    platform.end_fine_timer();
     services.beep();
     return;
   }
@@ -282,62 +283,58 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   for (const int key : {vk::kUp, vk::kDown, vk::kEscape}) platform.key_presses_since_last_read(key);
   if (!wait_for_release(platform, trigger_keys) ||
       platform.key_presses_since_last_read(vk::kEscape) > 0 || platform.key_down_now(vk::kEscape)) {
-    state.draw_out_running = false;
-    platform.end_fine_timer();
     return;
   }
   // The layout is checked with the snapshot: a layout key pressed while the trigger was still
   // held has had its effect by now.
   capture(state.snapshot);
   if (state.snapshot.portrait) {
-    platform.end_fine_timer();
     services.beep();
     services.warn(kPortraitRefusal);
     return;
   }
   state.snapshot.remembered_pointer = state.remembered_pointer.load();
-  const ReplayWalk walk{platform.screen_area(), services.settings.lift_pen_off_screen,
-                        services.settings.subdivide};
-  const bool off_screen = leaves_screen(state.snapshot, start_index, start_layer, walk.area);
-  if (off_screen && walk.pen_lifts_outside) {
-    platform.set_title(std::string(kWindowTitle) + std::string(kOffScreenWarning));
-  }
+  const ReplayPlan plan{&state.snapshot, start_index, start_layer, platform.screen_layout(),
+                        plan_options(services.settings)};
+  const PlanSummary summary = summarize_plan(plan);
+  const bool off_screen = summary.leaves_screen && plan.options.lift_off_screen;
+  if (off_screen) platform.set_title(std::string(kWindowTitle) + std::string(kOffScreenWarning));
   ReplayProgress& progress = state.progress;
-  progress.total_steps =
-      count_replay_steps(state.snapshot, start_index, start_layer, services.settings.subdivide);
+  progress.total_steps = summary.steps;
   progress.done_steps = 0;
   progress.next_title_ms = 0;
-  progress.hold_ms_left =
-      frame_hold_extra_ms(count_replay_holds(state.snapshot, start_index, start_layer),
-                          services.settings.wait_ms, services.settings.frame_hold_ms);
+  progress.hold_ms_left = frame_hold_extra_ms(summary.hold_steps, services.settings.wait_ms,
+                                              services.settings.frame_hold_ms);
   progress.layer = start_layer;
   progress.overlay.enabled = services.settings.replay_overlay;
   progress.overlay.trigger_key = replay.trigger_key;
   progress.overlay.resume_key = replay.resume_key;
   progress.overlay.pause_reason.clear();
-  progress.overlay.corner = farthest_corner(state.snapshot, start_index, start_layer, walk);
-  if (!preview_replay(replay, start_index, start_layer, trigger_keys, walk, off_screen)) {
+  if (progress.overlay.enabled) {
+    progress.overlay.monitor = replay_monitor(plan);
+    progress.overlay.corner = farthest_corner(plan, progress.overlay.monitor);
+  }
+  if (!preview_replay(replay, plan, trigger_keys, off_screen)) {
     state.draw_out_running = false;
     end_replay_overlay(platform, progress, services.settings.wait_ms, state.resume_layer,
                        state.resume_index);
-    platform.end_fine_timer();
     return;
   }
   show_running_overlay(platform, progress, services.settings.wait_ms);
   platform.lower_and_shrink();
-  // The window under the first press (the pointer may rest beside it, over the desktop), taken
-  // once the main window is out of the way, which may have covered it.
-  state.target_window =
-      platform.top_level_window_at(first_press_at(state.snapshot, start_index, start_layer, walk)
-                                       .value_or(platform.pointer_position()));
+  if (!resuming || !state.target_window) {
+    // The window under the first press (the pointer may rest beside it, over the desktop),
+    // taken once the main window is out of the way, which may have covered it.
+    state.target_window = platform.top_level_window_at(
+        plan.screen.clamp(summary.first_press.value_or(platform.pointer_position())));
+  }
 
-  for (int layer = start_layer; layer < kLayerCount && state.draw_out_running; ++layer) {
-    if (!state.snapshot.visible[layer]) continue;
-    progress.layer = layer;
-    draw_out_layer(replay, layer == start_layer ? start_index : 0, layer);
-    // A layer that ends on a down point would drag a stray line to the next layer's first
-    // point and leave the user's button held.
-    set_button(platform, state, false);
+  state.interrupted_index = 0;
+  Engine engine(replay, plan.screen);
+  if (walk_plan(plan, [&](const ReplayStep& s) { return engine.step(s); })) {
+    state.interrupted_index = 0;
+    state.resume_index = 0;
+    state.resume_layer = 0;
   }
 
   end_replay_overlay(platform, progress, services.settings.wait_ms, state.resume_layer,
@@ -348,7 +345,6 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   platform.set_title(kWindowTitle);
   state.last_draw_out_end = platform.clock_ms();
   state.has_run = true;
-  platform.end_fine_timer();
 }
 
 std::int32_t duration_estimate_sec(std::int32_t total_points, std::int32_t wait_ms,

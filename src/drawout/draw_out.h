@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "document/document.h"
@@ -54,7 +55,9 @@ struct DrawOutState {
   std::uint64_t pacing_clock = 0;
   bool has_run = false;  // no replay has ended yet, so the 4000 ms guard cannot refuse
   std::uint64_t last_draw_out_end = 0;
-  std::uint64_t target_window = 0;  // the top-level window under the pointer at the start
+  // The top-level window under a new replay's first press; a resume keeps it, so that it never
+  // presses into a window that has covered the target meanwhile.
+  std::optional<std::uint64_t> target_window;
   ReplayProgress progress;
   ReplaySnapshot snapshot;
 };
@@ -82,22 +85,19 @@ struct DrawOut {
 // Nothing is injected while any of the trigger's keys is still held (a drag with Shift or Ctrl
 // does something else in a paint program); Esc while waiting for them abandons the replay.
 // Esc during the replay is read at every step: the button goes up at once and the point being
-// moved to becomes the resume position.
+// moved to becomes the resume position. The steps are the plan's (replay_plan), which a resume
+// (start > 0) begins one point earlier, so that the segment into the start point is drawn whole.
 void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, int start_layer,
               std::span<const int> trigger_keys = {});
 // Waits until none of the keys is held; false when Esc was pressed meanwhile.
 bool wait_for_release(Platform& platform, std::span<const int> keys);
-// One layer of the snapshot from the start index; a resume (start > 0) begins one point
-// earlier, so that the segment into the start point is drawn whole.
-void draw_out_layer(DrawOut& replay, int start, int layer);
 // Waits until the next step is due, then advances the pacing clock by exactly the wait.
 void pace(Clock& clock, DrawOutState& state, std::int32_t wait_ms);
 // Sends a press or a release only when it differs from the state last sent.
 void set_button(Input& input, DrawOutState& state, bool down);
 
-// The frame holds of a replay of the snapshot from the start position, and of every layer of
-// the document (hidden ones too, as the estimate counts their points).
-std::int64_t count_replay_holds(const ReplaySnapshot& snapshot, int start_index, int start_layer);
+// The frame holds of every layer of the document (hidden ones too, as the estimate counts their
+// points).
 std::int64_t count_document_holds(const Document& document);
 
 // Why a fail-safe paused the replay, as the title and the overlay say it; empty for the other
@@ -120,10 +120,12 @@ StatusText document_estimate_text(const Document& document, std::int32_t wait_ms
 
 // The pointer found this far or farther from where the replay put it was moved by the user.
 inline constexpr int kUserMoveTolerancePx = 4;
-// The user-mouse check is made this long before a step's deadline, so that the server's answer
-// never delays the next move.
-inline constexpr std::uint64_t kUserCheckLeadMs = 1;
 
+// Before a layer's first step the replay lets the target settle this long.
+inline constexpr std::uint32_t kLayerSettleMs = 10;
+// The user-mouse check is made this long before a step's deadline, so that a confirming
+// answer from the server never delays the next move.
+inline constexpr std::uint64_t kUserCheckLeadMs = 1;
 // A replay may not start within this long of the previous replay's end; a resume may.
 inline constexpr std::uint64_t kDrawOutGuardMs = 4000;
 // The window's title, which a replay extends with its progress.

@@ -29,13 +29,19 @@ bool sharp_turn(const PointRecord& a, const PointRecord& b, const PointRecord& c
 
 }  // namespace
 
+bool sharp_vertex_at(const PointList& list, int i) {
+  const PointRecord& p = list.records[i];
+  return p.pen != 0 && i > 0 && i + 1 < list.count && list.records[i - 1].pen == p.pen &&
+         list.records[i + 1].pen == p.pen &&
+         sharp_turn(list.records[i - 1], p, list.records[i + 1]);
+}
+
 bool holds_at(const PointList& list, int i, std::uint8_t pen_before) {
   const PointRecord& p = list.records[i];
   if ((p.pen != 0) != (pen_before != 0)) return true;  // a press or a release
   if (p.pen == 0) return false;
   if (i + 1 >= list.count || list.records[i + 1].pen != p.pen) return true;  // a stroke's end
-  return i > 0 && list.records[i - 1].pen == p.pen &&
-         sharp_turn(list.records[i - 1], p, list.records[i + 1]);
+  return sharp_vertex_at(list, i);
 }
 
 std::int64_t count_frame_holds(const PointList& list, int start) {

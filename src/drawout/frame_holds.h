@@ -14,6 +14,9 @@ namespace sorami {
 // A turn sharper than this (degrees) is a vertex to hold at.
 inline constexpr double kSharpTurnDegrees = 20.0;
 
+// Whether point i is a vertex of one stroke where the direction turns sharply.
+bool sharp_vertex_at(const PointList& list, int i);
+
 // Whether the replay holds after reaching point i, whose predecessor had pen_before.
 bool holds_at(const PointList& list, int i, std::uint8_t pen_before);
 

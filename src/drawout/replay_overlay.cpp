@@ -4,8 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
-#include "drawout/replay_path.h"
+#include "drawout/draw_out.h"
 #include "drawout/replay_progress.h"
 
 namespace sorami {
@@ -90,27 +91,86 @@ std::string_view key_text(const std::string& key) {
 
 }  // namespace
 
-ScreenCorner farthest_corner(const ReplaySnapshot& snapshot, int start_index, int start_layer,
-                             const ReplayWalk& walk) {
+Rect replay_monitor(const ReplayPlan& plan) {
+  std::array<double, kMaxMonitors> drawn{};
+  std::optional<Point> first;
+  for_each_plan_move(plan, [&](Point from, Point to, bool is_drawn) {
+    if (!first) first = from;
+    if (!is_drawn) return;
+    const Rect* m = plan.screen.monitor_at(plan.screen.clamp(from));
+    if (!m) return;
+    drawn[static_cast<std::size_t>(m - plan.screen.monitors.data())] +=
+        std::hypot(static_cast<double>(to.x) - from.x, static_cast<double>(to.y) - from.y);
+  });
+  if (plan.screen.count == 0) return {};
+  const auto most = std::max_element(drawn.begin(), drawn.begin() + plan.screen.count);
+  if (*most > 0) return plan.screen.monitors[static_cast<std::size_t>(most - drawn.begin())];
+  const Point at = first.value_or(plan.snapshot->remembered_pointer);
+  return *plan.screen.monitor_at(plan.screen.clamp(at));
+}
+
+OverlayView warning_place(const ReplayPlan& plan, const Rect& monitor) {
+  const double left = monitor.left;
+  const double top = monitor.top;
+  const double right = monitor.right;
+  const double bottom = monitor.bottom;
+  Box drawing{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for_each_plan_move(plan, [&](Point from, Point to, bool) {
+    for (const Point p : {from, to}) {
+      const double x = std::clamp<double>(p.x, left, right - 1);
+      const double y = std::clamp<double>(p.y, top, bottom - 1);
+      drawing = {std::min(drawing.left, x), std::min(drawing.top, y),
+                 std::max(drawing.right, x + 1), std::max(drawing.bottom, y + 1)};
+    }
+  });
+  const int w = kOverlayPanelSize.width;
+  const int h = kOverlayPanelSize.height;
+  if (drawing.left <= drawing.right) {
+    const int mid_y = static_cast<int>(
+        std::clamp((drawing.top + drawing.bottom - h) / 2, top, std::max(top, bottom - h)));
+    const int mid_x = static_cast<int>(
+        std::clamp((drawing.left + drawing.right - w) / 2, left, std::max(left, right - w)));
+    // Right, left, below, above the drawing, each where the monitor has room for the panel.
+    const struct {
+      bool fits;
+      double x, y;
+    } beside[] = {{drawing.right + w <= right, drawing.right, static_cast<double>(mid_y)},
+                  {drawing.left - w >= left, drawing.left - w, static_cast<double>(mid_y)},
+                  {drawing.bottom + h <= bottom, static_cast<double>(mid_x), drawing.bottom},
+                  {drawing.top - h >= top, static_cast<double>(mid_x), drawing.top - h}};
+    for (const auto& b : beside) {
+      if (!b.fits) continue;
+      OverlayView view;
+      view.corner = ScreenCorner::TopLeft;
+      view.panel_area = {static_cast<int>(b.x), static_cast<int>(b.y), static_cast<int>(b.x) + w,
+                         static_cast<int>(b.y) + h};
+      return view;
+    }
+  }
+  OverlayView view;
+  view.corner = farthest_corner(plan, monitor);
+  view.panel_area = monitor;
+  return view;
+}
+
+ScreenCorner farthest_corner(const ReplayPlan& plan, const Rect& monitor) {
   constexpr std::array<ScreenCorner, 4> kPreference = {
       ScreenCorner::TopRight, ScreenCorner::BottomRight, ScreenCorner::TopLeft,
       ScreenCorner::BottomLeft};
   const double w = kOverlayPanelSize.width;
   const double h = kOverlayPanelSize.height;
-  const double left = walk.area.left;
-  const double top = walk.area.top;
-  const double right = walk.area.right;
-  const double bottom = walk.area.bottom;
+  const double left = monitor.left;
+  const double top = monitor.top;
+  const double right = monitor.right;
+  const double bottom = monitor.bottom;
   const std::array<Box, 4> boxes = {
       Box{right - w, top, right, top + h}, Box{right - w, bottom - h, right, bottom},
       Box{left, top, left + w, top + h}, Box{left, bottom - h, left + w, bottom}};
   std::array<double, 4> nearest;
   nearest.fill(HUGE_VAL);
-  for_each_replay_move(snapshot, start_index, start_layer, walk, [&](Point from, Point to, bool) {
+  for_each_plan_move(plan, [&](Point from, Point to, bool) {
     for (std::size_t c = 0; c < boxes.size(); ++c) {
-      if (nearest[c] > 0) {
-        nearest[c] = std::min(nearest[c], segment_to_box(from, to, boxes[c]));
-      }
+      if (nearest[c] > 0) nearest[c] = std::min(nearest[c], segment_to_box(from, to, boxes[c]));
     }
   });
   std::size_t best = 0;
@@ -154,7 +214,7 @@ std::string off_screen_overlay_text(const ReplayOverlay& overlay) {
 void show_running_overlay(Overlay& screen_overlay, ReplayProgress& progress, std::int32_t wait_ms) {
   if (!progress.overlay.enabled) return;
   const std::string text = running_overlay_text(progress, wait_ms);
-  screen_overlay.show_overlay({text, progress.overlay.corner, false, {}});
+  screen_overlay.show_overlay({text, progress.overlay.corner, progress.overlay.monitor, false, {}});
   progress.overlay.paused_shown = false;
 }
 
@@ -167,7 +227,7 @@ void end_replay_overlay(Overlay& screen_overlay, ReplayProgress& progress, std::
     return;
   }
   const std::string text = paused_overlay_text(progress, wait_ms, resume_layer, resume_index);
-  screen_overlay.show_overlay({text, progress.overlay.corner, false, {}});
+  screen_overlay.show_overlay({text, progress.overlay.corner, progress.overlay.monitor, false, {}});
   progress.overlay.paused_shown = true;
 }
 

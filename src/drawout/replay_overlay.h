@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "drawout/replay_path.h"
+#include "drawout/replay_plan.h"
 #include "platform/overlay.h"
 
 namespace sorami {
@@ -17,6 +17,7 @@ struct ReplayProgress;
 
 struct ReplayOverlay {
   bool enabled = false;  // the setting as the replay began
+  Rect monitor;          // where the replay draws: the panel stands in its corner
   ScreenCorner corner = ScreenCorner::BottomRight;
   std::string trigger_key;  // the keys as the status line shows them
   std::string resume_key;
@@ -26,10 +27,16 @@ struct ReplayOverlay {
   bool paused_shown = false;  // the paused panel is on the screen
 };
 
-// The corner whose panel lies farthest from every move of the replay (ties go to the top right,
-// then the bottom right, the top left, the bottom left).
-ScreenCorner farthest_corner(const ReplaySnapshot& snapshot, int start_index, int start_layer,
-                             const ReplayWalk& walk);
+// The monitor where the replay draws the most (by the length of its lines), else where it
+// first moves; every monitor's box when there are none.
+Rect replay_monitor(const ReplayPlan& plan);
+// The corner of the monitor whose panel lies farthest from every move of the replay (ties go to
+// the top right, then the bottom right, the top left, the bottom left).
+ScreenCorner farthest_corner(const ReplayPlan& plan, const Rect& monitor);
+// Where the off-screen warning stands: a panel's room beside the drawing's part on the monitor
+// (right of it, else left, below, above), within the monitor; its farthest corner when the
+// drawing leaves no room.
+OverlayView warning_place(const ReplayPlan& plan, const Rect& monitor);
 
 // The texts, each a few lines.
 std::string running_overlay_text(const ReplayProgress& progress, std::int32_t wait_ms);

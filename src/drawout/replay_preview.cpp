@@ -6,7 +6,6 @@
 
 #include "drawout/draw_out.h"
 #include "drawout/replay_overlay.h"
-#include "drawout/replay_path.h"
 #include "platform/platform.h"
 
 namespace sorami {
@@ -32,39 +31,44 @@ Waited wait_in_preview(DrawOut& replay, std::uint64_t until_ms, bool for_second_
 
 }  // namespace
 
-std::vector<ScreenLine> replay_outline(const ReplaySnapshot& snapshot, int start_index,
-                                       int start_layer, const ReplayWalk& walk) {
+std::vector<ScreenLine> replay_outline(const ReplayPlan& plan) {
   std::vector<ScreenLine> lines;
   Point low{INT_MAX, INT_MAX};
   Point high{INT_MIN, INT_MIN};
-  for_each_replay_move(snapshot, start_index, start_layer, walk,
-                       [&](Point from, Point to, bool drawn) {
-                         if (!drawn) return;
-                         for (const Point p : {from, to}) {
-                           low = {std::min(low.x, p.x), std::min(low.y, p.y)};
-                           high = {std::max(high.x, p.x), std::max(high.y, p.y)};
-                         }
-                         if (lines.size() <= kOutlineLineLimit) lines.push_back({from, to});
-                       });
+  for_each_plan_move(plan, [&](Point from, Point to, bool drawn) {
+    if (!drawn) return;
+    for (const Point p : {from, to}) {
+      low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    if (lines.size() <= kOutlineLineLimit) lines.push_back({from, to});
+  });
   if (lines.size() <= kOutlineLineLimit) return lines;
   const Point top_right{high.x, low.y};
   const Point bottom_left{low.x, high.y};
   return {{low, top_right}, {top_right, high}, {high, bottom_left}, {bottom_left, low}};
 }
 
-bool preview_replay(DrawOut& replay, int start_index, int start_layer,
-                    std::span<const int> trigger_keys, const ReplayWalk& walk, bool off_screen) {
+bool preview_replay(DrawOut& replay, const ReplayPlan& plan, std::span<const int> trigger_keys,
+                    bool off_screen) {
   Platform& platform = replay.services.platform;
-  const ReplaySnapshot& snapshot = replay.state.snapshot;
   ReplayOverlay& overlay = replay.state.progress.overlay;
   const std::int32_t preview_ms = replay.services.settings.replay_preview_ms;
   if (!overlay.enabled) return true;
   if (!off_screen && preview_ms <= 0) return true;
 
-  const std::vector<ScreenLine> outline = replay_outline(snapshot, start_index, start_layer, walk);
+  const std::vector<ScreenLine> outline = replay_outline(plan);
   const std::string text =
       off_screen ? off_screen_overlay_text(overlay) : preview_overlay_text(preview_ms);
-  platform.show_overlay({text, overlay.corner, off_screen, outline});
+  OverlayView view = off_screen ? warning_place(plan, overlay.monitor) : OverlayView{};
+  if (!off_screen) {
+    view.corner = overlay.corner;
+    view.panel_area = overlay.monitor;
+  }
+  view.text = text;
+  view.warning = off_screen;
+  view.outline = outline;
+  platform.show_overlay(view);
   overlay.paused_shown = false;
 
   const std::uint64_t now = platform.clock_ms();

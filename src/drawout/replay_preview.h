@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "drawout/replay_path.h"
+#include "drawout/replay_plan.h"
 #include "platform/overlay.h"
 
 namespace sorami {
@@ -23,14 +23,14 @@ inline constexpr std::uint32_t kPreviewPollMs = 10;
 
 // Every line the replay draws, in screen coordinates, or the four sides of their bounding box
 // when there are more than the limit.
-std::vector<ScreenLine> replay_outline(const ReplaySnapshot& snapshot, int start_index,
-                                       int start_layer, const ReplayWalk& walk);
+std::vector<ScreenLine> replay_outline(const ReplayPlan& plan);
 
 // Shows the preview when there is one to show and waits it out; false when the user cancelled
 // it (Esc, or no second press after the warning) or the program is closing, with nothing
-// injected. off_screen: the drawing leaves the screen (leaves_screen), which asks for the second
-// press. The trigger's keys are up again when it returns true.
-bool preview_replay(DrawOut& replay, int start_index, int start_layer,
-                    std::span<const int> trigger_keys, const ReplayWalk& walk, bool off_screen);
+// injected. off_screen: the drawing leaves the screen (the plan's summary), which asks for the
+// second press; its warning stands beside the drawing. The trigger's keys are up again when it
+// returns true.
+bool preview_replay(DrawOut& replay, const ReplayPlan& plan, std::span<const int> trigger_keys,
+                    bool off_screen);
 
 }  // namespace sorami

@@ -17,26 +17,6 @@ std::int64_t pen_down_steps(double dx, double dy, bool subdivide) {
   return std::max<std::int64_t>({x, y, 1});
 }
 
-std::int64_t count_replay_steps(const ReplaySnapshot& snapshot, int start_index, int start_layer,
-                                bool subdivide) {
-  std::int64_t steps = 0;
-  for (int layer = start_layer; layer < kLayerCount; ++layer) {
-    if (!snapshot.visible[layer]) continue;
-    const PointList& list = snapshot.layers[layer];
-    int start = layer == start_layer ? start_index : 0;
-    if (start >= list.count) continue;
-    if (start > 0) --start;  // a resume starts with the segment it cut off
-    const PointRecord* previous = &list.records[start];
-    for (int i = start; i < list.count; ++i) {
-      const PointRecord& p = list.records[i];
-      const bool continues = p.pen == previous->pen && p.pen != 0;
-      steps += continues ? pen_down_steps(p.x - previous->x, p.y - previous->y, subdivide) : 1;
-      previous = &p;
-    }
-  }
-  return steps;
-}
-
 std::int64_t percent_done(std::int64_t done, std::int64_t total) {
   return total > 0 ? done * 100 / total : 100;
 }

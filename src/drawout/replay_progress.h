@@ -12,8 +12,6 @@ namespace sorami {
 
 class Platform;
 
-struct ReplaySnapshot;
-
 // The title and the overlay are rewritten at most this often (the calls are posted).
 inline constexpr std::uint64_t kTitleIntervalMs = 250;
 
@@ -36,10 +34,6 @@ std::int64_t seconds_left(const ReplayProgress& progress, std::int32_t wait_ms);
 // Paced steps of a pen-down move: one per whole pixel of the longer axis when subdividing
 // (at least one), else one midpoint and the point.
 std::int64_t pen_down_steps(double dx, double dy, bool subdivide);
-
-// Every paced step a replay of the snapshot from the start position takes.
-std::int64_t count_replay_steps(const ReplaySnapshot& snapshot, int start_index, int start_layer,
-                                bool subdivide);
 
 // "Sorami 42% 3:10": the share of steps done and the time left at the current wait.
 std::string progress_title(std::string_view base, std::int64_t done, std::int64_t total,

@@ -30,11 +30,13 @@ class ForwardingPlatform : public Platform {
   void wake_input_wait() override { inner_.wake_input_wait(); }
   bool left_button_down_now() override { return inner_.left_button_down_now(); }
   Point pointer_position() override { return inner_.pointer_position(); }
+  std::optional<Point> pointer_sample() override { return inner_.pointer_sample(); }
+  Point pointer_position_confirmed() override { return inner_.pointer_position_confirmed(); }
   void grab_trigger_keys(std::span<const KeyChord> chords) override {
     inner_.grab_trigger_keys(chords);
   }
   TriggerRequest take_trigger_request() override { return inner_.take_trigger_request(); }
-  Rect screen_area() override { return inner_.screen_area(); }
+  ScreenLayout screen_layout() override { return inner_.screen_layout(); }
   std::uint64_t top_level_window_at(Point position) override {
     return inner_.top_level_window_at(position);
   }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -73,6 +74,14 @@ class Input {
   virtual bool left_button_down_now() = 0;
   // The pointer's position on the screen. Any.
   virtual Point pointer_position() = 0;
+  // During a replay: the pointer as last seen since the replay's last move, without asking the
+  // system where it keeps a watch of its own (the sample may predate the system's handling of
+  // that move); none when it has seen nothing since. Monitor.
+  virtual std::optional<Point> pointer_sample() = 0;
+  // The pointer's position asked of the system on the calling thread's own connection, which
+  // answers after that connection's earlier moves: what confirms a sample that seems moved.
+  // May wait for the server. Monitor.
+  virtual Point pointer_position_confirmed() = 0;
   // Takes the chords from every program until shut-down: the focused window never receives
   // them, whatever lock keys are on, while the key-state reads above still see them. Replaces
   // the chords grabbed before; one that another program holds or no key has is left out and

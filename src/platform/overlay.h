@@ -23,7 +23,10 @@ struct ScreenLine {
 // windows below.
 struct OverlayView {
   std::string_view text;  // UTF-8; "\n" breaks a line
+  // The panel stands in this corner of this area: a monitor, or a room beside the drawing. An
+  // empty area is every monitor's bounding box.
   ScreenCorner corner = ScreenCorner::BottomRight;
+  Rect panel_area;
   bool warning = false;                 // the panel in the colours of a warning
   std::span<const ScreenLine> outline;  // screen coordinates; empty: no outline
 };

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/ground.h"
+#include "platform/screen_layout.h"
 
 namespace sorami {
 
@@ -86,9 +87,8 @@ class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
 
-  // Where the pointer can go, every monitor's screen in one area; the overlay's corners are
-  // its corners. Any.
-  virtual Rect screen_area() = 0;
+  // The monitors, where the pointer can go. Any.
+  virtual ScreenLayout screen_layout() = 0;
   // The top-level window that shows at a screen position (a window manager's frame counts as
   // its window's); 0 where only the desktop is. Monitor.
   virtual std::uint64_t top_level_window_at(Point position) = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "drawout/draw_out.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/forwarding_platform.h"
 
@@ -17,7 +18,10 @@ class CallOrderPlatform final : public ForwardingPlatform {
 
   std::uint32_t tick_count() override { return log("tick_count"), inner_.tick_count(); }
   std::uint64_t clock_ms() override { return log("clock_ms"), inner_.clock_ms(); }
-  void sleep_ms(std::uint32_t ms) override { inner_.sleep_ms(ms), log("woke"); }
+  // The settle before a layer's first step starts a new pace: it is no step's deadline.
+  void sleep_ms(std::uint32_t ms) override {
+    inner_.sleep_ms(ms), log(ms == kLayerSettleMs ? "settled" : "woke");
+  }
   void sleep_until_ms(std::uint64_t deadline_ms) override {
     inner_.sleep_until_ms(deadline_ms), log("woke");
   }
@@ -32,7 +36,13 @@ class CallOrderPlatform final : public ForwardingPlatform {
     return log("left_button_down_now"), inner_.left_button_down_now();
   }
   Point pointer_position() override { return log("pointer_position"), inner_.pointer_position(); }
-  Rect screen_area() override { return log("screen_area"), inner_.screen_area(); }
+  std::optional<Point> pointer_sample() override {
+    return log("pointer_sample"), inner_.pointer_sample();
+  }
+  Point pointer_position_confirmed() override {
+    return log("pointer_position_confirmed"), inner_.pointer_position_confirmed();
+  }
+  ScreenLayout screen_layout() override { return log("screen_layout"), inner_.screen_layout(); }
   std::uint64_t top_level_window_at(Point p) override {
     return log("top_level_window_at"), inner_.top_level_window_at(p);
   }

@@ -7,12 +7,15 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "call_order_platform.h"
 #include "drawout/frame_holds.h"
+#include "drawout/replay_plan.h"
 #include "platform/fake/fake_platform.h"
+#include "platform/forwarding_platform.h"
 #include "services_fixture.h"
 
 namespace sorami {
@@ -21,6 +24,7 @@ namespace {
 using Kind = InjectedEvent::Kind;
 
 constexpr std::uint64_t kStart = 1'000'000;
+constexpr Rect kWholeScreen{0, 0, 1920, 1080};
 
 struct Replay : ::testing::Test, ServicesFixture {
   std::unique_ptr<Document> document = std::make_unique<Document>();
@@ -67,16 +71,29 @@ TEST_F(Replay, OriginMarkerLandsUnderTheRememberedPointer) {
   EXPECT_EQ((Point{m[1].x, m[1].y}), (Point{540, 315}));
 }
 
+// The plan's positions, and where the pointer lands: the system keeps it on the screen.
 TEST_F(Replay, PositionsAddAHalfAndCutTowardZero) {
   const struct {
     double x;
-    int expected;
-  } cases[] = {{10.5, 11}, {10.49, 10}, {-0.7, 0}, {-1.6, -1}, {1e300, 2147483647}};
+    int asked, landed;
+  } cases[] = {
+      {10.5, 11, 11}, {10.49, 10, 10}, {-0.7, 0, 0}, {-1.6, -1, 0}, {1e300, 2147483647, 1919}};
   for (const auto& c : cases) add(0, 0, c.x, 0);
+  auto snapshot = std::make_unique<ReplaySnapshot>();
+  capture_from(*document, shell)(*snapshot);
+  std::vector<int> asked;
+  walk_plan({snapshot.get(), 0, 0, fake.screen_layout(), {}}, [&](const ReplayStep& s) {
+    asked.push_back(s.to.x);
+    return true;
+  });
   run();
   const auto m = moves();
+  ASSERT_EQ(asked.size(), std::size(cases));
   ASSERT_EQ(m.size(), std::size(cases));
-  for (std::size_t i = 0; i < m.size(); ++i) EXPECT_EQ(m[i].x, cases[i].expected) << cases[i].x;
+  for (std::size_t i = 0; i < m.size(); ++i) {
+    EXPECT_EQ(asked[i], cases[i].asked) << cases[i].x;
+    EXPECT_EQ(m[i].x, cases[i].landed) << cases[i].x;
+  }
 }
 
 TEST_F(Replay, AStrokeIsOnePressAndOneReleaseAtTheStrokeEnds) {
@@ -86,15 +103,17 @@ TEST_F(Replay, AStrokeIsOnePressAndOneReleaseAtTheStrokeEnds) {
   add(0, 0, 20, 10);
   run();
   // Layer start: the 10 ms settle sleep; every step then falls due 33 ms after the previous.
+  // The press and the release are steps of their own, a step after the pointer arrived.
   const std::uint64_t t = kStart + 10;
   const std::vector<InjectedEvent> expected = {
       {t, Kind::Move, 10, 10},        // reached with the button up
       {t + 33, Kind::Move, 10, 10},   // the first down point
-      {t + 33, Kind::Press, 10, 10},  // pressed on arriving there
-      {t + 66, Kind::Move, 15, 10},   // without subdivision: one midpoint, then the point
-      {t + 99, Kind::Move, 20, 10},
-      {t + 132, Kind::Move, 20, 10},  // the closing up point, reached with the button down
-      {t + 132, Kind::Release, 20, 10},
+      {t + 66, Kind::Press, 10, 10},  // pressed after a step's dwell there
+      {t + 99, Kind::Move, 15, 10},   // without subdivision: one midpoint, then the point
+      {t + 132, Kind::Move, 20, 10},  // the closing up point lies here too: no move into it
+      {t + 165, Kind::Release, 20, 10},
+      {t + 198, Kind::Move, 21, 10},  // one motion after the last release, and back
+      {t + 231, Kind::Move, 20, 10},
   };
   EXPECT_EQ(fake.events(), expected);
 }
@@ -108,8 +127,9 @@ TEST_F(Replay, SubdivisionStepsEveryWholePixelOfTheLongerAxis) {
   run();
   std::vector<Point> positions;
   for (const auto& e : moves()) positions.push_back({e.x, e.y});
-  const std::vector<Point> expected = {{0, 0}, {1, 0}, {2, 1}, {3, 1},
-                                       {4, 2}, {5, 2}, {6, 3}, {6, 3}};
+  // The closing up point lies on the last down point: the last two are the final motion.
+  const std::vector<Point> expected = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2},
+                                       {5, 2}, {6, 3}, {7, 3}, {6, 3}};
   EXPECT_EQ(positions, expected);
   EXPECT_EQ(count(Kind::Press), 1);
   EXPECT_EQ(count(Kind::Release), 1);
@@ -137,7 +157,8 @@ TEST_F(Replay, EscapeCancelsAtOnceAndAResumeRedrawsTheCutSegment) {
   EXPECT_EQ(events.back().time_ms, layer1 + 66 * 58 + 33);
   for (const auto& e : events) EXPECT_NE(e.x, 900) << "layers 2 and 3 are skipped";
 
-  // Resuming after the guard presses at point 57 and draws 57 to 58 again, then layers 2, 3.
+  // Resuming after the guard presses at point 57 and draws 57 to 58 again (a midpoint that
+  // rounds onto 58, then 58), then layers 2, 3.
   fake.clear_events();
   fake.advance_ms(kDrawOutGuardMs);
   run(state->resume_index, state->resume_layer);
@@ -147,8 +168,9 @@ TEST_F(Replay, EscapeCancelsAtOnceAndAResumeRedrawsTheCutSegment) {
   EXPECT_EQ(resumed[1].kind, Kind::Press);
   EXPECT_EQ(resumed[1].x, 157);
   const auto m = moves();
-  EXPECT_EQ(m[3].x, 158);
-  EXPECT_EQ(m[m.size() - 2].x, 900);
+  EXPECT_EQ(m[1].x, 158);
+  EXPECT_EQ(m[2].x, 158);
+  EXPECT_EQ(m[m.size() - 3].x, 900) << "then the final motion";
   EXPECT_EQ(state->resume_index, 0);
   EXPECT_EQ(state->interrupted_index, 0);
 }
@@ -164,14 +186,18 @@ TEST_F(Replay, EscapeStopsALongMoveWithinOneStepAndEveryPressCounts) {
   const std::uint64_t first_move = kStart + 10;
   fake.hold_key(vk::kUp, first_move + 50, first_move + 60);
   fake.hold_key(vk::kUp, first_move + 70, first_move + 80);
+  // The press is the step after the first move; the taps are read after it.
   const std::uint64_t tap = first_move + 200 + 128 + 17;
   fake.hold_key(vk::kEscape, tap, tap + 1);
   run();
   const auto m = moves();
-  ASSERT_GE(m.size(), 4u);
-  EXPECT_EQ(m[1].time_ms - m[0].time_ms, 200u);
-  EXPECT_EQ(m[2].time_ms - m[1].time_ms, 128u) << "two presses between two reads: 160, then 128";
   const auto events = fake.events();
+  ASSERT_GE(m.size(), 3u);
+  ASSERT_EQ(events[1].kind, Kind::Press);
+  EXPECT_EQ(events[1].time_ms - m[0].time_ms, 200u);
+  EXPECT_EQ(m[1].time_ms - events[1].time_ms, 128u)
+      << "two presses between two reads: 160, then 128";
+  EXPECT_EQ(m[2].time_ms - m[1].time_ms, 128u);
   EXPECT_EQ(events.back().kind, Kind::Release);
   EXPECT_LE(events.back().time_ms, tap + 128);
   EXPECT_LT(m.size(), 10u);
@@ -227,9 +253,11 @@ TEST_F(Replay, TheUserTakingTheMousePausesTheReplayWithinOneStep) {
   }
 }
 
-// A stroke that runs off the right edge of a 200 x 100 screen and comes back: the pen lifts
-// before the move out and goes down again where the path returns; the title said so first.
-// With the fail-safe off the pen stays down (the server would draw along the edge).
+// A stroke that runs off the right edge of a 200 x 100 screen and comes back: the move out is
+// drawn to the last pixel on the screen, the pen lifts there and goes down again at the first
+// pixel where the path returns; the pointer stays at the edge meanwhile, as the system keeps
+// it, and that is no user's move. The title said so first. With the fail-safe off the pen stays
+// down (the server draws along the edge).
 TEST_F(Replay, MovesOffTheScreenLiftThePen) {
   for (const bool enabled : {true, false}) {
     FakePlatform platform;
@@ -252,14 +280,23 @@ TEST_F(Replay, MovesOffTheScreenLiftThePen) {
     draw_out(r, capture_from(*doc, sh), 0, 0);
     std::vector<InjectedEvent> got;
     for (auto e : platform.events()) got.push_back({0, e.kind, e.x, e.y});
-    const std::vector<InjectedEvent> lifted = {
-        {0, Kind::Move, 150, 50},    {0, Kind::Move, 150, 50},    {0, Kind::Press, 150, 50},
-        {0, Kind::Release, 150, 50}, {0, Kind::Move, 200, 50},    {0, Kind::Move, 250, 50},
-        {0, Kind::Move, 200, 55},    {0, Kind::Move, 150, 60},    {0, Kind::Press, 150, 60},
-        {0, Kind::Move, 150, 60},    {0, Kind::Release, 150, 60},
+    std::vector<InjectedEvent> lifted = {
+        {0, Kind::Move, 150, 50}, {0, Kind::Move, 150, 50},    {0, Kind::Press, 150, 50},
+        {0, Kind::Move, 199, 50}, {0, Kind::Release, 199, 50},
     };
+    // The rest of the midpoint's move, the corner's approach steps, the corner, the steps away
+    // from it and the midpoint back: all off the screen, then the way back onto it.
+    for (int k = 0; k < 6; ++k) lifted.push_back({0, Kind::Move, 199, 50});
+    for (const InjectedEvent e :
+         {InjectedEvent{0, Kind::Move, 199, 55}, InjectedEvent{0, Kind::Move, 199, 55},
+          InjectedEvent{0, Kind::Press, 199, 55}, InjectedEvent{0, Kind::Move, 150, 60},
+          InjectedEvent{0, Kind::Release, 150, 60}, InjectedEvent{0, Kind::Move, 151, 60},
+          InjectedEvent{0, Kind::Move, 150, 60}}) {
+      lifted.push_back(e);
+    }
     if (enabled) {
       EXPECT_EQ(got, lifted);
+      EXPECT_EQ(st->stopped_by, ReplayStop::None);
       ASSERT_FALSE(platform.titles().empty());
       EXPECT_EQ(platform.titles().front(),
                 std::string(kWindowTitle) + std::string(kOffScreenWarning));
@@ -321,6 +358,186 @@ TEST_F(Replay, AStrokeIsNotPressedIntoAnotherWindow) {
     EXPECT_EQ(st->stopped_by, c.pauses ? ReplayStop::TargetGone : ReplayStop::None) << c.what;
     EXPECT_EQ(st->resume_index, c.pauses ? 4 : 0) << c.what;
   }
+}
+
+// The pointer's sample lags the replay's moves (a raw-input thread that has not yet seen the
+// server handle them): the seemingly moved pointer is confirmed on the replay's connection and
+// nobody's move pauses nothing; a real move still pauses.
+TEST_F(Replay, AStaleSampleOfThePointerIsConfirmedBeforeAPause) {
+  const struct {
+    int lag;
+    bool user_moves;
+    bool pauses;
+  } cases[] = {{1, false, false}, {3, false, false}, {0, true, true}, {2, true, true}};
+  for (const auto& c : cases) {
+    ServicesFixture f;
+    f.fake.set_clock_ms(kStart);
+    f.settings.replay_overlay = false;
+    f.fake.lag_pointer_samples(c.lag);
+    auto doc = std::make_unique<Document>();
+    PointList& list = doc->layer_store[0];
+    for (int i = 0; i < 20; ++i) list.records[list.count++] = {0, 10.0 * i, 100.0};
+    if (c.user_moves) {
+      f.fake.on_sleep([&, moved = false](std::uint64_t now) mutable {
+        if (moved || now < kStart + 10 + 33 * 5 + 7) return;
+        for (int k = 0; k < 4; ++k) f.fake.set_pointer_position({900, 900});  // past the lag
+        moved = true;
+      });
+    }
+    auto st = std::make_unique<DrawOutState>();
+    DrawOut r{f.services, *st};
+    draw_out(r, capture_from(*doc, f.shell), 0, 0);
+    EXPECT_EQ(st->stopped_by, c.pauses ? ReplayStop::UserMouse : ReplayStop::None)
+        << "lag " << c.lag << (c.user_moves ? ", the user moves" : "");
+  }
+}
+
+// A stroke that starts off the screen and comes onto it: no window lies at its start, which is
+// no change of the target; the pen goes down where the stroke enters the screen, in the
+// target. A resume from a point off the screen does the same.
+TEST_F(Replay, AStrokeStartingOffTheScreenIsNoChangeOfTarget) {
+  fake.set_screen_area({0, 0, 200, 100});
+  fake.script_windows([](Point p, std::uint64_t) -> std::uint64_t {
+    return p.x >= 0 && p.x < 200 && p.y >= 0 && p.y < 100 ? 1 : 0;
+  });
+  add(0, 0, -50, 50);
+  add(0, 1, -50, 50);
+  add(0, 1, -30, 50);
+  add(0, 1, 50, 50);
+  add(0, 1, 100, 50);
+  add(0, 0, 100, 50);
+  replay.trigger_down = [] { return true; };  // the warning's second press
+  for (const int start : {0, 3}) {
+    fake.clear_events();
+    fake.advance_ms(kDrawOutGuardMs);
+    run(start, 0);
+    EXPECT_EQ(state->stopped_by, ReplayStop::None) << "from " << start;
+    std::vector<Point> presses;
+    for (const auto& e : fake.events()) {
+      if (e.kind == Kind::Press) presses.push_back({e.x, e.y});
+    }
+    EXPECT_EQ(presses, (std::vector<Point>{{0, 50}})) << "from " << start;
+  }
+}
+
+// After a pause for another window over the next stroke, a resume presses only into the window
+// the replay began on: while the other still covers the stroke it pauses again, pressing
+// nothing; once it is gone the stroke is drawn.
+TEST_F(Replay, AResumeKeepsTheReplaysTarget) {
+  std::uint64_t covered_until = UINT64_MAX;
+  fake.script_windows([&](Point p, std::uint64_t now) -> std::uint64_t {
+    return p.x >= 300 && now < covered_until ? 2 : 1;
+  });
+  for (const PointRecord p :
+       {PointRecord{0, 100, 100}, PointRecord{1, 100, 100}, PointRecord{1, 150, 100},
+        PointRecord{0, 150, 100}, PointRecord{0, 350, 100}, PointRecord{1, 350, 100},
+        PointRecord{1, 400, 100}, PointRecord{0, 400, 100}}) {
+    add(0, p.pen, p.x, p.y);
+  }
+  run();
+  ASSERT_EQ(state->stopped_by, ReplayStop::TargetGone);
+  ASSERT_EQ(count(Kind::Press), 1);
+  fake.clear_events();
+  fake.advance_ms(kDrawOutGuardMs);
+  run(state->resume_index, state->resume_layer);
+  EXPECT_EQ(state->stopped_by, ReplayStop::TargetGone);
+  EXPECT_EQ(count(Kind::Press), 0) << "nothing pressed into the covering window";
+  covered_until = fake.clock_ms();
+  fake.advance_ms(kDrawOutGuardMs);
+  run(state->resume_index, state->resume_layer);
+  EXPECT_EQ(state->stopped_by, ReplayStop::None);
+  EXPECT_EQ(count(Kind::Press), 1);
+}
+
+// Esc tapped, or the program closing, just before a layer's first step, whose first point is
+// down: the replay stops before it presses, with or without the dwell before a press.
+TEST_F(Replay, EscOrQuitJustBeforeALayersFirstStepClicksNoDot) {
+  for (const bool quit : {false, true}) {
+    for (const std::int32_t hold : {17, 0}) {
+      ServicesFixture f;
+      f.fake.set_clock_ms(kStart);
+      f.settings.replay_overlay = false;
+      f.settings.frame_hold_ms = hold;
+      auto doc = std::make_unique<Document>();
+      doc->layer_store[0].records[doc->layer_store[0].count++] = {0, 5, 5};
+      PointList& list = doc->layer_store[1];
+      for (const PointRecord p :
+           {PointRecord{1, 10, 10}, PointRecord{1, 20, 10}, PointRecord{0, 20, 10}}) {
+        list.records[list.count++] = p;
+      }
+      auto st = std::make_unique<DrawOutState>();
+      // During layer 0's one step, after its keys were read.
+      const std::uint64_t at = kStart + 10 + 20;
+      if (quit) {
+        f.fake.on_sleep([&](std::uint64_t now) {
+          if (now >= at) st->stop_requested = true;
+        });
+      } else {
+        f.fake.hold_key(vk::kEscape, at, at + 1);
+      }
+      DrawOut r{f.services, *st};
+      draw_out(r, capture_from(*doc, f.shell), 0, 0);
+      int presses = 0;
+      for (const auto& e : f.fake.events()) presses += e.kind == Kind::Press;
+      EXPECT_EQ(presses, 0) << (quit ? "quit" : "Esc") << ", hold " << hold;
+      EXPECT_EQ(st->stopped_by, quit ? ReplayStop::Closing : ReplayStop::Escape);
+    }
+  }
+}
+
+// A step whose move came late (the system overslept the wait before it) still holds a whole
+// frame from the move, not from its deadline.
+TEST_F(Replay, AHoldLastsAFrameFromALateMove) {
+  settings.wait_ms = 5;
+  add(0, 0, 0, 0);
+  add(0, 1, 0, 0);
+  add(0, 1, 100, 0);
+  add(0, 0, 100, 0);
+  // The second sleep oversleeps by 12 ms: the move to the press point, which dwells there a
+  // frame before the press, comes late.
+  int sleeps = 0;
+  fake.on_sleep([&](std::uint64_t) {
+    if (++sleeps == 2) fake.advance_ms(12);
+  });
+  run();
+  const auto events = fake.events();
+  std::size_t press = 0;
+  while (events[press].kind != Kind::Press) ++press;
+  ASSERT_GT(press, 0u);
+  ASSERT_LT(press + 1, events.size());
+  EXPECT_GT(events[press - 1].time_ms, kStart + 10 + 5) << "the move came late";
+  EXPECT_GE(events[press].time_ms - events[press - 1].time_ms, 18u) << "the dwell";
+  EXPECT_GE(events[press + 1].time_ms - events[press].time_ms, 18u) << "the press's hold";
+}
+
+// However a replay ends, it leaves nothing held: not the running flag after a normal end, and
+// not the button or the fine timer when a platform call throws in the middle of a stroke.
+TEST_F(Replay, AReplayLeavesTheButtonTheTimerAndTheFlagAsItFoundThem) {
+  add(0, 1, 10, 10);
+  add(0, 1, 50, 10);
+  add(0, 0, 50, 10);
+  run();
+  EXPECT_FALSE(state->draw_out_running) << "after a replay that ended normally";
+  EXPECT_EQ(fake.fine_timer_depth(), 0);
+
+  struct Failing final : ForwardingPlatform {
+    using ForwardingPlatform::ForwardingPlatform;
+    int moves = 0;
+    void move_pointer(Point p) override {
+      if (++moves == 3) throw std::runtime_error("the display went away");
+      inner_.move_pointer(p);
+    }
+  } failing(fake);
+  Services sv{failing, settings, shell};
+  auto st = std::make_unique<DrawOutState>();
+  DrawOut r{sv, *st};
+  fake.clear_events();
+  EXPECT_THROW(draw_out(r, capture_from(*document, shell), 0, 0), std::runtime_error);
+  ASSERT_FALSE(fake.events().empty());
+  EXPECT_EQ(fake.events().back().kind, Kind::Release) << "the pressed button let go";
+  EXPECT_FALSE(st->button_down);
+  EXPECT_FALSE(st->draw_out_running);
+  EXPECT_EQ(fake.fine_timer_depth(), 0);
 }
 
 TEST_F(Replay, SpeedKeysChangeTheWaitForTheRestOfTheLayerOnly) {
@@ -510,8 +727,8 @@ TEST_F(Replay, DebugSpeedBeepsAtEveryPenDownStep) {
   add(0, 1, 10, 0);
   add(0, 0, 10, 0);
   run();
-  // Two down points of two steps each, and the final beep.
-  EXPECT_EQ(fake.sounds().size(), 5u);
+  // The press, the midpoint and the point, and the final beep.
+  EXPECT_EQ(fake.sounds().size(), 4u);
 }
 
 TEST_F(Replay, EditsDuringTheReplayDoNotReachIt) {
@@ -575,7 +792,8 @@ TEST_F(Replay, EscapeWhileTheTriggerIsHeldAbandonsBeforeAnything) {
 
 // Between a step's wake-up and its next move the replay makes only calls that return at once:
 // the clock, and the posted title. Key reads and the user-mouse check, which may ask the X
-// server, come before the last wait.
+// server, come before the last wait. (A layer's settle is no step's deadline: the pace starts
+// after it, and Esc is read there so that it never lets a first press through.)
 TEST_F(Replay, NothingThatMayBlockFallsBetweenAWakeUpAndTheNextMove) {
   CallOrderPlatform platform(fake);
   Services sv{platform, settings, shell};
@@ -598,7 +816,9 @@ TEST_F(Replay, NothingThatMayBlockFallsBetweenAWakeUpAndTheNextMove) {
   bool awake = false;
   int wake_ups = 0;
   for (const std::string& call : platform.calls()) {
-    if (call == "woke") {
+    if (call == "settled") {
+      awake = false;
+    } else if (call == "woke") {
       awake = true;
       since_wake.clear();
     } else if (call == "move" || call == "button") {
@@ -634,15 +854,16 @@ TEST_F(Replay, PressesReleasesEndsAndSharpCornersHoldForAFrame) {
     std::vector<std::uint64_t> waits;
     const auto m = moves();
     for (std::size_t i = 1; i < m.size(); ++i) waits.push_back(m[i].time_ms - m[i - 1].time_ms);
-    // Moves: up, press point, midpoint, bend, midpoint, corner, midpoint, end, release, up.
-    // A hold lasts a frame from the end of the millisecond of its move.
-    const std::vector<std::uint64_t> held = {5, 18, 5, 5, 5, 18, 5, 18, 18};
-    const std::vector<std::uint64_t> plain(9, 5);
+    // Moves: up, press point (a dwell, then the press), midpoint, bend, midpoint, two approach
+    // steps, corner, two steps away, midpoint, end (a dwell, then the release), up, and the
+    // final motion there and back. A hold lasts a frame from the end of the millisecond of its
+    // move; without holds nothing dwells.
+    const std::vector<std::uint64_t> held = {5, 36, 5, 5, 5, 5, 5, 18, 5, 5, 5, 36, 5, 5};
+    const std::vector<std::uint64_t> plain(14, 5);
     EXPECT_EQ(waits, hold ? held : plain) << "hold " << hold;
   }
   EXPECT_EQ(count_document_holds(*document), 4);
-  // The estimate adds what the holds above added to the nine 5-ms steps.
-  EXPECT_EQ(frame_hold_extra_ms(count_document_holds(*document), 5, 17), 5 + 18 * 4 + 5 * 4 - 45);
+  EXPECT_EQ(frame_hold_extra_ms(4, 5, 17), 52) << "18 ms a hold, as it lasts";
   EXPECT_EQ(duration_estimate_sec(1000, 5, 52'000), 10 + 52);
 }
 
@@ -676,6 +897,9 @@ TEST(Pace, ALateStepWaitsOneMillisecondAndLaterDeadlinesDoNotDrift) {
   EXPECT_EQ(fake.sleep_count(), 4);
 }
 
+// The plain plan (no dwell, no approach steps, no final motion) paces what the design paces,
+// but for a zero-length move into a stroke's closing point, whose release comes with the step
+// that reached it.
 TEST(ReplaySteps, CountsWhatTheReplayPaces) {
   auto snapshot = std::make_unique<ReplaySnapshot>();
   snapshot->visible = {1, 0, 1, 1};
@@ -683,11 +907,16 @@ TEST(ReplaySteps, CountsWhatTheReplayPaces) {
   const PointRecord points[] = {{0, 0, 0}, {1, 0, 0}, {1, 5, 2}, {1, 6, 3}, {0, 6, 3}};
   for (const auto& p : points) layer.records[layer.count++] = p;
   snapshot->layers[1].count = 5;  // hidden
-  EXPECT_EQ(count_replay_steps(*snapshot, 0, 0, false), 1 + 1 + 2 + 2 + 1);
-  EXPECT_EQ(count_replay_steps(*snapshot, 0, 0, true), 1 + 1 + 5 + 1 + 1);
-  EXPECT_EQ(count_replay_steps(*snapshot, 4, 0, false), 2 + 1)
-      << "a resume starts with the point before, its own predecessor";
-  EXPECT_EQ(count_replay_steps(*snapshot, 5, 0, false), 0);
+  const auto steps = [&](int start, bool subdivide) {
+    PlanOptions plain{subdivide, true, false, false, false};
+    const ReplayPlan plan{snapshot.get(), start, 0, ScreenLayout::of(std::array{kWholeScreen}),
+                          plain};
+    return summarize_plan(plan).steps;
+  };
+  EXPECT_EQ(steps(0, false), 1 + 1 + 2 + 2);
+  EXPECT_EQ(steps(0, true), 1 + 1 + 5 + 1);
+  EXPECT_EQ(steps(4, false), 1 + 1) << "a resume starts with the point before, its own predecessor";
+  EXPECT_EQ(steps(5, false), 0);
 }
 
 TEST(ReplaySteps, TitleFormat) {

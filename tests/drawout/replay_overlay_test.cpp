@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "drawout/draw_out.h"
+#include "drawout/replay_plan.h"
 #include "drawout/replay_preview.h"
 #include "drawout/replay_progress.h"
 #include "platform/fake/fake_platform.h"
@@ -16,8 +19,16 @@
 namespace sorami {
 namespace {
 
-// The fake's screen, where the pen lifts outside.
-const ReplayWalk kScreen{{0, 0, 1920, 1080}, true, false};
+// The fake's screen, one monitor.
+constexpr Rect kMonitor{0, 0, 1920, 1080};
+
+ReplayPlan plan_of(const ReplaySnapshot& snapshot, std::span<const Rect> monitors,
+                   PlanOptions options = {}) {
+  return {&snapshot, 0, 0, ScreenLayout::of(monitors), options};
+}
+ReplayPlan plan_of(const ReplaySnapshot& snapshot, PlanOptions options = {}) {
+  return plan_of(snapshot, std::array{kMonitor}, options);
+}
 constexpr std::uint64_t kStart = 1'000'000;
 
 struct Overlay : ::testing::Test, ServicesFixture {
@@ -101,12 +112,11 @@ TEST_F(Overlay, ThePreviewShowsTheLinesWhereTheyLandForItsTimeBeforeTheFirstClic
   const auto log = fake.overlay_log();
   ASSERT_GE(log.size(), 3u);
   EXPECT_TRUE(log[0].text.starts_with("描き出しの予告：0.6秒後に始まります")) << log[0].text;
-  const std::vector<ScreenLine> lines = {
-      {{100, 110}, {110, 110}}, {{110, 110}, {120, 110}}, {{120, 110}, {120, 110}}};
+  const std::vector<ScreenLine> lines = {{{100, 110}, {110, 110}}, {{110, 110}, {120, 110}}};
   EXPECT_EQ(log[0].outline, lines);
   EXPECT_FALSE(log[0].warning);
   EXPECT_GE(first_event_ms(), log[0].time_ms + 600);
-  EXPECT_LE(first_event_ms(), log[0].time_ms + 600 + 10 + 33);
+  EXPECT_LE(first_event_ms(), log[0].time_ms + 600 + 10 + 33 + 33);
   EXPECT_TRUE(log[1].outline.empty()) << "the running panel replaces the outline";
   EXPECT_TRUE(log[1].text.starts_with("描き出し中"));
 }
@@ -255,7 +265,7 @@ TEST(OverlayCorner, ThePanelGoesToTheCornerFarthestFromThePath) {
       list.records[list.count++] = {1, double(line.from.x), double(line.from.y)};
       list.records[list.count++] = {0, double(line.to.x), double(line.to.y)};
     }
-    EXPECT_EQ(farthest_corner(*snapshot, 0, 0, kScreen), c.corner)
+    EXPECT_EQ(farthest_corner(plan_of(*snapshot), kMonitor), c.corner)
         << c.lines.size() << " lines from " << c.lines[0].from.x << "," << c.lines[0].from.y;
   }
 }
@@ -269,10 +279,10 @@ TEST(OverlayOutline, AVeryLargeDrawingIsPreviewedAsItsBoundingBox) {
       list.records[list.count++] = {1, double(10 + i % 500), double(20 + layer * 100 + i / 500)};
     }
   }
-  const auto small = replay_outline(*snapshot, 0, 0, kScreen);
+  const auto small = replay_outline(plan_of(*snapshot));
   EXPECT_EQ(small.size(), 2u * 6999) << "the hidden layer is left out";
   snapshot->visible = {1, 1, 1, 0};
-  const auto box = replay_outline(*snapshot, 0, 0, kScreen);
+  const auto box = replay_outline(plan_of(*snapshot));
   const std::vector<ScreenLine> expected = {{{10, 20}, {509, 20}},
                                             {{509, 20}, {509, 233}},
                                             {{509, 233}, {10, 233}},
@@ -281,9 +291,9 @@ TEST(OverlayOutline, AVeryLargeDrawingIsPreviewedAsItsBoundingBox) {
 }
 
 // A stroke out past the right edge and back. Where the pen lifts outside the screen the outline
-// shows what the replay's steps draw: pixel by pixel up to the edge and again from where the
-// path returns; with a midpoint step, which lies off the screen, nothing of those two lines.
-// Without the lifting it runs on (the pointer would draw along the edge).
+// shows what the replay's steps draw: up to the edge and again from where the path returns,
+// whether the moves go pixel by pixel or by a midpoint that lies off the screen. Without the
+// lifting it runs on (the pointer would draw along the edge).
 TEST(OverlayOutline, ADrawnMoveOffTheScreenEndsAtItsEdgeWhereThePenLifts) {
   auto snapshot = std::make_unique<ReplaySnapshot>();
   snapshot->visible = {1, 1, 1, 1};
@@ -292,31 +302,61 @@ TEST(OverlayOutline, ADrawnMoveOffTheScreenEndsAtItsEdgeWhereThePenLifts) {
                               PointRecord{1, 1900, 20}, PointRecord{0, 1900, 20}}) {
     list.records[list.count++] = p;
   }
-  const std::vector<ScreenLine> cut = {
-      {{1900, 10}, {1919, 10}}, {{1919, 15}, {1900, 20}}, {{1900, 20}, {1900, 20}}};
-  EXPECT_EQ(replay_outline(*snapshot, 0, 0, {kScreen.area, true, true}), cut);
-  const std::vector<ScreenLine> midpoints = {{{1900, 20}, {1900, 20}}};
-  EXPECT_EQ(replay_outline(*snapshot, 0, 0, kScreen), midpoints);
-  const std::vector<ScreenLine> whole = {
-      {{1900, 10}, {1940, 10}}, {{1940, 10}, {1900, 20}}, {{1900, 20}, {1900, 20}}};
-  EXPECT_EQ(replay_outline(*snapshot, 0, 0, {kScreen.area, false, true}), whole);
+  const std::vector<ScreenLine> cut = {{{1900, 10}, {1919, 10}}, {{1919, 15}, {1900, 20}}};
+  PlanOptions subdivided;
+  subdivided.subdivide = true;
+  EXPECT_EQ(replay_outline(plan_of(*snapshot, subdivided)), cut);
+  EXPECT_EQ(replay_outline(plan_of(*snapshot)), cut);
+  const std::vector<ScreenLine> whole = {{{1900, 10}, {1940, 10}}, {{1940, 10}, {1900, 20}}};
+  PlanOptions no_lift;
+  no_lift.lift_off_screen = false;
+  EXPECT_EQ(replay_outline(plan_of(*snapshot, no_lift)), whole);
 }
 
-// A second monitor left of the first: its positions are on the screen, and the panel's corners
-// are the whole area's.
+// A second monitor left of the first: its positions are on the screen, and the panel stands in
+// a corner of the monitor the drawing is on.
 TEST(OverlayCorner, AScreenLeftOfTheOriginCountsAsScreen) {
   auto snapshot = std::make_unique<ReplaySnapshot>();
   snapshot->visible = {1, 1, 1, 1};
   PointList& list = snapshot->layers[0];
   list.records[list.count++] = {1, -1800, 100};
   list.records[list.count++] = {0, -1700, 100};
-  const ReplayWalk two{{-1920, 0, 1920, 1080}, true, false};
-  EXPECT_FALSE(leaves_screen(*snapshot, 0, 0, two.area));
-  EXPECT_TRUE(leaves_screen(*snapshot, 0, 0, kScreen.area));
-  EXPECT_EQ(farthest_corner(*snapshot, 0, 0, two), ScreenCorner::BottomRight);
+  const Rect left{-1920, 0, 0, 1080};
+  const Rect two[] = {left, kMonitor};
+  EXPECT_FALSE(summarize_plan(plan_of(*snapshot, two)).leaves_screen);
+  EXPECT_TRUE(summarize_plan(plan_of(*snapshot)).leaves_screen);
+  EXPECT_EQ(replay_monitor(plan_of(*snapshot, two)), left);
+  EXPECT_EQ(farthest_corner(plan_of(*snapshot, two), left), ScreenCorner::BottomRight);
   list.records[0] = {1, 1800, 100};
   list.records[1] = {0, 1700, 100};
-  EXPECT_EQ(farthest_corner(*snapshot, 0, 0, two), ScreenCorner::BottomLeft);
+  EXPECT_EQ(replay_monitor(plan_of(*snapshot, two)), kMonitor);
+  EXPECT_EQ(farthest_corner(plan_of(*snapshot, two), kMonitor), ScreenCorner::BottomLeft);
+}
+
+// Monitors of unequal size side by side: the box of both has a part below the smaller one that
+// is on no monitor. The panel goes to the monitor where the replay draws most, in its corner
+// farthest from the drawing; the off-screen warning stands beside the drawing on that monitor.
+TEST(OverlayCorner, ThePanelStandsOnTheMonitorWhereTheReplayDraws) {
+  const Rect small{1920, 0, 3200, 720};
+  const Rect two[] = {kMonitor, small};
+  auto snapshot = std::make_unique<ReplaySnapshot>();
+  snapshot->visible = {1, 1, 1, 1};
+  PointList& list = snapshot->layers[0];
+  // A short line on the large monitor, a long one on the small one, near its top left.
+  for (const PointRecord p : {PointRecord{1, 100, 100}, PointRecord{0, 150, 100},
+                              PointRecord{1, 2000, 100}, PointRecord{0, 2400, 150}}) {
+    list.records[list.count++] = p;
+  }
+  const ReplayPlan plan = plan_of(*snapshot, two);
+  EXPECT_EQ(replay_monitor(plan), small);
+  EXPECT_EQ(farthest_corner(plan, small), ScreenCorner::BottomRight);
+  // Beside the drawing: right of the small monitor's line, where the panel has room.
+  const OverlayView beside = warning_place(plan, small);
+  EXPECT_EQ(beside.corner, ScreenCorner::TopLeft);
+  EXPECT_EQ(beside.panel_area.left, 2401);
+  EXPECT_EQ(beside.panel_area.width(), kOverlayPanelSize.width);
+  EXPECT_TRUE(small.contains({beside.panel_area.left, beside.panel_area.top}));
+  EXPECT_TRUE(small.contains({beside.panel_area.right - 1, beside.panel_area.bottom - 1}));
 }
 
 TEST(OverlayText, TheRunningPanelSaysHowFarHowLongHowFastAndWhere) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -127,7 +128,13 @@ TEST_F(AppTest, EscCancelsAReplayAndTheResumeKeyFinishesIt) {
     poll(1);
     const auto resumed = fake.events();
     ASSERT_FALSE(resumed.empty());
-    EXPECT_EQ(resumed.back(), (InjectedEvent{resumed.back().time_ms, Kind::Release, 340, 300}));
+    // The last release ends the drawing; only the final motion, there and back, follows it.
+    const auto release = std::find_if(resumed.rbegin(), resumed.rend(), [](const InjectedEvent& e) {
+      return e.kind == Kind::Release;
+    });
+    ASSERT_NE(release, resumed.rend());
+    EXPECT_EQ(*release, (InjectedEvent{release->time_ms, Kind::Release, 340, 300}));
+    EXPECT_EQ(release - resumed.rbegin(), 2);
     EXPECT_EQ(model().draw_out.resume_index, 0);
     EXPECT_FALSE(fake.overlay_shown());
   });

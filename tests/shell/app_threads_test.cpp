@@ -65,7 +65,9 @@ TEST_F(ThreadsTest, QuittingDuringAReplayStopsItWithTheButtonUp) {
   fake.on_event_loop([&] {
     for (int y = 100; y < 200; y += 10) stroke(y);
     press_draw_out_key(app);
-    ASSERT_TRUE(pump_until([&] { return fake.lowered(); })) << "the replay started";
+    // The title shows the progress once the first step is out.
+    ASSERT_TRUE(pump_until([&] { return fake.title().find('%') != std::string::npos; }))
+        << "the replay started";
     command(cmd::kQuit);  // the window goes at once
   });
   EXPECT_EQ(app.run(), 0);
@@ -103,7 +105,10 @@ TEST_F(ThreadsTest, EditingWhileTheMonitorReplaysAndRepairs) {
   });
   EXPECT_EQ(app.run(), 0);
   EXPECT_TRUE(app.model().shell.monitor_ended);
-  EXPECT_GE(releases(), 1u);
+  // The user's pointer may pause the replay before its first press: it replayed, and left the
+  // button up.
+  EXPECT_FALSE(fake.events().empty());
+  EXPECT_EQ(presses(), releases());
 }
 
 // The layout key pressed while B is still held (the replay waits for its release): the

@@ -8,6 +8,7 @@ void FakePlatform::show_overlay(const OverlayView& view) {
                        true,
                        std::string(view.text),
                        view.corner,
+                       view.panel_area,
                        view.warning,
                        {view.outline.begin(), view.outline.end()},
                        std::this_thread::get_id()});

@@ -213,7 +213,30 @@ bool FakePlatform::left_button_down_now() {
 }
 
 Point FakePlatform::pointer_position() {
+  const int lag = pointer_lag_.load(std::memory_order_relaxed);
+  if (lag == 0) return pointer_.load(std::memory_order_relaxed);
+  const unsigned changes = pointer_changes_.load(std::memory_order_relaxed);
+  if (changes <= static_cast<unsigned>(lag)) return pointer_history_[0].load();
+  const unsigned at = (changes - static_cast<unsigned>(lag)) % kPointerHistory;
+  return pointer_history_[at].load(std::memory_order_relaxed);
+}
+
+std::optional<Point> FakePlatform::pointer_sample() {
+  return pointer_position();
+}
+
+Point FakePlatform::pointer_position_confirmed() {
   return pointer_.load(std::memory_order_relaxed);
+}
+
+void FakePlatform::put_pointer(Point position) {
+  pointer_.store(position, std::memory_order_relaxed);
+  const unsigned changes = pointer_changes_.fetch_add(1, std::memory_order_relaxed) + 1;
+  pointer_history_[changes % kPointerHistory].store(position, std::memory_order_relaxed);
+}
+
+void FakePlatform::lag_pointer_samples(int moves) {
+  pointer_lag_.store(std::clamp(moves, 0, kPointerHistory - 1), std::memory_order_relaxed);
 }
 
 void FakePlatform::grab_trigger_keys(std::span<const KeyChord> chords) {
@@ -240,12 +263,16 @@ std::vector<KeyChord> FakePlatform::grabbed_chords() const {
   return grabbed_chords_;
 }
 
-Rect FakePlatform::screen_area() {
-  return screen_area_;
+ScreenLayout FakePlatform::screen_layout() {
+  return screen_;
 }
 
 void FakePlatform::set_screen_area(Rect area) {
-  screen_area_ = area;
+  screen_ = ScreenLayout::of(std::array{area});
+}
+
+void FakePlatform::set_monitors(std::span<const Rect> monitors) {
+  screen_ = ScreenLayout::of(monitors);
 }
 
 std::uint64_t FakePlatform::top_level_window_at(Point position) {
@@ -264,7 +291,7 @@ void FakePlatform::record_event(InjectedEvent::Kind kind) {
 }
 
 void FakePlatform::move_pointer(Point position) {
-  pointer_.store(position, std::memory_order_relaxed);
+  put_pointer(screen_.clamp(position));
   record_event(InjectedEvent::Kind::Move);
 }
 
@@ -296,7 +323,7 @@ void FakePlatform::set_message_key_state(int virtual_key, bool down) {
 }
 
 void FakePlatform::set_pointer_position(Point position) {
-  pointer_.store(position, std::memory_order_relaxed);
+  put_pointer(position);
 }
 
 std::vector<InjectedEvent> FakePlatform::events() const {

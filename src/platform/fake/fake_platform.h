@@ -14,8 +14,11 @@
 //   sleeps, as sleep_ms does, until the next press or release of a hold (hold_key,
 //   hold_left_button) or trigger request, or its timeout: a key scripted by a function wakes
 //   nothing, as the fake cannot know when it changes. wake_input_wait ends the next wait at once.
-// - Injection: every pointer move and button event is recorded with its time; a move also
-//   puts the pointer there.
+// - Injection: every pointer move and button event is recorded with its time; a move puts the
+//   pointer there, kept on the nearest monitor as X and Windows keep it (the event is recorded
+//   where the pointer landed). The pointer as sampled (pointer_position, pointer_sample) can be
+//   made to lag a number of moves behind, as a raw-input thread's sample lags the server; the
+//   confirmed read always sees where the pointer is.
 // - Main window: created from a deep copy of the description (Created is delivered to the sink
 //   at once), destroyed once (Destroyed is delivered); title, size, lowering, repaints, menu
 //   marks, menu-bar redraws and presents are recorded. Text is drawn by a BoxTextRenderer.
@@ -24,8 +27,8 @@
 //   Apart from Created and Destroyed, messages reach the sink only through deliver(),
 //   deliver_key_down() and pump() (the Paint a repaint request asked for).
 // - Overlay: every show (with a deep copy of its view) and hide is recorded with its time, per
-//   calling thread like the injected events. The screen is 1920 x 1080 at (0, 0) unless the
-//   test sets it (before the threads start).
+//   calling thread like the injected events. The screen is one monitor of 1920 x 1080 at
+//   (0, 0) unless the test sets the monitors (before the threads start).
 // - Dialogs: every message box, file dialog and about box is recorded; answers come from
 //   queues the test fills, and an empty queue answers Ok, No or cancel. The on_modal hook runs
 //   while any of them is open.
@@ -83,6 +86,7 @@ class FakePlatform final : public Platform {
  public:
   static constexpr std::uint64_t kDefaultStartMs = 1'000'000;
   static constexpr int kMaxKeyScripts = 64;
+  static constexpr int kPointerHistory = 8;
 
   explicit FakePlatform(FakeTime time = FakeTime::Virtual);
 
@@ -103,9 +107,11 @@ class FakePlatform final : public Platform {
   void wake_input_wait() override;
   bool left_button_down_now() override;
   Point pointer_position() override;
+  std::optional<Point> pointer_sample() override;
+  Point pointer_position_confirmed() override;
   void grab_trigger_keys(std::span<const KeyChord> chords) override;
   TriggerRequest take_trigger_request() override;
-  Rect screen_area() override;
+  ScreenLayout screen_layout() override;
   std::uint64_t top_level_window_at(Point position) override;
   void move_pointer(Point position) override;
   void set_left_button(bool down) override;
@@ -161,8 +167,12 @@ class FakePlatform final : public Platform {
   void set_message_key_state(int virtual_key, bool down);
   // Puts the pointer somewhere without recording an event (the user moved the mouse).
   void set_pointer_position(Point position);
-  // (0, 0) to 1920 x 1080 until set; set before the threads start.
+  // pointer_position() and pointer_sample() read where the pointer was this many moves and
+  // sets ago (0: now, at most kPointerHistory - 1).
+  void lag_pointer_samples(int moves);
+  // One monitor of (0, 0) to 1920 x 1080 until set; set before the threads start.
   void set_screen_area(Rect area);
+  void set_monitors(std::span<const Rect> monitors);
   // Which top-level window shows where, and when; window 1 everywhere until set. Set before
   // the threads start.
   void script_windows(std::function<std::uint64_t(Point, std::uint64_t now_ms)> script);
@@ -278,10 +288,14 @@ class FakePlatform final : public Platform {
   KeyScripts left_button_scripts_;
   std::array<bool, 256> message_key_state_{};
   std::atomic<Point> pointer_{Point{}};
+  void put_pointer(Point position);
+  std::array<std::atomic<Point>, kPointerHistory> pointer_history_{};
+  std::atomic<unsigned> pointer_changes_{0};
+  std::atomic<int> pointer_lag_{0};
   std::vector<KeyChord> grabbed_chords_;  // the window's
   std::mutex triggers_mutex_;             // the socket's own order: one sender's word at a time
   std::multimap<std::uint64_t, TriggerRequest> triggers_;
-  Rect screen_area_{0, 0, 1920, 1080};
+  ScreenLayout screen_{ScreenLayout::of(std::array{Rect{0, 0, 1920, 1080}})};
   std::function<std::uint64_t(Point, std::uint64_t)> windows_;
   std::atomic<bool> injected_button_down_{false};
   ThreadLogs<InjectedEvent> events_;

@@ -114,6 +114,7 @@ struct OverlayRecord {
   bool shown = false;
   std::string text;
   ScreenCorner corner = ScreenCorner::BottomRight;
+  Rect panel_area;
   bool warning = false;
   std::vector<ScreenLine> outline;
   std::thread::id caller_thread;

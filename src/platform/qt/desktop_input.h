@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -45,8 +46,10 @@ class DesktopInput {
   virtual void drain_input_news() = 0;
   virtual bool left_button_down_now() = 0;
   virtual Point pointer_position() = 0;
+  virtual std::optional<Point> pointer_sample() = 0;
+  virtual Point pointer_position_confirmed() = 0;
   virtual void grab_trigger_keys(std::span<const KeyChord> chords) = 0;
-  virtual Rect screen_area() = 0;
+  virtual ScreenLayout screen_layout() = 0;
   virtual std::uint64_t top_level_window_at(Point position) = 0;
   virtual void move_pointer(Point position) = 0;
   virtual void set_left_button(bool down) = 0;

@@ -1,6 +1,7 @@
 #include "platform/qt/desktop_input_wayland.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -78,10 +79,19 @@ Point DesktopInputWayland::pointer_position() {
   return pointer_.load(std::memory_order_relaxed);
 }
 
+// The pointer is ours to keep: it is where the virtual pointer last put it.
+std::optional<Point> DesktopInputWayland::pointer_sample() {
+  return pointer_position();
+}
+
+Point DesktopInputWayland::pointer_position_confirmed() {
+  return pointer_position();
+}
+
 void DesktopInputWayland::grab_trigger_keys(std::span<const KeyChord> /*chords*/) {}
 
-Rect DesktopInputWayland::screen_area() {
-  return layout_;
+ScreenLayout DesktopInputWayland::screen_layout() {
+  return ScreenLayout::of(std::array{layout_});
 }
 
 std::uint64_t DesktopInputWayland::top_level_window_at(Point /*position*/) {

@@ -70,12 +70,20 @@ Point DesktopInputX11::pointer_position() {
   return key_state_.pointer_position();
 }
 
+std::optional<Point> DesktopInputX11::pointer_sample() {
+  return key_state_.pointer_sample();
+}
+
+Point DesktopInputX11::pointer_position_confirmed() {
+  return key_state_.pointer_position_confirmed();
+}
+
 void DesktopInputX11::grab_trigger_keys(std::span<const KeyChord> chords) {
   trigger_keys_.grab(chords);
 }
 
-Rect DesktopInputX11::screen_area() {
-  return key_state_.screen_area();
+ScreenLayout DesktopInputX11::screen_layout() {
+  return key_state_.screen_layout();
 }
 
 std::uint64_t DesktopInputX11::top_level_window_at(Point position) {

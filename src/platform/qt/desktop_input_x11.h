@@ -32,8 +32,10 @@ class DesktopInputX11 final : public DesktopInput {
   void drain_input_news() override;
   bool left_button_down_now() override;
   Point pointer_position() override;
+  std::optional<Point> pointer_sample() override;
+  Point pointer_position_confirmed() override;
   void grab_trigger_keys(std::span<const KeyChord> chords) override;
-  Rect screen_area() override;
+  ScreenLayout screen_layout() override;
   std::uint64_t top_level_window_at(Point position) override;
   void move_pointer(Point position) override;
   void set_left_button(bool down) override;

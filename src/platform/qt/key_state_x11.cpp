@@ -2,6 +2,9 @@
 #include "platform/qt/key_state_x11.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <array>
 
 namespace sorami::qt {
 
@@ -93,11 +96,37 @@ std::uint64_t KeyStateX11::top_level_window_at(Point position) {
   return child;
 }
 
-Rect KeyStateX11::screen_area() {
+ScreenLayout KeyStateX11::screen_layout() {
   Display* display = connections_.for_this_thread();
   if (!display) return {};
   const int screen = DefaultScreen(display);
-  return {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+  const Rect root{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+  int event_base = 0;
+  int error_base = 0;
+  int count = 0;
+  XRRMonitorInfo* monitors = nullptr;
+  if (XRRQueryExtension(display, &event_base, &error_base)) {
+    monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
+  }
+  std::array<Rect, kMaxMonitors> areas{};
+  std::size_t n = 0;
+  for (int i = 0; i < count && n < areas.size(); ++i) {
+    const XRRMonitorInfo& m = monitors[i];
+    areas[n++] = {m.x, m.y, m.x + m.width, m.y + m.height};
+  }
+  if (monitors) XRRFreeMonitors(monitors);
+  // A server without RandR 1.5 (or without an active output) has its root as the one screen.
+  if (n == 0) areas[n++] = root;
+  return ScreenLayout::of(std::span(areas.data(), n));
+}
+
+std::optional<Point> KeyStateX11::pointer_sample() {
+  if (raw_input_) return raw_input_->pointer_since_last_move();
+  return query_pointer().position;
+}
+
+Point KeyStateX11::pointer_position_confirmed() {
+  return query_pointer().position;
 }
 
 // During a replay, from the raw-input thread's watch when it has looked since the last move.

@@ -9,12 +9,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/ground.h"
 #include "platform/qt/keymap_x11.h"
 #include "platform/qt/raw_input_x11.h"
 #include "platform/qt/x_connections.h"
+#include "platform/screen_layout.h"
 
 namespace sorami::qt {
 
@@ -30,8 +32,12 @@ class KeyStateX11 {
   int key_presses_since_last_read(int virtual_key);
   bool left_button_down_now();
   Point pointer_position();
+  // The raw-input thread's watch since the last move; the server's answer without XInput2.
+  std::optional<Point> pointer_sample();
+  Point pointer_position_confirmed();                 // XQueryPointer on the caller's connection
   std::uint64_t top_level_window_at(Point position);  // the root's child there
-  Rect screen_area();  // the default screen's root, which spans every monitor
+  // The monitors as RandR lists them, else the default screen's root.
+  ScreenLayout screen_layout();
 
  private:
   struct Pointer {

@@ -48,14 +48,14 @@ OverlayPanel::OverlayPanel() : QWidget(nullptr, pass_through_window_flags()) {
   setWindowTitle(QStringLiteral("描き出しの様子"));
 }
 
-void OverlayPanel::show_text(const QString& text, bool warning, ScreenCorner corner) {
-  place_text(text, warning, corner);
+void OverlayPanel::show_text(const QString& text, bool warning, ScreenCorner corner, Rect area) {
+  place_text(text, warning, corner, area);
   if (!isVisible()) show();
   raise();
   update();
 }
 
-void OverlayPanel::place_text(const QString& text, bool warning, ScreenCorner corner) {
+void OverlayPanel::place_text(const QString& text, bool warning, ScreenCorner corner, Rect area) {
   text_ = text;
   warning_ = warning;
   const QFontMetrics metrics(font());
@@ -64,7 +64,8 @@ void OverlayPanel::place_text(const QString& text, bool warning, ScreenCorner co
       std::min(bounds.width() + 2 * kPanelPadding, kOverlayPanelSize.width - kPanelMargin);
   const int height =
       std::min(bounds.height() + 2 * kPanelPadding, kOverlayPanelSize.height - kPanelMargin);
-  const QRect screen = screen_rect();
+  const QRect screen =
+      area.empty() ? screen_rect() : QRect(area.left, area.top, area.width(), area.height());
   const bool right = corner == ScreenCorner::TopRight || corner == ScreenCorner::BottomRight;
   const bool bottom = corner == ScreenCorner::BottomLeft || corner == ScreenCorner::BottomRight;
   const int x = right ? screen.right() + 1 - kPanelMargin - width : screen.left() + kPanelMargin;
@@ -156,7 +157,7 @@ Overlay::Overlay(wayland::Connections* wayland) {
 
 Overlay::~Overlay() = default;
 
-void Overlay::show(const QString& text, ScreenCorner corner, bool warning,
+void Overlay::show(const QString& text, ScreenCorner corner, Rect area, bool warning,
                    std::vector<ScreenLine> outline) {
   if (!panel_) panel_ = std::make_unique<OverlayPanel>();
   if (panel_surface_) {
@@ -166,7 +167,7 @@ void Overlay::show(const QString& text, ScreenCorner corner, bool warning,
     } else {
       outline_surface_->hide();
     }
-    panel_->place_text(text, warning, corner);
+    panel_->place_text(text, warning, corner, area);
     show_on(*panel_surface_, *panel_);
     return;
   }
@@ -176,7 +177,7 @@ void Overlay::show(const QString& text, ScreenCorner corner, bool warning,
     if (!outline_) outline_ = std::make_unique<OverlayOutline>();
     outline_->show_lines(std::move(outline));
   }
-  panel_->show_text(text, warning, corner);
+  panel_->show_text(text, warning, corner, area);
 }
 
 void Overlay::hide() {

@@ -22,10 +22,11 @@ Qt::WindowFlags pass_through_window_flags();
 class OverlayPanel final : public QWidget {
  public:
   OverlayPanel();
-  // Sets the text and moves the panel into its corner of the screen.
-  void show_text(const QString& text, bool warning, ScreenCorner corner);
+  // Sets the text and moves the panel into its corner of the area (every monitor's box when
+  // the area is empty).
+  void show_text(const QString& text, bool warning, ScreenCorner corner, Rect area);
   // The same without showing the window (its picture goes elsewhere).
-  void place_text(const QString& text, bool warning, ScreenCorner corner);
+  void place_text(const QString& text, bool warning, ScreenCorner corner, Rect area);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -60,7 +61,7 @@ class Overlay {
   Overlay(const Overlay&) = delete;
   Overlay& operator=(const Overlay&) = delete;
 
-  void show(const QString& text, ScreenCorner corner, bool warning,
+  void show(const QString& text, ScreenCorner corner, Rect area, bool warning,
             std::vector<ScreenLine> outline);
   void hide();
   // For tests: the windows as they are now (null before their first use).

@@ -235,8 +235,8 @@ std::uint64_t QtPlatform::top_level_window_at(Point position) {
   return parts_->input->top_level_window_at(position);
 }
 
-Rect QtPlatform::screen_area() {
-  return parts_->input->screen_area();
+ScreenLayout QtPlatform::screen_layout() {
+  return parts_->input->screen_layout();
 }
 
 int QtPlatform::key_presses_since_last_read(int virtual_key) {
@@ -265,6 +265,14 @@ bool QtPlatform::left_button_down_now() {
 
 Point QtPlatform::pointer_position() {
   return parts_->input->pointer_position();
+}
+
+std::optional<Point> QtPlatform::pointer_sample() {
+  return parts_->input->pointer_sample();
+}
+
+Point QtPlatform::pointer_position_confirmed() {
+  return parts_->input->pointer_position_confirmed();
 }
 
 void QtPlatform::grab_trigger_keys(std::span<const KeyChord> chords) {
@@ -398,9 +406,9 @@ TextRenderer& QtPlatform::text_renderer() {
 void QtPlatform::show_overlay(const OverlayView& view) {
   parts_->calls.post(
       [this, text = QString::fromUtf8(view.text.data(), static_cast<qsizetype>(view.text.size())),
-       corner = view.corner, warning = view.warning,
+       corner = view.corner, area = view.panel_area, warning = view.warning,
        outline = std::vector<ScreenLine>(view.outline.begin(), view.outline.end())]() mutable {
-        parts_->overlay.show(text, corner, warning, std::move(outline));
+        parts_->overlay.show(text, corner, area, warning, std::move(outline));
       });
 }
 

@@ -59,10 +59,12 @@ class QtPlatform final : public Platform {
   int key_presses_since_last_read(int virtual_key) override;
   void wait_for_input(std::uint32_t timeout_ms) override;
   void wake_input_wait() override;
-  Rect screen_area() override;
+  ScreenLayout screen_layout() override;
   std::uint64_t top_level_window_at(Point position) override;
   bool left_button_down_now() override;
   Point pointer_position() override;
+  std::optional<Point> pointer_sample() override;
+  Point pointer_position_confirmed() override;
   void grab_trigger_keys(std::span<const KeyChord> chords) override;
   TriggerRequest take_trigger_request() override;
   void move_pointer(Point position) override;

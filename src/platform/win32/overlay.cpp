@@ -58,8 +58,9 @@ Overlay::~Overlay() {
 void Overlay::show(const OverlayView& view) {
   {
     const std::lock_guard hold(mutex_);
-    pending_ = {true, wide_of(view.text), view.corner, view.warning,
-                std::vector<ScreenLine>(view.outline.begin(), view.outline.end())};
+    pending_ = {true,         wide_of(view.text),
+                view.corner,  view.panel_area,
+                view.warning, std::vector<ScreenLine>(view.outline.begin(), view.outline.end())};
   }
   if (panel_) PostMessageW(panel_, kApplyMessage, 0, 0);
 }
@@ -124,11 +125,14 @@ void Overlay::place_panel() {
       std::min<int>(text.right + 2 * kPanelPadding, kOverlayPanelSize.width - kPanelMargin);
   const int height =
       std::min<int>(text.bottom + 2 * kPanelPadding, kOverlayPanelSize.height - kPanelMargin);
-  // The corners of the virtual screen, every monitor's, as far as the pointer can go.
-  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  const int screen_right = left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
-  const int screen_bottom = top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  // The corners of the area the system chose, else of the virtual screen, every monitor's.
+  const bool whole = current_.area.empty();
+  const int left = whole ? GetSystemMetrics(SM_XVIRTUALSCREEN) : current_.area.left;
+  const int top = whole ? GetSystemMetrics(SM_YVIRTUALSCREEN) : current_.area.top;
+  const int screen_right =
+      whole ? left + GetSystemMetrics(SM_CXVIRTUALSCREEN) : current_.area.right;
+  const int screen_bottom =
+      whole ? top + GetSystemMetrics(SM_CYVIRTUALSCREEN) : current_.area.bottom;
   const bool right =
       current_.corner == ScreenCorner::TopRight || current_.corner == ScreenCorner::BottomRight;
   const bool bottom =

@@ -32,6 +32,7 @@ class Overlay {
     bool shown = false;
     std::wstring text;
     ScreenCorner corner = ScreenCorner::BottomRight;
+    Rect area;
     bool warning = false;
     std::vector<ScreenLine> outline;
   };

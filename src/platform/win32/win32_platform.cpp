@@ -151,18 +151,45 @@ std::uint64_t Win32Platform::top_level_window_at(Point position) {
   return 0;
 }
 
-// The virtual screen: every monitor, some of them perhaps left of or above the primary one.
-Rect Win32Platform::screen_area() {
+namespace {
+
+BOOL CALLBACK add_monitor(HMONITOR, HDC, LPRECT rect, LPARAM data) {
+  auto& layout = *reinterpret_cast<ScreenLayout*>(data);
+  if (layout.count < kMaxMonitors) {
+    layout.monitors[static_cast<std::size_t>(layout.count++)] = {rect->left, rect->top, rect->right,
+                                                                 rect->bottom};
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+// Every monitor, some of them perhaps left of or above the primary one; the virtual screen
+// when the system lists none.
+ScreenLayout Win32Platform::screen_layout() {
+  ScreenLayout layout;
+  EnumDisplayMonitors(nullptr, nullptr, add_monitor, reinterpret_cast<LPARAM>(&layout));
+  if (layout.count > 0) return layout;
   const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
   const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-          top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  const Rect virtual_screen{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                            top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  return ScreenLayout::of(std::array{virtual_screen});
 }
 
 Point Win32Platform::pointer_position() {
   POINT point{};
   GetCursorPos(&point);
   return {point.x, point.y};
+}
+
+// The cursor position is the system's own, never a sample behind the last move.
+std::optional<Point> Win32Platform::pointer_sample() {
+  return pointer_position();
+}
+
+Point Win32Platform::pointer_position_confirmed() {
+  return pointer_position();
 }
 
 void Win32Platform::move_pointer(Point position) {

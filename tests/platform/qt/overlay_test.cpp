@@ -33,8 +33,8 @@ class OverlayTest : public WindowTest {
 };
 
 TEST_F(OverlayTest, PressesUnderThePanelAndTheOutlineReachTheWindowBelow) {
-  const Rect where = platform.screen_area();
-  ASSERT_EQ(where, (Rect{0, 0, 1920, 1080}));
+  const Rect where = platform.screen_layout().bounds();
+  ASSERT_EQ(where, (Rect{0, 0, 1920, 1080})) << "Xvfb's one monitor, as RandR lists it";
   const Size screen{where.width(), where.height()};
   const int left = screen.width - kOverlayPanelSize.width;
   const int top = screen.height - kOverlayPanelSize.height;
@@ -44,7 +44,10 @@ TEST_F(OverlayTest, PressesUnderThePanelAndTheOutlineReachTheWindowBelow) {
   const ScreenLine outline[] = {{{left, line_y}, {screen.width - 1, line_y}}};
   from_monitor([&] {
     platform.show_overlay({"描き出し中　0%　残り 0:10\nはやさ 33ms　レイヤー1\nEscキー：キャンセル",
-                           ScreenCorner::BottomRight, false, outline});
+                           ScreenCorner::BottomRight,
+                           {},
+                           false,
+                           outline});
   });
   qt::OverlayPanel* panel = nullptr;
   qt::OverlayOutline* line = nullptr;
@@ -96,15 +99,26 @@ TEST_F(OverlayTest, PressesUnderThePanelAndTheOutlineReachTheWindowBelow) {
 
 TEST_F(OverlayTest, ThePanelStandsInTheCornerItIsToldAndTheOutlineGoesWithoutOne) {
   const ScreenLine outline[] = {{{100, 100}, {300, 300}}};
-  from_monitor([&] { platform.show_overlay({"予告", ScreenCorner::TopLeft, true, outline}); });
+  from_monitor([&] { platform.show_overlay({"予告", ScreenCorner::TopLeft, {}, true, outline}); });
   ASSERT_TRUE(wait_until([&] { return shown<qt::OverlayPanel>() && shown<qt::OverlayOutline>(); }));
   EXPECT_EQ(shown<qt::OverlayPanel>()->geometry().topLeft(), QPoint(12, 12));
   ASSERT_TRUE(wait_until([&] { return x.screen_pixels(14, 14, 1, 1).at(0) == 0xffe4d8u; }))
       << "a warning's colours";
-  from_monitor([&] { platform.show_overlay({"描き出し中", ScreenCorner::TopRight, false, {}}); });
+  from_monitor([&] {
+    platform.show_overlay({"描き出し中", ScreenCorner::TopRight, {}, false, {}});
+  });
   ASSERT_TRUE(wait_until([&] {
     return shown<qt::OverlayOutline>() == nullptr &&
            shown<qt::OverlayPanel>()->geometry().right() == 1920 - 1 - 12;
+  }));
+  // In the corner of the area it is given: a monitor, or a room beside the drawing.
+  const Rect monitor{500, 300, 1300, 900};
+  from_monitor([&] {
+    platform.show_overlay({"描き出し中", ScreenCorner::BottomLeft, monitor, false, {}});
+  });
+  ASSERT_TRUE(wait_until([&] {
+    const QRect g = shown<qt::OverlayPanel>()->geometry();
+    return g.left() == 500 + 12 && g.bottom() == 900 - 1 - 12;
   }));
 }
 
