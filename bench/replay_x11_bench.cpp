@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "drawout/draw_out.h"
+#include "drawout/replay_plan.h"
 #include "platform/posix/thread_priority.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/wayland/session_choice.h"
@@ -51,8 +52,8 @@ Figures replay_steps(Platform& platform, std::int32_t wait_ms) {
   MoveProbe probe(platform, *state);
   Services services{probe, settings, shell};
   DrawOut replay{services, *state};
-  probe.begin_fine_timer();  // as draw_out brackets its layers
-  draw_out_layer(replay, 0, 0);
+  probe.begin_fine_timer();  // as draw_out brackets its steps
+  inject_plan(replay, {&state->snapshot, 0, 0, probe.screen_layout(), plan_options(settings)});
   probe.end_fine_timer();
 
   std::vector<double> lateness;
@@ -98,9 +99,8 @@ int main(int argc, char** argv) {
     std::puts("window system: Wayland, the virtual pointer");
   } else {
     std::printf("window system: X11, the key state %s\n",
-                source && std::string_view(source) == "query"
-                    ? "asked of the server (XQueryKeymap)"
-                    : "from XInput2 raw events");
+                source && std::string_view(source) == "query" ? "asked of the server (XQueryKeymap)"
+                                                              : "from XInput2 raw events");
   }
   std::printf("%-6s %-7s %10s %10s %10s %10s\n", "wait", "load", "median ms", "p99 ms", "max ms",
               "drift ms");

@@ -261,6 +261,11 @@ class Engine {
 
 }  // namespace
 
+bool inject_plan(DrawOut& replay, const ReplayPlan& plan) {
+  Engine engine(replay, plan.screen);
+  return walk_plan(plan, [&](const ReplayStep& s) { return engine.step(s); });
+}
+
 void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, int start_layer,
               std::span<const int> trigger_keys) {
   Services& services = replay.services;
@@ -330,8 +335,7 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   }
 
   state.interrupted_index = 0;
-  Engine engine(replay, plan.screen);
-  if (walk_plan(plan, [&](const ReplayStep& s) { return engine.step(s); })) {
+  if (inject_plan(replay, plan)) {
     state.interrupted_index = 0;
     state.resume_index = 0;
     state.resume_layer = 0;

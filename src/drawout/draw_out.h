@@ -68,6 +68,8 @@ struct DrawOutState {
 using ReplayCapture = std::function<void(ReplaySnapshot&)>;
 ReplayCapture capture_from(const Document& document, const ShellState& shell);
 
+struct ReplayPlan;
+
 struct DrawOut {
   Services& services;
   DrawOutState& state;
@@ -89,6 +91,9 @@ struct DrawOut {
 // (start > 0) begins one point earlier, so that the segment into the start point is drawn whole.
 void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, int start_layer,
               std::span<const int> trigger_keys = {});
+// Paces and injects the plan's steps, the replay without its guards, preview and window
+// handling; true when it ran to the end, false when a stop ended it (the resume position set).
+bool inject_plan(DrawOut& replay, const ReplayPlan& plan);
 // Waits until none of the keys is held; false when Esc was pressed meanwhile.
 bool wait_for_release(Platform& platform, std::span<const int> keys);
 // Waits until the next step is due, then advances the pacing clock by exactly the wait.
