@@ -1,8 +1,10 @@
 // Pictures in and out through the paths the user meets: tracing a 1920 x 1080 line drawing
 // from its file into the work buffer (<= 150 ms), importing an SVG of 10000 segments
 // (<= 20 ms), exporting a full drawing as SVG and as PNG with the desktop's encoder (each
-// <= 10 ms).
+// <= 10 ms); and the peak memory and time of tracing 64 megapixels of line art and a
+// 100-megapixel checkerboard.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <filesystem>
@@ -96,6 +98,74 @@ void BM_TraceLineDrawing(benchmark::State& state) {
   state.counters["points"] = document->work_buffer.count;
 }
 BENCHMARK(BM_TraceLineDrawing)->Unit(benchmark::kMillisecond);
+
+// Big pictures through the same path: 64 megapixels of line art, and a 100-megapixel
+// checkerboard of single pixels that must stop early as noise. Each reports the process's
+// peak memory, so run each alone (--benchmark_filter=BM_TraceBig...) for its own figure.
+std::filesystem::path big_file(const char* name, int side, bool checkerboard) {
+  std::string pixels(static_cast<std::size_t>(side) * side, static_cast<char>(255));
+  if (checkerboard) {
+    for (int y = 0; y < side; ++y) {
+      for (int x = (y & 1); x < side; x += 2) pixels[static_cast<std::size_t>(y) * side + x] = 0;
+    }
+  } else {
+    // A grid of circles and diagonals, 4 px wide.
+    const auto ink = [&](double x, double y) {
+      for (int dy = -2; dy < 2; ++dy) {
+        for (int dx = -2; dx < 2; ++dx) {
+          const int px = static_cast<int>(x) + dx;
+          const int py = static_cast<int>(y) + dy;
+          if (px >= 0 && py >= 0 && px < side && py < side)
+            pixels[static_cast<std::size_t>(py) * side + px] = 0;
+        }
+      }
+    };
+    for (int c = 0; c < 64; ++c) {
+      const double cx = side / 16.0 + (c % 8) * side / 8.0;
+      const double cy = side / 16.0 + (c / 8) * side / 8.0;
+      for (double t = 0; t < 2 * std::numbers::pi; t += 0.0005) {
+        ink(cx + side / 20.0 * std::cos(t), cy + side / 20.0 * std::sin(t));
+      }
+    }
+    for (double x = 0; x < side; x += 0.5) {
+      ink(x, x);
+      ink(x, side - x);
+    }
+  }
+  const auto path = folder() / name;
+  std::ofstream(path, std::ios::binary) << "P5\n" << side << " " << side << "\n255\n" << pixels;
+  return path;
+}
+
+double peak_memory_mb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void trace_big(benchmark::State& state, const std::filesystem::path& file) {
+  qt::FileServicesQt services;
+  PictureProblem problem = PictureProblem::None;
+  std::size_t strokes = 0;
+  for (auto _ : state) {
+    const LoadedPicture picture = trace_image_file(services, file, kFrame, -1);
+    problem = picture.problem;
+    strokes = picture.strokes.size();
+  }
+  state.counters["peak_MB"] = peak_memory_mb();
+  state.counters["strokes"] = static_cast<double>(strokes);
+  state.counters["refused"] = problem != PictureProblem::None ? 1 : 0;
+}
+
+void BM_TraceBigLineArt(benchmark::State& state) {
+  trace_big(state, big_file("line_art_64mp.pgm", 8000, false));
+}
+BENCHMARK(BM_TraceBigLineArt)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_TraceBigCheckerboard(benchmark::State& state) {
+  trace_big(state, big_file("checkerboard_100mp.pgm", 10000, true));
+}
+BENCHMARK(BM_TraceBigCheckerboard)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ImportSvg(benchmark::State& state) {
   qt::FileServicesQt services;
