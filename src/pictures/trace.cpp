@@ -83,7 +83,10 @@ std::array<std::array<bool, 256>, 2> thinning_table() {
   std::array<std::array<bool, 256>, 2> table{};
   for (unsigned code = 0; code < 256; ++code) {
     const int b = bit_count(code);
-    if (b < 2 || b > 6 || transitions(code) != 1) continue;
+    // Lü and Wang's bound: a pixel with only two neighbours stays. Zhang and Suen's own (two)
+    // erodes a diagonal two pixels wide, a stair of such pixels, to nothing from its ends; the
+    // redundancy pass below takes the elbows it leaves.
+    if (b < 3 || b > 6 || transitions(code) != 1) continue;
     const bool n = code & kN, e = code & kE, s = code & kS, w = code & kW;
     table[0][code] = !(n && e && s) && !(e && s && w);
     table[1][code] = !(n && e && w) && !(n && s && w);
@@ -137,7 +140,12 @@ std::array<bool, 256> redundancy_table() {
         run_has_side = false;
       }
     }
-    table[code] = dark_pieces == 1 && light_runs == 1;
+    // The tip of a line whose last step turns (a side and the corner beside it) connects its
+    // neighbours too, but dropping it shortens the line, and the next tip is alike: a stair-
+    // stepped diagonal would be eaten from its ends. Only a pixel between two side neighbours
+    // is an elbow the skeleton can do without.
+    const int sides = static_cast<int>(on(0)) + on(2) + on(4) + on(6);
+    table[code] = dark_pieces == 1 && light_runs == 1 && sides >= 2;
   }
   return table;
 }
@@ -377,10 +385,10 @@ class SkeletonWalker {
     Stroke stroke;
     stroke.reserve(run.size() + 2);
     for (const std::size_t i : run) stroke.push_back(centre(i));
-    // Thinning eats about half a line width from each free end, and on a thick line bends the
-    // last of it toward a corner of the line's end: that last bit goes, and the stroke is
-    // extended in its own direction to where the ink ends.
-    const auto trim = static_cast<std::size_t>(half_width_);
+    // Thinning stops short of a free end, and on a thick line bends the last of it toward a
+    // corner of the line's end: that last bit, half a line width and a pixel, goes, and the
+    // stroke is extended in its own direction to where the ink ends.
+    const auto trim = static_cast<std::size_t>(half_width_ + 1.0);
     if (trim > 0 && stroke.size() > 2 * trim + 4) {
       if (front_end)
         stroke.erase(stroke.begin(), stroke.begin() + static_cast<std::ptrdiff_t>(trim));
