@@ -314,6 +314,7 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   progress.overlay.enabled = services.settings.replay_overlay;
   progress.overlay.trigger_key = replay.trigger_key;
   progress.overlay.resume_key = replay.resume_key;
+  progress.overlay.start_over_key = replay.start_over_key;
   progress.overlay.pause_reason.clear();
   if (progress.overlay.enabled) {
     progress.overlay.monitor = replay_monitor(plan);

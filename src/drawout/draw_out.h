@@ -76,9 +76,11 @@ struct DrawOut {
   // Whether the trigger's binding is held now: the second press that confirms a drawing which
   // leaves the screen. None: it cannot be confirmed.
   std::function<bool()> trigger_down = {};
-  // The trigger's and the resume function's keys as the status line shows them, for the overlay.
+  // The trigger's, the resume function's and draw-out's keys as the status line shows them, for
+  // the overlay.
   std::string trigger_key = {};
   std::string resume_key = {};
+  std::string start_over_key = {};
 };
 
 // The whole replay from the start index of the start layer: the guards, the preview, the

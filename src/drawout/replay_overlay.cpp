@@ -196,7 +196,7 @@ std::string paused_overlay_text(const ReplayProgress& progress, std::int32_t wai
       progress.overlay.pause_reason.empty() ? "" : progress.overlay.pause_reason + "\n";
   return figures_line("中断中", progress, wait_ms) + "\n" + reason + second + "\n再開は " +
          std::string(key_text(progress.overlay.resume_key)) + "　最初からは " +
-         std::string(key_text(progress.overlay.trigger_key));
+         std::string(key_text(progress.overlay.start_over_key));
 }
 
 std::string preview_overlay_text(std::int32_t preview_ms) {

@@ -19,8 +19,9 @@ struct ReplayOverlay {
   bool enabled = false;  // the setting as the replay began
   Rect monitor;          // where the replay draws: the panel stands in its corner
   ScreenCorner corner = ScreenCorner::BottomRight;
-  std::string trigger_key;  // the keys as the status line shows them
-  std::string resume_key;
+  std::string trigger_key;     // the keys as the status line shows them: the one pressed,
+  std::string resume_key;      // the one that resumes,
+  std::string start_over_key;  // and draw-out's, which starts over
   // Why a fail-safe paused the replay (pause_reason_text), shown in the paused panel; empty
   // after Esc.
   std::string pause_reason;

@@ -28,13 +28,15 @@ void run_draw_out(HotkeyMonitor& m, KeyFunction function, int start_index, int s
     commit_work_buffer(m.document, m.document.active_layer);
     capture_from(m.document, m.services.state)(snapshot);
   };
-  DrawOut replay{m.services, m.draw_out,
+  DrawOut replay{m.services,
+                 m.draw_out,
                  [&m, function] {
                    return binding_pressed(m.bindings, m.services.platform, function,
                                           KeyStateAt::Now);
                  },
                  key_display_text(m.bindings, function),
-                 key_display_text(m.bindings, KeyFunction::ResumeDrawOut)};
+                 key_display_text(m.bindings, KeyFunction::ResumeDrawOut),
+                 key_display_text(m.bindings, KeyFunction::DrawOut)};
   const ModelLock::Release release(m.lock);
   draw_out(replay, capture, start_index, start_layer, trigger_keys);
   const ReplayStop stop = m.draw_out.stopped_by;

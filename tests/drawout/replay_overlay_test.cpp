@@ -34,7 +34,7 @@ constexpr std::uint64_t kStart = 1'000'000;
 struct Overlay : ::testing::Test, ServicesFixture {
   std::unique_ptr<Document> document = std::make_unique<Document>();
   std::unique_ptr<DrawOutState> state = std::make_unique<DrawOutState>();
-  DrawOut replay{services, *state, [this] { return fake.key_down_now('B'); }, "B", "N"};
+  DrawOut replay{services, *state, [this] { return fake.key_down_now('B'); }, "B", "N", "B"};
   const int trigger_keys[1] = {'B'};
 
   Overlay() {
@@ -368,7 +368,7 @@ TEST(OverlayText, TheRunningPanelSaysHowFarHowLongHowFastAndWhere) {
             "描き出し中　25%　残り 0:05\nはやさ 33ms　レイヤー2\n"
             "Escキー：キャンセル　↑：速く　↓：遅く");
   progress.overlay.resume_key = " Ctrl+N";
-  progress.overlay.trigger_key = "Pause";
+  progress.overlay.start_over_key = "Pause";
   EXPECT_EQ(paused_overlay_text(progress, 200, 1, 58),
             "中断中　25%　残り 0:30\nレイヤー2 の中断[58]から続けられます\n"
             "再開は Ctrl+N　最初からは Pause");

@@ -140,6 +140,29 @@ TEST_F(AppTest, EscCancelsAReplayAndTheResumeKeyFinishesIt) {
   });
 }
 
+// A resumed replay stopped again: the panel still names the draw-out key as the one that
+// starts over, not the resume key that started this part.
+TEST_F(AppTest, ThePanelAfterAResumedReplayNamesTheKeyThatStartsOver) {
+  run([&] {
+    for (int i = 0; i < 3; ++i) {
+      drag({{100, 100}, {110, 100}, {120, 100}, {130, 100}, {140, 100}, {150, 100}});
+    }
+    fake.set_pointer_position({300, 300});
+    std::uint64_t t = fake.clock_ms();
+    for (const KeyFunction function : {KeyFunction::DrawOut, KeyFunction::ResumeDrawOut}) {
+      hold(function, t + 50, t + 150);
+      const std::uint64_t begun = t + 150 + model().settings.replay_preview_ms;
+      fake.hold_key(vk::kEscape, begun + 10 + 33 * 5, begun + 10 + 33 * 5 + 40);
+      poll(2);
+      ASSERT_TRUE(fake.overlay_shown()) << "the paused panel";
+      const std::string text = fake.overlay_log().back().text;
+      EXPECT_NE(text.find("再開は Shift+Pause　最初からは Pause"), std::string::npos) << text;
+      fake.advance_ms(5000);
+      t = fake.clock_ms();
+    }
+  });
+}
+
 TEST_F(AppTest, ThePausedPanelGoesAtTheNextPollOnceALoadClearsTheResumePosition) {
   run([&] {
     drag({{100, 100}, {110, 100}, {120, 100}, {130, 100}, {140, 100}});
