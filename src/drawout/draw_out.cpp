@@ -321,6 +321,8 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
     progress.overlay.corner = farthest_corner(plan, progress.overlay.monitor);
   }
   if (!preview_replay(replay, plan, trigger_keys, off_screen)) {
+    // A replay given up before it began takes its warning from the title with it.
+    if (off_screen) platform.set_title(kWindowTitle);
     state.draw_out_running = false;
     end_replay_overlay(platform, progress, services.settings.wait_ms, state.resume_layer,
                        state.resume_index);

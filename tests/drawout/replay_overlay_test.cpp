@@ -225,6 +225,7 @@ TEST_F(Overlay, ADrawingOffTheScreenWaitsForASecondPressOfTheTrigger) {
     if (!c.press_at && !c.escape_at) {
       EXPECT_GE(each.fake.clock_ms(), kStart + kSecondPressWaitMs);
     }
+    EXPECT_EQ(each.fake.title(), kWindowTitle) << "the warning goes with the question";
   }
 }
 
