@@ -87,6 +87,10 @@ class Input {
   // the chords grabbed before; one that another program holds or no key has is left out and
   // said once in the log. Window, with the main window made.
   virtual void grab_trigger_keys(std::span<const KeyChord> chords) = 0;
+  // Takes Esc, Up and Down from every program while on, as the trigger chords are taken (the
+  // replay reads them: a target must not open a dialog or scroll at them); off gives them back.
+  // Any; from the monitor it waits until applied.
+  virtual void take_replay_keys(bool on) = 0;
   // The oldest trigger asked for from outside and not yet taken; None when none waits. Monitor.
   virtual TriggerRequest take_trigger_request() = 0;
 

@@ -38,12 +38,15 @@ void run_draw_out(HotkeyMonitor& m, KeyFunction function, int start_index, int s
                  key_display_text(m.bindings, KeyFunction::ResumeDrawOut),
                  key_display_text(m.bindings, KeyFunction::DrawOut)};
   const ModelLock::Release release(m.lock);
+  // Taken from the target while the replay reads them, preview and pause after it included.
+  m.services.platform.take_replay_keys(true);
   draw_out(replay, capture, start_index, start_layer, trigger_keys);
   const ReplayStop stop = m.draw_out.stopped_by;
   if (stop == ReplayStop::UserMouse || stop == ReplayStop::TargetGone) {
     m.services.platform.set_title(pause_title(stop, m.bindings));
   }
   m.services.platform.sleep_ms(kAfterDrawOutPauseMs);
+  m.services.platform.take_replay_keys(false);
   // What the trigger keys did during the replay and its pause was not for the monitor.
   for (const KeyFunction trigger : kTriggerFunctions) {
     m.services.platform.key_presses_since_last_read(binding_of(m.bindings, trigger).key_code);
@@ -152,6 +155,7 @@ void stop_after_failure(HotkeyMonitor& m, const char* reason) {
   std::fprintf(stderr, "sorami: the draw-out thread stopped: %s\n", reason);
   try {
     set_button(platform, m.draw_out, false);
+    platform.take_replay_keys(false);
     platform.hide_overlay();
     m.services.state.monitor_run = false;
     platform.message_box({MessageBoxOwner::None, kEmergencyStopText, kCautionCaption,

@@ -125,6 +125,24 @@ TEST_F(Monitor, IdleTheMonitorWakesOnlyForInput) {
   EXPECT_LT(timer.front().time_ms, tap + kMonitorPollMs) << "begun before a poll would have come";
 }
 
+// Esc, Up and Down are the replay's from before its first event until after its pause, and the
+// target's again after that.
+TEST_F(Monitor, TheReplaysKeysAreTakenFromTheTargetOnlyWhileItRuns) {
+  document->work_buffer.records[1] = {1, 90, 80};
+  document->work_buffer.records[2] = {0, 90, 80};
+  document->work_buffer.count = 3;
+  hold(KeyFunction::DrawOut, kStart + 150, kStart + 250);
+  run_until(kStart + 5000);
+  const auto events = fake.events();
+  ASSERT_GE(events.size(), 3u);
+  const auto taken = fake.replay_keys_log();
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_TRUE(taken[0].taken);
+  EXPECT_LE(taken[0].time_ms, events.front().time_ms);
+  EXPECT_FALSE(taken[1].taken);
+  EXPECT_GE(taken[1].time_ms, events.back().time_ms + kAfterDrawOutPauseMs);
+}
+
 TEST_F(Monitor, ResumeAfterACompleteReplayDoesNothing) {
   hold(KeyFunction::ResumeDrawOut, kStart, kStart + 500);
   run_until(kStart + 500);
@@ -333,6 +351,8 @@ TEST_F(Monitor, AFailureDuringAReplayLetsGoOfTheButtonAndEndsTheMonitor) {
   EXPECT_EQ(events.back().kind, InjectedEvent::Kind::Release);
   EXPECT_FALSE(fake.left_button_down_now());
   EXPECT_FALSE(fake.overlay_shown());
+  ASSERT_FALSE(fake.replay_keys_log().empty());
+  EXPECT_FALSE(fake.replay_keys_log().back().taken) << "Esc, Up and Down given back";
   const auto boxes = fake.message_boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, kEmergencyStopText);

@@ -258,6 +258,14 @@ void FakePlatform::send_trigger_request(TriggerRequest request, std::uint64_t at
   triggers_.emplace(at_ms, request);
 }
 
+void FakePlatform::take_replay_keys(bool on) {
+  replay_keys_log_.append({now(), on});
+}
+
+std::vector<ReplayKeysEvent> FakePlatform::replay_keys_log() const {
+  return replay_keys_log_.merged();
+}
+
 std::vector<KeyChord> FakePlatform::grabbed_chords() const {
   const std::lock_guard hold(mutex_);
   return grabbed_chords_;

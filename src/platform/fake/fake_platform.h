@@ -10,10 +10,11 @@
 //   functions of the time, evaluated at the time of the query; the left button also reads as
 //   down while an injected press has not been released, as the desktop reports it. The state
 //   at the message (key_down_at_message) is set by the test, or by deliver_key_down for the
-//   message it delivers. The chords taken from other programs are recorded. wait_for_input
-//   sleeps, as sleep_ms does, until the next press or release of a hold (hold_key,
-//   hold_left_button) or trigger request, or its timeout: a key scripted by a function wakes
-//   nothing, as the fake cannot know when it changes. wake_input_wait ends the next wait at once.
+//   message it delivers. The chords taken from other programs, and the replay's keys taken and
+//   given back, are recorded. wait_for_input sleeps, as sleep_ms does, until the next press or
+//   release of a hold (hold_key, hold_left_button) or trigger request, or its timeout: a key
+//   scripted by a function wakes nothing, as the fake cannot know when it changes. wake_input_wait
+//   ends the next wait at once.
 // - Injection: every pointer move and button event is recorded with its time; a move puts the
 //   pointer there, kept on the nearest monitor as X and Windows keep it (the event is recorded
 //   where the pointer landed). The pointer as sampled (pointer_position, pointer_sample) can be
@@ -110,6 +111,7 @@ class FakePlatform final : public Platform {
   std::optional<Point> pointer_sample() override;
   Point pointer_position_confirmed() override;
   void grab_trigger_keys(std::span<const KeyChord> chords) override;
+  void take_replay_keys(bool on) override;
   TriggerRequest take_trigger_request() override;
   ScreenLayout screen_layout() override;
   std::uint64_t top_level_window_at(Point position) override;
@@ -179,6 +181,7 @@ class FakePlatform final : public Platform {
   std::vector<InjectedEvent> events() const;
   void clear_events();
   std::vector<KeyChord> grabbed_chords() const;  // as the last grab_trigger_keys gave them
+  std::vector<ReplayKeysEvent> replay_keys_log() const;
   // Another process asks for the function at the time: take_trigger_request gives it once the
   // clock has reached at_ms, in the order of the times.
   void send_trigger_request(TriggerRequest request, std::uint64_t at_ms);
@@ -293,7 +296,8 @@ class FakePlatform final : public Platform {
   std::atomic<unsigned> pointer_changes_{0};
   std::atomic<int> pointer_lag_{0};
   std::vector<KeyChord> grabbed_chords_;  // the window's
-  std::mutex triggers_mutex_;             // the socket's own order: one sender's word at a time
+  ThreadLogs<ReplayKeysEvent> replay_keys_log_;
+  std::mutex triggers_mutex_;  // the socket's own order: one sender's word at a time
   std::multimap<std::uint64_t, TriggerRequest> triggers_;
   ScreenLayout screen_{ScreenLayout::of(std::array{Rect{0, 0, 1920, 1080}})};
   std::function<std::uint64_t(Point, std::uint64_t)> windows_;

@@ -41,6 +41,13 @@ struct WindowEvent {
   friend bool operator==(const WindowEvent&, const WindowEvent&) = default;
 };
 
+// take_replay_keys: when, and whether the keys were taken or given back.
+struct ReplayKeysEvent {
+  std::uint64_t time_ms = 0;
+  bool taken = true;
+  friend bool operator==(const ReplayKeysEvent&, const ReplayKeysEvent&) = default;
+};
+
 struct FineTimerEvent {
   std::uint64_t time_ms = 0;
   bool begin = true;  // begin_fine_timer, or end_fine_timer

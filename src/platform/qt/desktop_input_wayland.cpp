@@ -90,6 +90,8 @@ Point DesktopInputWayland::pointer_position_confirmed() {
 
 void DesktopInputWayland::grab_trigger_keys(std::span<const KeyChord> /*chords*/) {}
 
+void DesktopInputWayland::take_replay_keys(bool /*on*/) {}
+
 ScreenLayout DesktopInputWayland::screen_layout() {
   return ScreenLayout::of(std::array{layout_});
 }

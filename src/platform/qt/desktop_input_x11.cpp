@@ -82,6 +82,10 @@ void DesktopInputX11::grab_trigger_keys(std::span<const KeyChord> chords) {
   trigger_keys_.grab(chords);
 }
 
+void DesktopInputX11::take_replay_keys(bool on) {
+  trigger_keys_.take_replay_keys(on);
+}
+
 ScreenLayout DesktopInputX11::screen_layout() {
   return key_state_.screen_layout();
 }

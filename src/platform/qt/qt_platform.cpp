@@ -279,6 +279,16 @@ void QtPlatform::grab_trigger_keys(std::span<const KeyChord> chords) {
   parts_->input->grab_trigger_keys(chords);
 }
 
+// On the GUI thread, where the grabs' connection is read; once the window is gone a call from
+// the monitor does nothing, and the grabs go with the platform.
+void QtPlatform::take_replay_keys(bool on) {
+  if (parts_->calls.on_gui_thread()) {
+    parts_->input->take_replay_keys(on);
+  } else {
+    parts_->calls.call([this, on] { parts_->input->take_replay_keys(on); });
+  }
+}
+
 // Words that name no function are dropped: the socket is open to any of the user's programs.
 TriggerRequest QtPlatform::take_trigger_request() {
   if (!parts_->instance_channel) return TriggerRequest::None;

@@ -51,13 +51,28 @@ TriggerKeysX11::TriggerKeysX11(const Keymap& keymap)
 TriggerKeysX11::~TriggerKeysX11() {
   if (!display_) return;
   reader_.reset();
-  ungrab_all();
+  ungrab(grabs_);
+  ungrab(replay_grabs_);
   XCloseDisplay(display_);
 }
 
 void TriggerKeysX11::grab(std::span<const KeyChord> chords) {
   if (!display_) return;
-  ungrab_all();
+  ungrab(grabs_);
+  grab_chords(chords, grabs_);
+}
+
+// What the replay reads: Esc stops it, Up and Down change its speed. In a paint program Esc
+// would open a dialog the replay then clicks into, and Up would scroll the canvas under it.
+void TriggerKeysX11::take_replay_keys(bool on) {
+  if (!display_) return;
+  ungrab(replay_grabs_);
+  if (!on) return;
+  const KeyChord keys[] = {{vk::kEscape}, {vk::kUp}, {vk::kDown}};
+  grab_chords(keys, replay_grabs_);
+}
+
+void TriggerKeysX11::grab_chords(std::span<const KeyChord> chords, std::vector<Grab>& grabs) {
   const Window root = DefaultRootWindow(display_);
   std::string refused;
   XSync(display_, False);
@@ -75,7 +90,7 @@ void TriggerKeysX11::grab(std::span<const KeyChord> chords) {
       if (refused_grabs != refused_before) {
         refused += (refused.empty() ? "" : ", ") + chord_text(display_, keycode, chord);
       }
-      for (const unsigned int lock : kLockStates) grabs_.push_back({keycode, modifiers | lock});
+      for (const unsigned int lock : kLockStates) grabs.push_back({keycode, modifiers | lock});
     }
   }
   XSetErrorHandler(previous);
@@ -88,10 +103,10 @@ void TriggerKeysX11::grab(std::span<const KeyChord> chords) {
   }
 }
 
-void TriggerKeysX11::ungrab_all() {
+void TriggerKeysX11::ungrab(std::vector<Grab>& grabs) {
   const Window root = DefaultRootWindow(display_);
-  for (const Grab& grab : grabs_) XUngrabKey(display_, grab.keycode, grab.modifiers, root);
-  grabs_.clear();
+  for (const Grab& grab : grabs) XUngrabKey(display_, grab.keycode, grab.modifiers, root);
+  grabs.clear();
   XSync(display_, False);
 }
 

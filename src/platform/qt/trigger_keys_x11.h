@@ -1,7 +1,8 @@
-// Platform's grab_trigger_keys: passive key grabs on the root window, so that the draw-out keys
-// reach no other program. The grabs live on a connection of their own, read on the GUI thread
-// only to throw the grabbed key events away; XQueryKeymap still reports the keys, so the
-// monitor sees them as before. Closing the connection lets go of every grab.
+// Platform's grab_trigger_keys and take_replay_keys: passive key grabs on the root window, so
+// that the draw-out keys, and while a replay runs Esc, Up and Down, reach no other program. The
+// grabs live on a connection of their own, read on the GUI thread only to throw the grabbed key
+// events away; XQueryKeymap still reports the keys, so the monitor sees them as before. Closing the
+// connection lets go of every grab.
 #pragma once
 
 #include <memory>
@@ -23,21 +24,25 @@ class TriggerKeysX11 {
   TriggerKeysX11(const TriggerKeysX11&) = delete;
   TriggerKeysX11& operator=(const TriggerKeysX11&) = delete;
 
-  // GUI thread. Replaces the grabs made before.
+  // GUI thread. Replaces the trigger grabs made before.
   void grab(std::span<const KeyChord> chords);
+  // GUI thread. Takes the replay's keys, or gives them back.
+  void take_replay_keys(bool on);
 
  private:
   struct Grab {
     int keycode = 0;
     unsigned int modifiers = 0;
   };
-  void ungrab_all();
+  void grab_chords(std::span<const KeyChord> chords, std::vector<Grab>& grabs);
+  void ungrab(std::vector<Grab>& grabs);
   void discard_events();
 
   const Keymap& keymap_;
   _XDisplay* display_ = nullptr;
   std::unique_ptr<QSocketNotifier> reader_;
   std::vector<Grab> grabs_;
+  std::vector<Grab> replay_grabs_;
 };
 
 }  // namespace sorami::qt

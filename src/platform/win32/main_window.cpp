@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "platform/win32/dialogs.h"
 #include "platform/win32/wide_text.h"
@@ -22,6 +23,11 @@ constexpr DWORD kFitSettleMs = 10;
 constexpr UINT kTitleMessage = WM_APP + 1;
 // Asks the window thread for a Paint message; posted once for any number of requests.
 constexpr UINT kPaintMessage = WM_APP + 2;
+// Sent by take_replay_keys: w_param is whether to take them.
+constexpr UINT kReplayKeysMessage = WM_APP + 3;
+// Apart from the trigger keys' identifiers, which count up from 1.
+constexpr int kReplayKeyIds = 0x100;
+constexpr UINT kReplayKeys[] = {VK_ESCAPE, VK_UP, VK_DOWN};
 
 void set_outer_size(HWND window, HWND z_order, int width, int height, UINT flags) {
   SetWindowPos(window, z_order, 0, 0, width, height, SWP_NOMOVE | flags);
@@ -104,6 +110,25 @@ void MainWindow::grab_keys(std::span<const KeyChord> chords) {
   }
 }
 
+void MainWindow::take_replay_keys(bool on) {
+  if (HWND window = handle()) SendMessageW(window, kReplayKeysMessage, on ? 1 : 0, 0);
+}
+
+// The replay reads these keys; taken, the target never sees them (its quit dialog at Esc, its
+// view scrolled at Up), while GetAsyncKeyState still does.
+void MainWindow::register_replay_keys(bool on) {
+  HWND window = handle();
+  if (!window || on == replay_keys_) return;
+  for (int i = 0; i < static_cast<int>(std::size(kReplayKeys)); ++i) {
+    if (on) {
+      RegisterHotKey(window, kReplayKeyIds + i, MOD_NOREPEAT, kReplayKeys[i]);
+    } else {
+      UnregisterHotKey(window, kReplayKeyIds + i);
+    }
+  }
+  replay_keys_ = on;
+}
+
 void MainWindow::release_keys() {
   if (HWND window = handle()) {
     for (int id = 1; id <= hot_keys_; ++id) UnregisterHotKey(window, id);
@@ -154,6 +179,9 @@ LRESULT MainWindow::handle_message(HWND window, UINT message, WPARAM w_param, LP
       return 0;
     }
     case WM_HOTKEY:
+      return 0;
+    case kReplayKeysMessage:
+      register_replay_keys(w_param != 0);
       return 0;
     case WM_COMMAND:
       // From a menu (0) or an accelerator (1); the window has no controls.

@@ -65,9 +65,13 @@ class MainWindow {
   // Window thread: replaces the hot keys registered before; a chord another program holds is
   // said once in the log.
   void grab_keys(std::span<const KeyChord> chords);
+  // Any thread: takes Esc, Up and Down as hot keys while on, or gives them back; waits until
+  // applied.
+  void take_replay_keys(bool on);
 
  private:
   void release_keys();
+  void register_replay_keys(bool on);
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w_param, LPARAM l_param);
   LRESULT handle_message(HWND window, UINT message, WPARAM w_param, LPARAM l_param);
   void deliver(const Message& message);
@@ -81,7 +85,8 @@ class MainWindow {
   AcceleratorTable accelerators_;
   HMENU menu_bar_;
   std::atomic<HWND> window_{nullptr};
-  int hot_keys_ = 0;  // registered with the identifiers 1..hot_keys_
+  int hot_keys_ = 0;          // registered with the identifiers 1..hot_keys_
+  bool replay_keys_ = false;  // Esc, Up and Down registered with kReplayKeyIds
   std::atomic<bool> paint_requested_{false};
   std::mutex title_mutex_;
   std::wstring pending_title_;

@@ -245,6 +245,10 @@ void Win32Platform::set_title(std::string_view utf8) {
   if (parts_->window) parts_->window->set_title(utf8);
 }
 
+void Win32Platform::take_replay_keys(bool on) {
+  if (parts_->window) parts_->window->take_replay_keys(on);
+}
+
 void Win32Platform::fit_client_area(Size size) {
   if (parts_->window) parts_->window->fit_client_area(size);
 }

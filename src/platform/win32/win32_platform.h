@@ -59,6 +59,7 @@ class Win32Platform final : public Platform {
   std::optional<Point> pointer_sample() override;
   Point pointer_position_confirmed() override;
   void grab_trigger_keys(std::span<const KeyChord> chords) override;
+  void take_replay_keys(bool on) override;
   TriggerRequest take_trigger_request() override;
   void move_pointer(Point position) override;
   void set_left_button(bool down) override;

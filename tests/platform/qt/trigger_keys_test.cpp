@@ -86,5 +86,26 @@ TEST_F(TriggerKeys, AChordHeldByAnotherProgramIsLeftToIt) {
   EXPECT_EQ(std::find(presses.begin(), presses.end(), x.keycode(XK_b)), presses.end());
 }
 
+// While a replay runs Esc, Up and Down are the replay's alone; afterwards the focused window
+// has them again.
+TEST_F(TriggerKeys, TheReplaysKeysReachNoWindowWhileTakenAndReachItAfter) {
+  const unsigned long window = x.create_window(0, 0, 200, 200);
+  x.focus(window);
+  for (const bool taken : {true, false}) {
+    platform.take_replay_keys(taken);
+    for (const std::uint32_t keysym : {XK_Escape, XK_Up, XK_Down}) {
+      x.key(keysym, true);
+      x.key(keysym, false);
+      const std::vector<int> presses = x.key_presses(window, 100);
+      const bool arrived =
+          std::find(presses.begin(), presses.end(), x.keycode(keysym)) != presses.end();
+      EXPECT_EQ(arrived, !taken) << "keysym " << keysym << (taken ? " taken" : " given back");
+    }
+  }
+  x.key(XK_Escape, true);
+  EXPECT_TRUE(soon([&] { return platform.key_down_now(vk::kEscape); })) << "still read";
+  x.key(XK_Escape, false);
+}
+
 }  // namespace
 }  // namespace sorami::test
