@@ -47,9 +47,10 @@ struct Screen {
   Screen(int width, int height, int line_width)
       : pens(make_pens_for(line_width)),
         surface(width + 100, height + 100),
-        display(surface, fake.text_renderer(),
-                DisplaySources{model->settings, model->shell, model->document, gesture,
-                               model->draw_out, model->journal, model->key_bindings, pens}) {
+        display(
+            surface, fake.text_renderer(),
+            DisplaySources{model->settings, model->shell, model->document, gesture, model->draw_out,
+                           model->journal, model->key_bindings, pens, model->saved_drawing}) {
     model->settings.canvas_width = width;
     model->settings.canvas_height = height;
   }

@@ -8,6 +8,7 @@
 #include "commands/file_commands.h"
 #include "document/document.h"
 #include "document/recorder.h"
+#include "document/saved_drawing.h"
 #include "drawout/draw_out.h"
 #include "geometry/geometry_lists.h"
 #include "history/undo_journal.h"
@@ -26,6 +27,7 @@ struct CommandContext {
   UndoJournal& journal;
   GeometryLists& geometry;
   FileDialogRecord& file_dialog;
+  SavedDrawing& saved_drawing;
   const KeyBindingTable& key_bindings;
   CommandState& commands;
   // Where system.ini, key.ini and log.txt are written; empty is the working directory.

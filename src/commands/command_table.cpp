@@ -37,6 +37,10 @@ constexpr Command menu_and_key(int id, std::string_view text, F function, Run ru
   return {id, text, function, run, false};
 }
 
+FileCommands files(C& c) {
+  return {c.services, c.document, c.draw_out, c.journal, c.file_dialog, c.saved_drawing};
+}
+
 template <int layer>
 void select(C& c) {
   select_layer_command(c.document, c.services, layer);
@@ -53,8 +57,11 @@ template <ToolMode mode>
 void set_mode(C& c) {
   set_tool_mode(c.gesture, c.services, mode);
 }
+// A slot with points replaces the active layer: asked first when that has unsaved changes.
 template <int slot>
 void memory_load(C& c) {
+  FileCommands f = files(c);
+  if (c.document.memory_slot[slot].count > 0 && !may_replace(f, Replaced::ActiveLayer)) return;
   memory_load_command(c.document, c.services, slot);
 }
 template <int slot>
@@ -86,13 +93,10 @@ void subdivide(C& c) {
   choose_subdivide(c, row);
 }
 
-FileCommands files(C& c) {
-  return {c.services, c.document, c.draw_out, c.journal, c.file_dialog};
-}
 // The loads change the work buffer as an edit does: run_edit follows them, and the load's
 // checkpoint makes it one undoable step.
 PictureCommands pictures(C& c) {
-  return {c.services, c.document, c.file_dialog};
+  return {c.services, c.document, c.file_dialog, files(c)};
 }
 
 // ThinFill has a binding but no action (random fill is Shift in the fill tool).

@@ -45,6 +45,10 @@ inline constexpr std::string_view kSaveOnlyOurFormatsMessage =
     "srmファイルとdatファイル以外には保存できません。";
 // Said of a name the load cannot take as a drawing: another extension, or too short a file.
 inline constexpr std::string_view kNotADrawingReason = "図のファイルではありません";
+// Asked before changes that were not saved are lost, under the caution caption; "%s" is the
+// drawing's file name.
+inline constexpr std::string_view kUnsavedChangesNamed = "「%s」への変更を保存しますか？";
+inline constexpr std::string_view kUnsavedChangesUntitled = "この線画への変更を保存しますか？";
 
 // The settings files' reset.
 inline constexpr std::string_view kResetQuestion = "key.iniの初期化を行います。良いですか？";

@@ -21,9 +21,15 @@ void show_box(Platform& platform, std::string_view text, std::string_view captio
       {MessageBoxOwner::None, text, caption, MessageBoxButtons::Ok, MessageBoxIcon::None});
 }
 
-void save_or_die(Platform& platform, const std::filesystem::path& path, const FileWriter& write) {
+bool save_or_die(Platform& platform, const std::filesystem::path& path, const FileWriter& write) {
   const SaveOutcome outcome = save_file(platform.files(), path, write);
   if (!outcome.saved()) show_save_failure(platform, path, outcome);
+  return outcome.saved();
+}
+
+void note_saved_as(FileCommands& files, const std::string& name, SavedLayers layers) {
+  note_saved(files.saved, files.document, layer_prints(files.document), layers);
+  files.saved.name = name;
 }
 
 char folded(char c) {
@@ -75,14 +81,14 @@ std::string open_drawing(const std::string& name, std::ifstream& in) {
   return open_regular_file(path_from_utf8(name), in);
 }
 
-void save_drawing(FileCommands& files) {
+bool save_drawing(FileCommands& files) {
   Platform& platform = files.services.platform;
   Document& document = files.document;
   const UiBusyScope busy(files.services.state);
   const auto picked = platform.save_file_dialog(file_dialog_request(files.dialog));
   if (!picked) {
     files.services.beep();
-    return;
+    return false;
   }
   const std::string name = name_to_save(picked->path, picked->filter);
   files.dialog.file_name = name;
@@ -90,7 +96,7 @@ void save_drawing(FileCommands& files) {
   commit_work_buffer(document, active);
   if (total_points(document) == 0) {
     show_box(platform, kNoDataMessage, kNoDataCaption);
-    return;
+    return false;
   }
   const std::filesystem::path path = path_from_utf8(name);
   // The files hold the points with their offsets folded in. The drawing itself stays as it is,
@@ -98,16 +104,59 @@ void save_drawing(FileCommands& files) {
   if (has_extension(name, ".dat")) {
     const auto baked = std::make_unique<PointList>();
     baked_copy(document, active, *baked);
-    save_or_die(platform, path, [&](std::ostream& out) {
-      write_single_layer_file(out, document.origin_marker, *baked);
-    });
-  } else if (has_extension(name, ".srm")) {
+    if (!save_or_die(platform, path, [&](std::ostream& out) {
+          write_single_layer_file(out, document.origin_marker, *baked);
+        })) {
+      return false;
+    }
+    note_saved_as(files, name, SavedLayers::Active);
+    return true;
+  }
+  if (has_extension(name, ".srm")) {
     const auto baked = std::make_unique<std::array<PointList, kLayerCount>>();
     for (int layer = 0; layer < kLayerCount; ++layer) baked_copy(document, layer, (*baked)[layer]);
-    save_or_die(platform, path, [&](std::ostream& out) { write_drawing_file(out, *baked); });
-  } else {
-    files.services.beep();
-    show_box(platform, kSaveOnlyOurFormatsMessage, kCautionCaption);
+    if (!save_or_die(platform, path, [&](std::ostream& out) { write_drawing_file(out, *baked); })) {
+      return false;
+    }
+    note_saved_as(files, name, SavedLayers::All);
+    return true;
+  }
+  files.services.beep();
+  show_box(platform, kSaveOnlyOurFormatsMessage, kCautionCaption);
+  return false;
+}
+
+namespace {
+
+std::string unsaved_changes_question(const SavedDrawing& saved) {
+  const std::string name = file_part(saved);
+  if (name.empty()) return std::string(kUnsavedChangesUntitled);
+  const std::string_view pattern = kUnsavedChangesNamed;
+  const std::size_t at = pattern.find("%s");
+  std::string text(pattern.substr(0, at));
+  text += name;
+  text += pattern.substr(at + 2);
+  return text;
+}
+
+}  // namespace
+
+Unsaved ask_before_replacing(FileCommands& files, Replaced replaced) {
+  const LayerPrints now = layer_prints(files.document);
+  const int active = files.document.active_layer;
+  const bool lost = replaced == Replaced::Drawing ? now != files.saved.saved
+                                                  : now[active] != files.saved.saved[active];
+  if (!lost) return Unsaved::NoneLost;
+  const UiBusyScope busy(files.services.state);
+  const std::string text = unsaved_changes_question(files.saved);
+  switch (files.services.platform.message_box(
+      {MessageBoxOwner::MainWindow, text, kCautionCaption, MessageBoxButtons::SaveDiscardCancel})) {
+    case MessageBoxAnswer::Save:
+      return save_drawing(files) ? Unsaved::Saved : Unsaved::Kept;
+    case MessageBoxAnswer::Discard:
+      return Unsaved::Discarded;
+    default:
+      return Unsaved::Kept;
   }
 }
 
@@ -125,6 +174,7 @@ std::string load_named(FileCommands& files, const std::string& name) {
   } else if (!load_drawing_file(files.document, files.journal, in)) {
     return std::string(kNotADrawingReason);
   }
+  note_saved_as(files, name, single ? SavedLayers::Active : SavedLayers::All);
   return {};
 }
 
@@ -132,6 +182,7 @@ std::string load_named(FileCommands& files, const std::string& name) {
 
 void load_drawing(FileCommands& files) {
   const UiBusyScope busy(files.services.state);
+  if (!may_replace(files, Replaced::Drawing)) return;
   const auto chosen = files.services.platform.open_file_dialog(file_dialog_request(files.dialog));
   if (chosen) load_named(files, *chosen);
   finish_loading(files);

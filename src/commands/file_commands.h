@@ -8,6 +8,7 @@
 
 #include "commands/command_texts.h"
 #include "document/document.h"
+#include "document/saved_drawing.h"
 #include "drawout/draw_out.h"
 #include "history/undo_journal.h"
 #include "platform/dialogs.h"
@@ -40,16 +41,36 @@ struct FileCommands {
   DrawOutState& draw_out;
   UndoJournal& journal;
   FileDialogRecord& dialog;
+  SavedDrawing& saved;
 };
 
 // "ファイル保存": commits the work buffer, then writes a ".dat" (the active layer, its offset
 // folded in) or a ".srm" (all layers, every offset folded in), from copies: the layers keep
 // their points and offsets. A cancelled dialog beeps; empty layers give "データが無いよ"; a
 // file that cannot be written gives "death" with the file and the reason. Any other extension
-// writes nothing, beeps and says so.
-void save_drawing(FileCommands& files);
-// "ファイル読み込み": a ".dat" replaces the active layer, a ".srm" all four. Whatever happened,
-// the resume position is cleared, the origin counts as placed and the window is repainted.
+// writes nothing, beeps and says so. True when the file was written: the drawing counts as
+// saved under its name.
+bool save_drawing(FileCommands& files);
+// What an edit about to replace the drawing, or only its active layer, may do with changes
+// that were not saved.
+enum class Replaced { Drawing, ActiveLayer };
+enum class Unsaved {
+  NoneLost,   // nothing unsaved would be lost
+  Saved,      // the user saved them
+  Discarded,  // the user let them go
+  Kept,       // the user cancelled, or the save failed: the edit must not run
+};
+// Asks, when what is replaced has changes that were not saved, whether to save them first: the
+// system's box with save, discard and cancel. Save runs the save command.
+Unsaved ask_before_replacing(FileCommands& files, Replaced replaced);
+inline bool may_replace(FileCommands& files, Replaced replaced) {
+  return ask_before_replacing(files, replaced) != Unsaved::Kept;
+}
+
+// "ファイル読み込み": asks first when the drawing has unsaved changes; a ".dat" replaces the
+// active layer, a ".srm" all four, and the drawing counts as saved under the name loaded.
+// Whatever happened after the question, the resume position is cleared, the origin counts as
+// placed and the window is repainted.
 void load_drawing(FileCommands& files);
 // The same load for a name given without the dialog (a drawing named on the command line); it
 // becomes the remembered file name. Why nothing was loaded (missing, not a regular file,

@@ -58,6 +58,7 @@ void load_picture(PictureCommands& p, const LoadedPicture& picture, std::string_
                                             kCautionCaption, MessageBoxButtons::YesNo,
                                             MessageBoxIcon::Information}) == MessageBoxAnswer::Yes;
   }
+  if (!append && !may_replace(p.files, Replaced::ActiveLayer)) return;
   const FittedStrokes fitted = place_picture(p.document, picture, append, tolerance);
   StatusText& note = services.state.picture_note;
   note = StatusText(what);

@@ -1,6 +1,7 @@
 // The file menu's picture commands: trace an image, import an SVG, export SVG and PNG.
 // A load asks, when the active layer already has points, whether to add to them or replace
-// them; either way it is one undoable step. A picture that cannot be read changes nothing.
+// them, and before replacing changes that were not saved whether to save them; either way it
+// is one undoable step. A picture that cannot be read changes nothing.
 #pragma once
 
 #include <string>
@@ -18,6 +19,7 @@ struct PictureCommands {
   Services& services;
   Document& document;
   FileDialogRecord& dialog;
+  FileCommands files;  // the save a replacing load may ask for
 };
 
 void trace_image_command(PictureCommands& pictures);

@@ -1,5 +1,7 @@
 #include "document/saved_drawing.h"
 
+#include <filesystem>
+
 #include "document/saturate.h"
 
 namespace sorami {
@@ -26,16 +28,36 @@ std::uint64_t list_print(const PointList& list, Vec2 offset) {
   return print == 0 ? 1 : print;
 }
 
+const PointList& layer_points(const Document& document, int layer) {
+  return layer == document.active_layer ? document.work_buffer : document.layer_store[layer];
+}
+
 }  // namespace
 
 LayerPrints layer_prints(const Document& document) {
   LayerPrints prints{};
   for (int layer = 0; layer < kLayerCount; ++layer) {
-    const PointList& points =
-        layer == document.active_layer ? document.work_buffer : document.layer_store[layer];
-    prints[layer] = list_print(points, document.layer_offset[layer]);
+    prints[layer] = list_print(layer_points(document, layer), document.layer_offset[layer]);
   }
   return prints;
+}
+
+void layers_as_saved(const Document& document, std::array<PointList, kLayerCount>& to) {
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    PointList& list = to[layer];
+    copy_list(layer_points(document, layer), list);
+    const Vec2 offset = document.layer_offset[layer];
+    for (int i = 0; i < list.count; ++i) {
+      list.records[i].x += offset.x;
+      list.records[i].y += offset.y;
+    }
+  }
+}
+
+std::string file_part(const SavedDrawing& saved) {
+  const std::u8string name(reinterpret_cast<const char8_t*>(saved.name.data()), saved.name.size());
+  const std::u8string part = std::filesystem::path(name).filename().u8string();
+  return {reinterpret_cast<const char*>(part.data()), part.size()};
 }
 
 void note_saved(SavedDrawing& saved, const Document& document, const LayerPrints& now,

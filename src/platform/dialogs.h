@@ -10,9 +10,25 @@
 namespace sorami {
 
 enum class MessageBoxOwner { MainWindow, None };
-enum class MessageBoxButtons { Ok, YesNo };
+// SaveDiscardCancel asks before a drawing with changes is lost: the system's own buttons for
+// saving, for going on without saving and for cancelling (on Windows Yes, No and Cancel).
+enum class MessageBoxButtons { Ok, YesNo, SaveDiscardCancel };
 enum class MessageBoxIcon { None, Information };
-enum class MessageBoxAnswer { Ok, Yes, No };
+enum class MessageBoxAnswer { Ok, Yes, No, Save, Discard, Cancel };
+
+// What a box answers when nobody chose (closed from its title bar, or its window gone):
+// Windows' answer to a box closed without a choice, and Cancel, which loses nothing.
+constexpr MessageBoxAnswer unchosen_answer(MessageBoxButtons buttons) {
+  switch (buttons) {
+    case MessageBoxButtons::YesNo:
+      return MessageBoxAnswer::No;
+    case MessageBoxButtons::SaveDiscardCancel:
+      return MessageBoxAnswer::Cancel;
+    case MessageBoxButtons::Ok:
+      break;
+  }
+  return MessageBoxAnswer::Ok;
+}
 
 struct MessageBoxRequest {
   MessageBoxOwner owner = MessageBoxOwner::MainWindow;

@@ -16,6 +16,9 @@ namespace sorami {
 enum class MessageKind {
   Created,      // the main window exists
   Destroyed,    // the main window is gone; the shell ends the event loop
+  // The user asks to close the main window (its close button, the window manager's close); the
+  // shell decides whether to destroy it. A signal or a lost display destroys it unasked.
+  CloseRequested,
   Paint,        // redraw the window surface from the document
   KeyDown,      // key: Windows virtual-key code 0..255, auto-repeats included
   Command,      // command: a menu or accelerator identifier

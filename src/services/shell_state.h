@@ -31,16 +31,20 @@ struct ShellState {
   StatusText picture_note;
 };
 
-// Sets ui_busy for as long as a modal dialog's command runs, whichever way it ends.
+// Sets ui_busy for as long as a modal dialog's command runs, whichever way it ends; a command
+// run inside another (the save that a load asks for) leaves it set for the outer one.
 class UiBusyScope {
  public:
-  explicit UiBusyScope(ShellState& state) : state_(state) { state_.ui_busy = true; }
-  ~UiBusyScope() { state_.ui_busy = false; }
+  explicit UiBusyScope(ShellState& state) : state_(state), was_busy_(state.ui_busy) {
+    state_.ui_busy = true;
+  }
+  ~UiBusyScope() { state_.ui_busy = was_busy_; }
   UiBusyScope(const UiBusyScope&) = delete;
   UiBusyScope& operator=(const UiBusyScope&) = delete;
 
  private:
   ShellState& state_;
+  bool was_busy_;
 };
 
 }  // namespace sorami

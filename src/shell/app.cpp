@@ -14,6 +14,7 @@
 #include "shell/display.h"
 #include "shell/icons.h"
 #include "shell/key_list.h"
+#include "storage/autosave.h"
 #include "storage/key_bindings.h"
 #include "storage/settings.h"
 #include "tools/mouse_tools.h"
@@ -50,16 +51,16 @@ void App::build_surface(Size largest, Size first) {
   surface_ = std::make_unique<Surface>(largest.width, largest.height, first.width, first.height);
   tools_drawing_ = std::make_unique<DrawingContext>(*surface_);
   Model& m = *model_;
-  display_ =
-      std::make_unique<Display>(*surface_, platform_.text_renderer(),
-                                DisplaySources{m.settings, m.shell, m.document, m.gesture,
-                                               m.draw_out, m.journal, m.key_bindings, pens_});
+  display_ = std::make_unique<Display>(
+      *surface_, platform_.text_renderer(),
+      DisplaySources{m.settings, m.shell, m.document, m.gesture, m.draw_out, m.journal,
+                     m.key_bindings, pens_, m.saved_drawing});
   tools_ = std::make_unique<ToolContext>(ToolContext{m.document, m.recorder, m.gesture, m.geometry,
                                                      services_, *surface_, *tools_drawing_, pens_,
                                                      *display_});
   commands_ = std::make_unique<CommandContext>(
       CommandContext{services_, m.document, m.recorder, m.gesture, m.draw_out, m.journal,
-                     m.geometry, m.file_dialog, m.key_bindings, m.commands});
+                     m.geometry, m.file_dialog, m.saved_drawing, m.key_bindings, m.commands});
 }
 
 int App::run() {
@@ -101,8 +102,11 @@ bool App::start_up() {
     follow_client_size();
     place_menu_marks(platform_, m.settings, m.document);
     m.gesture.last_window_pointer = platform_.pointer_position();
-    if (!options_.initial_drawing.empty()) {
-      FileCommands files{services_, m.document, m.draw_out, m.journal, m.file_dialog};
+    offer_autosave();
+    FileCommands files{services_, m.document,    m.draw_out,
+                       m.journal, m.file_dialog, m.saved_drawing};
+    // A drawing restored from the autosave is asked about as any unsaved one.
+    if (!options_.initial_drawing.empty() && may_replace(files, Replaced::Drawing)) {
       std::string failure;
       run_edit(*commands_, [&] { failure = load_drawing_named(files, options_.initial_drawing); });
       if (!failure.empty()) report_initial_drawing(failure);
@@ -121,6 +125,32 @@ void App::report_initial_drawing(const std::string& reason) {
                          MessageBoxIcon::None});
 }
 
+void App::offer_autosave() {
+  Model& m = *model_;
+  if (!autosave_left()) return;
+  const UiBusyScope busy(m.shell);
+  const MessageBoxAnswer answer =
+      platform_.message_box({MessageBoxOwner::MainWindow, kAutosaveOffer, kWindowTitle,
+                             MessageBoxButtons::YesNo, MessageBoxIcon::Information});
+  if (answer != MessageBoxAnswer::Yes) {
+    remove_autosave(m.saved_drawing);
+    return;
+  }
+  run_edit(*commands_, [&] {
+    if (load_autosave(m.document, m.journal, m.saved_drawing)) m.document.origin_placed = true;
+  });
+  services_.request_repaint();
+}
+
+void App::close_when_allowed() {
+  Model& m = *model_;
+  FileCommands files{services_, m.document, m.draw_out, m.journal, m.file_dialog, m.saved_drawing};
+  const Unsaved unsaved = ask_before_replacing(files, Replaced::Drawing);
+  if (unsaved == Unsaved::Kept) return;
+  changes_discarded_ = unsaved == Unsaved::Discarded;
+  platform_.destroy_main_window();
+}
+
 void App::start_monitor() {
   Model& m = *model_;
   monitor_context_ = std::make_unique<HotkeyMonitor>(HotkeyMonitor{
@@ -135,6 +165,10 @@ void App::start_monitor() {
 }
 
 void App::shut_down() {
+  {
+    const ModelLock::MessageHold hold(lock_);
+    end_autosave(platform_, model_->saved_drawing, model_->document, changes_discarded_);
+  }
   model_->shell.monitor_run = false;
   // A replay in progress stops at its next step, as at Esc, with the button up.
   model_->draw_out.stop_requested = true;
@@ -149,6 +183,11 @@ void App::handle_message(const Message& message) {
   ModelLock::MessageHold hold(lock_);
   follow_client_size();
   route(message);
+  Model& m = *model_;
+  if (message.kind != MessageKind::Paint &&
+      follow_changes(platform_, m.saved_drawing, m.document, m.gesture.button_held)) {
+    services_.request_repaint();  // the status line's changed mark
+  }
   follow_client_size();
   // What this message changed on the surface, and only that, is shown.
   platform_.present(surface_->view(), surface_->take_unpresented());
@@ -172,6 +211,9 @@ void App::route(const Message& message) {
     case MessageKind::Destroyed:
       platform_.end_event_loop(0);
       break;
+    case MessageKind::CloseRequested:
+      close_when_allowed();
+      break;
     case MessageKind::Paint:
       display_->repaint();
       break;
@@ -184,7 +226,7 @@ void App::route(const Message& message) {
       } else if (message.command == cmd::kKeyList) {
         show_key_list();
       } else if (message.command == cmd::kQuit) {
-        platform_.destroy_main_window();
+        close_when_allowed();
       } else if (!handle_command(*commands_, message.command)) {
         return;  // not ours: no checkpoint
       }

@@ -33,6 +33,9 @@ inline constexpr std::string_view kCreditsLine = "Line art, replayed by hand.";
 inline constexpr std::string_view kInitialDrawingFailed = "ファイルを読み込めませんでした。";
 inline constexpr std::string_view kOutOfMemoryText =
     "メモリが足りないため起動できません。";  // the stores could not be allocated
+// Asked at start-up when the last run ended (crashed, was killed) with changes not saved.
+inline constexpr std::string_view kAutosaveOffer =
+    "前回、保存されないまま終わった線画があります。\n復元しますか？";
 
 struct AppOptions {
   // Tests on virtual time poll the monitor themselves instead of running its thread.
@@ -71,6 +74,9 @@ class App final : public MessageSink {
   void follow_client_size();
   void show_about();
   void show_key_list();
+  // Quit and the window's close: destroys the window unless the user keeps unsaved changes.
+  void close_when_allowed();
+  void offer_autosave();
   void shut_down();
 
   AppOptions options_;
@@ -87,6 +93,7 @@ class App final : public MessageSink {
   std::unique_ptr<HotkeyMonitor> monitor_context_;
   std::thread monitor_;
   bool initial_drawing_failed_ = false;
+  bool changes_discarded_ = false;  // at the close: the autosave goes too
 };
 
 // Runs the program on a backend: the exit code, or 1 with a message when the stores cannot be

@@ -42,6 +42,32 @@ constexpr std::string_view kPortraitHint = "Shift+PageUpで横画面に転送で
 constexpr std::string_view kLandscapeHint =
     "描き出し中は上下で速度調整、Escキーでキャンセルできます";
 
+// Stands for the name of a drawing never loaded or saved.
+constexpr std::string_view kUntitledName = "無題";
+// The columns the name may take before the draw-out key's line: an ASCII character is one, any
+// other two, as the window's font draws them.
+constexpr int kNameColumns = 20;
+
+// The drawing's file name, cut with "~" where it would reach the next line, and " *" after it
+// while it has changes that were not saved.
+StatusText drawing_name_text(const SavedDrawing& saved) {
+  const std::string name = file_part(saved);
+  const std::string_view shown = name.empty() ? kUntitledName : std::string_view(name);
+  std::size_t end = 0;
+  int columns = 0;
+  while (end < shown.size()) {
+    const auto lead = static_cast<unsigned char>(shown[end]);
+    const int width = lead < 0x80 ? 1 : 2;
+    if (columns + width > kNameColumns) break;
+    columns += width;
+    end += lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  }
+  StatusText text(shown.substr(0, std::min(end, shown.size())));
+  if (end < shown.size()) text.append("~");
+  if (saved.changed) text.append(" *");
+  return text;
+}
+
 StatusText active_layer_text(const Document& document) {
   StatusText text;
   text.append_format("layer %d", document.active_layer + 1);
@@ -97,7 +123,7 @@ struct StatusLine {
 
 // The status lines in the order they are drawn (a later one's box may cover an earlier one's).
 struct StatusLines {
-  static constexpr int kCount = 11;
+  static constexpr int kCount = 12;
   std::array<StatusLine, kCount> lines{};
 };
 
@@ -148,6 +174,10 @@ StatusLines collect_status_lines(const DisplaySources& s, Holds&& holds) {
   add(140, h + kBelowCanvas, !subdivide,
       subdivide ? StatusText()
                 : estimate_status_text(total_points(document), wait_ms, hold_extra_ms));
+
+  // Shown once the drawing has a name or changes.
+  const SavedDrawing& saved = s.saved_drawing;
+  add(8, 0, !saved.name.empty() || saved.changed, drawing_name_text(saved));
   return lines;
 }
 

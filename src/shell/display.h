@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "document/document.h"
+#include "document/saved_drawing.h"
 #include "drawout/draw_out.h"
 #include "history/undo_journal.h"
 #include "platform/ground.h"
@@ -30,6 +31,7 @@ struct DisplaySources {
   const UndoJournal& journal;
   const KeyBindingTable& key_bindings;
   const Pens& pens;
+  const SavedDrawing& saved_drawing;  // its name and changed mark
 };
 
 struct DisplayCache;

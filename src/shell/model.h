@@ -8,6 +8,7 @@
 #include "commands/file_commands.h"
 #include "document/document.h"
 #include "document/recorder.h"
+#include "document/saved_drawing.h"
 #include "drawout/draw_out.h"
 #include "geometry/geometry_lists.h"
 #include "history/undo_journal.h"
@@ -28,6 +29,7 @@ struct Model {
   UndoJournal journal;
   GeometryLists geometry;
   FileDialogRecord file_dialog;
+  SavedDrawing saved_drawing;
   KeyBindingTable key_bindings;
   KeyBindingSource key_source;
   CommandState commands;

@@ -20,7 +20,8 @@ struct DrawingCommandsTest : ::testing::Test, ServicesFixture {
   std::unique_ptr<DrawOutState> draw_out = std::make_unique<DrawOutState>();
   std::unique_ptr<UndoJournal> journal = std::make_unique<UndoJournal>();
   FileDialogRecord dialog;
-  FileCommands files{services, *doc, *draw_out, *journal, dialog};
+  SavedDrawing saved;
+  FileCommands files{services, *doc, *draw_out, *journal, dialog, saved};
 
   void SetUp() override {
     load_test_beep();
@@ -225,11 +226,18 @@ TEST_F(DrawingCommandsTest, LoadingADrawingFileReplacesTheLayersAndEmptiesTheJou
   put(doc->layer_store[1], {{1, 30, 40}});
   fake.queue_save_file_answer(path("d.srm"));
   save_drawing(files);  // layer 0 comes from the (empty) work buffer
+  EXPECT_EQ(saved.name, path("d.srm"));
   put(doc->work_buffer, {{1, 9, 9}});
   doc->origin_marker = {1, 2};
   doc->layer_visible = {1, 0, 1, 1};
+  // The point drawn since the save is asked about, and let go.
+  fake.queue_message_box_answer(MessageBoxAnswer::Discard);
   fake.queue_open_file_answer(path("d.srm"));
   load_drawing(files);
+  ASSERT_EQ(fake.message_boxes().size(), 1u);
+  EXPECT_EQ(fake.message_boxes()[0].text, "「d.srm」への変更を保存しますか？");
+  EXPECT_EQ(fake.message_boxes()[0].buttons, MessageBoxButtons::SaveDiscardCancel);
+  EXPECT_EQ(layer_prints(*doc), saved.saved) << "as loaded";
   EXPECT_EQ(doc->layer_store[0].count, 0);
   ASSERT_EQ(doc->layer_store[1].count, 1);
   EXPECT_EQ(doc->layer_store[1].records[0], (PointRecord{1, 30, 40}));
@@ -250,6 +258,7 @@ TEST_F(DrawingCommandsTest, ASingleLayerFileSetsTheOriginOnLoadAndOnAppend) {
   EXPECT_EQ(doc->work_buffer.count, 2);
   EXPECT_EQ(doc->layer_store[0].count, 2);
   doc->origin_marker = {};
+  fake.queue_message_box_answer(MessageBoxAnswer::Discard);  // the appended points
   fake.queue_open_file_answer(path("p.dat"));
   load_drawing(files);
   EXPECT_EQ(doc->origin_marker, (Vec2{300, 200}));

@@ -31,13 +31,19 @@ class PictureCommandsTest : public ::testing::Test {
   Services services{platform, settings, state};
   std::unique_ptr<Document> document = std::make_unique<Document>();
   FileDialogRecord dialog;
-  PictureCommands commands{services, *document, dialog};
+  std::unique_ptr<DrawOutState> draw_out = std::make_unique<DrawOutState>();
+  std::unique_ptr<UndoJournal> journal = std::make_unique<UndoJournal>();
+  SavedDrawing saved;
+  PictureCommands commands{services, *document, dialog,
+                           FileCommands{services, *document, *draw_out, *journal, dialog, saved}};
   testing::PictureFolder folder;
 
+  // Points as a saved drawing has them, so that replacing them loses nothing.
   void give_points(int n) {
     for (int i = 0; i < n; ++i) document->work_buffer.records[i] = {1, 1.0 * i, 5.0};
     document->work_buffer.records[n - 1].pen = 0;
     document->work_buffer.count = n;
+    note_saved(saved, *document, layer_prints(*document), SavedLayers::All);
   }
 };
 
@@ -72,6 +78,25 @@ TEST_F(PictureCommandsTest, ALoadOntoPointsAsksWhetherToAddOrReplace) {
     } else {
       EXPECT_NE(document->work_buffer.records[0], (PointRecord{1, 0.0, 5.0}));
     }
+  }
+}
+
+// Replacing points that were never saved asks first; cancelling keeps them, discarding replaces.
+TEST_F(PictureCommandsTest, ReplacingUnsavedPointsAsksToSaveThem) {
+  for (const MessageBoxAnswer answer : {MessageBoxAnswer::Cancel, MessageBoxAnswer::Discard}) {
+    give_points(10);
+    document->work_buffer.records[3].x = 40;  // changed since saved
+    platform.queue_open_file_answer(folder.write("bar.ppm", bar_image(200, 100)).string());
+    platform.queue_message_box_answer(MessageBoxAnswer::No);  // replace
+    platform.queue_message_box_answer(answer);
+    trace_image_command(commands);
+    const auto boxes = platform.message_boxes();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes.back().buttons, MessageBoxButtons::SaveDiscardCancel);
+    EXPECT_EQ(boxes.back().text, kUnsavedChangesUntitled);
+    const bool kept = document->work_buffer.count == 10 && document->work_buffer.records[3].x == 40;
+    EXPECT_EQ(kept, answer == MessageBoxAnswer::Cancel);
+    EXPECT_FALSE(state.ui_busy);
   }
 }
 

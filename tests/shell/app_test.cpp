@@ -177,6 +177,7 @@ TEST_F(AppTest, ThePausedPanelGoesAtTheNextPollOnceALoadClearsTheResumePosition)
     fake.hold_key(vk::kEscape, begun + 10 + 33 * 5, begun + 10 + 33 * 5 + 40);
     poll(2);
     ASSERT_TRUE(fake.overlay_shown());
+    fake.queue_message_box_answer(MessageBoxAnswer::Discard);  // the drawing just replayed
     fake.queue_open_file_answer((folder.folder() / "empty.srm").string());
     command(cmd::kLoadFile);
     EXPECT_TRUE(fake.overlay_shown()) << "the monitor takes it away, not the window thread";
@@ -450,7 +451,8 @@ TEST_F(AppTest, AnImportedPictureIsOneUndoableStep) {
     const PointList stroke = model().document.work_buffer;
     const int steps = model().journal.depth;
     fake.queue_open_file_answer((folder.folder() / "line.svg").string());
-    fake.queue_message_box_answer(MessageBoxAnswer::No);  // replace the stroke
+    fake.queue_message_box_answer(MessageBoxAnswer::No);       // replace the stroke
+    fake.queue_message_box_answer(MessageBoxAnswer::Discard);  // never saved
     command(cmd::kImportSvg);
     const PointList& work = model().document.work_buffer;
     ASSERT_EQ(work.count, 2);

@@ -53,6 +53,11 @@ struct ThreadsTest : ::testing::Test {
     for (const auto& e : fake.events()) n += e.kind == InjectedEvent::Kind::Press;
     return n;
   }
+  // The drawing has changes: quitting asks, and lets them go.
+  void quit_discarding() {
+    fake.queue_message_box_answer(MessageBoxAnswer::Discard);
+    command(cmd::kQuit);
+  }
   std::size_t releases() const {
     std::size_t n = 0;
     for (const auto& e : fake.events()) n += e.kind == InjectedEvent::Kind::Release;
@@ -68,7 +73,7 @@ TEST_F(ThreadsTest, QuittingDuringAReplayStopsItWithTheButtonUp) {
     // The title shows the progress once the first step is out.
     ASSERT_TRUE(pump_until([&] { return fake.title().find('%') != std::string::npos; }))
         << "the replay started";
-    command(cmd::kQuit);  // the window goes at once
+    quit_discarding();  // the window goes at once
   });
   EXPECT_EQ(app.run(), 0);
   EXPECT_FALSE(fake.window_open());
@@ -101,7 +106,7 @@ TEST_F(ThreadsTest, EditingWhileTheMonitorReplaysAndRepairs) {
       y += 10;
     }
     ASSERT_TRUE(pump_until([&] { return !fake.lowered(); }));
-    command(cmd::kQuit);
+    quit_discarding();
   });
   EXPECT_EQ(app.run(), 0);
   EXPECT_TRUE(app.model().shell.monitor_ended);
@@ -122,11 +127,11 @@ TEST_F(ThreadsTest, ALayoutSwitchWhileTheTriggerIsHeldIsRefused) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));  // the monitor has seen B
     fake.deliver_key_down(0x22);                                  // Page Down: portrait
     ASSERT_TRUE(pump_until([&] { return !fake.message_boxes().empty(); }));
-    command(cmd::kQuit);
+    quit_discarding();
   });
   EXPECT_EQ(app.run(), 0);
   EXPECT_TRUE(fake.events().empty());
-  ASSERT_EQ(fake.message_boxes().size(), 1u);
+  ASSERT_EQ(fake.message_boxes().size(), 2u) << "the refusal, then the quit's question";
   EXPECT_EQ(fake.message_boxes()[0].text, kPortraitRefusal);
 }
 
@@ -138,7 +143,7 @@ TEST_F(ThreadsTest, ALayoutSwitchDuringAReplayFitsTheWindowToIt) {
     ASSERT_TRUE(pump_until([&] { return fake.lowered(); }));
     fake.deliver_key_down(0x22);  // Page Down: portrait
     ASSERT_TRUE(pump_until([&] { return !fake.lowered(); }));
-    command(cmd::kQuit);
+    quit_discarding();
   });
   EXPECT_EQ(app.run(), 0);
   ASSERT_FALSE(fake.fitted_sizes().empty());

@@ -40,10 +40,18 @@ struct Rig {
   Services services{fake, model->settings, model->shell};
   GestureState& gesture = model->gesture;
   TempFolder folder;
-  CommandContext context{services,        model->document,    model->recorder,
-                         gesture,         model->draw_out,    model->journal,
-                         model->geometry, model->file_dialog, model->key_bindings,
-                         model->commands, folder.path()};
+  CommandContext context{services,
+                         model->document,
+                         model->recorder,
+                         gesture,
+                         model->draw_out,
+                         model->journal,
+                         model->geometry,
+                         model->file_dialog,
+                         model->saved_drawing,
+                         model->key_bindings,
+                         model->commands,
+                         folder.path()};
   Rig() {
     load_key_bindings(model->key_bindings, ProfileFile(fake.files(), "key.ini", ""));
     model->shell.beep_sound.assign(64, std::byte{1});
@@ -271,6 +279,7 @@ std::vector<MenuCase> menu_cases() {
        [=](Rig& r) {
          save_dat(r);
          r.work.count = 1;
+         r.fake.queue_message_box_answer(MessageBoxAnswer::Discard);  // the point cut off
          r.fake.queue_open_file_answer((r.folder / "a.dat").string());
        },
        [](Rig& r) { return r.work.count == 5; }},
@@ -321,6 +330,7 @@ std::vector<MenuCase> menu_cases() {
                      [=](Rig& r) {
                        save_slot(r.doc, slot);
                        r.work.count = 1;
+                       r.fake.queue_message_box_answer(MessageBoxAnswer::Discard);
                      },
                      [](Rig& r) { return r.work.count == 5 && r.doc.layer_store[0].count == 5; }});
     cases.push_back(
@@ -708,7 +718,10 @@ std::vector<Replacement> replacements() {
          r.doc.memory_slot[3].records[1] = {0, 6, 6};
          r.doc.memory_slot[3].count = 2;
        },
-       [](Rig& r) { r.command(cmd::kMemoryLoad[3]); }},
+       [](Rig& r) {
+         r.fake.queue_message_box_answer(MessageBoxAnswer::Discard);  // the unsaved picture
+         r.command(cmd::kMemoryLoad[3]);
+       }},
       {"file load",
        [](Rig& r) {
          // Not the picture stepped back to: a load of the same points changes nothing.
@@ -718,6 +731,7 @@ std::vector<Replacement> replacements() {
          r.doc.work_buffer.count = 5;
        },
        [](Rig& r) {
+         r.fake.queue_message_box_answer(MessageBoxAnswer::Discard);
          r.fake.queue_open_file_answer((r.folder / "one.dat").string());
          r.command(cmd::kLoadFile);
        }},

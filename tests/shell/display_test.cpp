@@ -30,9 +30,10 @@ struct DisplayTest : ::testing::Test {
   GestureState gesture;
   Pens pens = make_pens(model->settings);
   Surface surface{900, 900};
-  Display display{surface, fake.text_renderer(),
-                  DisplaySources{model->settings, model->shell, model->document, gesture,
-                                 model->draw_out, model->journal, model->key_bindings, pens}};
+  Display display{
+      surface, fake.text_renderer(),
+      DisplaySources{model->settings, model->shell, model->document, gesture, model->draw_out,
+                     model->journal, model->key_bindings, pens, model->saved_drawing}};
   Document& doc = model->document;
 
   DisplayTest() { surface.resize(900, 528); }
@@ -310,6 +311,32 @@ TEST_F(DisplayTest, StatusTextsShowTheirValuesInOrder) {
       {{430, 503}, "描き出し中は上下で速度調整、Escキーでキャンセルできます"},
   });
   EXPECT_EQ(drawn(), expected);
+}
+
+// The drawing's name stands before the draw-out key's line, cut to fit, with the changed mark.
+TEST_F(DisplayTest, TheDrawingsNameAndChangedMarkLeadTheTopLine) {
+  struct Case {
+    std::string name;
+    bool changed;
+    std::string shown;  // empty: no text at (8, 0)
+  };
+  const Case cases[] = {
+      {"", false, ""},
+      {"", true, "無題 *"},
+      {"/home/u/pictures/sample.srm", false, "sample.srm"},
+      {"/home/u/pictures/sample.srm", true, "sample.srm *"},
+      {"a_very_long_name_indeed.srm", false, "a_very_long_name_ind~"},
+      {"ながいなまえのせんがです.srm", true, "ながいなまえのせんが~ *"},
+  };
+  for (const Case& c : cases) {
+    model->saved_drawing.name = c.name;
+    model->saved_drawing.changed = c.changed;
+    repaint_whole();
+    const std::vector<DrawnText> got = drawn();
+    const auto at_start = std::find_if(got.begin(), got.end(),
+                                       [](const DrawnText& t) { return t.x == 8 && t.y == 0; });
+    EXPECT_EQ(at_start == got.end() ? "" : at_start->utf8, c.shown) << c.name;
+  }
 }
 
 TEST_F(DisplayTest, RepaintLeavesTheToolsContextAlone) {

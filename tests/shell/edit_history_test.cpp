@@ -149,10 +149,16 @@ TEST_F(EditHistory, EveryChangeToTheWorkBufferEndsStepForwardAndTheRestore) {
       {"memory load",
        [](EditHistory& t) {
          fill_slot(t, 2);
+         t.fake.queue_message_box_answer(MessageBoxAnswer::Discard);  // the unsaved picture
          t.command(cmd::kMemoryLoad[2]);
        },
        2, 0},
-      {"a cancelled load", [](EditHistory& t) { t.command(cmd::kLoadFile); }, 7, 7},
+      {"a cancelled load",
+       [](EditHistory& t) {
+         t.fake.queue_message_box_answer(MessageBoxAnswer::Discard);
+         t.command(cmd::kLoadFile);
+       },
+       7, 7},
       {"memory load of an empty slot", [](EditHistory& t) { t.command(cmd::kMemoryLoad[1]); }, 7,
        7},
       {"memory append of an empty slot", [](EditHistory& t) { t.command(cmd::kMemoryAppend[1]); },

@@ -6,11 +6,6 @@
 namespace sorami {
 namespace {
 
-// What a box answers when nobody has queued an answer, or when its window is gone.
-MessageBoxAnswer default_answer(MessageBoxButtons buttons) {
-  return buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
-}
-
 template <typename Answer>
 std::optional<Answer> take_front(std::deque<Answer>& queue) {
   if (queue.empty()) return std::nullopt;
@@ -34,7 +29,7 @@ void FakePlatform::run_modal_hook() {
 MessageBoxAnswer FakePlatform::message_box(const MessageBoxRequest& request) {
   const std::thread::id caller = std::this_thread::get_id();
   if (request.owner == MessageBoxOwner::MainWindow && marshalled_from_here()) {
-    MessageBoxAnswer answer = default_answer(request.buttons);
+    MessageBoxAnswer answer = unchosen_answer(request.buttons);
     call_on_window([&] { answer = show_message_box(request, caller); });
     return answer;
   }
@@ -48,13 +43,13 @@ MessageBoxAnswer FakePlatform::show_message_box(const MessageBoxRequest& request
     const std::lock_guard hold(mutex_);
     message_boxes_.push_back({now(), request.owner, std::string(request.text),
                               std::string(request.caption), request.buttons, request.icon, caller,
-                              std::this_thread::get_id(), default_answer(request.buttons)});
+                              std::this_thread::get_id(), unchosen_answer(request.buttons)});
     index = message_boxes_.size() - 1;
   }
   run_modal_hook();
   const std::lock_guard hold(mutex_);
   const MessageBoxAnswer answer =
-      take_front(message_box_answers_).value_or(default_answer(request.buttons));
+      take_front(message_box_answers_).value_or(unchosen_answer(request.buttons));
   message_boxes_[index].answer = answer;
   return answer;
 }

@@ -17,10 +17,6 @@
 
 namespace sorami::qt {
 
-MessageBoxAnswer default_answer(MessageBoxButtons buttons) {
-  return buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
-}
-
 QString name_filter(const FileFilter& filter) {
   QString description = text_of(filter.description);  // returned, so moved
   const QString patterns = text_of(filter.pattern).replace(QLatin1Char(';'), QLatin1Char(' '));
@@ -54,11 +50,15 @@ MessageBoxAnswer Dialogs::message_box(QWidget* owner, const MessageBoxRequest& r
   if (request.buttons == MessageBoxButtons::YesNo) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
+  } else if (request.buttons == MessageBoxButtons::SaveDiscardCancel) {
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
   } else {
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
   }
-  if (!run_modal(box)) return default_answer(request.buttons);
+  if (!run_modal(box)) return unchosen_answer(request.buttons);
   switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes:
       return MessageBoxAnswer::Yes;
@@ -66,8 +66,14 @@ MessageBoxAnswer Dialogs::message_box(QWidget* owner, const MessageBoxRequest& r
       return MessageBoxAnswer::No;
     case QMessageBox::Ok:
       return MessageBoxAnswer::Ok;
+    case QMessageBox::Save:
+      return MessageBoxAnswer::Save;
+    case QMessageBox::Discard:
+      return MessageBoxAnswer::Discard;
+    case QMessageBox::Cancel:
+      return MessageBoxAnswer::Cancel;
     default:
-      return default_answer(request.buttons);
+      return unchosen_answer(request.buttons);
   }
 }
 

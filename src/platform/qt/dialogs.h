@@ -1,5 +1,6 @@
-// Platform's dialogs: message_box (QMessageBox with the caption, the text, OK or Yes/No with
-// Yes the default, the information icon; owned by the main window or by nobody),
+// Platform's dialogs: message_box (QMessageBox with the caption, the text, OK, Yes/No with Yes
+// the default or Save/Discard/Cancel with Save the default and Esc cancelling, the information
+// icon; owned by the main window or by nobody),
 // open_file_dialog and save_file_dialog (Qt's own file dialog, never the desktop's: the
 // filters with their texts, the title, the chosen filter's suffix (the default one under "*.*"),
 // the existing-file rule of the open dialog and the overwrite question of the save dialog, the
@@ -27,9 +28,6 @@ class QString;
 class QWidget;
 
 namespace sorami::qt {
-
-// What a box answers when nobody chose: Windows' answer to a box closed without a choice.
-MessageBoxAnswer default_answer(MessageBoxButtons buttons);
 
 // The filter as Qt's file dialog takes it, "text (patterns)": the text alone when it ends with
 // its patterns already ("Soramiファイル(*.SRM)" for "*.srm"), else with them appended.

@@ -2,7 +2,7 @@
 // lower_and_shrink, client_size, present, key_down_at_message and the message delivery to the
 // shell's window procedure. A title bar with the system menu, minimise and close only, never
 // resized by the user; the menu bar from the shell's table above the canvas, whose size is the
-// client area. Closing it is what the quit command does: the window is destroyed.
+// client area. Closing it is a CloseRequested message: the shell decides.
 //
 // Messages, one at a time on the GUI thread (the shell presents what each changed):
 // - KeyDown with the virtual-key code of every press, auto-repeats included, Tab, Shift and
@@ -35,8 +35,9 @@ namespace sorami::qt {
 
 class MainWindow final : public QMainWindow, private CanvasInput {
  public:
-  // close_requested runs when the user closes the window. Without X connections (on Wayland)
-  // nothing waits for the compositor, which applies sizes in its own time.
+  // close_requested runs when the user closes the window, which stays open. Without X
+  // connections (on Wayland) nothing waits for the compositor, which applies sizes in its own
+  // time.
   MainWindow(const WindowDescription& description, const Keymap& keymap, XConnections* connections,
              std::function<void()> close_requested);
   ~MainWindow() override;

@@ -316,9 +316,14 @@ bool QtPlatform::create_main_window(const WindowDescription& description) {
   if (!description.class_name.empty()) {
     QCoreApplication::setApplicationName(qt::text_of(description.class_name));
   }
-  parts.window =
-      new qt::MainWindow(description, parts.input->keymap(), parts.input->x_connections(),
-                         [this] { destroy_main_window(); });
+  // Closing the window asks the shell, from the event loop rather than inside the close event,
+  // since the shell may open a dialog to ask the user.
+  parts.window = new qt::MainWindow(
+      description, parts.input->keymap(), parts.input->x_connections(), [this] {
+        parts_->calls.post([this] {
+          if (parts_->window) parts_->window->deliver({MessageKind::CloseRequested});
+        });
+      });
   if (!parts.missing.window.empty()) {
     parts.window->show_notice(QString::fromStdString(parts.missing.window));
   }
@@ -441,7 +446,7 @@ struct AskedBox {
       : text(asked.text),
         caption(asked.caption),
         request(asked),
-        answer(qt::default_answer(asked.buttons)) {
+        answer(unchosen_answer(asked.buttons)) {
     request.text = text;
     request.caption = caption;
   }
@@ -462,7 +467,7 @@ MessageBoxAnswer QtPlatform::message_box(const MessageBoxRequest& request) {
       done();
     });
   });
-  return answered ? asked->answer : qt::default_answer(request.buttons);
+  return answered ? asked->answer : unchosen_answer(request.buttons);
 }
 
 std::optional<std::string> QtPlatform::open_file_dialog(const FileDialogRequest& request) {

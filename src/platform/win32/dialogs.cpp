@@ -77,26 +77,27 @@ INT_PTR CALLBACK about_procedure(HWND dialog, UINT message, WPARAM w_param, LPAR
 
 }  // namespace
 
-MessageBoxAnswer default_answer(MessageBoxButtons buttons) {
-  return buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
-}
-
 MessageBoxAnswer show_message_box(HWND owner, const MessageBoxRequest& request) {
   const std::wstring text = wide_of(request.text);
   const std::wstring caption = wide_of(request.caption);
-  UINT style = request.buttons == MessageBoxButtons::YesNo ? MB_YESNO : MB_OK;
+  // Windows' message box has no save and discard buttons: the question asks whether to save.
+  UINT style = MB_OK;
+  if (request.buttons == MessageBoxButtons::YesNo) style = MB_YESNO;
+  if (request.buttons == MessageBoxButtons::SaveDiscardCancel) style = MB_YESNOCANCEL;
   if (request.icon == MessageBoxIcon::Information) style |= MB_ICONINFORMATION;
   // Without an owner the box must still come up in front of whatever has the focus.
   if (!owner) style |= MB_SETFOREGROUND | MB_TOPMOST;
   switch (MessageBoxW(owner, text.c_str(), caption.empty() ? nullptr : caption.c_str(), style)) {
     case IDYES:
-      return MessageBoxAnswer::Yes;
+      return request.buttons == MessageBoxButtons::SaveDiscardCancel ? MessageBoxAnswer::Save
+                                                                     : MessageBoxAnswer::Yes;
     case IDNO:
-      return MessageBoxAnswer::No;
+      return request.buttons == MessageBoxButtons::SaveDiscardCancel ? MessageBoxAnswer::Discard
+                                                                     : MessageBoxAnswer::No;
     case IDOK:
       return MessageBoxAnswer::Ok;
     default:
-      return default_answer(request.buttons);
+      return unchosen_answer(request.buttons);
   }
 }
 

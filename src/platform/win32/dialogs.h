@@ -16,9 +16,6 @@
 
 namespace sorami::win32 {
 
-// What a box answers when nobody chose: Windows' answer to a box closed without a choice.
-MessageBoxAnswer default_answer(MessageBoxButtons buttons);
-
 MessageBoxAnswer show_message_box(HWND owner, const MessageBoxRequest& request);
 std::optional<std::string> open_file_dialog(HWND owner, const FileDialogRequest& request);
 std::optional<ChosenFile> save_file_dialog(HWND owner, const FileDialogRequest& request);

@@ -153,6 +153,10 @@ LRESULT MainWindow::handle_message(HWND window, UINT message, WPARAM w_param, LP
     case WM_CREATE:
       deliver({MessageKind::Created});
       return 0;
+    case WM_CLOSE:
+      // The shell decides, and destroys the window itself when it may close.
+      deliver({MessageKind::CloseRequested});
+      return 0;
     case WM_DESTROY: {
       release_keys();
       // Calls from the monitor find no window from now on and return at once.

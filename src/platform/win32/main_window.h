@@ -6,7 +6,8 @@
 // bar built from the shell's table.
 //
 // Messages, one at a time on the window thread:
-// - Created and Destroyed from WM_CREATE and WM_DESTROY; closing the window destroys it.
+// - Created and Destroyed from WM_CREATE and WM_DESTROY; closing the window (WM_CLOSE) is
+//   CloseRequested, and the shell destroys it when it may close.
 // - KeyDown from WM_KEYDOWN only (the system keys of WM_SYSKEYDOWN, Alt and F10, go to the
 //   system, which runs the menu and the accelerators with them).
 // - PointerMove, ButtonDown and ButtonUp with the client coordinates read signed; the mouse is

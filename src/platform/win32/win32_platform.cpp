@@ -295,7 +295,7 @@ void Win32Platform::hide_overlay() {
 MessageBoxAnswer Win32Platform::message_box(const MessageBoxRequest& request) {
   Parts& parts = *parts_;
   if (parts.on_window_thread()) return win32::show_message_box(parts.owner(request.owner), request);
-  if (!parts.handle()) return win32::default_answer(request.buttons);
+  if (!parts.handle()) return unchosen_answer(request.buttons);
   return win32::show_message_box(nullptr, request);
 }
 

@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -128,6 +130,43 @@ TEST_F(Dialogs, ACancelledDialogChoosesNothing) {
   with_dialog([&] { chosen = platform.open_file_dialog(request("")); },
               [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
   EXPECT_EQ(chosen, std::nullopt);
+}
+
+// Asked before changes are lost: Qt's own three buttons in the user's language, Save the
+// default; each button gives its answer and Esc cancels.
+TEST_F(Dialogs, TheSaveQuestionHasSaveDiscardAndCancel) {
+  struct Case {
+    QMessageBox::StandardButton clicked;  // NoButton: Esc is pressed
+    MessageBoxAnswer answer;
+  };
+  const Case cases[] = {{QMessageBox::Save, MessageBoxAnswer::Save},
+                        {QMessageBox::Discard, MessageBoxAnswer::Discard},
+                        {QMessageBox::Cancel, MessageBoxAnswer::Cancel},
+                        {QMessageBox::NoButton, MessageBoxAnswer::Cancel}};
+  for (const Case& c : cases) {
+    MessageBoxAnswer answer = MessageBoxAnswer::Ok;
+    with_dialog(
+        [&] {
+          answer = platform.message_box({MessageBoxOwner::MainWindow, "保存しますか？", "Sorami",
+                                         MessageBoxButtons::SaveDiscardCancel});
+        },
+        [&](QWidget* modal) {
+          auto* box = qobject_cast<QMessageBox*>(modal);
+          ASSERT_NE(box, nullptr);
+          EXPECT_EQ(box->text(), "保存しますか？");
+          EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()),
+                    box->button(QMessageBox::Save));
+          EXPECT_TRUE(box->button(QMessageBox::Save)->text().contains("保存"))
+              << box->button(QMessageBox::Save)->text().toStdString();
+          if (c.clicked == QMessageBox::NoButton) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &escape);
+          } else {
+            box->button(c.clicked)->click();
+          }
+        });
+    EXPECT_EQ(answer, c.answer) << c.clicked;
+  }
 }
 
 TEST_F(Dialogs, TheAboutBoxIsModalWithItsLinesAndAnOkButton) {

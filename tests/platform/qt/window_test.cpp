@@ -122,10 +122,16 @@ TEST_F(MainWindowTest, LoweredAndShrunkForTheReplayThenFittedAndRaisedAgain) {
       << "a window that grew back is repainted";
 }
 
-TEST_F(MainWindowTest, TheTitleChangesAndClosingDestroysTheWindow) {
+// Closing the window asks the shell, which destroys it when it may close.
+TEST_F(MainWindowTest, TheTitleChangesAndClosingAsksTheShell) {
   platform.set_title("Sorami 42% 3:10");
   EXPECT_EQ(window().windowTitle(), "Sorami 42% 3:10");
   window().close();
+  EXPECT_TRUE(wait_until([&] { return !sink.kinds().empty(); }));
+  EXPECT_EQ(sink.kinds(), (std::vector<MessageKind>{MessageKind::CloseRequested}));
+  EXPECT_TRUE(window().isVisible()) << "the shell decides";
+  sink.messages.clear();
+  platform.destroy_main_window();
   EXPECT_EQ(sink.kinds(), (std::vector<MessageKind>{MessageKind::Destroyed}));
   EXPECT_EQ(platform.client_size(), (Size{0, 0}));
   platform.destroy_main_window();  // once gone, gone: no second Destroyed
