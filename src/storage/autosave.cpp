@@ -20,9 +20,9 @@ void write_autosave(Platform& platform, SavedDrawing& saved, const Document& doc
                     const LayerPrints& now, const std::filesystem::path& folder) {
   const auto layers = std::make_unique<std::array<PointList, kLayerCount>>();
   layers_as_saved(document, *layers);
-  const SaveOutcome outcome = save_file(platform, autosave_path(folder), [&](std::ostream& out) {
-    write_drawing_file(out, *layers);
-  });
+  const SaveOutcome outcome =
+      save_file(platform.files(), autosave_path(folder),
+                [&](std::ostream& out) { write_drawing_file(out, *layers); });
   saved.autosaved_ms = platform.clock_ms();
   // A failed write is tried again after the interval, not at every message.
   if (!outcome.saved()) return;
