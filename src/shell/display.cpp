@@ -578,6 +578,147 @@ int under_layer_bands(Window& bands, const Layout& layout, const StatusLines& te
   return bands.count() - before;
 }
 
+// Whether the backdrop still shows the other layers as the document has them.
+bool others_current(const DisplayCache& c, const Document& document, const Pen& grey, Rect surface,
+                    int stride, const Layout& layout) {
+  const int active = document.active_layer;
+  bool current = c.others.valid() && c.active_layer == active && c.grey == grey &&
+                 c.surface == surface && c.stride == stride && c.layout == layout;
+  for (int l = 0; l < kLayerCount && current; ++l) {
+    if (l == active) continue;
+    const bool shown = document.layer_visible[l] != 0 && document.layer_store[l].count > 0;
+    const bool was_shown = c.visible[l] != 0 && c.lists[l].count > 0;
+    current = shown == was_shown && (!shown || (document.layer_offset[l] == c.offsets[l] &&
+                                                same_list(document.layer_store[l], c.lists[l])));
+  }
+  return current;
+}
+
+// After the backdrop was drawn again: what it was drawn from is kept, and it is shown over the
+// whole surface, so that everything under it is composed afresh and the active layer drawn
+// over it.
+void keep_others(DisplayCache& c, Surface& window, const Document& document, const Pen& grey,
+                 Rect surface, const Layout& layout) {
+  const int active = document.active_layer;
+  c.active_layer = active;
+  c.grey = grey;
+  c.surface = surface;
+  c.stride = window.stride();
+  c.layout = layout;
+  for (int l = 0; l < kLayerCount; ++l) {
+    c.visible[l] = document.layer_visible[l];
+    c.offsets[l] = document.layer_offset[l];
+    c.lists[l].count = 0;
+    if (l != active && document.layer_visible[l] != 0)
+      copy_list(document.layer_store[l], c.lists[l]);
+    c.holds[l] = -1;
+  }
+  c.others.show(window, surface);
+  c.active_drawn = false;
+  c.texts = {};
+  c.marker = {};
+  c.cross = {};
+}
+
+// The frame holds of the document's layers, the other visible layers' from the lists kept,
+// each counted once.
+std::int64_t kept_holds(DisplayCache& c, const Document& document) {
+  std::int64_t holds = 0;
+  for (int l = 0; l < kLayerCount; ++l) {
+    if (l == document.active_layer || document.layer_visible[l] == 0) {
+      holds += count_frame_holds(document.layer_store[l], 0);
+      continue;
+    }
+    if (c.holds[l] < 0) c.holds[l] = count_frame_holds(c.lists[l], 0);
+    holds += c.holds[l];
+  }
+  return holds;
+}
+
+// Under a new backdrop everything under the layers is drawn again, each band once.
+void compose_every_band(Surface& window, Painter& painter, DisplayCache& c, StatusLines& texts,
+                        const Window& bands, int band_count, Window& redrawn) {
+  for (int i = 0; i < band_count; ++i) {
+    const Rect b = bands.at(i);
+    window.fill_rect(b.left, b.top, b.right, b.bottom, kWhite);
+    redrawn.add(b);
+  }
+  painter.under_layers(texts);
+  for (int i = 0; i < band_count; ++i) c.others.lay_over(window, bands.at(i));
+}
+
+// What lies under the layers that changed since the last repaint: the texts' rows from where
+// they start, the marker and the cross, where they are and where they were.
+void add_changed_under_layers(Window& composed, StatusLines& texts, const DisplayCache& c,
+                              Rect marker, Rect cross, Rect surface) {
+  for (std::size_t i = 0; i < texts.lines.size(); ++i) {
+    const StatusLine& now = texts.lines[i];
+    const StatusLine& was = c.texts.lines[i];
+    // A text draws nothing left of where it starts.
+    if (now == was) continue;
+    composed.add_joined({now.x, now.y, surface.right, now.y + kTextRows});
+    if (was.x != now.x || was.y != now.y) {
+      composed.add_joined({was.x, was.y, surface.right, was.y + kTextRows});
+    }
+  }
+  if (marker != c.marker) {
+    composed.add_joined(marker);
+    composed.add_joined(c.marker);
+  }
+  if (cross != c.cross) {
+    composed.add_joined(cross);
+    composed.add_joined(c.cross);
+  }
+  // An unchanged text fills the box it filled last time.
+  for (std::size_t i = 0; i < texts.lines.size(); ++i) {
+    if (texts.lines[i] == c.texts.lines[i]) texts.lines[i].box = c.texts.lines[i].box;
+  }
+}
+
+// Composed again: the bands of the texts and marks that changed, and each band's part within
+// what the backdrop was shown over. Each is filled white, what lies under the layers drawn
+// again clipped to it, so that only the texts that reach into it are rendered, and the other
+// layers laid over it. Returns what changed under the layers, which changed on the window too.
+Rect compose_changed_bands(Surface& window, Painter& painter, DisplayCache& c, StatusLines& texts,
+                           Rect marker, Rect cross, Rect surface, const Window& bands,
+                           int band_count, Window& redrawn) {
+  Window composed;
+  add_changed_under_layers(composed, texts, c, marker, cross, surface);
+  Rect changed;
+  for (int i = 0; i < composed.count(); ++i) changed = unite(changed, composed.at(i));
+  const int shown_over = redrawn.count();
+  for (int i = 0; i < band_count; ++i) {
+    for (int j = 0; j < shown_over; ++j) composed.add_joined(intersect(bands.at(i), redrawn.at(j)));
+  }
+  for (int i = 0; i < composed.count(); ++i) {
+    const Rect q = composed.at(i);
+    window.fill_rect(q.left, q.top, q.right, q.bottom, kWhite);
+    painter.clip_to(q);
+    painter.under_layers(texts);
+    c.others.lay_over(window, q);
+    redrawn.add(q);
+  }
+  painter.clip_to(kUnclipped);
+  return changed;
+}
+
+// The active layer as drawn this time, its steps from `from` on copied.
+void keep_active(DisplayCache& c, const PointList& work, int from, bool visible, Vec2 offset,
+                 bool marks, const Pen& line) {
+  c.active_drawn = true;
+  c.active_visible = visible;
+  c.active_offset = offset;
+  c.marks = marks;
+  c.line = line;
+  if (visible) {
+    std::copy(work.records.begin() + from, work.records.begin() + work.count,
+              c.active.records.begin() + from);
+    c.active.count = work.count;
+  } else {
+    c.active.count = 0;
+  }
+}
+
 }  // namespace
 
 Display::Display(Surface& window_surface, TextRenderer& text_renderer,
@@ -640,22 +781,11 @@ void Display::draw(bool vertex_display) {
   const Rect surface{0, 0, surface_.width(), surface_.height()};
   const Layout layout{sources_.settings.canvas_width, sources_.settings.canvas_height,
                       sources_.shell.portrait_mode};
-  const int active = document.active_layer;
   const Pen& grey = sources_.pens.grey;
   const Pen& line = sources_.pens.line;
 
-  bool others_current = c.others.valid() && c.active_layer == active && c.grey == grey &&
-                        c.surface == surface && c.stride == surface_.stride() && c.layout == layout;
-  for (int l = 0; l < kLayerCount && others_current; ++l) {
-    if (l == active) continue;
-    const bool shown = document.layer_visible[l] != 0 && document.layer_store[l].count > 0;
-    const bool was_shown = c.visible[l] != 0 && c.lists[l].count > 0;
-    others_current =
-        shown == was_shown && (!shown || (document.layer_offset[l] == c.offsets[l] &&
-                                          same_list(document.layer_store[l], c.lists[l])));
-  }
-
-  if (!others_current) {
+  const bool current = others_current(c, document, grey, surface, surface_.stride(), layout);
+  if (!current) {
     c.others.begin(surface_);
     Painter others(surface_, text_renderer_, sources_, vertex_display);
     others.draw_into(c.others);
@@ -667,150 +797,63 @@ void Display::draw(bool vertex_display) {
       finish(earlier, surface);
       return;
     }
-    c.active_layer = active;
-    c.grey = grey;
-    c.surface = surface;
-    c.stride = surface_.stride();
-    c.layout = layout;
-    for (int l = 0; l < kLayerCount; ++l) {
-      c.visible[l] = document.layer_visible[l];
-      c.offsets[l] = document.layer_offset[l];
-      c.lists[l].count = 0;
-      if (l != active && document.layer_visible[l] != 0)
-        copy_list(document.layer_store[l], c.lists[l]);
-      c.holds[l] = -1;
-    }
-    // The other layers over the background; everything under them is drawn afresh below, and
-    // the active layer over it.
-    c.others.show(surface_, surface);
-    c.active_drawn = false;
-    c.texts = {};
-    c.marker = {};
-    c.cross = {};
+    keep_others(c, surface_, document, grey, surface, layout);
   }
 
-  // The other visible layers' stores are the lists kept, whose holds are counted once.
-  StatusLines texts = collect_status_lines(sources_, [&] {
-    std::int64_t holds = 0;
-    for (int l = 0; l < kLayerCount; ++l) {
-      if (l == active || document.layer_visible[l] == 0) {
-        holds += count_frame_holds(document.layer_store[l], 0);
-        continue;
-      }
-      if (c.holds[l] < 0) c.holds[l] = count_frame_holds(c.lists[l], 0);
-      holds += c.holds[l];
-    }
-    return holds;
-  });
+  StatusLines texts = collect_status_lines(sources_, [&] { return kept_holds(c, document); });
   const Rect marker = marker_rect();
   const Rect cross = vertex_display ? cross_rect() : Rect{};
   const PointList& work = document.work_buffer;
-  const bool visible = document.layer_visible[active] != 0;
-  const Vec2 offset = document.layer_offset[active];
+  const bool visible = document.layer_visible[document.active_layer] != 0;
+  const Vec2 offset = document.layer_offset[document.active_layer];
   const bool same_steps = c.active_drawn && c.active_visible == visible &&
                           c.active_offset == offset && c.marks == vertex_display && c.line == line;
   const int from = !c.active_drawn ? 0 : same_steps ? first_difference(c.active, work) : 0;
 
   // What changed on the window: what the tools drew, the active layer's steps from `from` as
   // they were and as they are, and the texts and marks under the layers that differ.
-  Rect changed = others_current ? Rect{} : surface;
+  Rect changed = current ? Rect{} : surface;
   changed = unite(changed, unrepainted);
   Window redrawn;
   redrawn.add(unrepainted);
-  if (others_current) c.others.show(surface_, unrepainted);
-  if (c.active_drawn && c.active_visible && from == 0 &&
-      area(intersect(c.active_box, surface)) < kShowPerStep * c.active.count) {
-    // All of it goes: showing the backdrop over its box is quicker than walking it again.
-    const Rect box = intersect(c.active_box, surface);
-    c.others.show(surface_, box);
-    changed = unite(changed, box);
-    redrawn.add(box);
-  } else if (c.active_drawn && c.active_visible) {
-    Painter wiping(surface_, text_renderer_, sources_, c.marks);
-    wiping.wipe(c.active, c.active_offset, c.marks, c.line, from, c.others);
-    changed = unite(changed, wiping.steps_box());
-    redrawn.add(wiping.steps_box());
-  }
+  if (current) c.others.show(surface_, unrepainted);
+  const Rect taken_back = take_back_active(from, surface);
+  changed = unite(changed, taken_back);
+  redrawn.add(taken_back);
+
   Window bands;
   const int band_count = under_layer_bands(bands, layout, texts, c, marker, cross, surface);
   Painter painter(surface_, text_renderer_, sources_, vertex_display);
-  if (!others_current) {
-    // Under the new backdrop everything is drawn again, each band once.
-    for (int i = 0; i < band_count; ++i) {
-      const Rect b = bands.at(i);
-      surface_.fill_rect(b.left, b.top, b.right, b.bottom, kWhite);
-      redrawn.add(b);
-    }
-    painter.under_layers(texts);
-    for (int i = 0; i < band_count; ++i) c.others.lay_over(surface_, bands.at(i));
+  if (!current) {
+    compose_every_band(surface_, painter, c, texts, bands, band_count, redrawn);
   } else {
-    // Composed again: the bands of the texts and marks that changed, and each band's part
-    // within what the backdrop was shown over. Each is filled white, what lies under the
-    // layers drawn again clipped to it, so that only the texts that reach into it are
-    // rendered, and the other layers laid over it.
-    // What changed under the layers changed on the window too.
-    Window composed;
-    const auto under_changed = [&](Rect rect) {
-      composed.add_joined(rect);
-      changed = unite(changed, rect);
-    };
-    for (std::size_t i = 0; i < texts.lines.size(); ++i) {
-      const StatusLine& now = texts.lines[i];
-      const StatusLine& was = c.texts.lines[i];
-      // A text draws nothing left of where it starts.
-      if (now == was) continue;
-      under_changed({now.x, now.y, surface.right, now.y + kTextRows});
-      if (was.x != now.x || was.y != now.y) {
-        under_changed({was.x, was.y, surface.right, was.y + kTextRows});
-      }
-    }
-    if (marker != c.marker) {
-      under_changed(marker);
-      under_changed(c.marker);
-    }
-    if (cross != c.cross) {
-      under_changed(cross);
-      under_changed(c.cross);
-    }
-    // An unchanged text fills the box it filled last time.
-    for (std::size_t i = 0; i < texts.lines.size(); ++i) {
-      if (texts.lines[i] == c.texts.lines[i]) texts.lines[i].box = c.texts.lines[i].box;
-    }
-    const int shown_over = redrawn.count();
-    for (int i = 0; i < band_count; ++i) {
-      for (int j = 0; j < shown_over; ++j)
-        composed.add_joined(intersect(bands.at(i), redrawn.at(j)));
-    }
-    for (int i = 0; i < composed.count(); ++i) {
-      const Rect q = composed.at(i);
-      surface_.fill_rect(q.left, q.top, q.right, q.bottom, kWhite);
-      painter.clip_to(q);
-      painter.under_layers(texts);
-      c.others.lay_over(surface_, q);
-      redrawn.add(q);
-    }
-    painter.clip_to(kUnclipped);
+    changed = unite(changed, compose_changed_bands(surface_, painter, c, texts, marker, cross,
+                                                   surface, bands, band_count, redrawn));
   }
   painter.active_layer({from, &redrawn});
   changed = unite(changed, painter.steps_box());
   c.active_box = from == 0 ? painter.steps_box() : unite(c.active_box, painter.steps_box());
 
-  c.active_drawn = true;
-  c.active_visible = visible;
-  c.active_offset = offset;
-  c.marks = vertex_display;
-  c.line = line;
-  if (visible) {
-    std::copy(work.records.begin() + from, work.records.begin() + work.count,
-              c.active.records.begin() + from);
-    c.active.count = work.count;
-  } else {
-    c.active.count = 0;
-  }
+  keep_active(c, work, from, visible, offset, vertex_display, line);
   c.texts = texts;
   c.marker = marker;
   c.cross = cross;
   finish(earlier, changed);
+}
+
+// The active layer's steps from `from` taken back to the backdrop, or, when all of it goes and
+// showing the backdrop over its box is quicker than walking it again, that box. Returns where.
+Rect Display::take_back_active(int from, Rect surface) {
+  DisplayCache& c = *cache_;
+  if (!c.active_drawn || !c.active_visible) return {};
+  if (from == 0 && area(intersect(c.active_box, surface)) < kShowPerStep * c.active.count) {
+    const Rect box = intersect(c.active_box, surface);
+    c.others.show(surface_, box);
+    return box;
+  }
+  Painter wiping(surface_, text_renderer_, sources_, c.marks);
+  wiping.wipe(c.active, c.active_offset, c.marks, c.line, from, c.others);
+  return wiping.steps_box();
 }
 
 // What the window must be shown again: what was written earlier in this message and what the

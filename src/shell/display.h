@@ -65,6 +65,7 @@ class Display final : public CanvasRedraw {
 
  private:
   void draw(bool vertex_display);
+  Rect take_back_active(int from, Rect surface);
   void draw_whole(bool vertex_display);
   void finish(Rect earlier, Rect changed);
   Rect marker_rect() const;
