@@ -39,124 +39,149 @@ Vec2 reflect(Vec2 control, Vec2 about) {
   return {2.0 * about.x - control.x, 2.0 * about.y - control.y};
 }
 
-}  // namespace
+// One path's reading, a command at a time: the command in force, the point relative ones start
+// from, and what the smooth commands reflect.
+class PathReader {
+ public:
+  PathReader(std::string_view data, OutlineBuilder& outline) : in_(data), outline_(outline) {}
 
-bool read_path_data(std::string_view data, OutlineBuilder& outline) {
-  NumberScanner in(data);
-  char command = '\0';
-  bool started = false;
-  // The last control point of a cubic or a quadratic, for the smooth commands.
-  Vec2 last_cubic_control;
-  Vec2 last_quad_control;
-  char previous = '\0';
-  while (!in.at_end()) {
-    if (outline.overflowed()) return false;
-    const char next = in.peek();
-    if (is_command(next)) {
-      command = next;
-      in.advance();
-    } else if (command == '\0' || command == 'Z' || command == 'z') {
-      return false;
+  bool read() {
+    bool started = false;
+    while (!in_.at_end()) {
+      if (outline_.overflowed()) return false;
+      const char next = in_.peek();
+      if (is_command(next)) {
+        command_ = next;
+        in_.advance();
+      } else if (command_ == '\0' || command_ == 'Z' || command_ == 'z') {
+        return false;
+      }
+      if (!started && command_ != 'M' && command_ != 'm') return false;
+      // A path's first move is absolute even when written "m": its base is the origin, not
+      // where the shape before it ended.
+      relative_ = started && std::islower(static_cast<unsigned char>(command_)) != 0;
+      started = true;
+      base_ = relative_ ? outline_.current() : Vec2{};
+      const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(command_)));
+      if (!segment(upper)) return false;
+      previous_ = upper;
     }
-    if (!started && command != 'M' && command != 'm') return false;
-    // A path's first move is absolute even when written "m": its base is the origin, not
-    // where the shape before it ended.
-    const bool relative = started && std::islower(static_cast<unsigned char>(command)) != 0;
-    started = true;
-    const Vec2 base = relative ? outline.current() : Vec2{};
-    const auto point = [&]() -> std::optional<Vec2> {
-      const auto x = in.number();
-      if (!x) return std::nullopt;
-      const auto y = in.number();
-      if (!y) return std::nullopt;
-      return Vec2{*x + base.x, *y + base.y};
-    };
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(command)));
+    return !outline_.overflowed();
+  }
+
+ private:
+  std::optional<Vec2> point() {
+    const auto x = in_.number();
+    if (!x) return std::nullopt;
+    const auto y = in_.number();
+    if (!y) return std::nullopt;
+    return Vec2{*x + base_.x, *y + base_.y};
+  }
+
+  bool segment(char upper) {
     switch (upper) {
-      case 'M': {
-        const auto p = point();
-        if (!p) return false;
-        outline.move_to(*p);
-        // Pairs after a move are lines, relative after "m" even when the move was not.
-        command = command == 'm' ? 'l' : 'L';
-        break;
-      }
-      case 'L': {
-        const auto p = point();
-        if (!p) return false;
-        outline.line_to(*p);
-        break;
-      }
-      case 'H': {
-        const auto x = in.number();
-        if (!x) return false;
-        outline.line_to({*x + base.x, outline.current().y});
-        break;
-      }
-      case 'V': {
-        const auto y = in.number();
-        if (!y) return false;
-        outline.line_to({outline.current().x, *y + base.y});
-        break;
-      }
-      case 'C': {
-        const auto c1 = point();
-        const auto c2 = c1 ? point() : std::nullopt;
-        const auto p = c2 ? point() : std::nullopt;
-        if (!p) return false;
-        outline.cubic_to(*c1, *c2, *p);
-        last_cubic_control = *c2;
-        break;
-      }
-      case 'S': {
-        const Vec2 from = outline.current();
-        const bool follows = previous == 'C' || previous == 'S';
-        const Vec2 c1 = follows ? reflect(last_cubic_control, from) : from;
-        const auto c2 = point();
-        const auto p = c2 ? point() : std::nullopt;
-        if (!p) return false;
-        outline.cubic_to(c1, *c2, *p);
-        last_cubic_control = *c2;
-        break;
-      }
-      case 'Q': {
-        const auto c = point();
-        const auto p = c ? point() : std::nullopt;
-        if (!p) return false;
-        outline.quadratic_to(*c, *p);
-        last_quad_control = *c;
-        break;
-      }
-      case 'T': {
-        const Vec2 from = outline.current();
-        const bool follows = previous == 'Q' || previous == 'T';
-        const Vec2 c = follows ? reflect(last_quad_control, from) : from;
-        const auto p = point();
-        if (!p) return false;
-        outline.quadratic_to(c, *p);
-        last_quad_control = c;
-        break;
-      }
-      case 'A': {
-        const auto rx = in.number();
-        const auto ry = rx ? in.number() : std::nullopt;
-        const auto rotation = ry ? in.number() : std::nullopt;
-        const auto large = rotation ? in.flag() : std::nullopt;
-        const auto sweep = large ? in.flag() : std::nullopt;
-        const auto p = sweep ? point() : std::nullopt;
-        if (!p) return false;
-        outline.arc_to(*rx, *ry, *rotation, *large, *sweep, *p);
-        break;
-      }
+      case 'M':
+      case 'L':
+      case 'H':
+      case 'V':
+        return line_segment(upper);
+      case 'C':
+      case 'S':
+        return cubic_segment(upper == 'S');
+      case 'Q':
+      case 'T':
+        return quadratic_segment(upper == 'T');
+      case 'A':
+        return arc_segment();
       case 'Z':
-        outline.close();
-        break;
+        outline_.close();
+        return true;
       default:
         return false;
     }
-    previous = upper;
   }
-  return !outline.overflowed();
+
+  bool line_segment(char upper) {
+    if (upper == 'H' || upper == 'V') {
+      const auto value = in_.number();
+      if (!value) return false;
+      const Vec2 from = outline_.current();
+      outline_.line_to(upper == 'H' ? Vec2{*value + base_.x, from.y}
+                                    : Vec2{from.x, *value + base_.y});
+      return true;
+    }
+    const auto p = point();
+    if (!p) return false;
+    if (upper == 'L') {
+      outline_.line_to(*p);
+      return true;
+    }
+    outline_.move_to(*p);
+    // Pairs after a move are lines, relative after "m" even when the move was not.
+    command_ = command_ == 'm' ? 'l' : 'L';
+    return true;
+  }
+
+  bool cubic_segment(bool smooth) {
+    const Vec2 from = outline_.current();
+    std::optional<Vec2> c1;
+    if (smooth) {
+      const bool follows = previous_ == 'C' || previous_ == 'S';
+      c1 = follows ? reflect(last_cubic_control_, from) : from;
+    } else {
+      c1 = point();
+    }
+    const auto c2 = c1 ? point() : std::nullopt;
+    const auto p = c2 ? point() : std::nullopt;
+    if (!p) return false;
+    outline_.cubic_to(*c1, *c2, *p);
+    last_cubic_control_ = *c2;
+    return true;
+  }
+
+  bool quadratic_segment(bool smooth) {
+    const Vec2 from = outline_.current();
+    std::optional<Vec2> c;
+    if (smooth) {
+      const bool follows = previous_ == 'Q' || previous_ == 'T';
+      c = follows ? reflect(last_quad_control_, from) : from;
+    } else {
+      c = point();
+    }
+    const auto p = c ? point() : std::nullopt;
+    if (!p) return false;
+    outline_.quadratic_to(*c, *p);
+    last_quad_control_ = *c;
+    return true;
+  }
+
+  bool arc_segment() {
+    const auto rx = in_.number();
+    const auto ry = rx ? in_.number() : std::nullopt;
+    const auto rotation = ry ? in_.number() : std::nullopt;
+    const auto large = rotation ? in_.flag() : std::nullopt;
+    const auto sweep = large ? in_.flag() : std::nullopt;
+    const auto p = sweep ? point() : std::nullopt;
+    if (!p) return false;
+    outline_.arc_to(*rx, *ry, *rotation, *large, *sweep, *p);
+    return true;
+  }
+
+  NumberScanner in_;
+  OutlineBuilder& outline_;
+  char command_ = '\0';
+  bool relative_ = false;
+  Vec2 base_;
+  // The last control point of a cubic or a quadratic, for the smooth commands.
+  Vec2 last_cubic_control_;
+  Vec2 last_quad_control_;
+  char previous_ = '\0';
+};
+
+}  // namespace
+
+bool read_path_data(std::string_view data, OutlineBuilder& outline) {
+  return PathReader(data, outline).read();
 }
 
 }  // namespace sorami
