@@ -36,9 +36,6 @@ struct Options {
   int line_width = 1;
 };
 
-// The largest canvas the program can show, as its window surface allows.
-constexpr int kMaxCanvasSide = 8192;
-
 template <typename Number>
 bool parse_number(std::string_view text, Number& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -100,6 +97,20 @@ class CommandLine {
     return 1;
   }
 
+  // The canvas the settings allow; WxH.
+  bool parse_canvas(std::string_view size) {
+    const std::size_t x = size.find('x');
+    int width = 0;
+    int height = 0;
+    if (x == std::string_view::npos || !parse_number(size.substr(0, x), width) ||
+        !parse_number(size.substr(x + 1), height) || !canvas_size_allowed(width, height)) {
+      return false;
+    }
+    options_.canvas_width = width;
+    options_.canvas_height = height;
+    return true;
+  }
+
   bool parse(std::span<const std::string> arguments) {
     bool have_action = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -131,14 +142,8 @@ class CommandLine {
         }
         options_.tolerance = value;
       } else if (a == "--canvas" && has_value) {
-        const std::string& size = arguments[++i];
-        const std::size_t x = size.find('x');
-        if (x == std::string::npos ||
-            !parse_number(std::string_view(size).substr(0, x), options_.canvas_width) ||
-            !parse_number(std::string_view(size).substr(x + 1), options_.canvas_height) ||
-            options_.canvas_height < 1 || options_.canvas_width < options_.canvas_height ||
-            options_.canvas_width > kMaxCanvasSide) {
-          fail(a, "wants WxH with 1 <= H <= W <= 8192");
+        if (!parse_canvas(arguments[++i])) {
+          fail(a, "wants WxH with 480 <= W <= 3840, 256 <= H <= 2160 and H <= W");
           return false;
         }
       } else if (a == "--line-width" && has_value) {

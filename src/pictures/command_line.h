@@ -20,7 +20,8 @@ inline constexpr std::string_view kPictureUsage =
     "                           (default: chosen from the image, Otsu's method)\n"
     "    --tolerance PX         trace and convert: simplify within PX canvas pixels\n"
     "                           (default 0.5 for a trace, none for an SVG)\n"
-    "    --canvas WxH           the canvas to fit into (default 800x428, W >= H)\n"
+    "    --canvas WxH           the canvas to fit into (default 800x428; W 480..3840,\n"
+    "                           H 256..2160, W >= H)\n"
     "    --line-width N         export: the line width (default 1)\n";
 
 // Whether the arguments (without the program's name) ask for one of the commands.

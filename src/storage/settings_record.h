@@ -15,6 +15,11 @@ inline constexpr std::int32_t kMinCanvasWidth = 480;
 inline constexpr std::int32_t kMaxCanvasWidth = 3840;
 inline constexpr std::int32_t kMinCanvasHeight = 256;
 inline constexpr std::int32_t kMaxCanvasHeight = 2160;
+// A canvas the command line may be asked for: within the ranges, never taller than wide.
+constexpr bool canvas_size_allowed(int width, int height) {
+  return kMinCanvasWidth <= width && width <= kMaxCanvasWidth && kMinCanvasHeight <= height &&
+         height <= kMaxCanvasHeight && height <= width;
+}
 // The default canvas's client area: the canvas with its 50-pixel margins.
 inline constexpr std::int32_t kDefaultClientWidth = kDefaultCanvasWidth + 100;
 inline constexpr std::int32_t kDefaultClientHeight = kDefaultCanvasHeight + 100;

@@ -52,10 +52,10 @@ TEST(CommandLine, TracesConvertsAndExports) {
   testing::PictureFolder folder;
   const std::string image = folder.write("cross.ppm", cross_image()).string();
   const Outcome traced = run(files, {"--trace", image, (folder / "cross.srm").string(), "--canvas",
-                                     "400x240", "--threshold", "128"});
+                                     "800x480", "--threshold", "128"});
   ASSERT_EQ(traced.code, 0) << traced.err;
   EXPECT_NE(traced.out.find("tolerance 0.50 px"), std::string::npos);
-  // A 100 x 60 image on a 400 x 240 canvas: four times, the frame at (50, 50).
+  // A 100 x 60 image on an 800 x 480 canvas: eight times, the frame at (50, 50).
   auto document = std::make_unique<Document>();
   auto journal = std::make_unique<UndoJournal>();
   {
@@ -66,7 +66,7 @@ TEST(CommandLine, TracesConvertsAndExports) {
   ASSERT_GE(layer.count, 6);  // four arms from the junction, or two crossing strokes
   for (int i = 0; i < layer.count; ++i) {
     const PointRecord& p = layer.records[i];
-    EXPECT_TRUE(std::abs(p.y - (50 + 30.5 * 4)) <= 3 || std::abs(p.x - (50 + 50.5 * 4)) <= 3)
+    EXPECT_TRUE(std::abs(p.y - (50 + 30.5 * 8)) <= 3 || std::abs(p.x - (50 + 50.5 * 8)) <= 3)
         << p.x << ", " << p.y;
   }
 
@@ -84,10 +84,10 @@ TEST(CommandLine, TracesConvertsAndExports) {
   ASSERT_EQ(exported.code, 0) << exported.err;
   EXPECT_NE(folder.read("cross.svg").find("<path d=\"M"), std::string::npos);
   ASSERT_EQ(run(files, {"--export", (folder / "box.dat").string(), (folder / "box.png").string(),
-                        "--canvas", "100x50"})
+                        "--canvas", "480x256"})
                 .code,
             0);
-  EXPECT_EQ(folder.read("box.png").substr(0, 10), "P6\n100 50\n");  // the fake's netpbm
+  EXPECT_EQ(folder.read("box.png").substr(0, 11), "P6\n480 256\n");  // the fake's netpbm
 }
 
 TEST(CommandLine, AFailureIsOneLineNamingTheFileAndLeavesNoOutput) {
@@ -113,7 +113,9 @@ TEST(CommandLine, AFailureIsOneLineNamingTheFileAndLeavesNoOutput) {
       {{"--convert", doctype, out}, doctype},
       {{"--trace", image, (folder / "out.txt").string()}, "out.txt"},
       {{"--trace", image, out, "--threshold", "300"}, "--threshold"},
-      {{"--trace", image, out, "--canvas", "100x200"}, "--canvas"},
+      {{"--trace", image, out, "--canvas", "600x700"}, "--canvas"},  // taller than wide
+      {{"--trace", image, out, "--canvas", "400x240"}, "--canvas"},  // below the settings' range
+      {{"--trace", image, out, "--canvas", "3841x600"}, "--canvas"},
       {{"--trace", image}, "--trace"},
       {{"--export", image, (folder / "x.svg").string()}, "cross.ppm"},
       {{"--trace", image, out, "--bogus"}, "--bogus"},
