@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test: the unit, scenario and desktop-backend tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the backend's under a private Xvfb), clang-tidy's checks of the
-# system code and the Linux backends, the SVG import against librsvg on real files, the
-# two-thread tests under ThreadSanitizer, a bounded run of each file reader's fuzzer, the end-to-end tests of the real program under Xvfb, and the
+# system code and every backend, the SVG import against librsvg on real files, the
+# two-thread tests under ThreadSanitizer, a bounded run of each file reader's fuzzer, the
+# end-to-end tests of the real program under Xvfb, and the
 # Windows program's smoke test under Wine and the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +11,8 @@ scripts/setup.sh dev
 
 jobs=$(nproc)
 ctest --preset dev -j "$jobs"
+# The checks read the Windows sources as the mingw build compiles them.
+scripts/setup.sh mingw
 scripts/tidy.sh
 # The SVG import against librsvg on a sample of the real files the icon themes install.
 scripts/svg_corpus.py --sample 240 --min-share 0.90
@@ -23,7 +26,6 @@ scripts/fuzz_smoke.sh 10
 e2e/run_all.sh
 
 # The Windows program, cross-built and started under Wine.
-scripts/setup.sh mingw
 scripts/win32_smoke.sh
 
 # The packages users install: the Debian package and the Windows installer, installed, started

@@ -52,6 +52,34 @@ bool asks_for_unsupported(const StyleDeclarations& declared) {
          (filter && *filter != "none");
 }
 
+// One function of a transform list with its n values.
+std::optional<Affine> transform_function(std::string_view name, const double (&v)[6], int n) {
+  Affine t;
+  const double radians = v[0] * std::numbers::pi / 180.0;
+  if (name == "matrix" && n == 6) {
+    t = {v[0], v[1], v[2], v[3], v[4], v[5]};
+  } else if (name == "translate" && (n == 1 || n == 2)) {
+    t.e = v[0];
+    t.f = n == 2 ? v[1] : 0.0;
+  } else if (name == "scale" && (n == 1 || n == 2)) {
+    t.a = v[0];
+    t.d = n == 2 ? v[1] : v[0];
+  } else if (name == "rotate" && (n == 1 || n == 3)) {
+    const Affine turn{
+        std::cos(radians), std::sin(radians), -std::sin(radians), std::cos(radians), 0.0, 0.0};
+    const Affine to{1, 0, 0, 1, v[1], v[2]};
+    const Affine back{1, 0, 0, 1, -v[1], -v[2]};
+    t = to.after(turn).after(back);
+  } else if (name == "skewX" && n == 1) {
+    t.c = std::tan(radians);
+  } else if (name == "skewY" && n == 1) {
+    t.b = std::tan(radians);
+  } else {
+    return std::nullopt;
+  }
+  return t;
+}
+
 std::optional<Affine> parse_transform(std::string_view text) {
   Affine result;
   std::size_t at = 0;
@@ -75,30 +103,9 @@ std::optional<Affine> parse_transform(std::string_view text) {
       v[n++] = *value;
     }
     if (!in.at_end()) return std::nullopt;
-    Affine t;
-    const double radians = v[0] * std::numbers::pi / 180.0;
-    if (name == "matrix" && n == 6) {
-      t = {v[0], v[1], v[2], v[3], v[4], v[5]};
-    } else if (name == "translate" && (n == 1 || n == 2)) {
-      t.e = v[0];
-      t.f = n == 2 ? v[1] : 0.0;
-    } else if (name == "scale" && (n == 1 || n == 2)) {
-      t.a = v[0];
-      t.d = n == 2 ? v[1] : v[0];
-    } else if (name == "rotate" && (n == 1 || n == 3)) {
-      const Affine turn{
-          std::cos(radians), std::sin(radians), -std::sin(radians), std::cos(radians), 0.0, 0.0};
-      const Affine to{1, 0, 0, 1, v[1], v[2]};
-      const Affine back{1, 0, 0, 1, -v[1], -v[2]};
-      t = to.after(turn).after(back);
-    } else if (name == "skewX" && n == 1) {
-      t.c = std::tan(radians);
-    } else if (name == "skewY" && n == 1) {
-      t.b = std::tan(radians);
-    } else {
-      return std::nullopt;
-    }
-    result = result.after(t);
+    const std::optional<Affine> t = transform_function(name, v, n);
+    if (!t) return std::nullopt;
+    result = result.after(*t);
     at = close + 1;
   }
 }

@@ -94,61 +94,77 @@ std::array<std::array<bool, 256>, 2> thinning_table() {
   return table;
 }
 
+// Whether the neighbour at ring position k (0 N, then clockwise; any k, taken mod 8) is dark.
+bool ring_on(unsigned code, int k) {
+  return ((code >> ((k + 8) % 8)) & 1u) != 0;
+}
+
+// Dark pieces around the pixel: ring neighbours touch, and so do two sides with the corner
+// between them.
+int dark_pieces(unsigned code) {
+  // Ring positions of the side neighbours (N, E, S, W).
+  constexpr int kSides[4] = {0, 2, 4, 6};
+  int parent[8];
+  for (int k = 0; k < 8; ++k) parent[k] = k;
+  const auto find = [&parent](int k) {
+    while (parent[k] != k) k = parent[k];
+    return k;
+  };
+  const auto join = [&](int a, int b) { parent[find(a)] = find(b); };
+  for (int k = 0; k < 8; ++k) {
+    if (ring_on(code, k) && ring_on(code, k + 1)) join(k, (k + 1) % 8);
+  }
+  for (const int side : kSides) {
+    if (ring_on(code, side) && ring_on(code, side + 2)) join(side, (side + 2) % 8);
+  }
+  int pieces = 0;
+  for (int k = 0; k < 8; ++k) {
+    if (ring_on(code, k) && find(k) == k) ++pieces;
+  }
+  return pieces;
+}
+
+// Light runs around the ring that hold a side neighbour, walked from a dark neighbour (there
+// is one).
+int light_runs(unsigned code) {
+  int first_dark = 0;
+  while (!ring_on(code, first_dark)) ++first_dark;
+  int runs = 0;
+  bool in_run = false;
+  bool run_has_side = false;
+  for (int step = 1; step <= 8; ++step) {
+    const int k = (first_dark + step) % 8;
+    if (!ring_on(code, k)) {
+      run_has_side = (in_run && run_has_side) || k % 2 == 0;
+      in_run = true;
+    } else {
+      if (in_run && run_has_side) ++runs;
+      in_run = false;
+      run_has_side = false;
+    }
+  }
+  return runs;
+}
+
 // A pixel the skeleton can do without: not an end, its neighbours one 8-connected piece, and
 // the light around it one 4-connected piece touching it, so removing it neither breaks a line
 // nor opens a loop. Thinning leaves such pixels at the elbows of staircases and in the small
 // triangles of a two-pixel ring.
 std::array<bool, 256> redundancy_table() {
-  // Ring positions of the side neighbours (N, E, S, W).
-  constexpr int kSides[4] = {0, 2, 4, 6};
   std::array<bool, 256> table{};
   for (unsigned code = 0; code < 256; ++code) {
     if (bit_count(code) < 2) continue;
-    const auto on = [code](int k) { return ((code >> ((k + 8) % 8)) & 1u) != 0; };
-    // Dark pieces: ring neighbours touch, and so do two sides with the corner between them.
-    int parent[8];
-    for (int k = 0; k < 8; ++k) parent[k] = k;
-    const auto find = [&parent](int k) {
-      while (parent[k] != k) k = parent[k];
-      return k;
-    };
-    const auto join = [&](int a, int b) { parent[find(a)] = find(b); };
-    for (int k = 0; k < 8; ++k) {
-      if (on(k) && on(k + 1)) join(k, (k + 1) % 8);
-    }
-    for (const int side : kSides) {
-      if (on(side) && on(side + 2)) join(side, (side + 2) % 8);
-    }
-    int dark_pieces = 0;
-    for (int k = 0; k < 8; ++k) {
-      if (on(k) && find(k) == k) ++dark_pieces;
-    }
-    // Light runs around the ring that hold a side neighbour, walked from a dark neighbour.
-    int first_dark = 0;
-    while (!on(first_dark)) ++first_dark;
-    int light_runs = 0;
-    bool in_run = false;
-    bool run_has_side = false;
-    for (int step = 1; step <= 8; ++step) {
-      const int k = (first_dark + step) % 8;
-      if (!on(k)) {
-        run_has_side = (in_run && run_has_side) || k % 2 == 0;
-        in_run = true;
-      } else {
-        if (in_run && run_has_side) ++light_runs;
-        in_run = false;
-        run_has_side = false;
-      }
-    }
     // The tip of a line whose last step turns (a side and the corner beside it) connects its
     // neighbours too, but dropping it shortens the line, and the next tip is alike: a stair-
     // stepped diagonal would be eaten from its ends. Only a pixel between two side neighbours
     // is an elbow the skeleton can do without.
-    const int sides = static_cast<int>(on(0)) + on(2) + on(4) + on(6);
-    table[code] = dark_pieces == 1 && light_runs == 1 && sides >= 2;
+    const int sides =
+        static_cast<int>(ring_on(code, 0)) + ring_on(code, 2) + ring_on(code, 4) + ring_on(code, 6);
+    table[code] = dark_pieces(code) == 1 && light_runs(code) == 1 && sides >= 2;
   }
   return table;
 }
+
 void distance_transform(const Grid& mask, std::vector<std::uint16_t>& distance) {
   const int w = mask.width();
   const int h = mask.height();
