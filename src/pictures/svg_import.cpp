@@ -176,44 +176,63 @@ class Walker {
       const Level& from = parent ? *parent : context;
       const std::string_view name = local_name(element.name);
       const StyleDeclarations declared = sheet_.declarations(element);
-      Level own = from;
-      own.depth = element.depth;
-      own.is_switch = name == "switch";
-      own.switch_taken = false;
-      own.paint = paint_of(declared, from.paint);
-      bool skipped = own.paint.removed || (i != root && is_skipped_container(name));
-      if (!skipped && parent && parent->is_switch) {
-        skipped = parent->switch_taken || !applies(element);
-        if (!skipped) parent->switch_taken = true;
-      }
+      Level own = level_of(element, name, from, declared);
       if (!own.paint.removed && (is_ignored_kind(name) || asks_for_unsupported(declared)))
         parts_ignored_ = true;
-      if (skipped) {
+      if (skipped(i, root, name, own, parent) ||
+          !visit(i, root, element, name, own, from, use_depth, use_size)) {
         i = end_of_subtree(i);
         continue;
-      }
-      if (const std::string* t = attribute(element, "transform")) {
-        if (const auto parsed = parse_transform(*t)) own.transform = from.transform.after(*parsed);
-      }
-      if (name == "use") {
-        use(element, own, use_depth);
-      } else if ((name == "svg" && i != 0) || (name == "symbol" && i == root && use_depth > 0)) {
-        if (!enter_viewport(element, name == "svg", use_size, own)) {
-          i = end_of_subtree(i);
-          continue;
-        }
-      } else if (own.paint.draws() &&
-                 !(own.paint.fill_is_page && !own.paint.strokes() && out_.empty())) {
-        const std::size_t before = out_.size();
-        outline_.set_transform(own.transform);
-        shape(name, element, own.viewport);
-        if (!own.paint.strokes()) close_fill_outlines(before);
-        clip_of_subpath_.resize(out_.size(), own.clip);
       }
       if (outline_.overflowed()) problem_ = SvgProblem::TooComplex;
       stack.push_back(own);
       ++i;
     }
+  }
+
+  // The element's level: what it inherits from its parent's, with its own paint.
+  static Level level_of(const XmlElement& element, std::string_view name, const Level& from,
+                        const StyleDeclarations& declared) {
+    Level own = from;
+    own.depth = element.depth;
+    own.is_switch = name == "switch";
+    own.switch_taken = false;
+    own.paint = paint_of(declared, from.paint);
+    return own;
+  }
+
+  // Whether the element and its subtree are left out: its paint removed, a container never
+  // drawn, or a switch's child after the one taken (the first that applies is marked taken).
+  bool skipped(std::size_t i, std::size_t root, std::string_view name, const Level& own,
+               Level* parent) const {
+    bool skip = own.paint.removed || (i != root && is_skipped_container(name));
+    if (!skip && parent && parent->is_switch) {
+      skip = parent->switch_taken || !applies(elements_[i]);
+      if (!skip) parent->switch_taken = true;
+    }
+    return skip;
+  }
+
+  // The element itself: its transform taken, then used, entered as a viewport or drawn.
+  // False when a viewport shows nothing, so that its subtree is passed.
+  bool visit(std::size_t i, std::size_t root, const XmlElement& element, std::string_view name,
+             Level& own, const Level& from, int use_depth, std::optional<Vec2> use_size) {
+    if (const std::string* t = attribute(element, "transform")) {
+      if (const auto parsed = parse_transform(*t)) own.transform = from.transform.after(*parsed);
+    }
+    if (name == "use") {
+      use(element, own, use_depth);
+    } else if ((name == "svg" && i != 0) || (name == "symbol" && i == root && use_depth > 0)) {
+      return enter_viewport(element, name == "svg", use_size, own);
+    } else if (own.paint.draws() &&
+               !(own.paint.fill_is_page && !own.paint.strokes() && out_.empty())) {
+      const std::size_t before = out_.size();
+      outline_.set_transform(own.transform);
+      shape(name, element, own.viewport);
+      if (!own.paint.strokes()) close_fill_outlines(before);
+      clip_of_subpath_.resize(out_.size(), own.clip);
+    }
+    return true;
   }
 
   SvgProblem problem() const { return problem_; }
