@@ -2,7 +2,7 @@
 # The checks of .clang-tidy over every source under src/, each file compiled as its build
 # compiles it: the system code and the Linux backends from the dev build's
 # compile_commands.json, the Windows backend and its composition roots from the mingw build's
-# (configured here when the cross compiler is installed: scripts/setup.sh mingw). Any finding
+# (configured here; the cross compiler comes with scripts/setup.sh mingw). Any finding
 # fails. Runs nproc files at once; the dev build must be configured (scripts/setup.sh dev).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +27,7 @@ files_of build/dev/compile_commands.json "$src" | tidy -p build/dev
 
 # clang reads the mingw build's commands as gcc's: the target and gcc's own C++ headers are named.
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
-  [[ -f build/mingw/compile_commands.json ]] || cmake --preset mingw >/dev/null
+  cmake --preset mingw >/dev/null  # the commands as the sources now stand
   gcc_cxx=$(echo /usr/lib/gcc/x86_64-w64-mingw32/*-posix/include/c++)
   windows=("${src}platform/win32/" "${src}main_win32")
   for prefix in "${windows[@]}"; do files_of build/mingw/compile_commands.json "$prefix"; done |
