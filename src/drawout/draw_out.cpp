@@ -266,6 +266,61 @@ bool inject_plan(DrawOut& replay, const ReplayPlan& plan) {
   return walk_plan(plan, [&](const ReplayStep& s) { return engine.step(s); });
 }
 
+namespace {
+
+// The panel's room in its corner of its monitor, which the read-back leaves out.
+Rect panel_room(const ReplayOverlay& overlay) {
+  if (!overlay.enabled) return {};
+  const Rect m = overlay.monitor;
+  const bool right =
+      overlay.corner == ScreenCorner::TopRight || overlay.corner == ScreenCorner::BottomRight;
+  const bool bottom =
+      overlay.corner == ScreenCorner::BottomLeft || overlay.corner == ScreenCorner::BottomRight;
+  const int left = right ? m.right - kOverlayPanelSize.width : m.left;
+  const int top = bottom ? m.bottom - kOverlayPanelSize.height : m.top;
+  return {left, top, left + kOverlayPanelSize.width, top + kOverlayPanelSize.height};
+}
+
+// After a replay that ran to its end: the target read back once it has settled, the strokes it
+// dropped drawn again (at most twice), and what it shows said. A stop while drawing again
+// ends it there, with nothing to resume: the drawing itself was done.
+void read_back_and_redraw(DrawOut& replay, const ReplayPlan& plan) {
+  Platform& platform = replay.services.platform;
+  DrawOutState& state = replay.state;
+  ReadBack& read_back = state.read_back;
+  platform.sleep_ms(kReadBackSettleMs);
+  if (!read_back.capture_after(platform)) return;
+  const bool drew_nothing = read_back.fidelity() < kNothingDrawnShare;
+  std::vector<bool> redrawn(read_back.strokes().size(), false);
+  for (int pass = 0; pass < kMaxRedrawPasses && !drew_nothing; ++pass) {
+    const auto& strokes = read_back.strokes();
+    for (std::size_t s = 0; s < strokes.size(); ++s) {
+      if (strokes[s].samples > 0 &&
+          static_cast<double>(strokes[s].covered) <
+              kRedrawBelowCoverage * static_cast<double>(strokes[s].samples)) {
+        redrawn[s] = true;
+      }
+    }
+    if (read_back.copy_strokes_to_redraw(state.snapshot, state.redraw) == 0) break;
+    const ReplayPlan again{&state.redraw, 0, 0, plan.screen, plan.options};
+    const bool finished = inject_plan(replay, again);
+    if (!finished) {
+      state.resume_layer = 0;
+      state.resume_index = 0;
+      state.interrupted_index = 0;
+      state.stopped_by = ReplayStop::None;
+      state.draw_out_running = true;
+    }
+    platform.sleep_ms(kReadBackSettleMs);
+    if (!read_back.capture_after(platform) || !finished) break;
+  }
+  state.fidelity = fidelity_text(read_back.fidelity(),
+                                 static_cast<int>(std::count(redrawn.begin(), redrawn.end(), true)),
+                                 drew_nothing);
+}
+
+}  // namespace
+
 void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, int start_layer,
               std::span<const int> trigger_keys) {
   Services& services = replay.services;
@@ -337,11 +392,17 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
         plan.screen.clamp(summary.first_press.value_or(platform.pointer_position())));
   }
 
+  // The screen under the drawing as it was, before the first press; off the steps' pace.
+  state.fidelity.clear();
+  const bool reading_back = services.settings.verify_replay &&
+                            state.read_back.prepare(plan, panel_room(progress.overlay)) &&
+                            state.read_back.capture_before(platform);
   state.interrupted_index = 0;
   if (inject_plan(replay, plan)) {
     state.interrupted_index = 0;
     state.resume_index = 0;
     state.resume_layer = 0;
+    if (reading_back) read_back_and_redraw(replay, plan);
   }
 
   end_replay_overlay(platform, progress, services.settings.wait_ms, state.resume_layer,
@@ -349,7 +410,8 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   services.beep();
   // The user may have switched the layout while the replay ran.
   services.fit_canvas();
-  platform.set_title(kWindowTitle);
+  platform.set_title(state.fidelity.empty() ? std::string(kWindowTitle)
+                                            : std::string(kWindowTitle) + " " + state.fidelity);
   state.last_draw_out_end = platform.clock_ms();
   state.has_run = true;
 }

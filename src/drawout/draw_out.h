@@ -11,6 +11,7 @@
 
 #include "document/document.h"
 #include "document/fixed_text.h"
+#include "drawout/read_back.h"
 #include "drawout/replay_progress.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -60,6 +61,10 @@ struct DrawOutState {
   std::optional<std::uint64_t> target_window;
   ReplayProgress progress;
   ReplaySnapshot snapshot;
+  // The target read back after a replay, and the strokes it dropped, drawn again from here.
+  ReadBack read_back;
+  ReplaySnapshot redraw;
+  std::string fidelity;  // what the last replay's read-back said; empty when it read nothing
 };
 
 // Fills the snapshot from the model, the layout with it, so that the portrait refusal sees the

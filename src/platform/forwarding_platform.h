@@ -62,6 +62,9 @@ class ForwardingPlatform : public Platform {
   void present(PixelView surface, Rect changed) override { inner_.present(surface, changed); }
   TextRenderer& text_renderer() override { return inner_.text_renderer(); }
 
+  bool capture_screen(Rect area, std::span<std::uint32_t> pixels) override {
+    return inner_.capture_screen(area, pixels);
+  }
   void show_overlay(const OverlayView& view) override { inner_.show_overlay(view); }
   void hide_overlay() override { inner_.hide_overlay(); }
 

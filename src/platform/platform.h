@@ -1,8 +1,8 @@
 // Everything a desktop program asks of the system, one concern to a header: the clock, the
 // keyboard and mouse with the replay's injection, the window and the screen, the dialogs, the
-// replay's overlay, the sounds, and the files (a part of its own, which the command line uses
-// without a window). Backends (fake/, qt/, win32/) implement every part and know nothing of
-// the system behind them; code that needs one part takes that part alone.
+// replay's overlay, reading the screen back, the sounds, and the files (a part of its own, which
+// the command line uses without a window). Backends (fake/, qt/, win32/) implement every part and
+// know nothing of the system behind them; code that needs one part takes that part alone.
 //
 // Threads: "window" is the GUI thread that runs the event loop and the window procedure;
 // "monitor" is the hotkey monitor thread that also runs the replay; "any" is either. A monitor
@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/overlay.h"
+#include "platform/screen_capture.h"
 #include "platform/sound.h"
 #include "platform/window_system.h"
 
@@ -27,6 +28,7 @@ class Platform : public Clock,
                  public WindowSystem,
                  public Dialogs,
                  public Overlay,
+                 public ScreenCapture,
                  public Sound {
  public:
   virtual FileServices& files() = 0;

@@ -56,6 +56,7 @@ void load_settings(Settings& settings, const ProfileFile& system_ini) {
       read_number(system_ini, kSafetySection, kTargetWindowKey, "1") != 0;
   settings.frame_hold_ms = std::clamp(read_number(system_ini, kSafetySection, kFrameHoldKey, "17"),
                                       0, kLongestFrameHoldMs);
+  settings.verify_replay = read_number(system_ini, kSafetySection, kVerifyKey, "1") != 0;
   settings.replay_overlay = read_number(system_ini, kOverlaySection, kOverlayKey, "1") != 0;
   settings.replay_preview_ms = std::clamp(
       read_number(system_ini, kOverlaySection, kPreviewKey, "600"), 0, kLongestPreviewMs);

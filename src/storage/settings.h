@@ -72,6 +72,8 @@ inline constexpr std::string_view kTargetWindowKey = "WINDOW";
 // 0..1000 (17 when absent; 0 paces every step alike).
 inline constexpr std::string_view kFrameHoldKey = "FRAME";
 inline constexpr std::int32_t kLongestFrameHoldMs = 1000;
+// KENSHO: 0 leaves the screen unread after a replay (no fidelity, no strokes drawn again).
+inline constexpr std::string_view kVerifyKey = "KENSHO";
 // The overlay's keys of section "overlay": HYOUZI 0 turns the panel (and with it the preview)
 // off, any other number on; SITAMI is the preview's milliseconds, 0..5000.
 inline constexpr std::string_view kOverlaySection = "overlay";

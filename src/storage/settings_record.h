@@ -40,6 +40,9 @@ struct Settings {
   // At least this long at every press, release, stroke end and sharp vertex: one frame of a
   // target that draws once per frame. 0 keeps the plain pace.
   std::int32_t frame_hold_ms = 17;
+  // The screen read back after a replay: each stroke's share the target drew, the strokes it
+  // dropped drawn again.
+  bool verify_replay = true;
   std::int32_t hatch_divisor = 200;
   std::int32_t eraser_half_size = 8;
   // The panel of progress and keys on the screen during a replay, and how long the drawing's

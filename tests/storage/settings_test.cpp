@@ -116,17 +116,18 @@ TEST_F(SettingsTest, TheOverlayKeysTurnThePanelOffAndClampThePreview) {
 }
 
 TEST_F(SettingsTest, TheSafetyKeysTurnTheFailSafesOffAndClampTheFrameHold) {
-  // Each case: the section's lines, then the three fail-safes and the hold.
+  // Each case: the section's lines, then the three fail-safes, the hold and the read-back.
   const struct {
     const char* lines;
     bool mouse, edge, window;
     int frame_ms;
+    bool verify = true;
   } cases[] = {
       {"", true, true, true, 17},
-      {"MOUSE=0\r\nEDGE=0\r\nWINDOW=0\r\nFRAME=0\r\n", false, false, false, 0},
+      {"MOUSE=0\r\nEDGE=0\r\nWINDOW=0\r\nFRAME=0\r\nKENSHO=0\r\n", false, false, false, 0, false},
       {"MOUSE=0\r\nFRAME=33\r\n", false, true, true, 33},
       {"EDGE=0\r\nFRAME=-4\r\n", true, false, true, 0},
-      {"WINDOW=0\r\nFRAME=5000\r\n", true, true, false, 1000},
+      {"WINDOW=0\r\nFRAME=5000\r\nKENSHO=1\r\n", true, true, false, 1000},
   };
   for (const auto& c : cases) {
     const auto s = loaded(std::string("[safety]\r\n") + c.lines);
@@ -134,6 +135,7 @@ TEST_F(SettingsTest, TheSafetyKeysTurnTheFailSafesOffAndClampTheFrameHold) {
     EXPECT_EQ(s->lift_pen_off_screen, c.edge) << c.lines;
     EXPECT_EQ(s->pause_when_target_changes, c.window) << c.lines;
     EXPECT_EQ(s->frame_hold_ms, c.frame_ms) << c.lines;
+    EXPECT_EQ(s->verify_replay, c.verify) << c.lines;
   }
 }
 

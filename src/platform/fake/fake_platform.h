@@ -132,6 +132,8 @@ class FakePlatform final : public Platform {
   void present(PixelView surface, Rect changed) override;
   TextRenderer& text_renderer() override;
 
+  bool capture_screen(Rect area, std::span<std::uint32_t> pixels) override;
+
   void show_overlay(const OverlayView& view) override;
   void hide_overlay() override;
 
@@ -226,6 +228,20 @@ class FakePlatform final : public Platform {
   BoxTextRenderer& box_text_renderer();
   // Marshalled calls dropped because the window was gone.
   int dropped_calls() const;
+
+  // The screen read back ------------------------------------------------------------------------
+
+  // How the target under the replay draws what is injected into it. Until one is set the
+  // screen cannot be read back (capture_screen says so).
+  struct Target {
+    int drop_every_nth_stroke = 0;  // 0: none; else every n-th press draws nothing
+    bool per_frame = false;  // keeps only the pointer's last position and button per 16.7 ms frame
+    std::uint32_t late_ms = 0;  // what was injected shows this long after
+    bool draws_nothing = false;
+  };
+  // The screen is white where the target has not drawn, black along its lines. Set before the
+  // threads start.
+  void simulate_target(Target target);
 
   // Overlay ------------------------------------------------------------------------------------
 
@@ -332,6 +348,7 @@ class FakePlatform final : public Platform {
   BoxTextRenderer text_renderer_;
 
   ThreadLogs<OverlayRecord> overlay_log_;
+  std::optional<Target> target_;
 
   std::deque<MessageBoxAnswer> message_box_answers_;
   std::deque<std::optional<std::string>> open_file_answers_;

@@ -19,6 +19,7 @@
 #include "platform/posix/process_environment.h"
 #include "platform/posix/thread_priority.h"
 #include "platform/posix/wake_pipe.h"
+#include "platform/qt/capture_x11.h"
 #include "platform/qt/desktop_input_wayland.h"
 #include "platform/qt/desktop_input_x11.h"
 #include "platform/qt/dialogs.h"
@@ -143,6 +144,9 @@ struct QtPlatform::Parts {
   qt::FileServicesQt files;
   qt::Dialogs dialogs;
   qt::Overlay overlay{input->wayland_connections()};
+  // On X, on the monitor's connection; Wayland lets no client read the screen.
+  std::unique_ptr<qt::CaptureX11> capture =
+      input->x_connections() ? std::make_unique<qt::CaptureX11>(*input->x_connections()) : nullptr;
   QPointer<qt::MainWindow> window;   // null while there is no window
   QPointer<qt::MainWindow> retired;  // destroyed, its deletion deferred to the event loop
   bool loop_ended = false;
@@ -414,6 +418,12 @@ void QtPlatform::present(PixelView surface, Rect changed) {
 
 TextRenderer& QtPlatform::text_renderer() {
   return parts_->text_renderer;
+}
+
+// The screen read back -------------------------------------------------------------------------
+
+bool QtPlatform::capture_screen(Rect area, std::span<std::uint32_t> pixels) {
+  return parts_->capture && parts_->capture->capture(area, pixels);
 }
 
 // Overlay --------------------------------------------------------------------------------------

@@ -85,6 +85,8 @@ class QtPlatform final : public Platform {
   void present(PixelView surface, Rect changed) override;
   TextRenderer& text_renderer() override;
 
+  bool capture_screen(Rect area, std::span<std::uint32_t> pixels) override;
+
   void show_overlay(const OverlayView& view) override;
   void hide_overlay() override;
 

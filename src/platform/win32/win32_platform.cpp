@@ -280,6 +280,43 @@ TextRenderer& Win32Platform::text_renderer() {
 
 // Overlay --------------------------------------------------------------------------------------
 
+// The screen read back: BitBlt from the screen's DC into a top-down 32-bit DIB section.
+bool Win32Platform::capture_screen(Rect area, std::span<std::uint32_t> pixels) {
+  if (area.empty()) return false;
+  const std::size_t size =
+      static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height());
+  if (pixels.size() < size) return false;
+  HDC screen = GetDC(nullptr);
+  if (!screen) return false;
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = area.width();
+  info.bmiHeader.biHeight = -area.height();  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap =
+      memory ? CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+  bool ok = false;
+  if (bitmap) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    ok = BitBlt(memory, 0, 0, area.width(), area.height(), screen, area.left, area.top,
+                SRCCOPY | CAPTUREBLT) != 0;
+    GdiFlush();
+    if (ok) {
+      const auto* from = static_cast<const std::uint32_t*>(bits);
+      for (std::size_t i = 0; i < size; ++i) pixels[i] = from[i] & 0xffffffu;
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+  }
+  if (memory) DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return ok;
+}
+
 void Win32Platform::show_overlay(const OverlayView& view) {
   if (parts_->overlay) parts_->overlay->show(view);
 }

@@ -78,6 +78,8 @@ class Win32Platform final : public Platform {
   void present(PixelView surface, Rect changed) override;
   TextRenderer& text_renderer() override;
 
+  bool capture_screen(Rect area, std::span<std::uint32_t> pixels) override;
+
   void show_overlay(const OverlayView& view) override;
   void hide_overlay() override;
 

@@ -1,0 +1,80 @@
+// Reading the target back: the screen under the drawing captured before the first press and
+// again after the last release, and each stroke's share of its path along which the target
+// changed a pixel (its coverage). Strokes the target dropped are drawn again, and the replay
+// ends saying how much of the drawing the target shows.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "drawout/replay_plan.h"
+#include "platform/ground.h"
+#include "platform/screen_capture.h"
+
+namespace sorami {
+
+struct ReplaySnapshot;
+
+// A stroke below this coverage is drawn again.
+inline constexpr double kRedrawBelowCoverage = 0.9;
+// At most this many passes of drawing again.
+inline constexpr int kMaxRedrawPasses = 2;
+// Before the capture after the last release: two frames and a target's usual lag.
+inline constexpr std::uint32_t kReadBackSettleMs = 150;
+// A changed pixel this near a point of the path counts for it.
+inline constexpr int kCoverageReachPx = 2;
+// The screen is read in bands of this many rows, so that memory stays bounded at any size.
+inline constexpr int kCaptureBandRows = 256;
+// Below this share of the whole drawing the target drew next to nothing: drawing again would
+// only repeat it.
+inline constexpr double kNothingDrawnShare = 0.1;
+
+// A stroke of the drawing: the layer and the points from a run's first down point to its
+// last, its path on the screen.
+struct ReadBackStroke {
+  int layer = 0;
+  int first = 0;
+  int last = 0;
+  std::int64_t samples = 0;  // pixels of its path that can be read back
+  std::int64_t covered = 0;  // of those, the ones with a changed pixel near
+};
+
+class ReadBack {
+ public:
+  // The strokes of the plan's drawing and the box around them on the screen, the panel's
+  // rectangle left out. False when there is nothing to read back.
+  bool prepare(const ReplayPlan& plan, Rect panel);
+  // Captures the box as it is; false when the platform cannot read its screen.
+  bool capture_before(ScreenCapture& capture);
+  // Captures again and scores every stroke against the first capture.
+  bool capture_after(ScreenCapture& capture);
+
+  // The share of every stroke's readable path the target drew, 0..1.
+  double fidelity() const;
+  // The strokes below the threshold, as points to draw again: an up point at each one's
+  // start, its points, and an up point at its end, into the layers of the snapshot given
+  // (which takes the plan's offsets, origin and visibility).
+  int copy_strokes_to_redraw(const ReplaySnapshot& from, ReplaySnapshot& to) const;
+
+  const std::vector<ReadBackStroke>& strokes() const { return strokes_; }
+  Rect box() const { return box_; }
+
+ private:
+  bool changed_near(Point p) const;
+  void score(const ReplaySnapshot& snapshot);
+
+  const ReplaySnapshot* snapshot_ = nullptr;
+  Rect box_;
+  Rect panel_;
+  std::vector<ReadBackStroke> strokes_;
+  std::vector<std::uint16_t> before_;  // a 16-bit digest of each pixel of the first capture
+  std::vector<bool> changed_;
+  std::vector<std::uint32_t> band_;
+};
+
+// "描き出し完了　99.8%（2本描き直し）", or with the target drawing nothing the reason.
+std::string fidelity_text(double fidelity, int redrawn, bool drew_nothing);
+
+}  // namespace sorami

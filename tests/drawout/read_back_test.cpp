@@ -1,0 +1,103 @@
+// The target read back on the fake's screen, whose target drops strokes, samples the pointer
+// once a frame, draws late or draws nothing: what the replay measures, what it draws again and
+// what it says at the end.
+#include "drawout/read_back.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "drawout/draw_out.h"
+#include "platform/fake/fake_platform.h"
+#include "services_fixture.h"
+
+namespace sorami {
+namespace {
+
+using Kind = InjectedEvent::Kind;
+
+constexpr std::uint64_t kStart = 1'000'000;
+
+// Twenty strokes: zigzags of four points and straight lines, 60 px apart.
+void twenty_strokes(Document& document) {
+  PointList& list = document.layer_store[0];
+  for (int s = 0; s < 20; ++s) {
+    const double x = 100 + (s % 5) * 150;
+    const double y = 100 + (s / 5) * 120;
+    list.records[list.count++] = {kPenUp, x, y};
+    list.records[list.count++] = {kPenDown, x, y};
+    list.records[list.count++] = {kPenDown, x + 40, y + (s % 2 ? 40 : 0)};
+    list.records[list.count++] = {kPenDown, x + 80, y};
+    list.records[list.count++] = {kPenDown, x + 120, y + 40};
+    list.records[list.count++] = {kPenUp, x + 120, y + 40};
+  }
+  document.origin_marker = {0, 0};
+}
+
+struct Outcome {
+  double fidelity;
+  int presses;
+  std::string title;
+};
+
+Outcome replay_into(FakePlatform::Target target, bool verify = true, std::int32_t wait = 5) {
+  ServicesFixture f;
+  f.fake.set_clock_ms(kStart);
+  f.fake.simulate_target(target);
+  f.settings.replay_overlay = false;
+  f.settings.wait_ms = wait;
+  f.settings.verify_replay = verify;
+  auto document = std::make_unique<Document>();
+  twenty_strokes(*document);
+  auto state = std::make_unique<DrawOutState>();
+  DrawOut replay{f.services, *state};
+  draw_out(replay, capture_from(*document, f.shell), 0, 0);
+  int presses = 0;
+  for (const auto& e : f.fake.events()) presses += e.kind == Kind::Press;
+  return {state->read_back.fidelity(), presses, f.fake.title()};
+}
+
+TEST(ReadBack, DroppedStrokesAreDrawnAgainAndTheFidelityIsSaid) {
+  // Each case: the target, and what the replay ends with: whether it drew some strokes again,
+  // and the least fidelity it reaches.
+  const struct {
+    const char* what;
+    FakePlatform::Target target;
+    bool redraws;
+    double at_least;
+  } cases[] = {
+      {"a target that draws everything", {}, false, 0.995},
+      {"every 7th stroke dropped", {.drop_every_nth_stroke = 7}, true, 0.995},
+      {"once a frame", {.per_frame = true}, false, 0.995},
+      {"late by 100 ms", {.late_ms = 100}, false, 0.995},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = replay_into(c.target);
+    EXPECT_GE(o.fidelity, c.at_least) << c.what << ": " << o.title;
+    EXPECT_EQ(o.presses > 20, c.redraws) << c.what << ": " << o.presses << " presses";
+    EXPECT_NE(o.title.find("描き出し完了　"), std::string::npos) << c.what << ": " << o.title;
+    EXPECT_EQ(o.title.find("本描き直し）") != std::string::npos, c.redraws)
+        << c.what << ": " << o.title;
+  }
+}
+
+// A target that draws nothing (a selection tool, white ink) is told at the end, and nothing is
+// drawn again; with the read-back off nothing is read at all.
+TEST(ReadBack, ATargetThatDrawsNothingIsSaidAndNotDrawnAgain) {
+  const Outcome nothing = replay_into({.draws_nothing = true});
+  EXPECT_EQ(nothing.presses, 20);
+  EXPECT_NE(nothing.title.find("描き先に線が出ていません"), std::string::npos) << nothing.title;
+  const Outcome off = replay_into({.drop_every_nth_stroke = 7}, false);
+  EXPECT_EQ(off.presses, 20);
+  EXPECT_EQ(off.title, "Sorami");
+}
+
+TEST(ReadBack, TheFidelityIsCutToATenth) {
+  EXPECT_EQ(fidelity_text(0.99999, 0, false), "描き出し完了　99.9%");
+  EXPECT_EQ(fidelity_text(0.998, 2, false), "描き出し完了　99.8%（2本描き直し）");
+}
+
+}  // namespace
+}  // namespace sorami
