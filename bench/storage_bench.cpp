@@ -39,7 +39,8 @@ std::unique_ptr<Document> full_drawing() {
 }
 
 void save_full(FakePlatform& fake, const Document& document, const std::filesystem::path& file) {
-  save_file(fake, file, [&](std::ostream& out) { write_drawing_file(out, document.layer_store); });
+  save_file(fake.files(), file,
+            [&](std::ostream& out) { write_drawing_file(out, document.layer_store); });
 }
 
 // Encoding, the temporary file, its write and the rename; the fake platform's flush is free.

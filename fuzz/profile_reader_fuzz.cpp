@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_files.h"
 #include "shell/model.h"
 #include "storage/key_bindings.h"
 #include "storage/profile_file.h"
@@ -19,9 +19,9 @@ sorami::Model& model() {
   return *the_model;
 }
 
-sorami::FakePlatform& platform() {
-  static sorami::FakePlatform the_platform;
-  return the_platform;
+sorami::FakeFiles& files() {
+  static sorami::FakeFiles the_files;
+  return the_files;
 }
 
 // Every range the settings promise, and each menu value the row of its table.
@@ -49,7 +49,7 @@ void check_settings(const sorami::Settings& settings) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sorami;
   Model& m = model();
-  FakePlatform& fake = platform();
+  FakeFiles& fake = files();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   ProfileFile file(fake, "fuzz.ini", bytes);
 
