@@ -7,9 +7,10 @@ namespace sorami {
 namespace {
 
 constexpr double kToleranceStep = 1.5;
-// The first step when the starting tolerance is none, and the last one tried.
+// The first step when the starting tolerance is none, and the last one tried: coarser than
+// this a line no longer looks like itself, and leaving out the smallest strokes costs less.
 constexpr double kFirstRaisedTolerance = 0.25;
-constexpr double kCoarsestTolerance = 1.0e6;
+constexpr double kCoarsestTolerance = 8.0;
 
 double distance_to_segment(Vec2 p, Vec2 a, Vec2 b) {
   const double dx = b.x - a.x;
@@ -43,6 +44,13 @@ void mark_kept(const Stroke& stroke, std::size_t first, std::size_t last, double
       pending.emplace_back(at, b);
     }
   }
+}
+
+double stroke_length(const Stroke& stroke) {
+  double length = 0.0;
+  for (std::size_t i = 1; i < stroke.size(); ++i)
+    length += std::hypot(stroke[i].x - stroke[i - 1].x, stroke[i].y - stroke[i - 1].y);
+  return length;
 }
 
 long long stroke_records(const Stroke& stroke) {
@@ -99,22 +107,34 @@ FittedStrokes fit_into_room(const std::vector<Stroke>& strokes, double start_tol
   };
   fitted.strokes = simplified(start_tolerance);
   while (records_needed(fitted.strokes) > room && fitted.tolerance < kCoarsestTolerance) {
-    fitted.tolerance =
-        fitted.tolerance <= 0.0 ? kFirstRaisedTolerance : fitted.tolerance * kToleranceStep;
+    fitted.tolerance = std::min(
+        fitted.tolerance <= 0.0 ? kFirstRaisedTolerance : fitted.tolerance * kToleranceStep,
+        kCoarsestTolerance);
     fitted.strokes = simplified(fitted.tolerance);
   }
   long long used = 0;
-  std::size_t kept = 0;
-  for (const Stroke& stroke : fitted.strokes) {
-    const long long need = stroke_records(stroke);
-    if (used + need > room) break;
-    used += need;
-    ++kept;
+  for (const Stroke& stroke : fitted.strokes) used += stroke_records(stroke);
+  if (used <= room) return fitted;
+  // The shortest strokes go first, specks before lines, wherever they lie in the picture; the
+  // rest keep their order.
+  std::vector<std::size_t> by_length(fitted.strokes.size());
+  for (std::size_t i = 0; i < by_length.size(); ++i) by_length[i] = i;
+  std::vector<double> lengths(fitted.strokes.size());
+  for (std::size_t i = 0; i < lengths.size(); ++i) lengths[i] = stroke_length(fitted.strokes[i]);
+  std::stable_sort(by_length.begin(), by_length.end(),
+                   [&](std::size_t a, std::size_t b) { return lengths[a] < lengths[b]; });
+  std::vector<char> dropped(fitted.strokes.size(), 0);
+  for (const std::size_t i : by_length) {
+    if (used <= room) break;
+    used -= stroke_records(fitted.strokes[i]);
+    dropped[i] = 1;
   }
-  if (kept < fitted.strokes.size()) {
-    fitted.strokes.resize(kept);
-    fitted.strokes_dropped = true;
+  std::vector<Stroke> kept;
+  for (std::size_t i = 0; i < fitted.strokes.size(); ++i) {
+    if (!dropped[i]) kept.push_back(std::move(fitted.strokes[i]));
   }
+  fitted.strokes = std::move(kept);
+  fitted.strokes_dropped = true;
   return fitted;
 }
 

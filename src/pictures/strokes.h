@@ -26,8 +26,8 @@ struct FittedStrokes {
 };
 
 // Simplifies with the starting tolerance (none when it is 0), then raises it step by step
-// (half as much again each time) until the records fit in the room; whole strokes at the end
-// are left out when even the coarsest step does not fit.
+// (half as much again each time, up to 8 px) until the records fit in the room; when even
+// the coarsest step does not fit, the shortest strokes are left out until the rest fit.
 FittedStrokes fit_into_room(const std::vector<Stroke>& strokes, double start_tolerance, int room);
 
 // Writes the strokes behind the list's first `start` records, in layer coordinates (client

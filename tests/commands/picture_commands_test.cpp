@@ -153,6 +153,18 @@ TEST_F(PictureCommandsTest, TooManyPointsRaiseTheToleranceUntilTheyFit) {
   const FittedStrokes placed = place_picture(*document, picture, true, 0.5);
   EXPECT_EQ(document->work_buffer.count, kPointCapacity);
   EXPECT_EQ(records_needed(placed.strokes), 10);
+  // Specks first, a long curve last in scan order: the specks go, the curve stays, and the
+  // tolerance stays one a line can be drawn with.
+  std::vector<Stroke> specks_then_curve(400, Stroke{{1, 1}, {2, 2}});
+  Stroke& curve = specks_then_curve.emplace_back();
+  for (int k = 0; k <= 360; ++k)
+    curve.push_back({200 + 150 * std::cos(k * 0.0174533), 200 + 150 * std::sin(k * 0.0174533)});
+  const FittedStrokes kept = fit_into_room(specks_then_curve, 0.5, 200);
+  EXPECT_TRUE(kept.strokes_dropped);
+  EXPECT_LE(kept.tolerance, 8.0);
+  EXPECT_LE(records_needed(kept.strokes), 200);
+  ASSERT_FALSE(kept.strokes.empty());
+  EXPECT_GT(kept.strokes.back().size(), 10u) << "the curve is the last stroke still";
 }
 
 TEST_F(PictureCommandsTest, TheExportsWriteTheVisibleLayersThroughTheDurableSave) {
