@@ -17,8 +17,9 @@ presets=("${@:-dev}")
 packages=(
   cmake ninja-build g++ clang libclang-rt-dev clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
-  # XML for the SVG import (the Linux backends), and the SVG renderer of the tracing's tests.
-  libpugixml-dev librsvg2-bin
+  # XML for the SVG import (the Linux backends, zlib for .svgz), and the SVG renderer of the
+  # tracing's tests.
+  libpugixml-dev zlib1g-dev librsvg2-bin
   # The SVG corpus report: real files from icon themes and clip art, librsvg as the reference.
   adwaita-icon-theme hicolor-icon-theme tango-icon-theme papirus-icon-theme openclipart-svg
   python3-numpy

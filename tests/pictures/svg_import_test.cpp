@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "picture_fixtures.h"
@@ -266,6 +267,31 @@ TEST(SvgImport, ADoctypeWithoutEntitiesIsRead) {
       page("<line x1=\"0\" y1=\"0\" x2=\"9\" y2=\"9\"/>"));
   EXPECT_EQ(picture.problem, SvgProblem::None);
   EXPECT_EQ(picture.strokes.size(), 1u);
+}
+
+TEST(SvgImport, ACompressedDocumentOpensWithinALimit) {
+  testing::PictureFolder folder;
+  folder.write("line.svg", page("<line x1=\"0\" y1=\"0\" x2=\"9\" y2=\"9\"/>"));
+  const std::string plain = (folder / "line.svg").string();
+  const std::string packed = (folder / "line.svgz").string();
+  // Spaces after the root element that inflate past what a plain document may hold.
+  const std::string bomb = (folder / "bomb.svgz").string();
+  const std::string commands = "gzip -c '" + plain + "' > '" + packed + "' && (cat '" + plain +
+                               "'; head -c 70000000 /dev/zero | tr '\\0' ' ') | gzip -c > '" +
+                               bomb + "'";
+  ASSERT_EQ(std::system(commands.c_str()), 0) << commands;
+  const std::string whole = folder.read("line.svgz");
+  const struct {
+    std::string bytes;
+    SvgProblem problem;
+  } cases[] = {
+      {whole, SvgProblem::None},
+      {whole.substr(0, whole.size() - 12), SvgProblem::Unreadable},
+      {folder.read("bomb.svgz"), SvgProblem::Unreadable},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(import(c.bytes).problem, c.problem) << c.bytes.size() << " bytes";
+  }
 }
 
 TEST(SvgImport, FillsTextImagesAndFiltersAreIgnoredAndSaidSo) {
