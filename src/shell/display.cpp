@@ -12,6 +12,7 @@
 #include "drawout/frame_holds.h"
 #include "geometry/canvas_layout.h"
 #include "geometry/clip_side.h"
+#include "geometry/status_places.h"
 #include "raster/backdrop.h"
 #include "raster/colours.h"
 #include "raster/drawing_context.h"
@@ -21,18 +22,11 @@
 namespace sorami {
 namespace {
 
-// How far below the canvas the lower status line stands.
-constexpr int kBelowCanvas = 75;
-// Where the journal's status line stands, in the repaint and after every checkpoint.
-constexpr int kUndoStatusX = 600;
-constexpr int kUndoStatusY = 20;
 // Taking a layer's drawing back costs about as much per step as showing the backdrop over
 // this many pixels.
 constexpr std::int64_t kShowPerStep = 200;
 // The rows a line of text may take (the fonts are 16 pixels high).
 constexpr int kTextRows = 24;
-// The origin marker and the centre cross reach this far from their centre each way.
-constexpr int kMarkerHalf = 8;
 // A vertex mark stands this far above its point.
 constexpr int kVertexMarkRise = 3;
 
@@ -135,49 +129,50 @@ StatusLines collect_status_lines(const DisplaySources& s, Holds&& holds) {
   const int h = s.settings.canvas_height;
   StatusLines lines;
   int next = 0;
-  const auto add = [&lines, &next](int x, int y, bool shown, const StatusText& text) {
+  const auto add = [&lines, &next](Point at, bool shown, const StatusText& text) {
     StatusLine& line = lines.lines[static_cast<std::size_t>(next++)];
-    line.x = x;
-    line.y = y;
+    line.x = at.x;
+    line.y = at.y;
     line.shown = shown;
     if (shown) line.text = text;
   };
 
-  add(8, 20, true, active_layer_text(document));
-  add(96, 20, true, visibility_text(document));
-  add(320, 20, true, remembered_pointer_text(s.draw_out.remembered_pointer.load()));
-  add(kUndoStatusX, kUndoStatusY, true, undo_status_text(s.journal));
-  add(200, 0, true, draw_out_key_text(s.key_bindings));
+  add(place::kActiveLayer, true, active_layer_text(document));
+  add(place::kVisibility, true, visibility_text(document));
+  add(place::kRememberedPointer, true,
+      remembered_pointer_text(s.draw_out.remembered_pointer.load()));
+  add(place::kUndoStatus, true, undo_status_text(s.journal));
+  add(place::kDrawOutKey, true, draw_out_key_text(s.key_bindings));
 
   // Shown for the seven modes only.
   const std::string_view mode = tool_mode_text(s.gesture.tool_mode);
-  add(400, 0, !mode.empty(), StatusText(mode));
+  add(place::kToolMode, !mode.empty(), StatusText(mode));
 
   const std::int32_t interrupted = s.draw_out.interrupted_index.load();
-  add(450, 0, interrupted != 0,
+  add(place::kInterrupted, interrupted != 0,
       interrupted != 0 ? interrupted_text(interrupted, s.key_bindings) : StatusText());
 
   const std::int32_t wait_ms = s.settings.wait_ms.load();
   const bool subdivide = s.settings.subdivide.load();
-  add(0, h + kBelowCanvas, true, pace_text(wait_ms, subdivide));
+  add(place::pace(h), true, pace_text(wait_ms, subdivide));
 
-  add(100, h / 2, s.shell.monitor_ended.load(), StatusText(kMonitorEndedText));
+  add(place::monitor_ended(h), s.shell.monitor_ended.load(), StatusText(kMonitorEndedText));
 
   const StatusText& note = s.shell.picture_note;
-  add(0, h + kBelowCanvas - 20, !note.view().empty(), note);
+  add(place::picture_note(h), !note.view().empty(), note);
 
   // Holds add nothing while a step waits at least as long as a hold: they are not counted.
   const std::int32_t hold_ms = s.settings.frame_hold_ms;
   const std::int64_t hold_extra_ms = subdivide || frame_hold_extra_ms(1, wait_ms, hold_ms) == 0
                                          ? 0
                                          : frame_hold_extra_ms(holds(), wait_ms, hold_ms);
-  add(140, h + kBelowCanvas, !subdivide,
+  add(place::estimate(h), !subdivide,
       subdivide ? StatusText()
                 : estimate_status_text(total_points(document), wait_ms, hold_extra_ms));
 
   // Shown once the drawing has a name or changes.
   const SavedDrawing& saved = s.saved_drawing;
-  add(8, 0, !saved.name.empty() || saved.changed, drawing_name_text(saved));
+  add(place::kDrawingName, !saved.name.empty() || saved.changed, drawing_name_text(saved));
   return lines;
 }
 
@@ -334,14 +329,14 @@ void Painter::frame() {
   dc_.line_to(landscape.right, landscape.top);
   dc_.line_to(landscape.right, landscape.bottom);
   if (s_.shell.portrait_mode) {
-    text(430, w_ + kBelowCanvas, kPortraitHint);
+    text(place::layout_hint(w_).x, place::layout_hint(w_).y, kPortraitHint);
     const Rect portrait = canvas_layout(w_, h_, true).frame;
     dc_.move_to(portrait.left, portrait.top);
     dc_.line_to(portrait.left, portrait.bottom);
     dc_.line_to(portrait.right, portrait.bottom);
     dc_.line_to(portrait.right, portrait.top);
   } else {
-    text(430, h_ + kBelowCanvas, kLandscapeHint);
+    text(place::layout_hint(h_).x, place::layout_hint(h_).y, kLandscapeHint);
     dc_.move_to(landscape.right, landscape.bottom);
     dc_.line_to(landscape.left, landscape.bottom);
   }
@@ -740,8 +735,8 @@ void Display::redraw_canvas() {
 
 void Display::show_undo_status() {
   DrawingContext context(surface_);
-  context.draw_text(kUndoStatusX, kUndoStatusY, undo_status_text(sources_.journal).view(),
-                    text_renderer_);
+  context.draw_text(place::kUndoStatus.x, place::kUndoStatus.y,
+                    undo_status_text(sources_.journal).view(), text_renderer_);
 }
 
 void Display::repaint_whole() {

@@ -6,6 +6,7 @@
 
 #include "document/saturate.h"
 #include "drawout/draw_out.h"
+#include "geometry/status_places.h"
 #include "platform/platform.h"
 #include "tools/eraser.h"
 #include "tools/hatch_fill.h"
@@ -19,7 +20,6 @@ constexpr std::uint32_t kMoveUpdateIntervalMs = 200;
 // The hatch fill's jitter amplitude with Shift held.
 constexpr int kRandomFillJitter = 2;
 // The origin marker is a square this far around the click each way.
-constexpr int kOriginMarkerHalf = 8;
 // A vertex mark stands this far above its point.
 constexpr int kVertexMarkRise = 3;
 
@@ -66,8 +66,8 @@ bool record(ToolContext& tools, Point at, std::uint8_t pen) {
                       pen);
 }
 
-void draw_status(ToolContext& tools, int x, int y, const StatusText& text) {
-  tools.drawing.draw_text(x, y, text.view(), tools.services.platform.text_renderer());
+void draw_status(ToolContext& tools, Point at, const StatusText& text) {
+  tools.drawing.draw_text(at.x, at.y, text.view(), tools.services.platform.text_renderer());
 }
 
 // The radius of a circle drawn from its centre: the squares are summed in 32 bits, as the
@@ -85,8 +85,7 @@ void place_origin_marker(ToolContext& tools, int x, int y) {
   Document& document = tools.document;
   document.origin_marker = {static_cast<double>(x), static_cast<double>(y)};
   tools.drawing.select_pen(tools.pens.thin);
-  tools.drawing.rectangle(x - kOriginMarkerHalf, y - kOriginMarkerHalf, x + kOriginMarkerHalf,
-                          y + kOriginMarkerHalf);
+  tools.drawing.rectangle(x - kMarkerHalf, y - kMarkerHalf, x + kMarkerHalf, y + kMarkerHalf);
   tools.drawing.select_pen(tools.pens.line);
   document.origin_placed = true;
 }
@@ -157,7 +156,7 @@ void line_button_up(ToolContext& tools, int x, int y) {
   GestureState& gesture = tools.gesture;
   Document& document = tools.document;
   // The count before the closing pen-up.
-  draw_status(tools, 0, 0, stroke_count_text(document.work_buffer.count));
+  draw_status(tools, place::kStrokeCount, stroke_count_text(document.work_buffer.count));
   tools.services.request_checkpoint();
   if (!gesture.eraser_stroke && !gesture.polyline_active &&
       record(tools, layer_point(gesture), kPenUp)) {
@@ -167,7 +166,7 @@ void line_button_up(ToolContext& tools, int x, int y) {
   const Settings& settings = tools.services.settings;
   if (!settings.subdivide) {
     commit_work_buffer(document, document.active_layer);
-    draw_status(tools, 140, settings.canvas_height + 75,
+    draw_status(tools, place::estimate(settings.canvas_height),
                 document_estimate_text(document, settings.wait_ms, settings.frame_hold_ms));
   }
 }
