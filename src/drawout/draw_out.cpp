@@ -1,6 +1,7 @@
 #include "drawout/draw_out.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "document/saturate.h"
@@ -36,12 +37,19 @@ std::int64_t count_document_holds(const Document& document) {
   return holds;
 }
 
+bool paused_by_fail_safe(ReplayStop why) {
+  return why == ReplayStop::UserMouse || why == ReplayStop::TargetGone ||
+         why == ReplayStop::TargetDrawsNothing;
+}
+
 std::string_view pause_reason_text(ReplayStop why) {
   switch (why) {
     case ReplayStop::UserMouse:
       return "一時停止：マウスが動かされました";
     case ReplayStop::TargetGone:
       return "一時停止：描き先のウィンドウが変わりました";
+    case ReplayStop::TargetDrawsNothing:
+      return "一時停止：描き先に線が出ていません（ツールと色を確かめてください）";
     default:
       return {};
   }
@@ -110,8 +118,9 @@ class ReplayScope {
 // The loop that paces and injects the plan's steps: the steps themselves are the plan's.
 class Engine {
  public:
-  Engine(DrawOut& replay, const ScreenLayout& screen)
-      : replay_(replay),
+  Engine(DrawOut& replay, const ScreenLayout& screen, ReadBack* early_look)
+      : early_look_(early_look),
+        replay_(replay),
         platform_(replay.services.platform),
         state_(replay.state),
         settings_(replay.services.settings),
@@ -170,9 +179,7 @@ class Engine {
     state_.resume_index = resume_index;
     state_.resume_layer = layer;
     state_.progress.overlay.pause_reason = std::string(pause_reason_text(reason));
-    if (reason == ReplayStop::UserMouse || reason == ReplayStop::TargetGone) {
-      replay_.services.beep();
-    }
+    if (paused_by_fail_safe(reason)) replay_.services.beep();
   }
 
  private:
@@ -220,10 +227,44 @@ class Engine {
       stop(ReplayStop::Closing, s.layer, s.resume_index);
       return false;
     }
+    if (s.button == ButtonChange::Release) note_release();
+    if (s.hold && target_drew_nothing_so_far()) {
+      stop(ReplayStop::TargetDrawsNothing, first_stroke_layer_, first_stroke_index_);
+      return false;
+    }
     if (s.press_resume_index >= 0 && !target_shows_at(s.to)) {
       stop(ReplayStop::TargetGone, s.layer, s.press_resume_index);
       return false;
     }
+    return true;
+  }
+
+  void note_release() {
+    const std::uint64_t now = platform_.clock_ms();
+    if (releases_ == 0) first_release_ms_ = now;
+    if (releases_ < kEarlyLookStrokes) release_ms_[static_cast<std::size_t>(releases_)] = now;
+    ++releases_;
+  }
+
+  // Once the first strokes have settled (kEarlyLookStrokes of them, or what there is after
+  // kEarlyLookAfterMs), the target is read back where they lie, once, at a held step: a
+  // target that shows nothing of them (a selection tool, white ink) pauses the replay before
+  // it sends the rest blind. A resume starts again from the first stroke.
+  bool target_drew_nothing_so_far() {
+    if (!early_look_ || looked_ || releases_ == 0) return false;
+    const std::uint64_t now = platform_.clock_ms();
+    int settled = 0;
+    for (int k = 0; k < std::min(releases_, kEarlyLookStrokes); ++k) {
+      settled += now >= release_ms_[static_cast<std::size_t>(k)] + kReadBackSettleMs;
+    }
+    if (settled < kEarlyLookStrokes && now < first_release_ms_ + kEarlyLookAfterMs) return false;
+    if (settled == 0) return false;
+    looked_ = true;
+    if (!early_look_->first_strokes_drew_nothing(platform_, settled)) return false;
+    const ReadBackStroke& first = early_look_->strokes().front();
+    first_stroke_layer_ = first.layer;
+    // The resume starts a point before its position: the up point before the stroke.
+    first_stroke_index_ = std::max(first.first, 1);
     return true;
   }
 
@@ -249,6 +290,13 @@ class Engine {
     return moved || (!state_.button_down && platform_.left_button_down_now());
   }
 
+  ReadBack* const early_look_;
+  bool looked_ = false;
+  int releases_ = 0;
+  std::array<std::uint64_t, kEarlyLookStrokes> release_ms_{};
+  std::uint64_t first_release_ms_ = 0;
+  int first_stroke_layer_ = 0;
+  int first_stroke_index_ = 0;
   DrawOut& replay_;
   Platform& platform_;
   DrawOutState& state_;
@@ -261,8 +309,8 @@ class Engine {
 
 }  // namespace
 
-bool inject_plan(DrawOut& replay, const ReplayPlan& plan) {
-  Engine engine(replay, plan.screen);
+bool inject_plan(DrawOut& replay, const ReplayPlan& plan, ReadBack* early_look) {
+  Engine engine(replay, plan.screen, early_look);
   return walk_plan(plan, [&](const ReplayStep& s) { return engine.step(s); });
 }
 
@@ -398,7 +446,7 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
                             state.read_back.prepare(plan, panel_room(progress.overlay)) &&
                             state.read_back.capture_before(platform);
   state.interrupted_index = 0;
-  if (inject_plan(replay, plan)) {
+  if (inject_plan(replay, plan, reading_back ? &state.read_back : nullptr)) {
     state.interrupted_index = 0;
     state.resume_index = 0;
     state.resume_layer = 0;

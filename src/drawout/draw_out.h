@@ -35,10 +35,11 @@ struct ReplaySnapshot {
 // Why the last replay stopped before its end.
 enum class ReplayStop : std::uint8_t {
   None,
-  Escape,      // the user's Esc
-  UserMouse,   // the user moved the pointer or pressed the button: a pause, as at Esc
-  TargetGone,  // another window covers the next stroke's start, or the target is gone
-  Closing,     // the program is shutting down
+  Escape,              // the user's Esc
+  UserMouse,           // the user moved the pointer or pressed the button: a pause, as at Esc
+  TargetGone,          // another window covers the next stroke's start, or the target is gone
+  TargetDrawsNothing,  // the first strokes read back left the target as it was
+  Closing,             // the program is shutting down
 };
 
 struct DrawOutState {
@@ -100,7 +101,9 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
               std::span<const int> trigger_keys = {});
 // Paces and injects the plan's steps, the replay without its guards, preview and window
 // handling; true when it ran to the end, false when a stop ended it (the resume position set).
-bool inject_plan(DrawOut& replay, const ReplayPlan& plan);
+// With a read-back whose first capture was taken, the first strokes are read back early (at a
+// held step, off the steps' pace) and a target that drew nothing of them pauses the replay.
+bool inject_plan(DrawOut& replay, const ReplayPlan& plan, ReadBack* early_look = nullptr);
 // Waits until none of the keys is held; false when Esc was pressed meanwhile.
 bool wait_for_release(Platform& platform, std::span<const int> keys);
 // Waits until the next step is due, then advances the pacing clock by exactly the wait.
@@ -112,6 +115,8 @@ void set_button(Input& input, DrawOutState& state, bool down);
 // points).
 std::int64_t count_document_holds(const Document& document);
 
+// Whether the stop was a fail-safe's pause (with a beep and its reason said).
+bool paused_by_fail_safe(ReplayStop why);
 // Why a fail-safe paused the replay, as the title and the overlay say it; empty for the other
 // stops.
 std::string_view pause_reason_text(ReplayStop why);

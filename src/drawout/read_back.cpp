@@ -103,26 +103,58 @@ bool ReadBack::capture_before(ScreenCapture& capture) {
   return true;
 }
 
-bool ReadBack::capture_after(ScreenCapture& capture) {
+bool ReadBack::capture_changes(ScreenCapture& capture, Rect part) {
   const auto width = static_cast<std::size_t>(box_.width());
-  changed_.assign(before_.size(), false);
-  for (int top = box_.top; top < box_.bottom; top += kCaptureBandRows) {
-    const Rect band{box_.left, top, box_.right, std::min(top + kCaptureBandRows, box_.bottom)};
+  for (int top = part.top; top < part.bottom; top += kCaptureBandRows) {
+    const Rect band{part.left, top, part.right, std::min(top + kCaptureBandRows, part.bottom)};
     if (!capture.capture_screen(band, band_)) return false;
+    const auto band_width = static_cast<std::size_t>(band.width());
     for (int y = band.top; y < band.bottom; ++y) {
       for (int x = band.left; x < band.right; ++x) {
         // The program's own panel changes as it pleases: it is no ink of the target's.
         if (panel_.contains({x, y})) continue;
         const std::size_t i = static_cast<std::size_t>(y - box_.top) * width +
                               static_cast<std::size_t>(x - box_.left);
-        const std::size_t b = static_cast<std::size_t>(y - band.top) * width +
+        const std::size_t b = static_cast<std::size_t>(y - band.top) * band_width +
                               static_cast<std::size_t>(x - band.left);
         changed_[i] = digest(band_[b]) != before_[i];
       }
     }
   }
-  score(*snapshot_);
   return true;
+}
+
+bool ReadBack::capture_after(ScreenCapture& capture) {
+  changed_.assign(before_.size(), false);
+  if (!capture_changes(capture, box_)) return false;
+  score(*snapshot_, strokes_.size());
+  return true;
+}
+
+bool ReadBack::first_strokes_drew_nothing(ScreenCapture& capture, int strokes) {
+  const auto n = std::min(static_cast<std::size_t>(std::max(strokes, 0)), strokes_.size());
+  if (n == 0 || before_.empty()) return false;
+  Rect part{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (std::size_t s = 0; s < n; ++s) {
+    for_each_path_pixel(*snapshot_, strokes_[s], [&](Point p) {
+      part = {std::min(part.left, p.x), std::min(part.top, p.y), std::max(part.right, p.x + 1),
+              std::max(part.bottom, p.y + 1)};
+    });
+  }
+  const int reach = kCoverageReachPx + 1;
+  part = intersection(
+      {part.left - reach, part.top - reach, part.right + reach, part.bottom + reach}, box_);
+  changed_.assign(before_.size(), false);
+  if (part.empty() || !capture_changes(capture, part)) return false;
+  score(*snapshot_, n);
+  std::int64_t samples = 0;
+  std::int64_t covered = 0;
+  for (std::size_t s = 0; s < n; ++s) {
+    samples += strokes_[s].samples;
+    covered += strokes_[s].covered;
+  }
+  return samples > 0 &&
+         static_cast<double>(covered) < kNothingDrawnShare * static_cast<double>(samples);
 }
 
 bool ReadBack::changed_near(Point p) const {
@@ -139,8 +171,10 @@ bool ReadBack::changed_near(Point p) const {
   return false;
 }
 
-void ReadBack::score(const ReplaySnapshot& snapshot) {
-  for (ReadBackStroke& stroke : strokes_) {
+void ReadBack::score(const ReplaySnapshot& snapshot, std::size_t strokes) {
+  for (std::size_t s = 0; s < strokes_.size(); ++s) {
+    ReadBackStroke& stroke = strokes_[s];
+    if (s >= strokes) continue;
     stroke.samples = 0;
     stroke.covered = 0;
     Point last{INT32_MIN, INT32_MIN};

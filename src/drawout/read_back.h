@@ -30,6 +30,10 @@ inline constexpr int kCaptureBandRows = 256;
 // Below this share of the whole drawing the target drew next to nothing: drawing again would
 // only repeat it.
 inline constexpr double kNothingDrawnShare = 0.1;
+// The early look: once this many strokes have had the settle time since their release, or
+// this long after the first press with at least one, the target is read back where they lie.
+inline constexpr int kEarlyLookStrokes = 3;
+inline constexpr std::uint64_t kEarlyLookAfterMs = 2000;
 
 // A stroke of the drawing: the layer and the points from a run's first down point to its
 // last, its path on the screen.
@@ -50,6 +54,9 @@ class ReadBack {
   bool capture_before(ScreenCapture& capture);
   // Captures again and scores every stroke against the first capture.
   bool capture_after(ScreenCapture& capture);
+  // Captures only where the first strokes lie and says whether the target drew next to
+  // nothing of them (false when it cannot tell).
+  bool first_strokes_drew_nothing(ScreenCapture& capture, int strokes);
 
   // The share of every stroke's readable path the target drew, 0..1.
   double fidelity() const;
@@ -63,7 +70,8 @@ class ReadBack {
 
  private:
   bool changed_near(Point p) const;
-  void score(const ReplaySnapshot& snapshot);
+  bool capture_changes(ScreenCapture& capture, Rect part);
+  void score(const ReplaySnapshot& snapshot, std::size_t strokes);
 
   const ReplaySnapshot* snapshot_ = nullptr;
   Rect box_;

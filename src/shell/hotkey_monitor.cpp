@@ -42,7 +42,7 @@ void run_draw_out(HotkeyMonitor& m, KeyFunction function, int start_index, int s
   m.services.platform.take_replay_keys(true);
   draw_out(replay, capture, start_index, start_layer, trigger_keys);
   const ReplayStop stop = m.draw_out.stopped_by;
-  if (stop == ReplayStop::UserMouse || stop == ReplayStop::TargetGone) {
+  if (paused_by_fail_safe(stop)) {
     m.services.platform.set_title(pause_title(stop, m.bindings));
   }
   m.services.platform.sleep_ms(kAfterDrawOutPauseMs);

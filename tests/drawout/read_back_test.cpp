@@ -40,13 +40,16 @@ struct Outcome {
   double fidelity;
   int presses;
   std::string title;
+  ReplayStop stopped_by;
+  int resume_index;
+  std::string paused_panel;
 };
 
 Outcome replay_into(FakePlatform::Target target, bool verify = true, std::int32_t wait = 5) {
   ServicesFixture f;
   f.fake.set_clock_ms(kStart);
   f.fake.simulate_target(target);
-  f.settings.replay_overlay = false;
+  f.settings.replay_preview_ms = 0;
   f.settings.wait_ms = wait;
   f.settings.verify_replay = verify;
   auto document = std::make_unique<Document>();
@@ -56,7 +59,13 @@ Outcome replay_into(FakePlatform::Target target, bool verify = true, std::int32_
   draw_out(replay, capture_from(*document, f.shell), 0, 0);
   int presses = 0;
   for (const auto& e : f.fake.events()) presses += e.kind == Kind::Press;
-  return {state->read_back.fidelity(), presses, f.fake.title()};
+  const auto log = f.fake.overlay_log();
+  return {state->read_back.fidelity(),
+          presses,
+          f.fake.title(),
+          state->stopped_by,
+          state->resume_index,
+          log.empty() || !log.back().shown ? "" : log.back().text};
 }
 
 TEST(ReadBack, DroppedStrokesAreDrawnAgainAndTheFidelityIsSaid) {
@@ -83,15 +92,43 @@ TEST(ReadBack, DroppedStrokesAreDrawnAgainAndTheFidelityIsSaid) {
   }
 }
 
-// A target that draws nothing (a selection tool, white ink) is told at the end, and nothing is
-// drawn again; with the read-back off nothing is read at all.
-TEST(ReadBack, ATargetThatDrawsNothingIsSaidAndNotDrawnAgain) {
+// A target that draws nothing (a selection tool, white ink) pauses the replay once the first
+// strokes have settled, with the reason on the paused panel, to resume from the first stroke;
+// with the read-back off nothing is read at all.
+TEST(ReadBack, ATargetThatDrawsNothingPausesWithinTheFirstStrokes) {
   const Outcome nothing = replay_into({.draws_nothing = true});
-  EXPECT_EQ(nothing.presses, 20);
-  EXPECT_NE(nothing.title.find("描き先に線が出ていません"), std::string::npos) << nothing.title;
+  EXPECT_EQ(nothing.stopped_by, ReplayStop::TargetDrawsNothing);
+  EXPECT_LE(nothing.presses, kEarlyLookStrokes + 3) << "paused within the first strokes";
+  EXPECT_EQ(nothing.resume_index, 1) << "from the first stroke again";
+  EXPECT_NE(nothing.paused_panel.find(pause_reason_text(ReplayStop::TargetDrawsNothing)),
+            std::string::npos)
+      << nothing.paused_panel;
   const Outcome off = replay_into({.drop_every_nth_stroke = 7}, false);
   EXPECT_EQ(off.presses, 20);
   EXPECT_EQ(off.title, "Sorami");
+}
+
+// Short strokes into a target that shows them a quarter of a second late: the early look waits
+// until the first strokes have settled, so a slow target is not taken for one that draws nothing.
+TEST(ReadBack, TheEarlyLookWaitsForTheTargetsLag) {
+  ServicesFixture f;
+  f.fake.set_clock_ms(kStart);
+  f.fake.simulate_target({.late_ms = 250});
+  f.settings.replay_preview_ms = 0;
+  f.settings.wait_ms = 5;
+  auto document = std::make_unique<Document>();
+  PointList& list = document->layer_store[0];
+  for (int s = 0; s < 20; ++s) {
+    const double x = 100 + s * 30;
+    list.records[list.count++] = {kPenDown, x, 100};
+    list.records[list.count++] = {kPenDown, x + 10, 100};
+    list.records[list.count++] = {kPenUp, x + 10, 100};
+  }
+  auto state = std::make_unique<DrawOutState>();
+  DrawOut replay{f.services, *state};
+  draw_out(replay, capture_from(*document, f.shell), 0, 0);
+  EXPECT_EQ(state->stopped_by, ReplayStop::None) << f.fake.title();
+  EXPECT_GE(state->read_back.fidelity(), 0.995) << f.fake.title();
 }
 
 TEST(ReadBack, TheFidelityIsCutToATenth) {
