@@ -168,8 +168,12 @@ void stop_after_failure(HotkeyMonitor& m, const char* reason) {
 // something changes that no event announces: a gesture's pointer, a polyline's Ctrl, Esc held
 // (counted in polls), the paused panel that follows the resume position.
 void wait_for_next_poll(HotkeyMonitor& m, int escape_hold_count) {
-  const bool polling = m.gesture.button_held || m.gesture.polyline_active ||
-                       escape_hold_count > 0 || m.draw_out.progress.overlay.paused_shown;
+  bool polling = escape_hold_count > 0 || m.draw_out.progress.overlay.paused_shown;
+  {
+    // The gesture is the window thread's: read it under the hold, then wait without it.
+    const std::scoped_lock hold(m.lock);
+    polling = polling || m.gesture.button_held || m.gesture.polyline_active;
+  }
   if (polling) {
     m.services.platform.sleep_ms(kMonitorPollMs);
   } else {
