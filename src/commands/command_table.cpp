@@ -1,6 +1,9 @@
 #include "commands/command_table.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "commands/file_commands.h"
 #include "commands/history_commands.h"
@@ -99,6 +102,18 @@ PictureCommands pictures(C& c) {
   return {c.services, c.document, c.file_dialog, files(c)};
 }
 
+// Where the dump went is said under the canvas, as a full path: the settings folder may be one
+// the user never opened.
+void dump_points_command(C& c) {
+  if (!dump_points(c.document.work_buffer, c.services.platform, c.settings_folder)) return;
+  std::error_code error;
+  const std::filesystem::path file =
+      std::filesystem::absolute(c.settings_folder / kPointDumpFile, error);
+  const std::u8string name = file.u8string();
+  c.services.tell(
+      filled(kPointDumpNote, {reinterpret_cast<const char*>(name.data()), name.size()}));
+}
+
 // ThinFill has a binding but no action (random fill is Shift in the fill tool).
 constexpr Command kCommands[] = {
     key(F::VertexDisplay,
@@ -133,8 +148,7 @@ constexpr Command kCommands[] = {
     key(F::RotateStepRight, [](C& c) { rotate_step_right_command(c.document, c.services); }),
     key(F::RotateLeft90, [](C& c) { rotate_left_90_command(c.document, c.services); }),
     key(F::RotateRight90, [](C& c) { rotate_right_90_command(c.document, c.services); }),
-    key(F::DumpPoints,
-        [](C& c) { dump_points(c.document.work_buffer, c.services.platform, c.settings_folder); }),
+    key(F::DumpPoints, dump_points_command),
     key(F::SimplifyCoarse,
         [](C& c) { simplify_coarse_command(c.document, c.geometry, c.services); }),
     key(F::OriginToTopLeft, origin_to_top_left),

@@ -3,11 +3,22 @@
 // the services' kCautionCaption.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/dialogs.h"
 
 namespace sorami {
+
+// The pattern with its "%s" replaced by the value: a name put into a message.
+inline std::string filled(std::string_view pattern, std::string_view value) {
+  const std::size_t at = pattern.find("%s");
+  if (at == std::string_view::npos) return std::string(pattern);
+  std::string text(pattern.substr(0, at));
+  text += value;
+  text += pattern.substr(at + 2);
+  return text;
+}
 
 // Layers.
 inline constexpr std::string_view kMergeTargetHiddenText = "結合先レイヤーがアクティブじゃないよ";

@@ -131,12 +131,7 @@ namespace {
 std::string unsaved_changes_question(const SavedDrawing& saved) {
   const std::string name = file_part(saved);
   if (name.empty()) return std::string(kUnsavedChangesUntitled);
-  const std::string_view pattern = kUnsavedChangesNamed;
-  const std::size_t at = pattern.find("%s");
-  std::string text(pattern.substr(0, at));
-  text += name;
-  text += pattern.substr(at + 2);
-  return text;
+  return filled(kUnsavedChangesNamed, name);
 }
 
 }  // namespace

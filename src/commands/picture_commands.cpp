@@ -60,7 +60,7 @@ void load_picture(PictureCommands& p, const LoadedPicture& picture, std::string_
   }
   if (!append && !may_replace(p.files, Replaced::ActiveLayer)) return;
   const FittedStrokes fitted = place_picture(p.document, picture, append, tolerance);
-  StatusText& note = services.state.picture_note;
+  StatusText& note = services.state.note;
   note = StatusText(what);
   note.append_format(": 許容誤差 %.2fpx %d点%s", fitted.tolerance, p.document.work_buffer.count,
                      fitted.strokes_dropped ? "（入りきらない線を省きました）" : "");

@@ -1,5 +1,7 @@
 #include "services/services.h"
 
+#include <cstdio>
+
 #include "geometry/canvas_layout.h"
 #include "platform/platform.h"
 #include "storage/regular_file.h"
@@ -11,6 +13,12 @@ void Services::load_beep(const std::filesystem::path& file) {
   if (!bytes || bytes->size() <= kMinimumBeepBytes) return;
   const auto* first = reinterpret_cast<const std::byte*>(bytes->data());
   state.beep_sound.assign(first, first + bytes->size());
+}
+
+void Services::tell(std::string_view text) {
+  state.note = StatusText(text);
+  std::fprintf(stderr, "sorami: %.*s\n", static_cast<int>(text.size()), text.data());
+  request_repaint();
 }
 
 void Services::beep() {

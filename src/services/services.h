@@ -44,6 +44,9 @@ struct Services {
   // The recorder's nearness rule as of now.
   RecordRule record_rule();
 
+  // Said where the user looks without stopping them: the line under the canvas, and a copy on
+  // stderr, the log of a program started from a terminal.
+  void tell(std::string_view text);
   // A warning owned by the main window, caption "注意", OK only.
   void warn(std::string_view text);
   // A destructive command's question: Yes/No with the information icon, owned by the window.

@@ -27,8 +27,9 @@ struct ShellState {
   std::atomic<bool> monitor_ended{false};
   // The whole beep file, loaded once at start-up; empty when there is no usable sound.
   std::vector<std::byte> beep_sound;
-  // What the last picture load took (its tolerance and points), shown under the canvas.
-  StatusText picture_note;
+  // What the program said last, shown under the canvas: what the last picture load took (its
+  // tolerance and points), where the point dump went, a beep that cannot sound.
+  StatusText note;
 };
 
 // Sets ui_busy for as long as a modal dialog's command runs, whichever way it ends; a command

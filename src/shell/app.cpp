@@ -85,6 +85,7 @@ bool App::start_up() {
   window.client = kFirstClientSize;
   window.sink = this;
   if (!platform_.create_main_window(window)) return false;
+  if (m.shell.beep_sound.empty()) services_.tell(kBeepMissingNote);
 
   {
     ModelLock::MessageHold hold(lock_);

@@ -33,6 +33,9 @@ inline constexpr std::string_view kCreditsLine = "Line art, replayed by hand.";
 inline constexpr std::string_view kInitialDrawingFailed = "ファイルを読み込めませんでした。";
 inline constexpr std::string_view kOutOfMemoryText =
     "メモリが足りないため起動できません。";  // the stores could not be allocated
+// Said under the canvas when the beep cannot sound: no file, or one that cannot be read.
+inline constexpr std::string_view kBeepMissingNote =
+    "wav/beep1.wav が無いか読めないため、音は鳴りません";
 // Asked at start-up when the last run ended (crashed, was killed) with changes not saved.
 inline constexpr std::string_view kAutosaveOffer =
     "前回、保存されないまま終わった線画があります。\n復元しますか？";

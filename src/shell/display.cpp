@@ -158,7 +158,7 @@ StatusLines collect_status_lines(const DisplaySources& s, Holds&& holds) {
 
   add(place::monitor_ended(h), s.shell.monitor_ended.load(), StatusText(kMonitorEndedText));
 
-  const StatusText& note = s.shell.picture_note;
+  const StatusText& note = s.shell.note;
   add(place::picture_note(h), !note.view().empty(), note);
 
   // Holds add nothing while a step waits at least as long as a hold: they are not counted.

@@ -10,7 +10,7 @@
 
 namespace sorami {
 
-void dump_points(const PointList& work_buffer, Platform& platform,
+bool dump_points(const PointList& work_buffer, Platform& platform,
                  const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / kPointDumpFile;
   const SaveOutcome outcome = save_file(platform.files(), file, [&](std::ostream& out) {
@@ -25,6 +25,7 @@ void dump_points(const PointList& work_buffer, Platform& platform,
     }
   });
   if (!outcome.saved()) show_save_failure(platform, file, outcome);
+  return outcome.saved();
 }
 
 }  // namespace sorami

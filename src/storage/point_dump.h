@@ -12,11 +12,13 @@ namespace sorami {
 class Platform;
 
 inline constexpr std::string_view kPointDumpFile = "log.txt";
+// Said under the canvas after a dump; "%s" is the file's absolute path.
+inline constexpr std::string_view kPointDumpNote = "点の一覧を書き出しました: %s";
 
 // "%d %d,%d %d\n": index, x and y cut toward zero, the pen byte; LF only, an empty work buffer
 // gives an empty file. "death", with the file and the reason, when it cannot be created or
-// written (a full disk); a failed write leaves the old file.
-void dump_points(const PointList& work_buffer, Platform& platform,
+// written (a full disk); a failed write leaves the old file. True when it was written.
+bool dump_points(const PointList& work_buffer, Platform& platform,
                  const std::filesystem::path& folder = {});
 
 }  // namespace sorami

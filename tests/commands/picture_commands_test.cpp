@@ -60,8 +60,8 @@ TEST_F(PictureCommandsTest, ATracedImageFillsTheWorkBufferAsOneStep) {
   EXPECT_TRUE(document->origin_placed);
   EXPECT_TRUE(state.checkpoint_pending);
   EXPECT_FALSE(state.ui_busy);
-  EXPECT_NE(state.picture_note.view().find("許容誤差 0.50px"), std::string_view::npos)
-      << state.picture_note.view();
+  EXPECT_NE(state.note.view().find("許容誤差 0.50px"), std::string_view::npos)
+      << state.note.view();
 }
 
 TEST_F(PictureCommandsTest, ALoadOntoPointsAsksWhetherToAddOrReplace) {

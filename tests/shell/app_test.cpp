@@ -364,6 +364,19 @@ TEST_F(AppTest, AQuickTapStillRunsItsKeyFunction) {
   });
 }
 
+// A missing or unreadable beep is said under the canvas, and stderr; a usable one says nothing.
+TEST_F(AppTest, ABeepThatCannotSoundIsSaidUnderTheCanvas) {
+  run([&] { EXPECT_EQ(model().shell.note.view(), ""); });
+  std::filesystem::remove(folder.folder() / "wav/beep1.wav");
+  FakePlatform again;
+  App without_beep(again, polled_monitor());
+  again.on_event_loop([&] {
+    EXPECT_EQ(without_beep.model().shell.note.view(), kBeepMissingNote);
+    again.destroy_main_window();
+  });
+  EXPECT_EQ(without_beep.run(), 0);
+}
+
 TEST_F(AppTest, TheQuitCommandEndsTheLoop) {
   app = std::make_unique<App>(fake, polled_monitor());
   fake.on_event_loop([&] { command(cmd::kQuit); });

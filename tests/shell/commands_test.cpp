@@ -175,8 +175,13 @@ TEST(CommandsReach, EveryKeyFunctionReachesItsOperation) {
       {F::RotateStepRight, none, [](Rig& r) { return r.first().y > 100; }},
       {F::RotateLeft90, none, [](Rig& r) { return r.first().y > 264; }},
       {F::RotateRight90, none, [](Rig& r) { return r.first().x > 450; }},
+      // Where it went is said under the canvas, by its full path.
       {F::DumpPoints, none,
-       [](Rig& r) { return r.folder.read("log.txt").starts_with("0 100,100 1\n"); }},
+       [](Rig& r) {
+         const std::string where = (r.folder / "log.txt").string();
+         return r.folder.read("log.txt").starts_with("0 100,100 1\n") &&
+                r.model->shell.note.view().ends_with(where);
+       }},
       {F::SimplifyCoarse, none, [](Rig& r) { return r.last_box().starts_with("雑に軽量化"); }},
       {F::OriginToTopLeft,
        [](Rig& r) {

@@ -159,7 +159,7 @@ class LayeredRepaint : public ::testing::TestWithParam<int> {
         model_->settings.frame_hold_ms = pick(0, 1) == 0 ? 17 : 90;
         if (pick(0, 20) == 0) model_->shell.monitor_ended = true;
         // The note under the canvas after a picture command, or none.
-        model_->shell.picture_note =
+        model_->shell.note =
             pick(0, 1) == 0 ? StatusText("picture: 12 strokes") : StatusText();
         break;
       case 13: {  // the layout turns; the window follows it
