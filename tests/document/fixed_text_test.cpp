@@ -8,6 +8,12 @@
 namespace sorami {
 namespace {
 
+// The cuts below are what is tested: the optimiser's warning that printf's output is cut is
+// expected here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-truncation"
+#endif
 TEST(FixedText, AppendsAndFormatsUpToItsCapacityWithoutSplittingACharacter) {
   // Each case: what is appended to "ab" in a text of 8 bytes (room for 7), and what remains.
   const struct {
