@@ -32,8 +32,9 @@ packages=(
   # Its tests, the end-to-end runs and the demonstration: a virtual X server, a window manager,
   # input and screenshots, the paint program the replay draws into, and the scripts' Python.
   xvfb openbox xdotool x11-utils imagemagick mtpaint python3
-  # The Wayland end-to-end runs: a headless compositor, run as an unprivileged user.
-  sway
+  # The Wayland end-to-end runs: a headless compositor, run as an unprivileged user, and a
+  # virtual keyboard.
+  sway wtype
   # The Debian package (its dependencies found by dpkg-shlibdeps and its hardening flags by
   # dpkg-buildflags) and its checks, the MIME database among them.
   dpkg-dev lintian desktop-file-utils appstream shared-mime-info

@@ -53,6 +53,9 @@ class DesktopInput {
   virtual ScreenLayout screen_layout() = 0;
   virtual std::uint64_t top_level_window_at(Point position) = 0;
   virtual void move_pointer(Point position) = 0;
+  // After the main window went out of the way: where the desktop gives the pointer to a window
+  // only when it moves, the window now under it is given it. Monitor.
+  virtual void settle_pointer() = 0;
   virtual void set_left_button(bool down) = 0;
 };
 

@@ -2,13 +2,24 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/posix/clock.h"
 #include "platform/wayland/keymap_reading.h"
 
 namespace sorami::qt {
 namespace {
+
+// How long a chord reads down after sway said it was pressed: two of the monitor's polls.
+constexpr std::uint64_t kChordPressMs = 200;
+// How long the compositor is given to hand the pointer to the window under it.
+constexpr std::uint32_t kSettleMs = 20;
 
 Keymap keymap_of(const std::vector<wayland::KeySymbols>& symbols) {
   std::vector<KeycodeSymbols> keys;
@@ -21,27 +32,85 @@ Point centre_of(const Rect& area) {
   return {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
 }
 
+constexpr std::string_view kChordWord = "chord ";
+
+std::optional<std::filesystem::path> variable_path(const char* name) {
+  const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): before the threads
+  if (!value || !*value) return std::nullopt;
+  return std::filesystem::path(value);
+}
+
+// Sway is known by its IPC socket; the record of our bindings lives in the runtime folder.
+std::unique_ptr<wayland::SwayKeys> connect_sway() {
+  const auto socket = variable_path("SWAYSOCK");
+  const auto runtime = variable_path("XDG_RUNTIME_DIR");
+  if (!socket || !runtime) return nullptr;
+  return wayland::SwayKeys::connect(*socket, *runtime / "sorami-sway-bindings");
+}
+
+std::uint64_t now_ms() {
+  return posix::monotonic_ms();
+}
+
 }  // namespace
 
 std::unique_ptr<DesktopInputWayland> DesktopInputWayland::connect() {
   auto connections = std::make_unique<wayland::Connections>();
   if (!connections->for_this_thread()) return nullptr;
-  Keymap keymap = keymap_of(wayland::read_keyboard_symbols(*connections));
+  std::vector<wayland::KeySymbols> symbols = wayland::read_keyboard_symbols(*connections);
   const wayland::LayoutArea layout = wayland::output_layout(*connections);
   const Rect area{layout.x, layout.y, layout.x + layout.width, layout.y + layout.height};
   return std::unique_ptr<DesktopInputWayland>(
-      new DesktopInputWayland(std::move(connections), std::move(keymap), area));
+      new DesktopInputWayland(std::move(connections), std::move(symbols), area));
 }
 
 DesktopInputWayland::DesktopInputWayland(std::unique_ptr<wayland::Connections> connections,
-                                         Keymap keymap, Rect layout)
+                                         std::vector<wayland::KeySymbols> symbols, Rect layout)
     : connections_(std::move(connections)),
       pointers_(*connections_),
-      keymap_(std::move(keymap)),
+      keymap_(keymap_of(symbols)),
       layout_(layout),
-      pointer_(centre_of(layout)) {}
+      pointer_(centre_of(layout)),
+      symbols_(std::move(symbols)),
+      sway_(connect_sway()) {}
+
+// The key's name as sway's bindsym knows it: the symbol of its first keycode, unshifted.
+std::string DesktopInputWayland::key_name(int virtual_key) const {
+  const auto keycodes = keymap_.keycodes(virtual_key);
+  if (keycodes.empty()) return {};
+  for (const auto& key : symbols_) {
+    if (key.keycode == keycodes.front()) return wayland::keysym_name(key.unshifted);
+  }
+  return {};
+}
+
+void DesktopInputWayland::take_chord_presses() {
+  while (const auto word = sway_->take_word()) {
+    if (!word->starts_with(kChordWord)) continue;
+    const std::size_t index = std::strtoul(word->c_str() + kChordWord.size(), nullptr, 10);
+    if (index >= chords_.size()) continue;
+    presses_.push_back({chords_[index], now_ms()});
+    const int key = chords_[index].virtual_key;
+    if (key >= 0 && key <= 255) ++chord_presses_[static_cast<std::size_t>(key)].pressed;
+  }
+  const std::uint64_t now = now_ms();
+  std::erase_if(presses_, [now](const Press& p) { return now - p.at_ms >= kChordPressMs; });
+}
 
 DesktopInput::Missing DesktopInputWayland::missing_fail_safes() {
+  if (sway_) {
+    Missing missing{
+        "Wayland on sway: the draw-out keys come through sway's bindings, but Esc, Up and Down "
+        "do not reach Sorami during a replay, a mouse taken during a replay goes unseen, and a "
+        "covered target is not checked.",
+        "Wayland（sway）: 描き出しキーは sway の割り当てから届きますが、描き出し中の Esc・"
+        "↑↓、マウスと描き先の覆いは検出しません。"};
+    if (!pointers_.offered()) {
+      missing.log += " This compositor offers no virtual pointer: the draw-out cannot move it.";
+      missing.window += "仮想ポインターがなく、描き出しできません。";
+    }
+    return missing;
+  }
   Missing missing{
       "Wayland: the keys reach Sorami only through sorami --trigger (Esc does not stop a "
       "replay), a mouse taken during a replay goes unseen, and a covered target is not checked.",
@@ -56,19 +125,34 @@ DesktopInput::Missing DesktopInputWayland::missing_fail_safes() {
 
 void DesktopInputWayland::watch_pointer(bool /*on*/) {}
 
-bool DesktopInputWayland::key_down_now(int /*virtual_key*/) {
-  return false;
+bool DesktopInputWayland::key_down_now(int virtual_key) {
+  if (!sway_) return false;
+  const std::lock_guard hold(chords_mutex_);
+  take_chord_presses();
+  return std::any_of(presses_.begin(), presses_.end(), [virtual_key](const Press& p) {
+    return p.chord.virtual_key == virtual_key || (virtual_key == vk::kShift && p.chord.shift) ||
+           (virtual_key == vk::kControl && p.chord.ctrl);
+  });
 }
 
-// The keys are polled here.
+// Sway's binding events are the news; elsewhere the keys are polled (and never read down).
 int DesktopInputWayland::input_news() const {
-  return -1;
+  return sway_ ? sway_->events_descriptor() : -1;
 }
 
-void DesktopInputWayland::drain_input_news() {}
+void DesktopInputWayland::drain_input_news() {
+  if (sway_) sway_->read_pending();
+}
 
-int DesktopInputWayland::key_presses_since_last_read(int /*virtual_key*/) {
-  return 0;
+int DesktopInputWayland::key_presses_since_last_read(int virtual_key) {
+  if (!sway_) return 0;
+  const std::lock_guard hold(chords_mutex_);
+  take_chord_presses();
+  if (virtual_key < 0 || virtual_key > 255) return 0;
+  auto& counted = chord_presses_[static_cast<std::size_t>(virtual_key)];
+  const int presses = counted.pressed - counted.read;
+  counted.read = counted.pressed;
+  return presses;
 }
 
 bool DesktopInputWayland::left_button_down_now() {
@@ -88,8 +172,28 @@ Point DesktopInputWayland::pointer_position_confirmed() {
   return pointer_position();
 }
 
-void DesktopInputWayland::grab_trigger_keys(std::span<const KeyChord> /*chords*/) {}
+// Each chord a binding whose event names its number; a chord sway refuses is said in the log.
+void DesktopInputWayland::grab_trigger_keys(std::span<const KeyChord> chords) {
+  if (!sway_) return;
+  const std::lock_guard hold(chords_mutex_);
+  chords_.assign(chords.begin(), chords.end());
+  presses_.clear();
+  std::vector<wayland::SwayTrigger> triggers;
+  for (std::size_t i = 0; i < chords_.size(); ++i) {
+    const std::string key = key_name(chords_[i].virtual_key);
+    if (key.empty()) continue;
+    triggers.push_back(
+        {std::string(chords_[i].ctrl ? "Ctrl+" : "") + (chords_[i].shift ? "Shift+" : "") + key,
+         std::string(kChordWord) + std::to_string(i)});
+  }
+  for (const std::string& refused : sway_->bind_triggers(triggers)) {
+    std::fprintf(stderr, "Sorami: sway refused the binding %s.\n", refused.c_str());
+  }
+}
 
+// Esc, Up and Down are not bound for a replay's duration: on sway 1.7, with the overlay's
+// layer surfaces shown, a key binding added while the replay runs made the pointer leave the
+// target part-way through the drawing, and sway once crashed at the bound Escape's press.
 void DesktopInputWayland::take_replay_keys(bool /*on*/) {}
 
 ScreenLayout DesktopInputWayland::screen_layout() {
@@ -109,6 +213,15 @@ void DesktopInputWayland::move_pointer(Point position) {
                   inside(position.y, layout_.top, layout_.bottom)},
                  std::memory_order_relaxed);
   pointers_.move(position.x, position.y);
+}
+
+// A motion to where the pointer is: sway hands the pointer to the window under it only on a
+// motion, and the replay's first press, right after its first move, was lost to the unmapped
+// main window otherwise.
+void DesktopInputWayland::settle_pointer() {
+  const Point at = pointer_.load(std::memory_order_relaxed);
+  pointers_.move(at.x, at.y);
+  posix::sleep_ms(kSettleMs);
 }
 
 void DesktopInputWayland::set_left_button(bool down) {

@@ -4,17 +4,26 @@
 // (overlay.h) puts its surfaces on the GUI thread's connection.
 //
 // What Wayland does not give a client, and what stands in:
-// - The keys while another program has the focus: none here (no key reads down), so the
-//   draw-out starts through `sorami --trigger` and the Esc stop does not work.
+// - The keys while another program has the focus: on sway, the trigger chords are its key
+//   bindings (platform/wayland/sway_keys.h). A binding fires on its press only, so the chord
+//   reads down for kChordPressMs after it, long enough for the monitor's polls to see it, and
+//   counts one press. Esc, Up and Down never read down (see take_replay_keys). Elsewhere no key
+//   reads down: the draw-out starts through `sorami --trigger`.
 // - The pointer's position: the one the replay last put it at (the user's mouse goes unseen, so
 //   the fail-safe for a taken mouse never trips), or the layout's centre before any.
 // - The window under a point: none, so the check for a covered target is off.
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
 
 #include "platform/qt/desktop_input.h"
 #include "platform/wayland/connection.h"
+#include "platform/wayland/keymap_reading.h"
+#include "platform/wayland/sway_keys.h"
 #include "platform/wayland/virtual_pointer.h"
 
 namespace sorami::qt {
@@ -43,17 +52,35 @@ class DesktopInputWayland final : public DesktopInput {
   ScreenLayout screen_layout() override;
   std::uint64_t top_level_window_at(Point position) override;
   void move_pointer(Point position) override;
+  void settle_pointer() override;
   void set_left_button(bool down) override;
 
  private:
-  DesktopInputWayland(std::unique_ptr<wayland::Connections> connections, Keymap keymap,
-                      Rect layout);
+  DesktopInputWayland(std::unique_ptr<wayland::Connections> connections,
+                      std::vector<wayland::KeySymbols> symbols, Rect layout);
+  // Takes the chords' binding events that came in; under the mutex.
+  void take_chord_presses();
+  std::string key_name(int virtual_key) const;
   std::unique_ptr<wayland::Connections> connections_;
   wayland::VirtualPointers pointers_;  // before the connections go
   Keymap keymap_;
   const Rect layout_;  // as it was at start-up
   std::atomic<Point> pointer_;
   std::atomic<bool> button_down_{false};
+  std::vector<wayland::KeySymbols> symbols_;
+  std::unique_ptr<wayland::SwayKeys> sway_;  // null: not sway
+  std::mutex chords_mutex_;
+  std::vector<KeyChord> chords_;  // as grabbed, by their bindings' numbers
+  struct Press {
+    KeyChord chord;
+    std::uint64_t at_ms = 0;
+  };
+  std::vector<Press> presses_;  // the chords pressed within kChordPressMs
+  struct Count {
+    int pressed = 0;
+    int read = 0;
+  };
+  std::array<Count, 256> chord_presses_{};  // by virtual-key code
 };
 
 }  // namespace sorami::qt

@@ -39,6 +39,7 @@ class DesktopInputX11 final : public DesktopInput {
   ScreenLayout screen_layout() override;
   std::uint64_t top_level_window_at(Point position) override;
   void move_pointer(Point position) override;
+  void settle_pointer() override {}  // the X server gives it at once
   void set_left_button(bool down) override;
 
  private:

@@ -146,6 +146,7 @@ void MainWindow::lower_and_shrink() {
   if (!connections_) {
     hide();
     shrunk_ = true;
+    QGuiApplication::sync();  // the compositor has the unmapping before the replay moves
     return;
   }
   lower();  // first, like the raise of fit_client_area

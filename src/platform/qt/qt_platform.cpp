@@ -398,6 +398,7 @@ void QtPlatform::lower_and_shrink() {
   parts_->calls.call([this] {
     if (parts_->window) parts_->window->lower_and_shrink();
   });
+  parts_->input->settle_pointer();
 }
 
 Size QtPlatform::client_size() {

@@ -1,0 +1,66 @@
+// The draw-out keys on sway, where no program sees keys pressed in another window: key
+// bindings of the compositor added over its IPC while Sorami runs, each running nothing
+// (`nop sorami ...`), whose binding events come back over a subscription. Each binding added is
+// written down in a record file in the runtime folder, so that the next instance removes what a
+// crash of this one left bound.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorami::wayland {
+
+// xkbcommon's name of the keysym ("Pause", "Escape", "a"); empty for none.
+std::string keysym_name(std::uint32_t keysym);
+
+// A trigger binding: the chord as sway names it ("Ctrl+Shift+Pause") and the word its events
+// carry ("drawout").
+struct SwayTrigger {
+  std::string chord;
+  std::string word;
+};
+
+class SwayKeys {
+ public:
+  // On the sway of the IPC socket ($SWAYSOCK), first removing the bindings that the record
+  // names; nullptr when no sway answers there.
+  static std::unique_ptr<SwayKeys> connect(const std::filesystem::path& ipc_socket,
+                                           const std::filesystem::path& record);
+  ~SwayKeys();  // removes every binding of ours and the record
+  SwayKeys(const SwayKeys&) = delete;
+  SwayKeys& operator=(const SwayKeys&) = delete;
+
+  // Replaces the trigger bindings; the chords sway refused are returned.
+  std::vector<std::string> bind_triggers(const std::vector<SwayTrigger>& triggers);
+
+  // Readable when binding events wait; read_pending takes them in without waiting.
+  int events_descriptor() const { return events_; }
+  void read_pending();
+  // The oldest trigger word whose chord was pressed and not yet taken.
+  std::optional<std::string> take_word();
+
+ private:
+  SwayKeys(int commands, int events, std::filesystem::path record)
+      : commands_(commands), events_(events), record_(std::move(record)) {}
+  bool run(const std::string& command);  // under the mutex
+  void bind(const std::string& spec, const std::string& what);
+  void unbind(const std::string& spec);
+  void write_record();
+  void read_events();  // under the mutex, never waiting
+
+  std::mutex mutex_;
+  const int commands_;
+  const int events_;
+  const std::filesystem::path record_;
+  std::vector<std::string> bound_;  // the bindings' chords, as recorded
+  std::vector<std::string> words_;  // pressed, not yet taken
+  std::string pending_;             // event bytes read, not yet a whole message
+};
+
+}  // namespace sorami::wayland
