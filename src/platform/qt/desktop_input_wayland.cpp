@@ -191,9 +191,8 @@ void DesktopInputWayland::grab_trigger_keys(std::span<const KeyChord> chords) {
   }
 }
 
-// Esc, Up and Down are not bound for a replay's duration: on sway 1.7, with the overlay's
-// layer surfaces shown, a key binding added while the replay runs made the pointer leave the
-// target part-way through the drawing, and sway once crashed at the bound Escape's press.
+// Esc, Up and Down are not bound for a replay's duration: sway 1.7 crashed once at the press
+// of an Escape bound so, with the overlay's surfaces shown; not known to be safe yet.
 void DesktopInputWayland::take_replay_keys(bool /*on*/) {}
 
 ScreenLayout DesktopInputWayland::screen_layout() {
