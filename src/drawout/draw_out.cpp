@@ -118,8 +118,9 @@ class ReplayScope {
 // The loop that paces and injects the plan's steps: the steps themselves are the plan's.
 class Engine {
  public:
-  Engine(DrawOut& replay, const ScreenLayout& screen, ReadBack* early_look)
-      : early_look_(early_look),
+  Engine(DrawOut& replay, const ScreenLayout& screen, ReadBack* early_look, std::int32_t hold_ms)
+      : hold_ms_(hold_ms),
+        early_look_(early_look),
         replay_(replay),
         platform_(replay.services.platform),
         state_(replay.state),
@@ -140,12 +141,11 @@ class Engine {
     const std::uint64_t moved_at = platform_.clock_ms();
     if (beep_each_step_ && state_.button_down) replay_.services.beep();
     if (s.layer != kAfterLastLayer && !after_events(s)) return false;
-    const std::int32_t wait = step_wait_ms(s.hold, w_, settings_.frame_hold_ms);
-    if (s.hold && settings_.frame_hold_ms > 0) {
+    const std::int32_t wait = step_wait_ms(s.hold, w_, hold_ms_);
+    if (s.hold && hold_ms_ > 0) {
       // From the end of the clock's current millisecond: a hold that a late move shortened
       // could fall within one frame.
-      const std::uint64_t earliest =
-          moved_at + 1 + static_cast<std::uint64_t>(settings_.frame_hold_ms);
+      const std::uint64_t earliest = moved_at + 1 + static_cast<std::uint64_t>(hold_ms_);
       const std::uint64_t deadline = state_.pacing_clock + static_cast<std::uint64_t>(wait);
       if (deadline < earliest) state_.pacing_clock += earliest - deadline;
     }
@@ -290,6 +290,7 @@ class Engine {
     return moved || (!state_.button_down && platform_.left_button_down_now());
   }
 
+  const std::int32_t hold_ms_;  // the frame hold in force
   ReadBack* const early_look_;
   bool looked_ = false;
   int releases_ = 0;
@@ -309,8 +310,10 @@ class Engine {
 
 }  // namespace
 
-bool inject_plan(DrawOut& replay, const ReplayPlan& plan, ReadBack* early_look) {
-  Engine engine(replay, plan.screen, early_look);
+bool inject_plan(DrawOut& replay, const ReplayPlan& plan, ReadBack* early_look,
+                 std::int32_t hold_ms) {
+  Engine engine(replay, plan.screen, early_look,
+                hold_ms >= 0 ? hold_ms : replay.services.settings.frame_hold_ms);
   return walk_plan(plan, [&](const ReplayStep& s) { return engine.step(s); });
 }
 
@@ -350,8 +353,13 @@ void read_back_and_redraw(DrawOut& replay, const ReplayPlan& plan) {
       }
     }
     if (read_back.copy_strokes_to_redraw(state.snapshot, state.redraw) == 0) break;
-    const ReplayPlan again{&state.redraw, 0, 0, plan.screen, plan.options};
-    const bool finished = inject_plan(replay, again);
+    // Drawn again with the frame holds and the dwell, whatever the first pass had: what the
+    // target dropped it may have dropped for want of them.
+    const std::int32_t hold_ms = std::max(replay.services.settings.frame_hold_ms, kRedrawHoldMs);
+    PlanOptions careful = plan.options;
+    careful.dwell = true;
+    const ReplayPlan again{&state.redraw, 0, 0, plan.screen, careful};
+    const bool finished = inject_plan(replay, again, nullptr, hold_ms);
     if (!finished) {
       state.resume_layer = 0;
       state.resume_index = 0;

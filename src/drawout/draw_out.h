@@ -103,7 +103,9 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
 // handling; true when it ran to the end, false when a stop ended it (the resume position set).
 // With a read-back whose first capture was taken, the first strokes are read back early (at a
 // held step, off the steps' pace) and a target that drew nothing of them pauses the replay.
-bool inject_plan(DrawOut& replay, const ReplayPlan& plan, ReadBack* early_look = nullptr);
+// hold_ms: the frame hold of the steps, the settings' when negative.
+bool inject_plan(DrawOut& replay, const ReplayPlan& plan, ReadBack* early_look = nullptr,
+                 std::int32_t hold_ms = -1);
 // Waits until none of the keys is held; false when Esc was pressed meanwhile.
 bool wait_for_release(Platform& platform, std::span<const int> keys);
 // Waits until the next step is due, then advances the pacing clock by exactly the wait.

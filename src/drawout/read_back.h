@@ -19,6 +19,8 @@ struct ReplaySnapshot;
 
 // A stroke below this coverage is drawn again.
 inline constexpr double kRedrawBelowCoverage = 0.9;
+// Strokes are drawn again holding at least this long at their presses, releases and corners.
+inline constexpr std::int32_t kRedrawHoldMs = 17;
 // At most this many passes of drawing again.
 inline constexpr int kMaxRedrawPasses = 2;
 // Before the capture after the last release: two frames and a target's usual lag.

@@ -45,12 +45,13 @@ struct Outcome {
   std::string paused_panel;
 };
 
-Outcome replay_into(FakePlatform::Target target, bool verify = true, std::int32_t wait = 5) {
+Outcome replay_into(FakePlatform::Target target, bool verify = true, std::int32_t hold_ms = 17) {
   ServicesFixture f;
   f.fake.set_clock_ms(kStart);
   f.fake.simulate_target(target);
   f.settings.replay_preview_ms = 0;
-  f.settings.wait_ms = wait;
+  f.settings.wait_ms = 5;
+  f.settings.frame_hold_ms = hold_ms;
   f.settings.verify_replay = verify;
   auto document = std::make_unique<Document>();
   twenty_strokes(*document);
@@ -71,19 +72,23 @@ Outcome replay_into(FakePlatform::Target target, bool verify = true, std::int32_
 TEST(ReadBack, DroppedStrokesAreDrawnAgainAndTheFidelityIsSaid) {
   // Each case: the target, and what the replay ends with: whether it drew some strokes again,
   // and the least fidelity it reaches.
+  // Without frame holds a target that samples once a frame cuts the zigzags' corners: those
+  // strokes are drawn again with the holds.
   const struct {
     const char* what;
     FakePlatform::Target target;
     bool redraws;
     double at_least;
+    std::int32_t hold_ms = 17;
   } cases[] = {
       {"a target that draws everything", {}, false, 0.995},
       {"every 7th stroke dropped", {.drop_every_nth_stroke = 7}, true, 0.995},
       {"once a frame", {.per_frame = true}, false, 0.995},
+      {"once a frame, without holds", {.per_frame = true}, true, 0.995, 0},
       {"late by 100 ms", {.late_ms = 100}, false, 0.995},
   };
   for (const auto& c : cases) {
-    const Outcome o = replay_into(c.target);
+    const Outcome o = replay_into(c.target, true, c.hold_ms);
     EXPECT_GE(o.fidelity, c.at_least) << c.what << ": " << o.title;
     EXPECT_EQ(o.presses > 20, c.redraws) << c.what << ": " << o.presses << " presses";
     EXPECT_NE(o.title.find("描き出し完了　"), std::string::npos) << c.what << ": " << o.title;
