@@ -38,13 +38,14 @@ inline constexpr std::string_view kUndoRefusalCaption = "これ以上UNDOは";
 inline constexpr std::string_view kEraseAllQuestion =
     "全レイヤー削除します。この処理は戻れません\nそれでもいいですか？";
 
-// Files.
+// Files. Every file dialog ends with the filter of every file.
+inline constexpr FileFilter kEveryFileFilter{"ぜんぶ(*.*)", "*.*"};
 inline constexpr std::string_view kFileDialogTitle = "とっととファイルを選べ。";
 inline constexpr std::string_view kDefaultExtension = "srm";
 inline constexpr FileFilter kFileFilters[] = {
     {"Soramiファイル(*.SRM)", "*.srm"},
     {"シングルレイヤファイル(*.DAT)", "*.dat"},
-    {"ぜんぶ(*.*)", "*.*"},
+    kEveryFileFilter,
 };
 // The filter of single-layer files, kFileFilters[1].
 inline constexpr int kSingleLayerFilter = 1;
@@ -68,12 +69,10 @@ inline constexpr std::string_view kResetDone = "完了。キー情報は次回�
 // Pictures.
 inline constexpr FileFilter kImageFilters[] = {
     {"画像ファイル(*.PNG;*.JPG;*.BMP;*.GIF)", "*.png;*.jpg;*.jpeg;*.bmp;*.gif"},
-    {"ぜんぶ(*.*)", "*.*"},
+    kEveryFileFilter,
 };
-inline constexpr FileFilter kSvgFilters[] = {{"SVGファイル(*.SVG)", "*.svg"},
-                                             {"ぜんぶ(*.*)", "*.*"}};
-inline constexpr FileFilter kPngFilters[] = {{"PNGファイル(*.PNG)", "*.png"},
-                                             {"ぜんぶ(*.*)", "*.*"}};
+inline constexpr FileFilter kSvgFilters[] = {{"SVGファイル(*.SVG)", "*.svg"}, kEveryFileFilter};
+inline constexpr FileFilter kPngFilters[] = {{"PNGファイル(*.PNG)", "*.png"}, kEveryFileFilter};
 inline constexpr std::string_view kAppendQuestion =
     "いまの線画に追加しますか？\n（いいえで置き換えます）";
 inline constexpr std::string_view kPartsIgnoredMessage =

@@ -406,7 +406,7 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   capture(state.snapshot);
   if (state.snapshot.portrait) {
     services.beep();
-    services.warn(kPortraitRefusal);
+    services.warn(kReplayPortraitRefusal);
     return;
   }
   state.snapshot.remembered_pointer = state.remembered_pointer.load();

@@ -149,7 +149,7 @@ inline constexpr std::uint64_t kUserCheckLeadMs = 1;
 inline constexpr std::uint64_t kDrawOutGuardMs = 4000;
 // The window's title, which a replay extends with its progress.
 inline constexpr std::string_view kWindowTitle = "Sorami";
-inline constexpr std::string_view kPortraitRefusal =
+inline constexpr std::string_view kReplayPortraitRefusal =
     "縦画面モードはあくまでオマケです。\n画像を回転させて横画面に収めた上で描き出しを行ってください"
     "。";
 

@@ -632,7 +632,7 @@ TEST_F(Replay, PortraitModeRefusesWithAMessageAndLeavesTheWindow) {
   run();
   EXPECT_TRUE(fake.events().empty());
   ASSERT_EQ(fake.message_boxes().size(), 1u);
-  EXPECT_EQ(fake.message_boxes()[0].text, kPortraitRefusal);
+  EXPECT_EQ(fake.message_boxes()[0].text, kReplayPortraitRefusal);
   EXPECT_EQ(fake.message_boxes()[0].caption, "注意");
   EXPECT_EQ(fake.lower_count(), 0);
   EXPECT_TRUE(fake.fitted_sizes().empty());
@@ -651,7 +651,7 @@ TEST_F(Replay, TheLayoutIsTheOneInForceAtTheSnapshotAndAtTheEnd) {
   draw_out(replay, capture_from(*document, shell), 0, 0, keys);
   EXPECT_TRUE(fake.events().empty());
   ASSERT_EQ(fake.message_boxes().size(), 1u);
-  EXPECT_EQ(fake.message_boxes()[0].text, kPortraitRefusal);
+  EXPECT_EQ(fake.message_boxes()[0].text, kReplayPortraitRefusal);
   EXPECT_EQ(fake.lower_count(), 0);
   EXPECT_EQ(fake.fine_timer_depth(), 0);
 
