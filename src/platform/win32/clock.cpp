@@ -9,6 +9,8 @@ namespace sorami::win32 {
 namespace {
 
 constexpr UINT kFinePeriodMs = 1;
+// Windows 10 1803 and later; older systems refuse it and Sleep is used.
+constexpr DWORD kHighResolutionTimer = 0x00000002;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 
 std::uint64_t counter_now() {
   LARGE_INTEGER now{};
@@ -22,14 +24,40 @@ std::uint64_t counter_frequency() {
   return static_cast<std::uint64_t>(frequency.QuadPart);
 }
 
-// Sleep may wake a little early or late; the counter decides when the wait is over, and the
-// last stretch is waited in whole milliseconds rounded up.
+// A high-resolution waitable timer keeps its precision where Windows 11 no longer honours
+// timeBeginPeriod (a process whose windows are all hidden or minimised, as the shrunk main
+// window is); Sleep where the system has none.
+void wait_ms(std::uint64_t ms) {
+  HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
+  LARGE_INTEGER due{};
+  due.QuadPart = -static_cast<LONGLONG>(ms) * 10'000;  // relative, in 100 ns
+  if (!timer || !SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
+    if (timer) CloseHandle(timer);
+    Sleep(static_cast<DWORD>(ms));
+    return;
+  }
+  WaitForSingleObject(timer, INFINITE);
+  CloseHandle(timer);
+}
+
+// The wait may end a little early or late; the counter decides when it is over, and the last
+// stretch is waited in whole milliseconds rounded up.
 void sleep_until_counter(std::uint64_t deadline) {
   const std::uint64_t frequency = counter_frequency();
   for (std::uint64_t now = counter_now(); now < deadline; now = counter_now()) {
-    const std::uint64_t remaining_ms = ((deadline - now) * 1000u + frequency - 1) / frequency;
-    Sleep(static_cast<DWORD>(remaining_ms));
+    wait_ms(((deadline - now) * 1000u + frequency - 1) / frequency);
   }
+}
+
+// Throttled, Windows may stretch a background process's timers whatever it asked for.
+void set_power_throttling(bool allowed) {
+  PROCESS_POWER_THROTTLING_STATE state{};
+  state.Version = PROCESS_POWER_THROTTLING_CURRENT_VERSION;
+  state.ControlMask = allowed ? 0
+                              : PROCESS_POWER_THROTTLING_EXECUTION_SPEED |
+                                    PROCESS_POWER_THROTTLING_IGNORE_TIMER_RESOLUTION;
+  state.StateMask = 0;
+  SetProcessInformation(GetCurrentProcess(), ProcessPowerThrottling, &state, sizeof state);
 }
 
 }  // namespace
@@ -56,15 +84,17 @@ void sleep_until_ms(std::uint64_t deadline_ms) {
   while (true) {
     const std::uint64_t now = monotonic_ms();
     if (now >= deadline_ms) return;
-    Sleep(static_cast<DWORD>(deadline_ms - now));
+    wait_ms(deadline_ms - now);
   }
 }
 
 void begin_fine_timer() {
   timeBeginPeriod(kFinePeriodMs);
+  set_power_throttling(false);
 }
 
 void end_fine_timer() {
+  set_power_throttling(true);
   timeEndPeriod(kFinePeriodMs);
 }
 

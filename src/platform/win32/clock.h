@@ -17,7 +17,8 @@ void sleep_ms(std::uint32_t ms);
 // Sleeps until monotonic_ms() has reached the deadline; returns at once if it has.
 void sleep_until_ms(std::uint64_t deadline_ms);
 
-// timeBeginPeriod(1) and timeEndPeriod(1): Sleep wakes to the millisecond in between.
+// timeBeginPeriod(1) and timeEndPeriod(1), with the process's power throttling off in between:
+// the waits wake to the millisecond in between.
 void begin_fine_timer();
 void end_fine_timer();
 
