@@ -5,6 +5,8 @@
 // After windows.h, whose types they use.
 #include <mmsystem.h>
 #include <shellapi.h>
+// After windows.h, whose types it uses.
+#include <dwmapi.h>
 
 #include <algorithm>
 #include <array>
@@ -143,6 +145,12 @@ std::uint64_t Win32Platform::top_level_window_at(Point position) {
   for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
     if (!IsWindowVisible(window)) continue;
     if ((GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0) continue;
+    // Visible yet not shown: on another virtual desktop, or a suspended app's.
+    DWORD cloaked = 0;
+    if (SUCCEEDED(DwmGetWindowAttribute(window, DWMWA_CLOAKED, &cloaked, sizeof cloaked)) &&
+        cloaked != 0) {
+      continue;
+    }
     RECT rect{};
     if (GetWindowRect(window, &rect) && PtInRect(&rect, point)) {
       return reinterpret_cast<std::uintptr_t>(window);
@@ -199,7 +207,11 @@ void Win32Platform::move_pointer(Point position) {
 void Win32Platform::set_left_button(bool down) {
   INPUT input{};
   input.type = INPUT_MOUSE;
-  input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  // SendInput names the physical button: with the buttons swapped the primary one, which draws,
+  // is the right.
+  const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
+  input.mi.dwFlags = swapped ? (down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP)
+                             : (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
   SendInput(1, &input, sizeof input);
 }
 

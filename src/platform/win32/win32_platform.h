@@ -3,11 +3,14 @@
 //
 // How it stands in for the design's platform calls (clock.h, main_window.h, menus.h,
 // dialogs.h, text_renderer_gdi.h, file_services_win32.h):
-// - Time: GetTickCount for the stamps, the performance counter for pacing, Sleep towards a
-//   deadline on it, timeBeginPeriod/timeEndPeriod around a replay, THREAD_PRIORITY_HIGHEST.
+// - Time: GetTickCount for the stamps, the performance counter for pacing, a high-resolution
+//   waitable timer (Sleep where there is none) towards a deadline on it, timeBeginPeriod and
+//   power throttling turned off around a replay, THREAD_PRIORITY_HIGHEST.
 // - Input state: GetKeyState as of the message (window thread), GetAsyncKeyState for the
 //   physical state whatever window has the focus (the monitor), GetCursorPos.
-// - Injection: SetCursorPos for the pointer, SendInput for the left button.
+// - Injection: SetCursorPos for the pointer, SendInput for the primary button (the physical
+//   right one when the buttons are swapped). The target-window check passes over windows DWM
+//   cloaks (other virtual desktops, suspended apps).
 // - Main window, menus, dialogs: the monitor's calls need no queue of our own. Repaints
 //   (a posted message) and titles (PostMessageW) return at once; SetWindowPos, which the fit and
 //   the shrink use, is handed to the window thread by Windows and waits until applied; the
