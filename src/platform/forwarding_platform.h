@@ -29,6 +29,7 @@ class ForwardingPlatform : public Platform {
   void wait_for_input(std::uint32_t timeout_ms) override { inner_.wait_for_input(timeout_ms); }
   void wake_input_wait() override { inner_.wake_input_wait(); }
   void take_replay_keys(bool on) override { inner_.take_replay_keys(on); }
+  bool another_instance_runs() override { return inner_.another_instance_runs(); }
   bool left_button_down_now() override { return inner_.left_button_down_now(); }
   Point pointer_position() override { return inner_.pointer_position(); }
   std::optional<Point> pointer_sample() override { return inner_.pointer_sample(); }

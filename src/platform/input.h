@@ -91,6 +91,9 @@ class Input {
   // replay reads them: a target must not open a dialog or scroll at them); off gives them back.
   // Any; from the monitor it waits until applied.
   virtual void take_replay_keys(bool on) = 0;
+  // Whether an instance started earlier is still running: it holds the draw-out keys, and two
+  // replays answering one press would mix their strokes in the target. Any.
+  virtual bool another_instance_runs() = 0;
   // The oldest trigger asked for from outside and not yet taken; None when none waits. Monitor.
   virtual TriggerRequest take_trigger_request() = 0;
 

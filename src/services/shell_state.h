@@ -19,6 +19,8 @@ struct ShellState {
   std::atomic<bool> portrait_mode{false};
   bool vertex_display = false;
   bool ui_busy = false;  // a modal dialog is open: the monitor ignores its draw-out keys
+  // Another instance ran first and holds the draw-out keys: this one leaves them to it.
+  bool keys_left_to_another = false;
   // The client size last asked for; the window surface always has it. The replay asks from
   // the monitor thread.
   std::atomic<int> client_width{kDefaultClientWidth};

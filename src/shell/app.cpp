@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "commands/command_table.h"
@@ -90,7 +91,13 @@ bool App::start_up() {
   {
     ModelLock::MessageHold hold(lock_);
     m.key_source = load_key_bindings(m.key_bindings, platform_.files());
-    platform_.grab_trigger_keys(trigger_chords(m.key_bindings));
+    // Two instances answering one press would both replay into the target, their strokes mixed.
+    m.shell.keys_left_to_another = platform_.another_instance_runs();
+    if (m.shell.keys_left_to_another) {
+      platform_.set_title(std::string(kWindowTitle) + std::string(kKeysLeftToAnotherText));
+    } else {
+      platform_.grab_trigger_keys(trigger_chords(m.key_bindings));
+    }
     load_settings(m.settings, platform_.files());
     pens_ = make_pens(m.settings);
     // Room for the larger of the two layouts, the square portrait one; the surface starts at the

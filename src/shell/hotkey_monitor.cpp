@@ -105,7 +105,8 @@ bool monitor_poll(HotkeyMonitor& m, int& escape_hold_count) {
 
   // A function asked for from outside (`sorami --trigger`) counts as its key's press.
   const TriggerRequest request = platform.take_trigger_request();
-  const auto keys = read_triggers(m);
+  auto keys = read_triggers(m);
+  if (m.services.state.keys_left_to_another) keys = {};
   if ((keys[0] || request == TriggerRequest::DrawOut) && !m.services.state.ui_busy) {
     m.draw_out.resume_layer = 0;
     m.draw_out.resume_index = 0;

@@ -140,6 +140,23 @@ TEST_F(AppTest, EscCancelsAReplayAndTheResumeKeyFinishesIt) {
   });
 }
 
+// Started while another instance runs: the keys stay the other's, none of them replays here,
+// and the window says why.
+TEST_F(AppTest, ASecondInstanceLeavesTheKeysToTheFirstAndSaysSo) {
+  fake.set_another_instance(true);
+  run([&] {
+    drag({{100, 100}, {110, 100}, {120, 100}});
+    fake.clear_events();
+    const std::uint64_t t = fake.clock_ms();
+    hold(KeyFunction::DrawOut, t + 50, t + 150);
+    poll(2);
+    EXPECT_TRUE(fake.events().empty()) << "no replay here";
+    EXPECT_TRUE(fake.grabbed_chords().empty()) << "the keys are not taken from the first";
+    EXPECT_NE(fake.title().find("先に起動した Sorami が動いている"), std::string::npos)
+        << fake.title();
+  });
+}
+
 // A resumed replay stopped again: the panel still names the draw-out key as the one that
 // starts over, not the resume key that started this part.
 TEST_F(AppTest, ThePanelAfterAResumedReplayNamesTheKeyThatStartsOver) {

@@ -262,6 +262,10 @@ void FakePlatform::take_replay_keys(bool on) {
   replay_keys_log_.append({now(), on});
 }
 
+bool FakePlatform::another_instance_runs() {
+  return another_instance_;
+}
+
 std::vector<ReplayKeysEvent> FakePlatform::replay_keys_log() const {
   return replay_keys_log_.merged();
 }

@@ -112,6 +112,7 @@ class FakePlatform final : public Platform {
   Point pointer_position_confirmed() override;
   void grab_trigger_keys(std::span<const KeyChord> chords) override;
   void take_replay_keys(bool on) override;
+  bool another_instance_runs() override;
   TriggerRequest take_trigger_request() override;
   ScreenLayout screen_layout() override;
   std::uint64_t top_level_window_at(Point position) override;
@@ -184,6 +185,8 @@ class FakePlatform final : public Platform {
   void clear_events();
   std::vector<KeyChord> grabbed_chords() const;  // as the last grab_trigger_keys gave them
   std::vector<ReplayKeysEvent> replay_keys_log() const;
+  // Another instance runs (another_instance_runs); set before the threads start.
+  void set_another_instance(bool runs) { another_instance_ = runs; }
   // Another process asks for the function at the time: take_trigger_request gives it once the
   // clock has reached at_ms, in the order of the times.
   void send_trigger_request(TriggerRequest request, std::uint64_t at_ms);
@@ -313,6 +316,7 @@ class FakePlatform final : public Platform {
   std::atomic<int> pointer_lag_{0};
   std::vector<KeyChord> grabbed_chords_;  // the window's
   ThreadLogs<ReplayKeysEvent> replay_keys_log_;
+  bool another_instance_ = false;
   std::mutex triggers_mutex_;  // the socket's own order: one sender's word at a time
   std::multimap<std::uint64_t, TriggerRequest> triggers_;
   ScreenLayout screen_{ScreenLayout::of(std::array{Rect{0, 0, 1920, 1080}})};

@@ -97,7 +97,7 @@ std::unique_ptr<qt::DesktopInput> desktop_input(WindowSystemConnections& connect
 
 // The mailbox for `sorami --trigger`; none when the runtime folder is missing or another instance
 // already listens, which the log says.
-std::unique_ptr<posix::InstanceChannel> open_instance_channel() {
+std::unique_ptr<posix::InstanceChannel> open_instance_channel(bool& another_instance) {
   posix::PosixProcessEnvironment environment;
   const auto socket = posix::instance_socket_path(environment.folder_variable("XDG_RUNTIME_DIR"));
   if (!socket) {
@@ -107,6 +107,7 @@ std::unique_ptr<posix::InstanceChannel> open_instance_channel() {
   }
   std::error_code error;
   auto channel = posix::InstanceChannel::listen(*socket, error);
+  another_instance = error == std::errc::address_in_use;
   if (!channel) {
     std::fprintf(stderr, "Sorami: %s: %s; sorami --trigger reaches %s.\n", socket->c_str(),
                  error.message().c_str(),
@@ -137,7 +138,9 @@ struct QtPlatform::Parts {
   qt::GuiThreadCalls calls;
   std::unique_ptr<qt::DesktopInput> input;
   const qt::DesktopInput::Missing missing = input->missing_fail_safes();
-  std::unique_ptr<posix::InstanceChannel> instance_channel = open_instance_channel();
+  bool another_instance = false;  // its mailbox answers: it holds the keys
+  std::unique_ptr<posix::InstanceChannel> instance_channel =
+      open_instance_channel(another_instance);
   posix::WakePipe monitor_wake;  // ends the monitor's wait for input
   qt::SoundSdl sound;
   qt::TextRendererQt text_renderer;
@@ -291,6 +294,10 @@ void QtPlatform::take_replay_keys(bool on) {
   } else {
     parts_->calls.call([this, on] { parts_->input->take_replay_keys(on); });
   }
+}
+
+bool QtPlatform::another_instance_runs() {
+  return parts_->another_instance;
 }
 
 // Words that name no function are dropped: the socket is open to any of the user's programs.

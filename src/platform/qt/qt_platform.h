@@ -67,6 +67,7 @@ class QtPlatform final : public Platform {
   Point pointer_position_confirmed() override;
   void grab_trigger_keys(std::span<const KeyChord> chords) override;
   void take_replay_keys(bool on) override;
+  bool another_instance_runs() override;
   TriggerRequest take_trigger_request() override;
   void move_pointer(Point position) override;
   void set_left_button(bool down) override;

@@ -44,6 +44,9 @@ struct Win32Platform::Parts {
   // The monitor's own: each key's state at its previous press count.
   std::array<bool, 256> down_at_last_count{};
   std::unique_ptr<win32::Overlay> overlay;  // made with the window, on its thread
+  // Held while the program runs; the system closes it with the process.
+  HANDLE instance_mutex = CreateMutexW(nullptr, FALSE, L"Local\\Sorami.Instance");
+  const bool another_instance = GetLastError() == ERROR_ALREADY_EXISTS;
 
   bool on_window_thread() const { return std::this_thread::get_id() == window_thread; }
   HWND handle() const { return window ? window->handle() : nullptr; }
@@ -56,6 +59,7 @@ Win32Platform::Win32Platform() : parts_(std::make_unique<Parts>()) {}
 
 Win32Platform::~Win32Platform() {
   PlaySoundW(nullptr, nullptr, 0);  // the sound's bytes go with the program
+  if (parts_->instance_mutex) CloseHandle(parts_->instance_mutex);
 }
 
 // Time -----------------------------------------------------------------------------------------
@@ -255,6 +259,11 @@ void Win32Platform::request_repaint() {
 
 void Win32Platform::set_title(std::string_view utf8) {
   if (parts_->window) parts_->window->set_title(utf8);
+}
+
+// A mutex named for the program in the user's session: the first instance made it.
+bool Win32Platform::another_instance_runs() {
+  return parts_->another_instance;
 }
 
 void Win32Platform::take_replay_keys(bool on) {
