@@ -25,9 +25,26 @@ Rect current_frame(const Services& services) {
 }
 
 // A name saved without an extension takes the export's own, as the drawing saves do.
+// An export proposes the drawing's own name with the export's extension, in the folder of the
+// last picture (else the drawing's); an unnamed drawing proposes the last picture's name.
+std::string proposed_export_name(const PictureCommands& p, std::string_view extension) {
+  const std::string& drawing = p.files.saved.name;
+  if (drawing.empty()) return p.dialog.picture_name;
+  const std::filesystem::path drawing_path = path_from_utf8(drawing);
+  const std::filesystem::path folder = p.dialog.picture_name.empty()
+                                           ? drawing_path.parent_path()
+                                           : path_from_utf8(p.dialog.picture_name).parent_path();
+  std::u8string name = drawing_path.stem().u8string();
+  name += u8".";
+  name.append(reinterpret_cast<const char8_t*>(extension.data()), extension.size());
+  const std::u8string proposed = (folder / name).u8string();
+  return {reinterpret_cast<const char*>(proposed.data()), proposed.size()};
+}
+
 std::optional<std::string> choose(PictureCommands& p, std::span<const FileFilter> filters,
                                   std::string_view extension, bool save) {
-  const FileDialogRequest request{kFileDialogTitle, filters, extension, p.dialog.picture_name};
+  const std::string initial = save ? proposed_export_name(p, extension) : p.dialog.picture_name;
+  const FileDialogRequest request{kFileDialogTitle, filters, extension, initial};
   std::optional<std::string> chosen;
   if (save) {
     if (auto picked = p.services.platform.save_file_dialog(request)) {

@@ -60,8 +60,7 @@ TEST_F(PictureCommandsTest, ATracedImageFillsTheWorkBufferAsOneStep) {
   EXPECT_TRUE(document->origin_placed);
   EXPECT_TRUE(state.checkpoint_pending);
   EXPECT_FALSE(state.ui_busy);
-  EXPECT_NE(state.note.view().find("許容誤差 0.50px"), std::string_view::npos)
-      << state.note.view();
+  EXPECT_NE(state.note.view().find("許容誤差 0.50px"), std::string_view::npos) << state.note.view();
 }
 
 TEST_F(PictureCommandsTest, ALoadOntoPointsAsksWhetherToAddOrReplace) {
@@ -206,6 +205,27 @@ TEST_F(PictureCommandsTest, TheExportsWriteTheVisibleLayersThroughTheDurableSave
   const std::string said = platform.message_boxes().back().text;
   EXPECT_TRUE(said.starts_with("death\n")) << said;
   EXPECT_NE(said.find("x.svg: "), std::string::npos) << said;
+}
+
+// Each case: the drawing's name, the last picture's, and the name the export proposes.
+struct ProposalCase {
+  std::string drawing, picture, proposed;
+};
+
+TEST_F(PictureCommandsTest, AnExportProposesTheDrawingsOwnName) {
+  const ProposalCase cases[] = {
+      {"", "/p/photo.png", "/p/photo.png"},
+      {"/d/house.srm", "", "/d/house.svg"},
+      {"/d/house.srm", "/p/photo.png", "/p/house.svg"},
+      {"/d/はうす.dat", "", "/d/はうす.svg"},
+  };
+  for (const ProposalCase& c : cases) {
+    saved.name = c.drawing;
+    dialog.picture_name = c.picture;
+    platform.queue_save_file_answer(std::nullopt);
+    export_svg_command(commands);
+    EXPECT_EQ(platform.file_dialogs().back().initial_name, c.proposed) << c.drawing;
+  }
 }
 
 TEST(Tracing, ASolidShapeIsTracedAsItsOutline) {

@@ -2,6 +2,7 @@
 #include "platform/qt/dialogs.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QIcon>
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -95,6 +97,12 @@ QString filter_suffix(const FileFilter& filter, std::string_view fallback) {
   return pattern.mid(2);
 }
 
+QString start_folder() {
+  QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!pictures.isEmpty() && QDir(pictures).exists()) return pictures;
+  return QDir::homePath();
+}
+
 std::optional<ChosenFile> Dialogs::file_dialog(QWidget* owner, const FileDialogRequest& request,
                                                bool save) {
   QFileDialog dialog(owner, text_of(request.title));
@@ -114,7 +122,11 @@ std::optional<ChosenFile> Dialogs::file_dialog(QWidget* owner, const FileDialogR
   };
   if (!request.filters.empty()) follow_filter(filters.front());
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow_filter);
-  if (!request.initial_name.empty()) dialog.selectFile(text_of(request.initial_name));
+  if (request.initial_name.empty()) {
+    dialog.setDirectory(start_folder());
+  } else {
+    dialog.selectFile(text_of(request.initial_name));
+  }
   const std::optional<int> result = run_modal(dialog);
   if (!result || *result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::nullopt;

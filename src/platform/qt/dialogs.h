@@ -4,8 +4,9 @@
 // open_file_dialog and save_file_dialog (Qt's own file dialog, never the desktop's: the
 // filters with their texts, the title, the chosen filter's suffix (the default one under "*.*"),
 // the existing-file rule of the open dialog and the overwrite question of the save dialog, the
-// remembered file name) and show_about_dialog, all run modally with exec() so the shell's ui_busy
-// lasts while one is open. Everything here runs on the GUI thread.
+// remembered file name, or without one the pictures folder or home) and show_about_dialog, all
+// run modally with exec() so the shell's ui_busy lasts while one is open. Everything here runs
+// on the GUI thread.
 //
 // No two dialogs are ever stacked by another thread's request: a message box asked for while a
 // dialog is open waits until the last one has closed. When the main window goes, every open
@@ -35,6 +36,10 @@ QString name_filter(const FileFilter& filter);
 // The extension a name typed under the filter takes: the pattern's ("srm" for "*.srm"), or the
 // fallback for a filter that names no extension ("*.*").
 QString filter_suffix(const FileFilter& filter, std::string_view fallback);
+
+// Where a file dialog without a remembered name starts: the user's pictures folder, else home;
+// never the working directory, which may be the settings folder.
+QString start_folder();
 
 class Dialogs {
  public:

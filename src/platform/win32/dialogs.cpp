@@ -2,6 +2,8 @@
 #include "platform/win32/dialogs.h"
 
 #include <commdlg.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <string_view>
 
@@ -26,12 +28,23 @@ std::wstring filter_string(std::span<const FileFilter> filters) {
   return joined;
 }
 
+// Without a remembered name the dialog starts in the user's Pictures folder, never in the
+// working directory, which may be the settings folder; empty when Windows has none.
+std::wstring pictures_folder() {
+  PWSTR folder = nullptr;
+  std::wstring path;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, 0, nullptr, &folder))) path = folder;
+  CoTaskMemFree(folder);
+  return path;
+}
+
 std::optional<ChosenFile> file_dialog(HWND owner, const FileDialogRequest& request, bool save) {
   const std::wstring filters = filter_string(request.filters);
   const std::wstring title = wide_of(request.title);
   const std::wstring extension = wide_of(request.default_extension);
   std::wstring path = wide_of(request.initial_name);
   if (path.size() >= kPathCapacity) path.clear();
+  const std::wstring start_folder = path.empty() ? pictures_folder() : std::wstring();
   path.resize(kPathCapacity, L'\0');
 
   OPENFILENAMEW dialog{};
@@ -41,6 +54,7 @@ std::optional<ChosenFile> file_dialog(HWND owner, const FileDialogRequest& reque
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = path.data();
   dialog.nMaxFile = static_cast<DWORD>(path.size());
+  dialog.lpstrInitialDir = start_folder.empty() ? nullptr : start_folder.c_str();
   dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
   dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
   dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |

@@ -125,11 +125,22 @@ TEST_F(Dialogs, TheSaveDialogAddsTheChosenFiltersSuffixAndAsksBeforeOverwriting)
   }
 }
 
-TEST_F(Dialogs, ACancelledDialogChoosesNothing) {
+// Without a remembered name it starts in the pictures folder (or home), not in the working
+// directory, which may be the settings folder.
+TEST_F(Dialogs, ACancelledDialogChoosesNothingAndANewOneStartsAmongThePictures) {
+  const QString working = QDir::currentPath();
+  QDir::setCurrent(folder.path());
   std::optional<std::string> chosen = "unchanged";
+  QString started_in;
   with_dialog([&] { chosen = platform.open_file_dialog(request("")); },
-              [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+              [&](QWidget* modal) {
+                started_in = qobject_cast<QFileDialog*>(modal)->directory().absolutePath();
+                qobject_cast<QDialog*>(modal)->reject();
+              });
+  QDir::setCurrent(working);
   EXPECT_EQ(chosen, std::nullopt);
+  EXPECT_EQ(started_in, QDir(qt::start_folder()).absolutePath());
+  EXPECT_NE(started_in, QDir(folder.path()).absolutePath());
 }
 
 // Asked before changes are lost: Qt's own three buttons in the user's language, Save the
