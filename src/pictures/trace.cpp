@@ -1,5 +1,7 @@
 #include "pictures/trace.h"
 
+#include "pictures/stroke_joining.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -295,6 +297,8 @@ class SkeletonWalker {
     if (over_budget()) return std::nullopt;
     return std::move(strokes_);
   }
+  // The median half width of the lines, known once walk() has begun.
+  double half_width() const { return half_width_; }
 
  private:
   bool is_node(std::size_t i) const { return degree_[i] != 2; }
@@ -529,11 +533,13 @@ TracedLines trace_line_art(std::span<const std::uint32_t> pixels, int width, int
   }
   const Grid ink = mask;
   thin(mask);
-  auto strokes = SkeletonWalker(mask, ink, distance).walk();
+  SkeletonWalker walker(mask, ink, distance);
+  auto strokes = walker.walk();
   if (!strokes) {
     result.noise = true;
     return result;
   }
+  join_through_junctions(*strokes, walker.half_width());
   result.strokes = std::move(*strokes);
   return result;
 }

@@ -63,7 +63,7 @@ TEST(CommandLine, TracesConvertsAndExports) {
     load_drawing_file(*document, *journal, in);
   }
   const PointList& layer = document->layer_store[0];
-  ASSERT_GE(layer.count, 6);  // four arms from the junction, or two crossing strokes
+  ASSERT_EQ(layer.count, 4);  // two strokes crossing at the junction, each its two ends
   for (int i = 0; i < layer.count; ++i) {
     const PointRecord& p = layer.records[i];
     EXPECT_TRUE(std::abs(p.y - (50 + 30.5 * 8)) <= 3 || std::abs(p.x - (50 + 50.5 * 8)) <= 3)

@@ -2,6 +2,8 @@
 // traced, and the same drawings imported as SVG, against their true paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -42,9 +44,12 @@ TEST_P(TraceFidelity, TracedLinesFollowTheTruePath) {
   ASSERT_EQ(picture.problem, PictureProblem::None);
   const FittedStrokes fitted = fit_into_room(picture.strokes, kDefaultTraceTolerance, 10000);
   const auto f = testing::measure(truth_on_canvas(drawing), fitted.strokes, 1.5);
-  std::printf("trace %-12s %d px: worst point %.2f px, covered %.2f %%, %d records\n",
-              drawing.name.c_str(), width, f.worst_point, 100 * f.covered,
-              records_needed(fitted.strokes));
+  const auto elements = std::count(drawing.shapes.begin(), drawing.shapes.end(), '<');
+  std::printf(
+      "trace %-12s %d px: worst point %.2f px, covered %.2f %%, %d records, %zu strokes "
+      "for %td elements\n",
+      drawing.name.c_str(), width, f.worst_point, 100 * f.covered, records_needed(fitted.strokes),
+      fitted.strokes.size(), elements);
   EXPECT_LE(f.worst_point, 1.5) << "at " << f.worst_at.x << ", " << f.worst_at.y;
   EXPECT_GE(f.covered, 0.98);
 }

@@ -85,5 +85,38 @@ TEST(Trace, ADoubleDiagonalIsOneLongStroke) {
   EXPECT_GE(covered(traced.strokes, {16, 75}, {65, 26}, 1.5), 0.95) << traced.strokes.size();
 }
 
+TEST(Trace, LinesGoOnThroughTheirJunctions) {
+  // A thick X, a T and a plus of lines 5 px wide: each line one stroke, no fragments.
+  const struct {
+    const char* what;
+    std::vector<std::pair<Vec2, Vec2>> lines;
+  } cases[] = {
+      {"X", {{{10, 10}, {90, 90}}, {{90, 10}, {10, 90}}}},
+      {"T", {{{10, 20}, {90, 20}}, {{50, 20}, {50, 90}}}},
+      {"plus", {{{10, 50}, {90, 50}}, {{50, 10}, {50, 90}}}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint32_t> pixels(kSide * kSide, 0xFFFFFF);
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        for (const auto& [a, b] : c.lines) {
+          const Vec2 p{x + 0.5, y + 0.5};
+          const double l2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+          const double t =
+              std::clamp(((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / l2, 0.0, 1.0);
+          if (std::hypot(a.x + t * (b.x - a.x) - p.x, a.y + t * (b.y - a.y) - p.y) <= 2.5)
+            pixels[y * kSide + x] = 0;
+        }
+      }
+    }
+    const TracedLines traced = trace_line_art(pixels, kSide, kSide);
+    // The T's stem meets the bar end on: it is a line of its own.
+    EXPECT_EQ(traced.strokes.size(), 2u) << c.what;
+    for (const auto& [a, b] : c.lines) {
+      EXPECT_GE(covered(traced.strokes, a, b, 2.0), 0.9) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sorami
