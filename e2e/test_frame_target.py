@@ -3,7 +3,8 @@
 coalesced to the last, lines between the frames' samples while the button is down, as web pages
 draw): sharp corners, free-hand curves of small steps and many short bent strokes at 5 ms per
 step must reach 99.5 % of their path pixels with the frame holds on; the figure with the holds
-off is printed beside it. The sample drawing's replay time with and without the holds is
+off, after the read-back drew again what it saw lost, is printed beside it, and a target that
+drops every 7th stroke gets them drawn again. The sample drawing's replay time with and without the holds is
 printed too."""
 
 import math
@@ -77,12 +78,13 @@ def inked_fraction(image, expected):
     return hit / len(expected)
 
 
-def replay(x, layer, hold_ms, speed_row=0):
-    """The fraction of the path inked, and the replay's time in seconds."""
+def replay(x, layer, hold_ms, speed_row=0, drop_every=0, with_title=False):
+    """The fraction of the path inked, and the replay's time in seconds (and its last title)."""
     wd = workdir("frame")
     path = os.path.join(wd, "drawing.srm")
     drawing.write_srm(path, [layer])
-    canvas = x.start([frame_canvas_binary(), *map(str, CANVAS)], cwd=wd,
+    extra = [str(drop_every)] if drop_every else []
+    canvas = x.start([frame_canvas_binary(), *map(str, CANVAS), *extra], cwd=wd,
                      log=os.path.join(wd, "canvas.out"))
     sorami = Sorami(x, wd, args=[path], position=(960, 100),
                     system={"menu": {"HAYASA": speed_row}, "safety": {"FRAME": hold_ms}},
@@ -96,10 +98,11 @@ def replay(x, layer, hold_ms, speed_row=0):
     time.sleep(0.1)
     fraction = inked_fraction(x.screenshot().crop(0, 0, CANVAS[2], CANVAS[3]),
                               path_pixels(layer))
+    title = x.xdotool("getwindowname", sorami.window)
     sorami.stop()
     canvas.terminate()
     canvas.wait(timeout=5)
-    return fraction, took
+    return (fraction, took, title) if with_title else (fraction, took)
 
 
 def main():
@@ -110,10 +113,20 @@ def main():
         for name, layer in (("sharp corners", corners()), ("small-step curves", curves()),
                             ("short bent strokes", bent_strokes())):
             held, _ = replay(x, layer, 17)
-            plain, _ = replay(x, layer, 0)
+            plain, _, title = replay(x, layer, 0, with_title=True)
             print(f"     {name} at 5 ms per step: {100 * held:.2f} % inked with holds, "
-                  f"{100 * plain:.2f} % without", flush=True)
+                  f"{100 * plain:.2f} % with FRAME=0 after the read-back ({title!r})", flush=True)
             check(held >= TARGET, f"{name} reach {100 * TARGET:.1f} % with the frame holds")
+            # The read-back counts a changed pixel within 2 px, so a corner cut by less than that
+            # is not drawn again: the FRAME=0 figure is printed, the read-back's title checked.
+            check("描き出し完了" in title, f"{name} with FRAME=0: the read-back said its figure")
+        dropping, _, title = replay(x, bent_strokes(), 17, drop_every=7, with_title=True)
+        print(f"     a target dropping every 7th stroke: {100 * dropping:.2f} % inked ({title!r})",
+              flush=True)
+        # The target drops every 7th press of the passes that draw again too, so a stroke can
+        # be lost in the second pass as well: held to 99 %.
+        check(dropping >= 0.99 and "本描き直し" in title,
+              "the dropped strokes were drawn again to 99 %, and the title said what it redrew")
         sample = [[p for p in layer] for layer in drawing.read_srm(
             os.path.join(REPO, "samples", "sample.srm"))]
         points = [p for layer in sample for p in layer]

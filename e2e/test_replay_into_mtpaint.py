@@ -6,9 +6,10 @@ built-in ones (Pause, Shift+Pause), except one run with draw-out bound to B, mtP
 snap-to-grid key, which Sorami takes from mtPaint while it runs."""
 
 import os
+import re
 import time
 
-from harness import MtPaint, Sorami, XSession, check, drawing, finish, workdir
+from harness import MtPaint, Sorami, XSession, check, drawing, finish, poll, workdir
 from programs import REPO
 
 SAMPLE = os.path.join(REPO, "samples", "sample.srm")
@@ -65,6 +66,14 @@ def replay(x, speed_row, wait_ms, target, key=DRAW_OUT_KEY, keys=None):
           f"inked, {stray} stray pixels", flush=True)
     check(fraction >= target, f"{wait_ms} ms per step reaches {100 * target:.0f} % (F4 gave "
           "mtPaint's paint tool, the drawing landed under the pointer)")
+    # The replay read mtPaint back: what it measured, and that it drew nothing again.
+    title = poll("the read-back's fidelity in the title",
+                 lambda: (lambda t: t if "描き出し完了" in t else None)(
+                     x.xdotool("getwindowname", sorami.window)), 3, 0.05)
+    print(f"     title: {title!r}", flush=True)
+    measured = float(re.search(r"描き出し完了　([0-9.]+)%", title).group(1))
+    check(measured >= 99.5 and "描き直し" not in title,
+          f"the replay measured {measured} % in mtPaint, without drawing again")
     sorami.stop()
     paint.stop()
 

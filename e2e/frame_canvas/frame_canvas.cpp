@@ -2,7 +2,8 @@
 // pointer moves that arrive within one 16.7-ms frame are coalesced to the last of them, and a
 // line is drawn from each frame's sample to the next while the button is down; a press or a
 // release first takes the moves that came before it, as a browser dispatches them first.
-// Usage: frame_canvas X Y WIDTH HEIGHT (an unmanaged white window at that place).
+// Usage: frame_canvas X Y WIDTH HEIGHT [DROP] (an unmanaged white window at that place; with
+// DROP, every DROP-th stroke draws nothing, as a target that loses strokes).
 #include <X11/Xlib.h>
 #include <poll.h>
 
@@ -17,6 +18,8 @@ constexpr auto kFrame = std::chrono::microseconds(16667);
 
 struct Stroke {
   bool down = false;
+  bool dropped = false;
+  int count = 0;
   bool have_pending = false;
   int pending_x = 0;
   int pending_y = 0;
@@ -27,14 +30,15 @@ struct Stroke {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fputs("usage: frame_canvas X Y WIDTH HEIGHT\n", stderr);
+  if (argc != 5 && argc != 6) {
+    std::fputs("usage: frame_canvas X Y WIDTH HEIGHT [DROP]\n", stderr);
     return 2;
   }
   const int x = std::atoi(argv[1]);
   const int y = std::atoi(argv[2]);
   const auto width = static_cast<unsigned>(std::atoi(argv[3]));
   const auto height = static_cast<unsigned>(std::atoi(argv[4]));
+  const int drop_every = argc == 6 ? std::atoi(argv[5]) : 0;
   Display* display = XOpenDisplay(nullptr);
   if (!display) return 1;
   const int screen = DefaultScreen(display);
@@ -57,8 +61,10 @@ int main(int argc, char** argv) {
 
   Stroke stroke;
   const auto line_to = [&](int to_x, int to_y) {
-    XDrawLine(display, picture, gc, stroke.last_x, stroke.last_y, to_x, to_y);
-    XDrawLine(display, window, gc, stroke.last_x, stroke.last_y, to_x, to_y);
+    if (!stroke.dropped) {
+      XDrawLine(display, picture, gc, stroke.last_x, stroke.last_y, to_x, to_y);
+      XDrawLine(display, window, gc, stroke.last_x, stroke.last_y, to_x, to_y);
+    }
     stroke.last_x = to_x;
     stroke.last_y = to_y;
   };
@@ -84,10 +90,13 @@ int main(int argc, char** argv) {
           if (event.xbutton.button != Button1) break;
           take_sample();
           stroke.down = true;
+          stroke.dropped = drop_every > 0 && ++stroke.count % drop_every == 0;
           stroke.last_x = event.xbutton.x;
           stroke.last_y = event.xbutton.y;
-          XDrawPoint(display, picture, gc, stroke.last_x, stroke.last_y);
-          XDrawPoint(display, window, gc, stroke.last_x, stroke.last_y);
+          if (!stroke.dropped) {
+            XDrawPoint(display, picture, gc, stroke.last_x, stroke.last_y);
+            XDrawPoint(display, window, gc, stroke.last_x, stroke.last_y);
+          }
           break;
         case ButtonRelease:
           if (event.xbutton.button != Button1) break;
