@@ -44,56 +44,50 @@ FileCommands files(C& c) {
   return {c.services, c.document, c.draw_out, c.journal, c.file_dialog, c.saved_drawing};
 }
 
+// A family's command for one row (a layer, a slot, a mode, a menu choice): the family's
+// function with the row fixed.
+template <void (*run)(Document&, Services&, int), int row>
+void on_document(C& c) {
+  run(c.document, c.services, row);
+}
+template <void (*run)(GestureState&, Services&, ToolMode), ToolMode mode>
+void on_gesture(C& c) {
+  run(c.gesture, c.services, mode);
+}
+template <void (*run)(C&, int), int row>
+void on_row(C& c) {
+  run(c, row);
+}
+
 template <int layer>
-void select(C& c) {
-  select_layer_command(c.document, c.services, layer);
-}
+constexpr Run select = on_document<select_layer_command, layer>;
 template <int layer>
-void toggle(C& c) {
-  toggle_layer_command(c.document, c.services, layer);
-}
+constexpr Run toggle = on_document<toggle_layer_command, layer>;
+template <int slot>
+constexpr Run memory_append = on_document<memory_append_command, slot>;
+template <int slot>
+constexpr Run memory_save = on_document<memory_save_command, slot>;
 template <ToolMode mode>
-void toggle_mode(C& c) {
-  toggle_tool_mode(c.gesture, c.services, mode);
-}
+constexpr Run toggle_mode = on_gesture<toggle_tool_mode, mode>;
 template <ToolMode mode>
-void set_mode(C& c) {
-  set_tool_mode(c.gesture, c.services, mode);
-}
+constexpr Run set_mode = on_gesture<set_tool_mode, mode>;
+template <int row>
+constexpr Run eraser = on_row<choose_eraser_size, row>;
+template <int row>
+constexpr Run hatch = on_row<choose_hatch_density, row>;
+template <int row>
+constexpr Run rotation = on_row<choose_rotation_step, row>;
+template <int row>
+constexpr Run speed = on_row<choose_speed, row>;
+template <int row>
+constexpr Run subdivide = on_row<choose_subdivide, row>;
+
 // A slot with points replaces the active layer: asked first when that has unsaved changes.
 template <int slot>
 void memory_load(C& c) {
   FileCommands f = files(c);
   if (c.document.memory_slot[slot].count > 0 && !may_replace(f, Replaced::ActiveLayer)) return;
   memory_load_command(c.document, c.services, slot);
-}
-template <int slot>
-void memory_append(C& c) {
-  memory_append_command(c.document, c.services, slot);
-}
-template <int slot>
-void memory_save(C& c) {
-  memory_save_command(c.document, c.services, slot);
-}
-template <int row>
-void eraser(C& c) {
-  choose_eraser_size(c, row);
-}
-template <int row>
-void hatch(C& c) {
-  choose_hatch_density(c, row);
-}
-template <int row>
-void rotation(C& c) {
-  choose_rotation_step(c, row);
-}
-template <int row>
-void speed(C& c) {
-  choose_speed(c, row);
-}
-template <int row>
-void subdivide(C& c) {
-  choose_subdivide(c, row);
 }
 
 // The loads change the work buffer as an edit does: run_edit follows them, and the load's
