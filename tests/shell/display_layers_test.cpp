@@ -159,8 +159,7 @@ class LayeredRepaint : public ::testing::TestWithParam<int> {
         model_->settings.frame_hold_ms = pick(0, 1) == 0 ? 17 : 90;
         if (pick(0, 20) == 0) model_->shell.monitor_ended = true;
         // The note under the canvas after a picture command, or none.
-        model_->shell.note =
-            pick(0, 1) == 0 ? StatusText("picture: 12 strokes") : StatusText();
+        model_->shell.note = pick(0, 1) == 0 ? StatusText("picture: 12 strokes") : StatusText();
         break;
       case 13: {  // the layout turns; the window follows it
         model_->shell.portrait_mode = !model_->shell.portrait_mode;
@@ -244,6 +243,47 @@ TEST_P(LayeredRepaint, DrawsWhatTheWholeRepaintDrawsAndSaysWhereItChanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, LayeredRepaint, ::testing::Range(1, 13));
+
+// The case a user met: a stroke on layer 1, then layer 2 (empty) and a stroke there; the origin
+// marker, hidden while the work buffer was empty, is shown again by the repaint.
+class ScriptedRepaint : public LayeredRepaint {
+ protected:
+  void repaint_and_compare(const char* after) {
+    present();
+    layered_.display.repaint();
+    whole_.display.repaint_whole();
+    present();
+    ASSERT_EQ(first_difference(layered_.surface, whole_.surface), "") << after;
+    ASSERT_EQ(first_difference(screen_, layered_.surface), "") << "shown, " << after;
+  }
+  void stroke_point(double x, double y) {
+    Document& doc = model_->document;
+    doc.work_buffer.records[doc.work_buffer.count++] = {kPenDown, x, y};
+  }
+};
+
+TEST_P(ScriptedRepaint, AStrokeOnAnEmptyLayerShowsTheOriginMarkerAgain) {
+  Document& doc = model_->document;
+  doc.origin_marker = {60, 60};
+  repaint_and_compare("the start");
+  stroke_point(60, 60);
+  stroke_point(200, 80);
+  repaint_and_compare("a stroke on layer 1");
+  commit_work_buffer(doc, doc.active_layer);
+  doc.active_layer = 1;
+  load_work_buffer(doc, doc.active_layer);
+  repaint_and_compare("layer 2 chosen");
+  stroke_point(300, 200);
+  repaint_and_compare("the first point on layer 2");
+  stroke_point(320, 240);
+  repaint_and_compare("a stroke on layer 2");
+  doc.layer_offset[1].x += 5;
+  repaint_and_compare("layer 2 moved");
+  doc.work_buffer.count = 1;
+  repaint_and_compare("layer 2 cut to its first point");
+}
+
+INSTANTIATE_TEST_SUITE_P(User, ScriptedRepaint, ::testing::Values(0));
 
 }  // namespace
 }  // namespace sorami
