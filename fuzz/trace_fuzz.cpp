@@ -13,9 +13,9 @@
 #include "pictures/trace.h"
 
 // Large pictures from small inputs: a first byte of 128 or more makes the next four bytes the
-// width and height (up to this side each) and the rest a tile repeated over the picture, as a
-// small compressed file decodes to a big image.
-constexpr int kMaxFuzzSide = 4096;
+// width and height (up to this side each: larger would run a handful of inputs a minute) and the
+// rest a tile repeated over the picture, as a small compressed file decodes to a big image.
+constexpr int kMaxFuzzSide = 1024;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sorami;
