@@ -16,6 +16,7 @@
 #include "commands/menu_bar.h"
 #include "hold_binding.h"
 #include "platform/fake/fake_platform.h"
+#include "raster/colours.h"
 #include "storage/drawing_files.h"
 
 namespace sorami {
@@ -371,6 +372,28 @@ TEST_F(AppTest, TheWindowShowsTheSurfaceAfterEveryMessage) {
     send(MessageKind::ButtonUp, 185, 165);
     fake.pump();
     EXPECT_TRUE(shown_whole());
+  });
+}
+
+// The message that took the step shows the journal's line itself, before any repaint.
+TEST_F(AppTest, TheJournalsLineIsShownByTheMessageThatTookTheStep) {
+  run([&] {
+    fake.pump();
+    const auto undo_lines = [&] {
+      std::vector<DrawnText> lines;
+      for (const DrawnText& t : fake.box_text_renderer().drawn()) {
+        if (t.utf8.starts_with("UNDOメモリ")) lines.push_back(t);
+      }
+      return lines;
+    };
+    const std::size_t before = undo_lines().size();
+    send(MessageKind::ButtonDown, 100, 100);
+    fake.advance_ms(20);
+    send(MessageKind::PointerMove, 130, 100);
+    send(MessageKind::ButtonUp, 130, 100);
+    const std::vector<DrawnText> lines = undo_lines();
+    ASSERT_EQ(lines.size(), before + 1) << "the button-up's own, no repaint between";
+    EXPECT_EQ(lines.back(), (DrawnText{600, 20, "UNDOメモリ 7 / 192000 / 240000", kBlack, kWhite}));
   });
 }
 
