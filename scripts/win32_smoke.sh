@@ -69,7 +69,8 @@ wineserver -w
 echo "made in $((SECONDS - started)) s"
 
 # The settings file as the program writes it (CP932, CRLF; these lines are ASCII).
-mkdir -p "$run/work"
+mkdir -p "$run/work/wav"
+cp wav/beep1.wav "$run/work/wav/"  # as beside an installed sorami.exe: no note about a missing beep
 printf '[field]\r\nX=1024\r\nY=600\r\n' >"$run/work/system.ini"
 
 step "sorami.exe starts"
@@ -180,6 +181,12 @@ wait_for() {
   done
   return 1
 }
+# The file dialogs start in the user's Pictures folder: a name is typed with the work folder's
+# whole path, as Wine's Z: drive shows it.
+work_path() {
+  local path="$run/work/$1"
+  printf 'Z:%s' "${path//\//\\}"
+}
 hold_key() { xdotool keydown "$1"; sleep 0.25; xdotool keyup "$1"; }
 
 step "a box saved as the Linux build saves it"
@@ -202,7 +209,7 @@ xdotool key Down Down Return
 save_dialog() { xdotool search --name '^とっととファイルを選べ。$' >/dev/null 2>&1; }
 wait_for 100 save_dialog || { echo "FAIL: no save dialog"; exit 1; }
 sleep 0.5
-xdotool type --delay 20 box.dat
+xdotool type --delay 20 "$(work_path box.dat)"
 xdotool key Return
 wait_for 100 test -s "$run/work/box.dat" || { echo "FAIL: box.dat was not written"; exit 1; }
 wait_for 100 eval '! save_dialog' || { echo "FAIL: the save dialog stays open"; exit 1; }
@@ -263,7 +270,7 @@ load_picture_and_save() {
   xdotool key $(printf 'Down %.0s' $(seq "$downs")) Return
   wait_for 100 save_dialog || { echo "FAIL: no open dialog"; exit 1; }
   sleep 0.5
-  xdotool type --delay 20 "$picture"
+  xdotool type --delay 20 "$(work_path "$picture")"
   xdotool key Return
   # The layer holds points already: replace them.
   wait_for 100 question || { echo "FAIL: no question whether to add or replace"; exit 1; }
@@ -276,7 +283,7 @@ load_picture_and_save() {
   xdotool key Down Down Return
   wait_for 100 save_dialog || { echo "FAIL: no save dialog"; exit 1; }
   sleep 0.5
-  xdotool type --delay 20 "$saved"
+  xdotool type --delay 20 "$(work_path "$saved")"
   xdotool key Return
   wait_for 100 test -s "$run/work/$saved" || { echo "FAIL: $saved was not written"; exit 1; }
   wait_for 100 eval '! save_dialog' || { echo "FAIL: the save dialog stays open"; exit 1; }
@@ -323,7 +330,7 @@ sleep 0.5
 xdotool key Down Down Down Down Down Down Down Down Down Down Return
 wait_for 100 save_dialog || { echo "FAIL: no save dialog"; exit 1; }
 sleep 0.5
-xdotool type --delay 20 traced.png
+xdotool type --delay 20 "$(work_path traced.png)"
 xdotool key Return
 wait_for 100 test -s "$run/work/traced.png" || { echo "FAIL: traced.png was not written"; exit 1; }
 size=$(identify -format '%m %wx%h' "$run/work/traced.png")
