@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   }
   sorami::AppOptions options;
   options.initial_drawing = std::move(line.drawing);
+  options.sample_drawing = sorami::installed_sample(sorami::kLinuxFolders, environment);
   try {
     sorami::QtPlatform platform(argc, argv);
     return sorami::run_sorami(platform, std::move(options));

@@ -52,5 +52,6 @@ int main() {
   }
   sorami::AppOptions options;
   options.initial_drawing = std::move(line.drawing);
+  options.sample_drawing = sorami::installed_sample(folders, environment);
   return sorami::run_sorami(platform, std::move(options));
 }

@@ -32,6 +32,8 @@ struct CommandContext {
   CommandState& commands;
   // Where system.ini, key.ini and log.txt are written; empty is the working directory.
   std::filesystem::path settings_folder = {};
+  // The sample drawing the installation brings; empty when there is none.
+  std::filesystem::path sample_drawing = {};
 };
 
 }  // namespace sorami

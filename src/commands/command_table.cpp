@@ -96,6 +96,24 @@ PictureCommands pictures(C& c) {
   return {c.services, c.document, c.file_dialog, files(c)};
 }
 
+// The installation's sample, loaded as a new drawing: unnamed, so that a save never aims at the
+// installed file, and with nothing unsaved until it is changed.
+void open_sample_command(C& c) {
+  FileCommands f = files(c);
+  std::error_code error;
+  if (c.sample_drawing.empty() || !std::filesystem::is_regular_file(c.sample_drawing, error)) {
+    c.services.tell(kNoSampleNote);
+    return;
+  }
+  if (!may_replace(f, Replaced::Drawing)) return;
+  const std::u8string name = c.sample_drawing.u8string();
+  if (!load_drawing_named(f, {reinterpret_cast<const char*>(name.data()), name.size()}).empty()) {
+    return;
+  }
+  c.saved_drawing.name.clear();
+  c.file_dialog.file_name.clear();
+}
+
 // Where the dump went is said under the canvas, as a full path: the settings folder may be one
 // the user never opened.
 void dump_points_command(C& c) {
@@ -215,6 +233,7 @@ constexpr Command kCommands[] = {
            PictureCommands p = pictures(c);
            export_svg_command(p);
          }),
+    menu(cmd::kOpenSample, "サンプルを開く", open_sample_command),
     menu(cmd::kExportPng, "PNGで書き出す",
          [](C& c) {
            PictureCommands p = pictures(c);
@@ -327,6 +346,8 @@ constexpr MenuItem kFileItems[] = {
     item(cmd::kImportSvg),
     item(cmd::kExportSvg),
     item(cmd::kExportPng),
+    separator(),
+    item(cmd::kOpenSample),
 };
 
 constexpr MenuItem kMouseItems[] = {item(cmd::kToolModes[0]), item(cmd::kToolModes[1]),

@@ -57,6 +57,8 @@ inline constexpr std::string_view kSaveOnlyOurFormatsMessage =
     "srmファイルとdatファイル以外には保存できません。";
 // Said of a name the load cannot take as a drawing: another extension, or too short a file.
 inline constexpr std::string_view kNotADrawingReason = "図のファイルではありません";
+// Said under the canvas when the installation brings no sample drawing.
+inline constexpr std::string_view kNoSampleNote = "サンプルの線画が見つかりません";
 // Asked before changes that were not saved are lost, under the caution caption; "%s" is the
 // drawing's file name.
 inline constexpr std::string_view kUnsavedChangesNamed = "「%s」への変更を保存しますか？";

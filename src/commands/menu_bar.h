@@ -41,6 +41,8 @@ inline constexpr int kTraceImage = 32840;
 inline constexpr int kImportSvg = 32841;
 inline constexpr int kExportSvg = 32842;
 inline constexpr int kExportPng = 32843;
+// The sample drawing an installation brings, last in the file menu.
+inline constexpr int kOpenSample = 32844;
 }  // namespace cmd
 
 // Top-level popups by position.

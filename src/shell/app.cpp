@@ -59,9 +59,19 @@ void App::build_surface(Size largest, Size first) {
   tools_ = std::make_unique<ToolContext>(ToolContext{m.document, m.recorder, m.gesture, m.geometry,
                                                      services_, *surface_, *tools_drawing_, pens_,
                                                      *display_});
-  commands_ = std::make_unique<CommandContext>(
-      CommandContext{services_, m.document, m.recorder, m.gesture, m.draw_out, m.journal,
-                     m.geometry, m.file_dialog, m.saved_drawing, m.key_bindings, m.commands});
+  commands_ = std::make_unique<CommandContext>(CommandContext{services_,
+                                                              m.document,
+                                                              m.recorder,
+                                                              m.gesture,
+                                                              m.draw_out,
+                                                              m.journal,
+                                                              m.geometry,
+                                                              m.file_dialog,
+                                                              m.saved_drawing,
+                                                              m.key_bindings,
+                                                              m.commands,
+                                                              {},
+                                                              options_.sample_drawing});
 }
 
 int App::run() {

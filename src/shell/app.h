@@ -2,6 +2,7 @@
 // the checkpoint after each one it handles itself, the about box, and shut-down in its order.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,8 @@ struct AppOptions {
   bool monitor_thread = true;
   // A drawing named on the command line, loaded at start-up as the load command would.
   std::string initial_drawing;
+  // The sample drawing the installation brings, for the file menu; empty when there is none.
+  std::filesystem::path sample_drawing;
 };
 
 class App final : public MessageSink {

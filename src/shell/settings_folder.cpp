@@ -27,11 +27,25 @@ std::optional<std::filesystem::path> user_folder(const FolderConvention& convent
   return *base / convention.folder_name;
 }
 
-std::filesystem::path installed_beep(const FolderConvention& convention,
-                                     ProcessEnvironment& environment) {
+namespace {
+
+std::filesystem::path installed_file(const FolderConvention& convention,
+                                     ProcessEnvironment& environment, std::string_view name) {
   const std::filesystem::path executable = environment.executable_path();
   if (executable.empty()) return {};
-  return (executable.parent_path() / convention.installed_data / kBeepFile).lexically_normal();
+  return (executable.parent_path() / convention.installed_data / name).lexically_normal();
+}
+
+}  // namespace
+
+std::filesystem::path installed_beep(const FolderConvention& convention,
+                                     ProcessEnvironment& environment) {
+  return installed_file(convention, environment, kBeepFile);
+}
+
+std::filesystem::path installed_sample(const FolderConvention& convention,
+                                       ProcessEnvironment& environment) {
+  return installed_file(convention, environment, "sample.srm");
 }
 
 std::optional<std::string> prepare_user_folder(const std::filesystem::path& folder,

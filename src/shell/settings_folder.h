@@ -34,9 +34,12 @@ inline constexpr FolderConvention kWindowsFolders{"APPDATA", "", "Sorami", ".",
 std::optional<std::filesystem::path> user_folder(const FolderConvention& convention,
                                                  ProcessEnvironment& environment);
 
-// The beep an installation brings along; empty when the executable's place is unknown.
+// The beep and the sample drawing an installation brings along; empty when the executable's
+// place is unknown.
 std::filesystem::path installed_beep(const FolderConvention& convention,
                                      ProcessEnvironment& environment);
+std::filesystem::path installed_sample(const FolderConvention& convention,
+                                       ProcessEnvironment& environment);
 
 // Makes the folder and its wav/ when missing and copies the installed beep in unless one is
 // there already (the user may have put a sound of their own). A missing installed beep is no

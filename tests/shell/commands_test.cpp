@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "document/slots.h"
 #include "platform/fake/fake_platform.h"
 #include "shell/model.h"
+#include "storage/drawing_files.h"
 #include "storage/key_functions.h"
 #include "storage/settings.h"
 
@@ -385,6 +387,27 @@ TEST(CommandsReach, EveryMenuCommandReachesItsOperation) {
     EXPECT_TRUE(r.command(c.id)) << c.id;
     EXPECT_TRUE(c.reached(r)) << "command " << c.id;
   }
+}
+
+// The installation's sample opens as a new drawing: its points, no name, nothing unsaved; without
+// one installed the line under the canvas says so.
+TEST_F(Commands, TheSampleOpensAsANewDrawing) {
+  command(cmd::kOpenSample);
+  EXPECT_EQ(model->shell.note.view(), kNoSampleNote);
+  auto layers = std::make_unique<std::array<PointList, kLayerCount>>();
+  (*layers)[1].records[0] = {1, 10, 10};
+  (*layers)[1].records[1] = {0, 30, 10};
+  (*layers)[1].count = 2;
+  {
+    std::ofstream out(folder / "sample.srm", std::ios::binary);
+    write_drawing_file(out, *layers);
+  }
+  context.sample_drawing = folder / "sample.srm";
+  command(cmd::kOpenSample);
+  EXPECT_EQ(doc.layer_store[1].count, 2);
+  EXPECT_EQ(model->saved_drawing.name, "");
+  EXPECT_EQ(model->file_dialog.file_name, "") << "a save never aims at the installed file";
+  EXPECT_EQ(layer_prints(doc), model->saved_drawing.saved) << "nothing to save yet";
 }
 
 TEST_F(Commands, TheWindowsOwnAndUnknownIdentifiersAreNotHandled) {

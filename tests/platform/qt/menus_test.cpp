@@ -34,13 +34,22 @@ TEST_F(MenuBar, TopLevelPopupsKeepTheirTextsAndMnemonics) {
 }
 
 TEST_F(MenuBar, PopupsKeepSeparatorsAndNestedPopupsAtTheirPositions) {
-  const QStringList file = {"ファイル読み込み",       "追加読み込み",
-                            "ファイル保存",           "---",
-                            "メモリロード（上書き）", "メモリ追加ロード",
-                            "メモリセーブ",           "---",
-                            "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)",    "---",
-                            "画像から線画を作る",     "SVGを読み込む",
-                            "SVGで書き出す",          "PNGで書き出す"};
+  const QStringList file = {"ファイル読み込み",
+                            "追加読み込み",
+                            "ファイル保存",
+                            "---",
+                            "メモリロード（上書き）",
+                            "メモリ追加ロード",
+                            "メモリセーブ",
+                            "---",
+                            "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)",
+                            "---",
+                            "画像から線画を作る",
+                            "SVGを読み込む",
+                            "SVGで書き出す",
+                            "PNGで書き出す",
+                            "---",
+                            "サンプルを開く"};
   EXPECT_EQ(texts(window().menuBar()->actions()[0]->menu()->actions()), file);
   QAction* memory_save = at(window(), {0, 6});
   ASSERT_NE(memory_save, nullptr);
