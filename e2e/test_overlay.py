@@ -58,7 +58,9 @@ def replay_under_the_panel(x):
     folder = workdir("overlay")
     strokes, layer = corner_strokes(x.width, x.height)
     drawing.write_srm(os.path.join(folder, "corners.srm"), [layer])
-    sorami = Sorami(x, folder, args=["corners.srm"], system={"menu": {"HAYASA": 2}},
+    # xev draws nothing, so the read-back would pause the replay as a target that shows no line.
+    sorami = Sorami(x, folder, args=["corners.srm"],
+                    system={"menu": {"HAYASA": 2}, "safety": {"KENSHO": 0}},
                     keys={drawing.DRAW_OUT: drawing.key_binding(DRAW_OUT_VK)}, position=(760, 300))
     xev = Xev(x, folder)
     x.move(*ORIGIN)
