@@ -450,15 +450,20 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
 
   // The screen under the drawing as it was, before the first press; off the steps' pace.
   state.fidelity.clear();
-  const bool reading_back = services.settings.verify_replay &&
-                            state.read_back.prepare(plan, panel_room(progress.overlay)) &&
-                            state.read_back.capture_before(platform);
+  const bool verifying = services.settings.verify_replay &&
+                         state.read_back.prepare(plan, panel_room(progress.overlay));
+  const bool reading_back = verifying && state.read_back.capture_before(platform);
   state.interrupted_index = 0;
   if (inject_plan(replay, plan, reading_back ? &state.read_back : nullptr)) {
     state.interrupted_index = 0;
     state.resume_index = 0;
     state.resume_layer = 0;
-    if (reading_back) read_back_and_redraw(replay, plan);
+    if (reading_back) {
+      read_back_and_redraw(replay, plan);
+    } else if (verifying && !state.unreadable_screen_said) {
+      state.unreadable_screen_said = true;
+      state.fidelity = kUnreadableScreenNote;
+    }
   }
 
   end_replay_overlay(platform, progress, services.settings.wait_ms, state.resume_layer,

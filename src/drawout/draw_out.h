@@ -66,6 +66,8 @@ struct DrawOutState {
   ReadBack read_back;
   ReplaySnapshot redraw;
   std::string fidelity;  // what the last replay's read-back said; empty when it read nothing
+  // The screen could not be read back once: said then, and not again each replay.
+  bool unreadable_screen_said = false;
 };
 
 // Fills the snapshot from the model, the layout with it, so that the portrait refusal sees the
@@ -122,6 +124,10 @@ bool paused_by_fail_safe(ReplayStop why);
 // Why a fail-safe paused the replay, as the title and the overlay say it; empty for the other
 // stops.
 std::string_view pause_reason_text(ReplayStop why);
+
+// Said once, at the end of the first replay, where this system cannot read its screen back.
+inline constexpr std::string_view kUnreadableScreenNote =
+    "描き出し完了（画面を読み取れないため、描き上がりは確かめていません）";
 
 inline constexpr std::string_view kOffScreenWarning =
     " 注意：絵が画面の外にはみ出します（はみ出す所は描きません）";

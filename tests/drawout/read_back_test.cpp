@@ -113,6 +113,27 @@ TEST(ReadBack, ATargetThatDrawsNothingPausesWithinTheFirstStrokes) {
   EXPECT_EQ(off.title, "Sorami");
 }
 
+// Where the screen cannot be read back (no target simulated: the fake's capture says so) the
+// replay draws each stroke once and says so at the end of the first replay only.
+TEST(ReadBack, AnUnreadableScreenIsSaidOnceAndNothingIsDrawnAgain) {
+  ServicesFixture f;
+  f.fake.set_clock_ms(kStart);
+  f.settings.replay_preview_ms = 0;
+  f.settings.wait_ms = 5;
+  auto document = std::make_unique<Document>();
+  twenty_strokes(*document);
+  auto state = std::make_unique<DrawOutState>();
+  DrawOut replay{f.services, *state};
+  draw_out(replay, capture_from(*document, f.shell), 0, 0);
+  int presses = 0;
+  for (const auto& e : f.fake.events()) presses += e.kind == Kind::Press;
+  EXPECT_EQ(presses, 20);
+  EXPECT_EQ(f.fake.title(), std::string(kWindowTitle) + " " + std::string(kUnreadableScreenNote));
+  f.fake.set_clock_ms(f.fake.clock_ms() + kDrawOutGuardMs + 1);
+  draw_out(replay, capture_from(*document, f.shell), 0, 0);
+  EXPECT_EQ(f.fake.title(), "Sorami") << "said once";
+}
+
 // Short strokes into a target that shows them a quarter of a second late: the early look waits
 // until the first strokes have settled, so a slow target is not taken for one that draws nothing.
 TEST(ReadBack, TheEarlyLookWaitsForTheTargetsLag) {

@@ -196,6 +196,7 @@ TEST_F(Overlay, ADrawingOffTheScreenWaitsForASecondPressOfTheTrigger) {
   };
   for (const auto& c : cases) {
     ServicesFixture each;
+    each.settings.verify_replay = false;  // the title then holds only what is asked here
     auto st = std::make_unique<DrawOutState>();
     DrawOut r{each.services, *st, [&] { return each.fake.key_down_now('B'); }, "B", "N"};
     each.fake.set_clock_ms(kStart);
