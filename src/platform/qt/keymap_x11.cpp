@@ -124,26 +124,49 @@ int virtual_key_from_symbols(std::uint32_t unshifted, std::uint32_t shifted) {
 }
 
 Keymap::Keymap(std::span<const KeycodeSymbols> keys) {
+  replace(keys);
+}
+
+void Keymap::replace(std::span<const KeycodeSymbols> keys) {
+  std::array<std::uint8_t, 256> virtual_keys{};
+  std::array<Keycodes, 256> keycodes{};
+  const auto add = [&keycodes](int code, int keycode) {
+    Keycodes& list = keycodes[static_cast<std::size_t>(code)];
+    if (list.count < Keycodes::kMax) list.codes[list.count++] = keycode;
+  };
   for (const KeycodeSymbols& key : keys) {
-    if (key.keycode < 0 || key.keycode > 255) continue;
+    // Keycode 0 would end a list; X's keycodes begin at 8.
+    if (key.keycode < 1 || key.keycode > 255) continue;
     const int code = virtual_key_from_symbols(key.unshifted, key.shifted);
     if (code == 0) continue;
-    virtual_keys_[static_cast<std::size_t>(key.keycode)] = static_cast<std::uint8_t>(code);
-    keycodes_[static_cast<std::size_t>(code)].push_back(key.keycode);
-    if (const int sided = find(kSidedCodes, key.unshifted)) {
-      keycodes_[static_cast<std::size_t>(sided)].push_back(key.keycode);
+    virtual_keys[static_cast<std::size_t>(key.keycode)] = static_cast<std::uint8_t>(code);
+    add(code, key.keycode);
+    if (const int sided = find(kSidedCodes, key.unshifted)) add(sided, key.keycode);
+  }
+  for (std::size_t i = 0; i < 256; ++i) {
+    virtual_keys_[i].store(virtual_keys[i], std::memory_order_relaxed);
+    for (std::size_t k = 0; k < Keycodes::kMax; ++k) {
+      const int keycode = k < keycodes[i].count ? keycodes[i].codes[k] : 0;
+      keycodes_[i][k].store(static_cast<std::uint8_t>(keycode), std::memory_order_relaxed);
     }
   }
 }
 
-std::span<const int> Keymap::keycodes(int virtual_key) const {
-  if (virtual_key < 0 || virtual_key > 255) return {};
-  return keycodes_[static_cast<std::size_t>(virtual_key)];
+Keycodes Keymap::keycodes(int virtual_key) const {
+  Keycodes list;
+  if (virtual_key < 0 || virtual_key > 255) return list;
+  for (const auto& slot : keycodes_[static_cast<std::size_t>(virtual_key)]) {
+    const int keycode = slot.load(std::memory_order_relaxed);
+    // A remap under way may have ended the list here.
+    if (keycode == 0) break;
+    list.codes[list.count++] = keycode;
+  }
+  return list;
 }
 
 int Keymap::virtual_key(int keycode) const {
   if (keycode < 0 || keycode > 255) return 0;
-  return virtual_keys_[static_cast<std::size_t>(keycode)];
+  return virtual_keys_[static_cast<std::size_t>(keycode)].load(std::memory_order_relaxed);
 }
 
 }  // namespace sorami::qt

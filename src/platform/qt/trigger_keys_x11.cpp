@@ -7,10 +7,13 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <X11/Xutil.h>
 
 #include <array>
 #include <cstdio>
 #include <string>
+
+#include "platform/qt/key_state_x11.h"
 
 namespace sorami::qt {
 namespace {
@@ -41,9 +44,18 @@ std::string chord_text(Display* display, int keycode, const KeyChord& chord) {
 
 }  // namespace
 
-TriggerKeysX11::TriggerKeysX11(const Keymap& keymap)
-    : keymap_(keymap), display_(XOpenDisplay(nullptr)) {
+TriggerKeysX11::TriggerKeysX11(Keymap& keymap) : keymap_(keymap), display_(XOpenDisplay(nullptr)) {
   if (!display_) return;
+  // A client that uses XKB (Xlib does as it opens) hears of a remap only as XKB's map event.
+  int opcode = 0;
+  int error_base = 0;
+  int major = XkbMajorVersion;
+  int minor = XkbMinorVersion;
+  if (XkbQueryExtension(display_, &opcode, &xkb_event_, &error_base, &major, &minor)) {
+    XkbSelectEvents(display_, XkbUseCoreKbd, XkbMapNotifyMask, XkbMapNotifyMask);
+  } else {
+    xkb_event_ = -1;
+  }
   reader_ = std::make_unique<QSocketNotifier>(ConnectionNumber(display_), QSocketNotifier::Read);
   QObject::connect(reader_.get(), &QSocketNotifier::activated, [this] { discard_events(); });
 }
@@ -58,6 +70,7 @@ TriggerKeysX11::~TriggerKeysX11() {
 
 void TriggerKeysX11::grab(std::span<const KeyChord> chords) {
   if (!display_) return;
+  chords_.assign(chords.begin(), chords.end());
   ungrab(grabs_);
   grab_chords(chords, grabs_);
 }
@@ -66,6 +79,7 @@ void TriggerKeysX11::grab(std::span<const KeyChord> chords) {
 // would open a dialog the replay then clicks into, and Up would scroll the canvas under it.
 void TriggerKeysX11::take_replay_keys(bool on) {
   if (!display_) return;
+  replay_keys_taken_ = on;
   ungrab(replay_grabs_);
   if (!on) return;
   const KeyChord keys[] = {{vk::kEscape}, {vk::kUp}, {vk::kDown}};
@@ -114,7 +128,22 @@ void TriggerKeysX11::discard_events() {
   while (XPending(display_) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
+    if (event.type == MappingNotify && event.xmapping.request == MappingKeyboard) {
+      XRefreshKeyboardMapping(&event.xmapping);
+      follow_remap();
+    } else if (xkb_event_ >= 0 && event.type == xkb_event_ &&
+               reinterpret_cast<const XkbAnyEvent&>(event).xkb_type == XkbMapNotify) {
+      follow_remap();  // Xlib has read the new map for itself
+    }
   }
+}
+
+// The grabs were made on the old keycodes: they are let go by those, then made on the new ones.
+void TriggerKeysX11::follow_remap() {
+  keymap_.replace(read_keyboard_mapping(display_));
+  ungrab(grabs_);
+  grab_chords(chords_, grabs_);
+  take_replay_keys(replay_keys_taken_);
 }
 
 }  // namespace sorami::qt

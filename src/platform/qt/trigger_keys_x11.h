@@ -2,7 +2,8 @@
 // that the draw-out keys, and while a replay runs Esc, Up and Down, reach no other program. The
 // grabs live on a connection of their own, read on the GUI thread only to throw the grabbed key
 // events away; XQueryKeymap still reports the keys, so the monitor sees them as before. Closing the
-// connection lets go of every grab.
+// connection lets go of every grab. The server tells every client of a keyboard remap: this
+// connection hears it, so the keymap is read again here and the grabs move to the new keycodes.
 #pragma once
 
 #include <memory>
@@ -19,7 +20,7 @@ namespace sorami::qt {
 
 class TriggerKeysX11 {
  public:
-  explicit TriggerKeysX11(const Keymap& keymap);
+  explicit TriggerKeysX11(Keymap& keymap);
   ~TriggerKeysX11();  // ungrabs and closes the connection
   TriggerKeysX11(const TriggerKeysX11&) = delete;
   TriggerKeysX11& operator=(const TriggerKeysX11&) = delete;
@@ -37,10 +38,14 @@ class TriggerKeysX11 {
   void grab_chords(std::span<const KeyChord> chords, std::vector<Grab>& grabs);
   void ungrab(std::vector<Grab>& grabs);
   void discard_events();
+  void follow_remap();
 
-  const Keymap& keymap_;
+  Keymap& keymap_;
   _XDisplay* display_ = nullptr;
   std::unique_ptr<QSocketNotifier> reader_;
+  std::vector<KeyChord> chords_;  // the trigger chords, for a remap
+  bool replay_keys_taken_ = false;
+  int xkb_event_ = -1;  // XKB's event code; -1 without XKB
   std::vector<Grab> grabs_;
   std::vector<Grab> replay_grabs_;
 };

@@ -14,8 +14,12 @@
 namespace sorami::qt {
 namespace {
 
-bool has(std::span<const int> keycodes, int keycode) {
+bool has(const Keycodes& keycodes, int keycode) {
   return std::find(keycodes.begin(), keycodes.end(), keycode) != keycodes.end();
+}
+
+std::vector<int> list(const Keycodes& keycodes) {
+  return {keycodes.begin(), keycodes.end()};
 }
 
 // Keycodes as evdev numbers them; symbols as the us and jp layouts give them.
@@ -89,18 +93,12 @@ TEST(Keymap, JapaneseLayoutFollowsWindowsTables) {
 
 TEST(Keymap, ModifiersMatchBothKeysAndEachSideHasItsOwnCode) {
   const Keymap keymap(kUsKeys);
-  EXPECT_EQ(std::vector<int>(keymap.keycodes(0x10).begin(), keymap.keycodes(0x10).end()),
-            (std::vector<int>{50, 62}));
-  EXPECT_EQ(std::vector<int>(keymap.keycodes(0x11).begin(), keymap.keycodes(0x11).end()),
-            (std::vector<int>{37, 105}));
-  EXPECT_EQ(std::vector<int>(keymap.keycodes(0x12).begin(), keymap.keycodes(0x12).end()),
-            (std::vector<int>{64, 108}));
-  EXPECT_EQ(std::vector<int>(keymap.keycodes(0xA0).begin(), keymap.keycodes(0xA0).end()),
-            (std::vector<int>{50}));
-  EXPECT_EQ(std::vector<int>(keymap.keycodes(0xA1).begin(), keymap.keycodes(0xA1).end()),
-            (std::vector<int>{62}));
-  EXPECT_EQ(std::vector<int>(keymap.keycodes(0xA5).begin(), keymap.keycodes(0xA5).end()),
-            (std::vector<int>{108}));
+  EXPECT_EQ(list(keymap.keycodes(0x10)), (std::vector<int>{50, 62}));
+  EXPECT_EQ(list(keymap.keycodes(0x11)), (std::vector<int>{37, 105}));
+  EXPECT_EQ(list(keymap.keycodes(0x12)), (std::vector<int>{64, 108}));
+  EXPECT_EQ(list(keymap.keycodes(0xA0)), (std::vector<int>{50}));
+  EXPECT_EQ(list(keymap.keycodes(0xA1)), (std::vector<int>{62}));
+  EXPECT_EQ(list(keymap.keycodes(0xA5)), (std::vector<int>{108}));
   EXPECT_TRUE(keymap.keycodes(0x07).empty());
   EXPECT_TRUE(keymap.keycodes(-1).empty());
   EXPECT_TRUE(keymap.keycodes(256).empty());

@@ -1,5 +1,7 @@
 // The draw-out keys taken from every program: a grabbed chord never reaches the focused window,
 // whatever lock keys are on, while the key-state read still sees the key down.
+#include <QCoreApplication>
+
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -105,6 +107,51 @@ TEST_F(TriggerKeys, TheReplaysKeysReachNoWindowWhileTakenAndReachItAfter) {
   x.key(XK_Escape, true);
   EXPECT_TRUE(soon([&] { return platform.key_down_now(vk::kEscape); })) << "still read";
   x.key(XK_Escape, false);
+}
+
+// A key remapped while the program runs: the trigger grab and the key read move with Pause to
+// its new keycode, and the old keycode is the focused window's again.
+TEST_F(TriggerKeys, ARemapMovesTheGrabAndTheKeyReadToTheNewKeycode) {
+  const int old_pause = x.keycode(XK_Pause);
+  const int spare = x.unmapped_keycode();
+  ASSERT_NE(old_pause, 0);
+  ASSERT_NE(spare, 0) << "the server's keyboard has a keycode without symbols";
+  const std::vector<std::uint32_t> pause_symbols = x.symbols(old_pause);
+  const unsigned long window = x.create_window(0, 0, 200, 200);
+  x.focus(window);
+  const KeyChord chords[] = {{vk::kPause, false, false}};
+  platform.grab_trigger_keys(chords);
+
+  x.remap(spare, {XK_Pause});
+  x.remap(old_pause, {});
+  // The window thread hears of the remap through its event loop.
+  const auto reads_down = [&](bool down) {
+    return soon([&] {
+      QCoreApplication::processEvents();
+      return platform.key_down_now(vk::kPause) == down;
+    });
+  };
+  x.keycode_event(spare, true);
+  EXPECT_TRUE(reads_down(true)) << "the key read follows the new keycode";
+  x.keycode_event(spare, false);
+  EXPECT_TRUE(reads_down(false));
+  x.key_presses(window, 100);  // the press that came before the new grab
+
+  const auto arrives = [&](int keycode) {
+    x.keycode_event(keycode, true);
+    x.keycode_event(keycode, false);
+    const std::vector<int> presses = x.key_presses(window, 100);
+    return std::find(presses.begin(), presses.end(), keycode) != presses.end();
+  };
+  EXPECT_FALSE(arrives(spare)) << "the grab moved to the new keycode";
+  EXPECT_TRUE(arrives(old_pause)) << "the old keycode was let go";
+
+  x.remap(old_pause, pause_symbols);
+  x.remap(spare, {});
+  x.keycode_event(old_pause, true);
+  EXPECT_TRUE(reads_down(true)) << "and back";
+  x.keycode_event(old_pause, false);
+  EXPECT_TRUE(reads_down(false));
 }
 
 }  // namespace

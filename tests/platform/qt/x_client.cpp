@@ -28,6 +28,39 @@ void XClient::key(std::uint32_t keysym, bool down) {
   XSync(display_, False);
 }
 
+void XClient::keycode_event(int keycode, bool down) {
+  XTestFakeKeyEvent(display_, static_cast<unsigned int>(keycode), down, CurrentTime);
+  XSync(display_, False);
+}
+
+std::vector<std::uint32_t> XClient::symbols(int keycode) {
+  int per_keycode = 0;
+  KeySym* row = XGetKeyboardMapping(display_, static_cast<KeyCode>(keycode), 1, &per_keycode);
+  std::vector<std::uint32_t> result;
+  for (int i = 0; row && i < per_keycode; ++i) {
+    if (row[i] != NoSymbol) result.push_back(static_cast<std::uint32_t>(row[i]));
+  }
+  if (row) XFree(row);
+  return result;
+}
+
+void XClient::remap(int keycode, const std::vector<std::uint32_t>& symbols) {
+  std::vector<KeySym> row(symbols.begin(), symbols.end());
+  if (row.empty()) row.push_back(NoSymbol);
+  XChangeKeyboardMapping(display_, keycode, static_cast<int>(row.size()), row.data(), 1);
+  XSync(display_, False);
+}
+
+int XClient::unmapped_keycode() {
+  int first = 0;
+  int last = 0;
+  XDisplayKeycodes(display_, &first, &last);
+  for (int keycode = last; keycode >= first; --keycode) {
+    if (symbols(keycode).empty()) return keycode;
+  }
+  return 0;
+}
+
 void XClient::button(unsigned int button, bool down) {
   XTestFakeButtonEvent(display_, button, down, CurrentTime);
   XSync(display_, False);

@@ -38,6 +38,14 @@ class XClient {
   // XTest presses and releases, handled by the server when the call returns.
   void key(std::uint32_t keysym, bool down);
   void button(unsigned int button, bool down);
+  // A press or release of the keycode itself, whatever its symbols are now.
+  void keycode_event(int keycode, bool down);
+
+  // The keycode's symbols, and a remap that gives it others (empty: none) for every client.
+  std::vector<std::uint32_t> symbols(int keycode);
+  void remap(int keycode, const std::vector<std::uint32_t>& symbols);
+  // A keycode with no symbol; 0 when every one has some.
+  int unmapped_keycode();
 
   // Screen pixels, 0x00RRGGBB, rows top-down.
   std::vector<std::uint32_t> screen_pixels(int x, int y, int width, int height);
