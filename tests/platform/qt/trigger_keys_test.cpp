@@ -109,49 +109,72 @@ TEST_F(TriggerKeys, TheReplaysKeysReachNoWindowWhileTakenAndReachItAfter) {
   x.key(XK_Escape, false);
 }
 
-// A key remapped while the program runs: the trigger grab and the key read move with Pause to
-// its new keycode, and the old keycode is the focused window's again.
-TEST_F(TriggerKeys, ARemapMovesTheGrabAndTheKeyReadToTheNewKeycode) {
-  const int old_pause = x.keycode(XK_Pause);
-  const int spare = x.unmapped_keycode();
-  ASSERT_NE(old_pause, 0);
-  ASSERT_NE(spare, 0) << "the server's keyboard has a keycode without symbols";
-  const std::vector<std::uint32_t> pause_symbols = x.symbols(old_pause);
+// Keys remapped while the program runs: the trigger grab (Pause) and the replay's (Esc) and the
+// key reads move to the new keycodes, and the old keycodes are the focused window's again.
+TEST_F(TriggerKeys, ARemapMovesTheGrabsAndTheKeyReadsToTheNewKeycodes) {
+  struct Moved {
+    std::uint32_t keysym;
+    int virtual_key;
+    int old_keycode = 0;
+    int new_keycode = 0;
+    std::vector<std::uint32_t> old_symbols;
+  };
+  Moved keys[] = {{XK_Pause, vk::kPause, 0, 0, {}}, {XK_Escape, vk::kEscape, 0, 0, {}}};
+  int below = 256;
+  for (Moved& key : keys) {
+    key.old_keycode = x.keycode(key.keysym);
+    key.new_keycode = x.unmapped_keycode(below);
+    below = key.new_keycode;
+    ASSERT_NE(key.old_keycode, 0);
+    ASSERT_NE(key.new_keycode, 0) << "the server's keyboard has keycodes without symbols";
+    key.old_symbols = x.symbols(key.old_keycode);
+  }
   const unsigned long window = x.create_window(0, 0, 200, 200);
   x.focus(window);
   const KeyChord chords[] = {{vk::kPause, false, false}};
   platform.grab_trigger_keys(chords);
+  platform.take_replay_keys(true);
 
-  x.remap(spare, {XK_Pause});
-  x.remap(old_pause, {});
-  // The window thread hears of the remap through its event loop.
-  const auto reads_down = [&](bool down) {
+  // The window thread hears of a remap through its event loop.
+  const auto reads = [&](const Moved& key, bool down) {
     return soon([&] {
       QCoreApplication::processEvents();
-      return platform.key_down_now(vk::kPause) == down;
+      return platform.key_down_now(key.virtual_key) == down;
     });
   };
-  x.keycode_event(spare, true);
-  EXPECT_TRUE(reads_down(true)) << "the key read follows the new keycode";
-  x.keycode_event(spare, false);
-  EXPECT_TRUE(reads_down(false));
-  x.key_presses(window, 100);  // the press that came before the new grab
-
   const auto arrives = [&](int keycode) {
     x.keycode_event(keycode, true);
     x.keycode_event(keycode, false);
     const std::vector<int> presses = x.key_presses(window, 100);
     return std::find(presses.begin(), presses.end(), keycode) != presses.end();
   };
-  EXPECT_FALSE(arrives(spare)) << "the grab moved to the new keycode";
-  EXPECT_TRUE(arrives(old_pause)) << "the old keycode was let go";
+  for (const Moved& key : keys) {
+    x.remap(key.new_keycode, {key.keysym});
+    x.remap(key.old_keycode, {});
+  }
+  for (const Moved& key : keys) {
+    x.keycode_event(key.new_keycode, true);
+    EXPECT_TRUE(reads(key, true)) << key.keysym << ": the key read follows the new keycode";
+    x.keycode_event(key.new_keycode, false);
+    EXPECT_TRUE(reads(key, false)) << key.keysym;
+  }
+  x.key_presses(window, 100);  // what came before the new grabs
+  for (const Moved& key : keys) {
+    EXPECT_FALSE(arrives(key.new_keycode)) << key.keysym << ": the grab moved";
+    EXPECT_TRUE(arrives(key.old_keycode)) << key.keysym << ": the old keycode was let go";
+  }
 
-  x.remap(old_pause, pause_symbols);
-  x.remap(spare, {});
-  x.keycode_event(old_pause, true);
-  EXPECT_TRUE(reads_down(true)) << "and back";
-  x.keycode_event(old_pause, false);
-  EXPECT_TRUE(reads_down(false));
+  for (const Moved& key : keys) {
+    x.remap(key.old_keycode, key.old_symbols);
+    x.remap(key.new_keycode, {});
+  }
+  for (const Moved& key : keys) {
+    x.keycode_event(key.old_keycode, true);
+    EXPECT_TRUE(reads(key, true)) << key.keysym << " back where it was";
+    x.keycode_event(key.old_keycode, false);
+    EXPECT_TRUE(reads(key, false)) << key.keysym;
+  }
+  platform.take_replay_keys(false);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <poll.h>
+#include <algorithm>
 
 #include <chrono>
 #include <stdexcept>
@@ -51,11 +52,11 @@ void XClient::remap(int keycode, const std::vector<std::uint32_t>& symbols) {
   XSync(display_, False);
 }
 
-int XClient::unmapped_keycode() {
+int XClient::unmapped_keycode(int below) {
   int first = 0;
   int last = 0;
   XDisplayKeycodes(display_, &first, &last);
-  for (int keycode = last; keycode >= first; --keycode) {
+  for (int keycode = std::min(last, below - 1); keycode >= first; --keycode) {
     if (symbols(keycode).empty()) return keycode;
   }
   return 0;

@@ -44,8 +44,8 @@ class XClient {
   // The keycode's symbols, and a remap that gives it others (empty: none) for every client.
   std::vector<std::uint32_t> symbols(int keycode);
   void remap(int keycode, const std::vector<std::uint32_t>& symbols);
-  // A keycode with no symbol; 0 when every one has some.
-  int unmapped_keycode();
+  // The highest keycode below the given one with no symbol; 0 when every one has some.
+  int unmapped_keycode(int below = 256);
 
   // Screen pixels, 0x00RRGGBB, rows top-down.
   std::vector<std::uint32_t> screen_pixels(int x, int y, int width, int height);
