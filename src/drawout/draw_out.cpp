@@ -427,6 +427,7 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   progress.overlay.resume_key = replay.resume_key;
   progress.overlay.start_over_key = replay.start_over_key;
   progress.overlay.pause_reason.clear();
+  progress.overlay.finished_until_ms = 0;
   if (progress.overlay.enabled) {
     progress.overlay.monitor = replay_monitor(plan);
     progress.overlay.corner = farthest_corner(plan, progress.overlay.monitor);
@@ -467,7 +468,7 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   }
 
   end_replay_overlay(platform, progress, services.settings.wait_ms, state.resume_layer,
-                     state.resume_index);
+                     state.resume_index, state.fidelity, platform.clock_ms());
   services.beep();
   // The user may have switched the layout while the replay ran.
   services.fit_canvas();

@@ -219,11 +219,18 @@ void show_running_overlay(Overlay& screen_overlay, ReplayProgress& progress, std
 }
 
 void end_replay_overlay(Overlay& screen_overlay, ReplayProgress& progress, std::int32_t wait_ms,
-                        int resume_layer, int resume_index) {
+                        int resume_layer, int resume_index, std::string_view finished,
+                        std::uint64_t now_ms) {
   if (!progress.overlay.enabled) return;
   if (resume_layer == 0 && resume_index == 0) {
-    screen_overlay.hide_overlay();
     progress.overlay.paused_shown = false;
+    if (finished.empty()) {
+      screen_overlay.hide_overlay();
+      return;
+    }
+    screen_overlay.show_overlay(
+        {finished, progress.overlay.corner, progress.overlay.monitor, false, {}});
+    progress.overlay.finished_until_ms = now_ms + kFinishedPanelMs;
     return;
   }
   const std::string text = paused_overlay_text(progress, wait_ms, resume_layer, resume_index);
@@ -236,6 +243,12 @@ void follow_resume_position(Overlay& screen_overlay, ReplayOverlay& overlay, int
   if (!overlay.paused_shown || resume_layer != 0 || resume_index != 0) return;
   screen_overlay.hide_overlay();
   overlay.paused_shown = false;
+}
+
+void follow_finished_panel(Overlay& screen_overlay, ReplayOverlay& overlay, std::uint64_t now_ms) {
+  if (overlay.finished_until_ms == 0 || now_ms < overlay.finished_until_ms) return;
+  screen_overlay.hide_overlay();
+  overlay.finished_until_ms = 0;
 }
 
 }  // namespace sorami

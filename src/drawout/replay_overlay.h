@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "drawout/replay_plan.h"
 #include "platform/overlay.h"
@@ -26,7 +27,12 @@ struct ReplayOverlay {
   // after Esc.
   std::string pause_reason;
   bool paused_shown = false;  // the paused panel is on the screen
+  // The finished panel, with what the read-back measured, stands until then; 0: not shown.
+  std::uint64_t finished_until_ms = 0;
 };
+
+// How long the finished panel stands after a replay.
+inline constexpr std::uint64_t kFinishedPanelMs = 5000;
 
 // The monitor where the replay draws the most (by the length of its lines), else where it
 // first moves; every monitor's box when there are none.
@@ -48,9 +54,13 @@ std::string off_screen_overlay_text(const ReplayOverlay& overlay);
 
 // The running panel, replacing whatever the overlay showed; nothing when it is off.
 void show_running_overlay(Overlay& screen_overlay, ReplayProgress& progress, std::int32_t wait_ms);
-// At the end of a replay: the paused panel while there is something to resume, else nothing.
+// At the end of a replay: the paused panel while there is something to resume, else the
+// finished panel with what the read-back said (from now on, for its time), else nothing.
 void end_replay_overlay(Overlay& screen_overlay, ReplayProgress& progress, std::int32_t wait_ms,
-                        int resume_layer, int resume_index);
+                        int resume_layer, int resume_index, std::string_view finished = {},
+                        std::uint64_t now_ms = 0);
+// The finished panel goes once its time is up.
+void follow_finished_panel(Overlay& screen_overlay, ReplayOverlay& overlay, std::uint64_t now_ms);
 // The paused panel goes once there is nothing left to resume (a load cleared the position).
 void follow_resume_position(Overlay& screen_overlay, ReplayOverlay& overlay, int resume_layer,
                             int resume_index);

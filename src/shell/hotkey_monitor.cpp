@@ -125,6 +125,7 @@ bool monitor_poll(HotkeyMonitor& m, int& escape_hold_count) {
 
   follow_resume_position(platform, m.draw_out.progress.overlay, m.draw_out.resume_layer,
                          m.draw_out.resume_index);
+  follow_finished_panel(platform, m.draw_out.progress.overlay, platform.clock_ms());
 
   if (platform.key_down_now(vk::kEscape)) {
     if (++escape_hold_count > kEmergencyStopPolls) {

@@ -42,7 +42,7 @@ struct Outcome {
   std::string title;
   ReplayStop stopped_by;
   int resume_index;
-  std::string paused_panel;
+  std::string last_panel;  // what the panel shows at the end; empty when hidden
 };
 
 Outcome replay_into(FakePlatform::Target target, bool verify = true, std::int32_t hold_ms = 17) {
@@ -94,6 +94,7 @@ TEST(ReadBack, DroppedStrokesAreDrawnAgainAndTheFidelityIsSaid) {
     EXPECT_NE(o.title.find("描き出し完了　"), std::string::npos) << c.what << ": " << o.title;
     EXPECT_EQ(o.title.find("本描き直し）") != std::string::npos, c.redraws)
         << c.what << ": " << o.title;
+    EXPECT_EQ("Sorami " + o.last_panel, o.title) << c.what << ": the panel says it too";
   }
 }
 
@@ -105,9 +106,9 @@ TEST(ReadBack, ATargetThatDrawsNothingPausesWithinTheFirstStrokes) {
   EXPECT_EQ(nothing.stopped_by, ReplayStop::TargetDrawsNothing);
   EXPECT_LE(nothing.presses, kEarlyLookStrokes + 3) << "paused within the first strokes";
   EXPECT_EQ(nothing.resume_index, 1) << "from the first stroke again";
-  EXPECT_NE(nothing.paused_panel.find(pause_reason_text(ReplayStop::TargetDrawsNothing)),
+  EXPECT_NE(nothing.last_panel.find(pause_reason_text(ReplayStop::TargetDrawsNothing)),
             std::string::npos)
-      << nothing.paused_panel;
+      << nothing.last_panel;
   const Outcome off = replay_into({.drop_every_nth_stroke = 7}, false);
   EXPECT_EQ(off.presses, 20);
   EXPECT_EQ(off.title, "Sorami");
@@ -129,6 +130,14 @@ TEST(ReadBack, AnUnreadableScreenIsSaidOnceAndNothingIsDrawnAgain) {
   for (const auto& e : f.fake.events()) presses += e.kind == Kind::Press;
   EXPECT_EQ(presses, 20);
   EXPECT_EQ(f.fake.title(), std::string(kWindowTitle) + " " + std::string(kUnreadableScreenNote));
+  ASSERT_TRUE(f.fake.overlay_shown());
+  EXPECT_EQ(f.fake.overlay_log().back().text, kUnreadableScreenNote);
+  // The finished panel stands for its time, then goes.
+  const std::uint64_t end = f.fake.clock_ms();
+  follow_finished_panel(f.fake, state->progress.overlay, end + kFinishedPanelMs - 1);
+  EXPECT_TRUE(f.fake.overlay_shown());
+  follow_finished_panel(f.fake, state->progress.overlay, end + kFinishedPanelMs);
+  EXPECT_FALSE(f.fake.overlay_shown());
   f.fake.set_clock_ms(f.fake.clock_ms() + kDrawOutGuardMs + 1);
   draw_out(replay, capture_from(*document, f.shell), 0, 0);
   EXPECT_EQ(f.fake.title(), "Sorami") << "said once";

@@ -55,6 +55,7 @@ struct Overlay : ::testing::Test, ServicesFixture {
 
 TEST_F(Overlay, TheRunningPanelComesBeforeTheFirstClickFollowsTheReplayAndGoesAtItsEnd) {
   settings.replay_preview_ms = 0;
+  settings.verify_replay = false;  // no finished panel with a figure
   stroke(0, 0, 300, 0);
   run();
   const auto log = fake.overlay_log();

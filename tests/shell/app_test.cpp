@@ -14,6 +14,7 @@
 
 #include "app_driver.h"
 #include "commands/menu_bar.h"
+#include "drawout/draw_out.h"
 #include "hold_binding.h"
 #include "platform/fake/fake_platform.h"
 #include "raster/colours.h"
@@ -137,7 +138,8 @@ TEST_F(AppTest, EscCancelsAReplayAndTheResumeKeyFinishesIt) {
     EXPECT_EQ(*release, (InjectedEvent{release->time_ms, Kind::Release, 340, 300}));
     EXPECT_EQ(release - resumed.rbegin(), 2);
     EXPECT_EQ(model().draw_out.resume_index, 0);
-    EXPECT_FALSE(fake.overlay_shown());
+    // The paused panel gives way to the finished one: this screen cannot be read back.
+    EXPECT_EQ(fake.overlay_log().back().text, kUnreadableScreenNote);
   });
 }
 
