@@ -39,7 +39,7 @@ std::int64_t count_document_holds(const Document& document) {
 
 bool paused_by_fail_safe(ReplayStop why) {
   return why == ReplayStop::UserMouse || why == ReplayStop::TargetGone ||
-         why == ReplayStop::TargetDrawsNothing;
+         why == ReplayStop::TargetDrawsNothing || why == ReplayStop::TargetRefusesInput;
 }
 
 std::string_view pause_reason_text(ReplayStop why) {
@@ -50,6 +50,8 @@ std::string_view pause_reason_text(ReplayStop why) {
       return "一時停止：描き先のウィンドウが変わりました";
     case ReplayStop::TargetDrawsNothing:
       return "一時停止：描き先に線が出ていません（ツールと色を確かめてください）";
+    case ReplayStop::TargetRefusesInput:
+      return "一時停止：描き先がマウスの入力を受け付けません（管理者として動いていませんか）";
     default:
       return {};
   }
@@ -136,6 +138,11 @@ class Engine {
     }
     if (s.button != ButtonChange::None) {
       set_button(platform_, state_, s.button == ButtonChange::Press);
+      // Nothing reached the target: drawing on would only move the pointer about blindly.
+      if (platform_.injection_refused()) {
+        stop(ReplayStop::TargetRefusesInput, s.layer, s.resume_index);
+        return false;
+      }
     }
     // A hold lasts a frame from the move itself, which may have come late.
     const std::uint64_t moved_at = platform_.clock_ms();
@@ -169,6 +176,8 @@ class Engine {
   void stop(ReplayStop reason, int layer, int resume_index) {
     state_.draw_out_running = false;
     set_button(platform_, state_, false);
+    // A refused release is the same refusal: a resume starts with a clean answer.
+    platform_.injection_refused();
     state_.stopped_by = reason;
     if (layer == kAfterLastLayer) {
       // Everything was drawn: nothing is left to resume.

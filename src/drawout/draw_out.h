@@ -39,6 +39,7 @@ enum class ReplayStop : std::uint8_t {
   UserMouse,           // the user moved the pointer or pressed the button: a pause, as at Esc
   TargetGone,          // another window covers the next stroke's start, or the target is gone
   TargetDrawsNothing,  // the first strokes read back left the target as it was
+  TargetRefusesInput,  // the system refused the injected button (a target with higher rights)
   Closing,             // the program is shutting down
 };
 

@@ -44,6 +44,7 @@ class ForwardingPlatform : public Platform {
   }
   void move_pointer(Point position) override { inner_.move_pointer(position); }
   void set_left_button(bool down) override { inner_.set_left_button(down); }
+  bool injection_refused() override { return inner_.injection_refused(); }
 
   bool create_main_window(const WindowDescription& description) override {
     return inner_.create_main_window(description);

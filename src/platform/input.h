@@ -100,6 +100,9 @@ class Input {
   // Input injection: events go to whatever window lies under the pointer. Monitor.
   virtual void move_pointer(Point position) = 0;
   virtual void set_left_button(bool down) = 0;
+  // Whether the system refused a button event injected since the previous call: a target
+  // running with higher rights than ours takes none, and some systems say nothing. Monitor.
+  virtual bool injection_refused() = 0;
 };
 
 }  // namespace sorami

@@ -360,6 +360,35 @@ TEST_F(Replay, AStrokeIsNotPressedIntoAnotherWindow) {
   }
 }
 
+// A target with higher rights than ours refuses the injected button: the replay pauses at the
+// first refused press with the reason, to resume at that stroke once the target takes input,
+// instead of moving the pointer over the whole drawing for nothing.
+TEST_F(Replay, ATargetThatRefusesTheButtonPausesAtTheFirstPress) {
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused" : "taken");
+    fake.clear_events();
+    state->stopped_by = ReplayStop::None;
+    fake.refuse_injection(refused);
+    document->layer_store[0].count = 0;
+    add(0, 0, 50, 100);
+    for (const double x : {100.0, 150.0}) add(0, 1, x, 100);
+    add(0, 0, 150, 100);
+    add(0, 0, 350, 100);
+    add(0, 1, 350, 100);
+    add(0, 1, 400, 100);
+    run();
+    fake.set_clock_ms(fake.clock_ms() + 5000);
+    EXPECT_EQ(state->stopped_by, refused ? ReplayStop::TargetRefusesInput : ReplayStop::None);
+    EXPECT_EQ(count(Kind::Press), refused ? 0 : 2);
+    if (refused) {
+      EXPECT_EQ(count(Kind::Move), 2) << "no blind replay after the refused press";
+    }
+    EXPECT_EQ(state->resume_index, refused ? 1 : 0);
+    EXPECT_EQ(state->progress.overlay.pause_reason,
+              refused ? pause_reason_text(ReplayStop::TargetRefusesInput) : "");
+  }
+}
+
 // The pointer's sample lags the replay's moves (a raw-input thread that has not yet seen the
 // server handle them): the seemingly moved pointer is confirmed on the replay's connection and
 // nobody's move pauses nothing; a real move still pauses.

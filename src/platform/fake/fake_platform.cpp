@@ -308,8 +308,20 @@ void FakePlatform::move_pointer(Point position) {
 }
 
 void FakePlatform::set_left_button(bool down) {
+  if (refuse_injection_.load(std::memory_order_relaxed)) {
+    injection_refused_.store(true, std::memory_order_relaxed);
+    return;
+  }
   injected_button_down_.store(down, std::memory_order_relaxed);
   record_event(down ? InjectedEvent::Kind::Press : InjectedEvent::Kind::Release);
+}
+
+bool FakePlatform::injection_refused() {
+  return injection_refused_.exchange(false, std::memory_order_relaxed);
+}
+
+void FakePlatform::refuse_injection(bool on) {
+  refuse_injection_.store(on, std::memory_order_relaxed);
 }
 
 void FakePlatform::script_key(int virtual_key, KeyScript script) {

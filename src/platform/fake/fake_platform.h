@@ -118,6 +118,7 @@ class FakePlatform final : public Platform {
   std::uint64_t top_level_window_at(Point position) override;
   void move_pointer(Point position) override;
   void set_left_button(bool down) override;
+  bool injection_refused() override;
 
   bool create_main_window(const WindowDescription& description) override;
   int run_event_loop() override;
@@ -245,6 +246,9 @@ class FakePlatform final : public Platform {
   // The screen is white where the target has not drawn, black along its lines. Set before the
   // threads start.
   void simulate_target(Target target);
+  // While on, the button events injected are dropped and reported refused, as into a target
+  // with higher rights than ours; the pointer still moves.
+  void refuse_injection(bool on);
 
   // Overlay ------------------------------------------------------------------------------------
 
@@ -322,6 +326,8 @@ class FakePlatform final : public Platform {
   ScreenLayout screen_{ScreenLayout::of(std::array{Rect{0, 0, 1920, 1080}})};
   std::function<std::uint64_t(Point, std::uint64_t)> windows_;
   std::atomic<bool> injected_button_down_{false};
+  std::atomic<bool> refuse_injection_{false};
+  std::atomic<bool> injection_refused_{false};
   ThreadLogs<InjectedEvent> events_;
   std::atomic<std::size_t> injected_count_{0};
 

@@ -318,6 +318,11 @@ void QtPlatform::set_left_button(bool down) {
   parts_->input->set_left_button(down);
 }
 
+// XTest and the virtual pointer reach every window alike: no target can refuse them.
+bool QtPlatform::injection_refused() {
+  return false;
+}
+
 // Main window ----------------------------------------------------------------------------------
 
 bool QtPlatform::create_main_window(const WindowDescription& description) {

@@ -71,6 +71,7 @@ class QtPlatform final : public Platform {
   TriggerRequest take_trigger_request() override;
   void move_pointer(Point position) override;
   void set_left_button(bool down) override;
+  bool injection_refused() override;
 
   bool create_main_window(const WindowDescription& description) override;
   int run_event_loop() override;
