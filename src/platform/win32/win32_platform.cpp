@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "platform/win32/clock.h"
 #include "platform/win32/dialogs.h"
@@ -31,6 +34,41 @@ bool is_virtual_key(int key) {
   return key >= 0 && key <= 255;
 }
 
+// The mandatory integrity level of a process's token (its last sub-authority); none when it
+// cannot be read.
+std::optional<DWORD> integrity_level(HANDLE process) {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return std::nullopt;
+  std::array<std::byte, 64> buffer{};
+  DWORD size = 0;
+  std::optional<DWORD> level;
+  if (GetTokenInformation(token, TokenIntegrityLevel, buffer.data(),
+                          static_cast<DWORD>(buffer.size()), &size)) {
+    const auto* label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data());
+    const PUCHAR count = GetSidSubAuthorityCount(label->Label.Sid);
+    level = *GetSidSubAuthority(label->Label.Sid, static_cast<DWORD>(*count - 1));
+  }
+  CloseHandle(token);
+  return level;
+}
+
+// Whether the window under the pointer belongs to a process above our integrity level (an
+// elevated program while we are not): the system drops what we inject into it.
+bool target_above_our_integrity() {
+  POINT point{};
+  if (!GetCursorPos(&point)) return false;
+  const HWND window = WindowFromPoint(point);
+  DWORD process_id = 0;
+  if (!window || !GetWindowThreadProcessId(window, &process_id)) return false;
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
+  // A process we may not even ask about is above us.
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+  const std::optional<DWORD> theirs = integrity_level(process);
+  CloseHandle(process);
+  const std::optional<DWORD> ours = integrity_level(GetCurrentProcess());
+  return theirs && ours && *theirs > *ours;
+}
+
 }  // namespace
 
 struct Win32Platform::Parts {
@@ -43,6 +81,7 @@ struct Win32Platform::Parts {
   std::unique_ptr<win32::MainWindow> window;
   // The monitor's own: each key's state at its previous press count.
   std::array<bool, 256> down_at_last_count{};
+  bool injection_refused = false;           // the monitor's own, set by a refused button event
   std::unique_ptr<win32::Overlay> overlay;  // made with the window, on its thread
   // Held while the program runs; the system closes it with the process.
   HANDLE instance_mutex = CreateMutexW(nullptr, FALSE, L"Local\\Sorami.Instance");
@@ -216,7 +255,14 @@ void Win32Platform::set_left_button(bool down) {
   const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
   input.mi.dwFlags = swapped ? (down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP)
                              : (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
-  SendInput(1, &input, sizeof input);
+  // UIPI drops input into a window of a higher integrity level than ours, mostly without a
+  // word: SendInput's count says so only at times, the target's level always.
+  const bool sent = SendInput(1, &input, sizeof input) == 1;
+  if (!sent || (down && target_above_our_integrity())) parts_->injection_refused = true;
+}
+
+bool Win32Platform::injection_refused() {
+  return std::exchange(parts_->injection_refused, false);
 }
 
 // Main window ----------------------------------------------------------------------------------

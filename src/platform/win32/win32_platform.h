@@ -9,7 +9,9 @@
 // - Input state: GetKeyState as of the message (window thread), GetAsyncKeyState for the
 //   physical state whatever window has the focus (the monitor), GetCursorPos.
 // - Injection: SetCursorPos for the pointer, SendInput for the primary button (the physical
-//   right one when the buttons are swapped). The target-window check passes over windows DWM
+//   right one when the buttons are swapped). A button event that SendInput refuses, or a press
+//   into a window of a process above our integrity level (UIPI drops it silently), is reported
+//   refused. The target-window check passes over windows DWM
 //   cloaks (other virtual desktops, suspended apps).
 // - Main window, menus, dialogs: the monitor's calls need no queue of our own. Repaints
 //   (a posted message) and titles (PostMessageW) return at once; SetWindowPos, which the fit and
@@ -67,6 +69,7 @@ class Win32Platform final : public Platform {
   TriggerRequest take_trigger_request() override;
   void move_pointer(Point position) override;
   void set_left_button(bool down) override;
+  bool injection_refused() override;
 
   bool create_main_window(const WindowDescription& description) override;
   int run_event_loop() override;
