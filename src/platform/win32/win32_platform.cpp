@@ -20,6 +20,7 @@
 #include "platform/win32/file_services_win32.h"
 #include "platform/win32/main_window.h"
 #include "platform/win32/overlay.h"
+#include "platform/win32/raw_keys.h"
 #include "platform/win32/text_renderer_gdi.h"
 #include "platform/win32/wide_text.h"
 
@@ -73,13 +74,16 @@ bool target_above_our_integrity() {
 
 struct Win32Platform::Parts {
   HINSTANCE instance = GetModuleHandleW(nullptr);
+  win32::RawKeys raw_keys{instance};
   const std::thread::id window_thread = std::this_thread::get_id();
   win32::TextRendererGdi text_renderer;
   win32::FileServicesWin32 files;
   // Kept until the platform goes, after the monitor has ended: the monitor may still be
   // calling into it while the window is destroyed.
   std::unique_ptr<win32::MainWindow> window;
-  // The monitor's own: each key's state at its previous press count.
+  // The monitor's own: each key's raw press total, or its state where raw input is not
+  // received, at its previous press count.
+  std::array<std::uint32_t, 256> presses_at_last_count{};
   std::array<bool, 256> down_at_last_count{};
   bool injection_refused = false;           // the monitor's own, set by a refused button event
   std::unique_ptr<win32::Overlay> overlay;  // made with the window, on its thread
@@ -148,9 +152,6 @@ void Win32Platform::grab_trigger_keys(std::span<const KeyChord> chords) {
   if (parts_->window) parts_->window->grab_keys(chords);
 }
 
-// GetAsyncKeyState's low bit says the key went down since the previous query by anyone, so a
-// tap between two reads is seen unless another program asked in between; a key found down that
-// was up at the previous count is a press whatever the low bit says.
 // Windows has no mailbox for `--trigger` yet: only the keys start a draw-out.
 TriggerRequest Win32Platform::take_trigger_request() {
   return TriggerRequest::None;
@@ -163,10 +164,23 @@ void Win32Platform::wait_for_input(std::uint32_t timeout_ms) {
 
 void Win32Platform::wake_input_wait() {}
 
+// Counted from raw input, which no other program's read disturbs. Without it GetAsyncKeyState's
+// low bit says the key went down since the previous query by anyone, so a tap between two reads
+// is seen unless another program asked in between; a key found down that was up at the previous
+// count is a press whatever the low bit says.
 int Win32Platform::key_presses_since_last_read(int virtual_key) {
   if (!is_virtual_key(virtual_key)) return 0;
+  const auto index = static_cast<std::size_t>(virtual_key);
+  if (parts_->raw_keys.running()) {
+    // With Ctrl down the Pause key comes as Break (VK_CANCEL): one key, as key_down_now reads it.
+    const std::uint32_t total = parts_->raw_keys.presses(virtual_key) +
+                                (virtual_key == VK_PAUSE ? parts_->raw_keys.presses(VK_CANCEL) : 0);
+    const std::uint32_t presses = total - parts_->presses_at_last_count[index];
+    parts_->presses_at_last_count[index] = total;
+    return static_cast<int>(presses);
+  }
   const SHORT state = GetAsyncKeyState(virtual_key);
-  bool& was_down = parts_->down_at_last_count[static_cast<std::size_t>(virtual_key)];
+  bool& was_down = parts_->down_at_last_count[index];
   const bool down = pressed(state);
   const bool tapped = (static_cast<unsigned short>(state) & 1u) != 0;
   const bool pressed_again = down && !was_down;

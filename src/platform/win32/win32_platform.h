@@ -7,7 +7,8 @@
 //   waitable timer (Sleep where there is none) towards a deadline on it, timeBeginPeriod and
 //   power throttling turned off around a replay, THREAD_PRIORITY_HIGHEST.
 // - Input state: GetKeyState as of the message (window thread), GetAsyncKeyState for the
-//   physical state whatever window has the focus (the monitor), GetCursorPos.
+//   physical state whatever window has the focus (the monitor), GetCursorPos; presses counted
+//   from raw input (raw_keys.h).
 // - Injection: SetCursorPos for the pointer, SendInput for the primary button (the physical
 //   right one when the buttons are swapped). A button event that SendInput refuses, or a press
 //   into a window of a process above our integrity level (UIPI drops it silently), is reported
