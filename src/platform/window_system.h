@@ -14,8 +14,8 @@
 namespace sorami {
 
 enum class MessageKind {
-  Created,      // the main window exists
-  Destroyed,    // the main window is gone; the shell ends the event loop
+  Created,    // the main window exists
+  Destroyed,  // the main window is gone; the shell ends the event loop
   // The user asks to close the main window (its close button, the window manager's close); the
   // shell decides whether to destroy it. A signal or a lost display destroys it unasked.
   CloseRequested,

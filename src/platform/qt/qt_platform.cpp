@@ -334,8 +334,8 @@ bool QtPlatform::create_main_window(const WindowDescription& description) {
   }
   // Closing the window asks the shell, from the event loop rather than inside the close event,
   // since the shell may open a dialog to ask the user.
-  parts.window = new qt::MainWindow(
-      description, parts.input->keymap(), parts.input->x_connections(), [this] {
+  parts.window =
+      new qt::MainWindow(description, parts.input->keymap(), parts.input->x_connections(), [this] {
         parts_->calls.post([this] {
           if (parts_->window) parts_->window->deliver({MessageKind::CloseRequested});
         });
