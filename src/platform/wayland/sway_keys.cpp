@@ -104,8 +104,8 @@ std::unique_ptr<SwayKeys> SwayKeys::connect(const std::filesystem::path& ipc_soc
   // What a crash of an earlier instance left bound.
   std::ifstream left(record);
   const std::lock_guard hold(keys->mutex_);
-  for (std::string spec; std::getline(left, spec);) {
-    if (!spec.empty()) keys->run("unbindsym " + spec);
+  for (std::string chord; std::getline(left, chord);) {
+    if (!chord.empty()) keys->run("unbindsym " + chord);
   }
   std::error_code ignored;
   std::filesystem::remove(record, ignored);
@@ -115,7 +115,7 @@ std::unique_ptr<SwayKeys> SwayKeys::connect(const std::filesystem::path& ipc_soc
 SwayKeys::~SwayKeys() {
   {
     const std::lock_guard hold(mutex_);
-    for (const std::string& spec : bound_) run("unbindsym " + spec);
+    for (const std::string& chord : bound_) run("unbindsym " + chord);
     bound_.clear();
     std::error_code ignored;
     std::filesystem::remove(record_, ignored);
@@ -132,24 +132,24 @@ bool SwayKeys::run(const std::string& command) {
 
 void SwayKeys::write_record() {
   std::ofstream out(record_, std::ios::trunc);
-  for (const std::string& spec : bound_) out << spec << '\n';
+  for (const std::string& chord : bound_) out << chord << '\n';
 }
 
-void SwayKeys::bind(const std::string& spec, const std::string& what) {
+void SwayKeys::bind(const std::string& chord, const std::string& what) {
   // Written down first: a crash between the two leaves a name to remove, never a binding.
-  bound_.push_back(spec);
+  bound_.push_back(chord);
   write_record();
   // --no-repeat: a held key is one press, as the X grab's first key event is.
-  if (!run("bindsym --no-repeat " + spec + " " + std::string(kOurs) + what)) {
+  if (!run("bindsym --no-repeat " + chord + " " + std::string(kOurs) + what)) {
     bound_.pop_back();
     write_record();
   }
 }
 
-void SwayKeys::unbind(const std::string& spec) {
-  const auto at = std::find(bound_.begin(), bound_.end(), spec);
+void SwayKeys::unbind(const std::string& chord) {
+  const auto at = std::find(bound_.begin(), bound_.end(), chord);
   if (at == bound_.end()) return;
-  run("unbindsym " + spec);
+  run("unbindsym " + chord);
   bound_.erase(at);
   write_record();
 }
@@ -157,7 +157,7 @@ void SwayKeys::unbind(const std::string& spec) {
 std::vector<std::string> SwayKeys::bind_triggers(const std::vector<SwayTrigger>& triggers) {
   const std::lock_guard hold(mutex_);
   std::vector<std::string> refused;
-  for (const std::string& spec : std::vector<std::string>(bound_)) unbind(spec);
+  for (const std::string& chord : std::vector<std::string>(bound_)) unbind(chord);
   for (const SwayTrigger& trigger : triggers) {
     bind(trigger.chord, trigger.word);
     if (std::find(bound_.begin(), bound_.end(), trigger.chord) == bound_.end()) {

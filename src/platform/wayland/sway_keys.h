@@ -49,8 +49,8 @@ class SwayKeys {
   SwayKeys(int commands, int events, std::filesystem::path record)
       : commands_(commands), events_(events), record_(std::move(record)) {}
   bool run(const std::string& command);  // under the mutex
-  void bind(const std::string& spec, const std::string& what);
-  void unbind(const std::string& spec);
+  void bind(const std::string& chord, const std::string& what);
+  void unbind(const std::string& chord);
   void write_record();
   void read_events();  // under the mutex, never waiting
 
