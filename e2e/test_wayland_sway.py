@@ -3,91 +3,38 @@
 naming what this compositor cannot give, and the sample replayed at 16 ms and 5 ms per step
 through the virtual pointer into the repository's own Wayland target, started by
 `sorami --trigger drawout`; the target's picture is compared with the drawing's own export.
-Then the draw-out key through sway's bindings, typed on a virtual keyboard (wtype)."""
+Then the keys through sway's bindings, typed on a virtual keyboard (wtype): Pause starts a
+replay, Esc cancels it and Up and Down change its pace, bound only while it runs."""
 
 import os
 import shutil
 import signal
+import statistics
 import subprocess
 import sys
 import time
 
-from harness import check, drawing, finish
+from harness import check, finish
 from image import Image
-from programs import REPO, default_binary
+from programs import default_binary
+from sway_replay import (SAMPLE, Canvas, inked_fraction, ink, key_reaches, main_window_shown,
+                         start_sorami, tap, trigger, wait_for_replay)
 from swaysession import SwaySession
 from xsession import poll
 
-SAMPLE = os.path.join(REPO, "samples", "sample.srm")
-
-
-def canvas_binary():
-    return os.environ.get("WAYLAND_CANVAS_BIN", os.path.join(
-        REPO, "build", "release", "e2e", "wayland_canvas", "wayland_canvas"))
-
-
-def read_ppm(path):
-    with open(path, "rb") as f:
-        return Image.from_ppm(f.read())
-
-
-def ink(image):
-    return {(x, y) for y in range(image.height) for x in range(image.width)
-            if image.is_ink(x, y)}
-
-
-def inked_fraction(expected, canvas):
-    """The fraction of the drawing's pixels with ink within 1 px in the target, at the offset
-    that lines the two up best (the drawing lands around the pointer: only its shape counts),
-    and the target's ink pixels farther than 1 px from every drawing pixel."""
-    if not canvas:
-        return 0.0, 0
-    ex0 = min(x for x, _ in expected)
-    ey0 = min(y for _, y in expected)
-    cx0 = min(x for x, _ in canvas)
-    cy0 = min(y for _, y in canvas)
-    near = lambda p, s: any((p[0] + i, p[1] + j) in s for i in (-1, 0, 1) for j in (-1, 0, 1))
-    best = (0.0, 0)
-    for dx in range(-2, 3):
-        for dy in range(-2, 3):
-            moved = {(x - ex0 + cx0 + dx, y - ey0 + cy0 + dy) for x, y in expected}
-            hit = sum(1 for p in moved if near(p, canvas)) / len(moved)
-            if hit > best[0]:
-                stray = sum(1 for p in canvas if not near(p, moved))
-                best = (hit, stray)
-    return best
-
-
-def main_window_shown(session):
-    """Sorami's main window is mapped (its overlay panel, smaller, is a window of its own)."""
-    return any(app == "sorami" and rect["width"] > 400 for app, rect in session.windows())
+CHORDS = ["Pause", "Shift+Pause", "Ctrl+Pause"]
+REPLAY_KEYS = ["Escape", "Up", "Down"]
 
 
 def replay(session, speed_row, wait_ms, expected):
     work = session.folder(f"replay-{wait_ms}ms")
-    os.makedirs(os.path.join(work, "wav"), exist_ok=True)
-    shutil.copy(os.path.join(REPO, "wav", "beep1.wav"), os.path.join(work, "wav"))
-    drawing.write_profile(os.path.join(work, "system.ini"), {"menu": {"HAYASA": speed_row}})
-    for name in os.listdir(work):
-        if session.as_root:
-            os.chown(os.path.join(work, name), 65534, 65534)
-    log = os.path.join(work, "canvas.log")
-    canvas = session.start([session.reachable(canvas_binary()), log, "paint"])
-    poll("the target's full-output size", lambda: os.path.exists(log)
-         and "SIZE 1280 720" in open(log).read(), timeout=20)
-    sorami = session.start([session.reachable(default_binary()), session.reachable(SAMPLE)],
-                           cwd=work,
-                           log=os.path.join(work, "sorami.out"))
-    poll("Sorami's window", lambda: main_window_shown(session), timeout=30)
-    time.sleep(0.5)  # its first paint
-    started = session.run([session.reachable(default_binary()), "--trigger", "drawout"])
+    canvas = Canvas(session, work)
+    sorami = start_sorami(session, work, {"menu": {"HAYASA": speed_row}})
+    started = trigger(session, "drawout")
     check(started.returncode == 0, f"sorami --trigger drawout reaches the running one "
           f"({started.stderr.strip()})")
-    poll("the replay to hide the window", lambda: not main_window_shown(session), timeout=10)
-    poll("the replay to end", lambda: main_window_shown(session), timeout=120, interval=0.1)
-    canvas.send_signal(signal.SIGTERM)
-    canvas.wait(timeout=10)
-    fraction, stray = inked_fraction(expected, ink(read_ppm(log + ".ppm")))
+    wait_for_replay(session)
+    fraction, stray = inked_fraction(expected, canvas.picture())
     print(f"     {wait_ms} ms per step: {100 * fraction:.2f} % of {len(expected)} line pixels "
           f"inked, {stray} stray pixels", flush=True)
     check(fraction >= 0.995, f"{wait_ms} ms per step inks at least 99.5 % of the drawing in a "
@@ -95,72 +42,112 @@ def replay(session, speed_row, wait_ms, expected):
     output = open(os.path.join(work, "sorami.out")).read()
     if fraction < 0.995:
         print(output[-1500:])
-        print("".join(l for l in open(log) if not l.startswith("M "))[-1500:])
+        print("".join(l for l in open(canvas.log) if not l.startswith("M "))[-1500:])
     sorami.terminate()
     sorami.wait(timeout=10)
     return output
 
 
-def start_sorami(session, work):
-    os.makedirs(os.path.join(work, "wav"), exist_ok=True)
-    shutil.copy(os.path.join(REPO, "wav", "beep1.wav"), os.path.join(work, "wav"))
-    if session.as_root:
-        for name in ["", "wav", os.path.join("wav", "beep1.wav")]:
-            os.chown(os.path.join(work, name), 65534, 65534)
-    sorami = session.start([session.reachable(default_binary()), session.reachable(SAMPLE)],
-                           cwd=work, log=os.path.join(work, "sorami.out"))
-    poll("Sorami's window", lambda: main_window_shown(session), timeout=30)
-    time.sleep(0.5)
-    return sorami
+def recorded(session):
+    path = os.path.join(session.runtime, "sorami-sway-bindings")
+    return open(path).read().split() if os.path.exists(path) else None
 
 
-def tap(session, key):
-    """A key held 300 ms on a virtual keyboard, longer than the monitor's poll."""
-    session.run(["wtype", "-P", key, "-s", "300", "-p", key])
-
-
-def key_reaches(session, log, key):
-    """Whether the key typed now reaches the focused target (no binding takes it)."""
-    before = open(log).read().count("\nK ")
-    tap(session, key)
-    time.sleep(0.3)
-    return open(log).read().count("\nK ") > before
+def step_ms(moves, start_us, end_us):
+    """The median time between the target's pointer motions in the span."""
+    times = [m[0] for m in moves if start_us <= m[0] < end_us]
+    return statistics.median(b - a for a, b in zip(times, times[1:])) / 1000
 
 
 def keys_through_bindings(session, expected):
-    """Pause starts a replay through sway's bindings, which take no other key; what a killed
-    instance left bound is removed by the next, and nothing stays bound after exit."""
+    """Pause starts a replay through sway's bindings, which take no other key; Esc, Up and Down
+    are bound only while a replay runs; what a killed instance left bound is removed by the
+    next, and nothing stays bound after exit."""
     work = session.folder("keys")
-    log = os.path.join(work, "canvas.log")
-    canvas = session.start([session.reachable(canvas_binary()), log, "paint"])
-    poll("the target's full-output size", lambda: os.path.exists(log)
-         and "SIZE 1280 720" in open(log).read(), timeout=20)
-    record = os.path.join(session.runtime, "sorami-sway-bindings")
-    chords = ["Pause", "Shift+Pause", "Ctrl+Pause"]
+    canvas = Canvas(session, work)
     sorami = start_sorami(session, work)
-    check(open(record).read().split() == chords,
-          "the trigger chords are bound on sway and written down")
-    session.ipc(0, b'[app_id="paint"] focus')
-    check(key_reaches(session, log, "Escape"), "Esc reaches the focused target")
+    check(recorded(session) == CHORDS, "the trigger chords are bound on sway and written down")
+    canvas.focus()
+    check(key_reaches(session, canvas, "Escape"), "Esc reaches the focused target")
     tap(session, "Pause")
-    poll("the replay to hide the window", lambda: not main_window_shown(session), timeout=10)
-    poll("the replay to end", lambda: main_window_shown(session), timeout=60, interval=0.1)
+    wait_for_replay(session, timeout=60)
+    poll("the replay's keys to be given back", lambda: recorded(session) == CHORDS, timeout=5)
     sorami.send_signal(signal.SIGKILL)  # a crash: the bindings stay
     sorami.wait(timeout=10)
-    check(open(record).read().split() == chords, "a crash leaves the record of its bindings")
+    check(recorded(session) == CHORDS, "a crash leaves the record of its bindings")
     sorami = start_sorami(session, work)
-    check(open(record).read().split() == chords,
+    check(recorded(session) == CHORDS,
           "the next instance removed the stale bindings before binding its own")
     sorami.terminate()
     sorami.wait(timeout=10)
-    check(not os.path.exists(record), "the record goes at exit")
-    session.ipc(0, b'[app_id="paint"] focus')
-    check(key_reaches(session, log, "Pause"), "after exit Pause reaches the target again")
-    canvas.terminate()
-    canvas.wait(timeout=10)
-    fraction, _ = inked_fraction(expected, ink(read_ppm(log + ".ppm")))
+    check(recorded(session) is None, "the record goes at exit")
+    canvas.focus()
+    check(key_reaches(session, canvas, "Pause"), "after exit Pause reaches the target again")
+    fraction, _ = inked_fraction(expected, canvas.picture())
     print(f"     Pause through sway's binding: {100 * fraction:.2f} % inked", flush=True)
     check(fraction >= 0.995, "the draw-out key pressed in the target replays the drawing")
+
+
+def replay_keys(session, expected):
+    """During a replay at 33 ms Down three times slows it to 63 ms a step and Up three times
+    brings it back; Esc cancels it part-way and the resume finishes the drawing; none of the
+    three reaches the target meanwhile. A crash during a replay leaves Esc bound, which the next
+    instance removes."""
+    work = session.folder("replay-keys")
+    canvas = Canvas(session, work)
+    sorami = start_sorami(session, work, {"menu": {"HAYASA": 3}})
+    canvas.focus()
+    keys_before = len(canvas.lines("K"))
+    check(trigger(session, "drawout").returncode == 0, "the replay starts")
+    poll("the replay to hide the window", lambda: not main_window_shown(session), timeout=10)
+    poll("Esc, Up and Down to be bound", lambda: recorded(session) == CHORDS + REPLAY_KEYS,
+         timeout=5)
+    time.sleep(0.8)
+    slow_at = time.monotonic_ns() // 1000
+    session.run(["wtype", "-k", "Down", "-k", "Down", "-k", "Down"])
+    time.sleep(0.8)
+    fast_at = time.monotonic_ns() // 1000
+    session.run(["wtype", "-k", "Up", "-k", "Up", "-k", "Up"])
+    time.sleep(0.8)
+    end_at = time.monotonic_ns() // 1000
+    presses_before_escape = len([b for b in canvas.lines("B") if b[3] == 1])
+    tap(session, "Escape")
+    poll("Esc to end the replay", lambda: main_window_shown(session), timeout=5)
+    moves = canvas.lines("M")
+    paces = [step_ms(moves, slow_at - 600_000, slow_at), step_ms(moves, slow_at + 200_000, fast_at),
+             step_ms(moves, fast_at + 200_000, end_at)]
+    print(f"     median step: {paces[0]:.1f} ms, after Down x3 {paces[1]:.1f} ms, after Up x3 "
+          f"{paces[2]:.1f} ms", flush=True)
+    check(paces[1] > 1.5 * paces[0] and paces[2] < paces[1] / 1.5,
+          "Down slows the replay and Up speeds it up again, through sway's bindings")
+    presses = len([b for b in canvas.lines("B") if b[3] == 1])
+    check(presses <= presses_before_escape + 2, f"Esc stopped the replay ({presses} presses)")
+    check(len(canvas.lines("K")) == keys_before, "the replay's keys never reached the target")
+    poll("the replay's keys to be given back", lambda: recorded(session) == CHORDS, timeout=5)
+    canvas.focus()  # the main window, shown again, took it
+    check(key_reaches(session, canvas, "Escape"), "after the replay Esc reaches the target again")
+    time.sleep(4)  # the guard between two replays
+    check(trigger(session, "resume").returncode == 0, "the resume starts")
+    wait_for_replay(session)
+    fraction, _ = inked_fraction(expected, canvas.picture())
+    print(f"     cancelled and resumed: {100 * fraction:.2f} % inked", flush=True)
+    check(fraction >= 0.995, "the resume after Esc finishes the drawing")
+
+    canvas = Canvas(session, work, "paint2")
+    canvas.focus()
+    time.sleep(4)
+    trigger(session, "drawout")
+    poll("Esc, Up and Down to be bound", lambda: recorded(session) == CHORDS + REPLAY_KEYS,
+         timeout=10)
+    sorami.send_signal(signal.SIGKILL)
+    sorami.wait(timeout=10)
+    sorami = start_sorami(session, work)
+    check(recorded(session) == CHORDS, "the next instance unbound the replay keys a crash left")
+    canvas.focus()
+    check(key_reaches(session, canvas, "Escape"), "so Esc reaches the target again")
+    sorami.terminate()
+    sorami.wait(timeout=10)
+    check(session.sway.poll() is None, "sway is still running")
 
 
 def main():
@@ -174,7 +161,7 @@ def main():
         ppm = subprocess.run(["convert", export, "ppm:-"], check=True, capture_output=True)
         expected = ink(Image.from_ppm(ppm.stdout))
 
-        missing = session.run([session.reachable(default_binary()), "--trigger", "drawout"])
+        missing = trigger(session, "drawout")
         check(missing.returncode == 1 and "no Sorami is running" in missing.stderr,
               "--trigger with no instance running says so and fails")
 
@@ -183,6 +170,7 @@ def main():
               "the start-up line names what the compositor cannot give")
         replay(session, 0, 5, expected)
         keys_through_bindings(session, expected)
+        replay_keys(session, expected)
     finish()
 
 

@@ -32,7 +32,9 @@ Point centre_of(const Rect& area) {
   return {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
 }
 
-constexpr std::string_view kChordWord = "chord ";
+constexpr std::string_view kChordWord = "chord ";  // a trigger chord's, by its number
+constexpr std::string_view kKeyWord = "key ";      // a replay key's, by its virtual-key code
+constexpr int kReplayKeys[] = {vk::kEscape, vk::kUp, vk::kDown};
 
 std::optional<std::filesystem::path> variable_path(const char* name) {
   const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): before the threads
@@ -86,11 +88,19 @@ std::string DesktopInputWayland::key_name(int virtual_key) const {
 
 void DesktopInputWayland::take_chord_presses() {
   while (const auto word = sway_->take_word()) {
-    if (!word->starts_with(kChordWord)) continue;
-    const std::size_t index = std::strtoul(word->c_str() + kChordWord.size(), nullptr, 10);
-    if (index >= chords_.size()) continue;
-    presses_.push_back({chords_[index], now_ms()});
-    const int key = chords_[index].virtual_key;
+    KeyChord chord;
+    if (word->starts_with(kChordWord)) {
+      const std::size_t index = std::strtoul(word->c_str() + kChordWord.size(), nullptr, 10);
+      if (index >= chords_.size()) continue;
+      chord = chords_[index];
+    } else if (word->starts_with(kKeyWord)) {
+      chord.virtual_key =
+          static_cast<int>(std::strtol(word->c_str() + kKeyWord.size(), nullptr, 10));
+    } else {
+      continue;
+    }
+    presses_.push_back({chord, now_ms()});
+    const int key = chord.virtual_key;
     if (key >= 0 && key <= 255) ++chord_presses_[static_cast<std::size_t>(key)].pressed;
   }
   const std::uint64_t now = now_ms();
@@ -100,11 +110,11 @@ void DesktopInputWayland::take_chord_presses() {
 DesktopInput::Missing DesktopInputWayland::missing_fail_safes() {
   if (sway_) {
     Missing missing{
-        "Wayland on sway: the draw-out keys come through sway's bindings, but Esc, Up and Down "
-        "do not reach Sorami during a replay, a mouse taken during a replay goes unseen, and a "
-        "covered target is not checked.",
-        "Wayland（sway）: 描き出しキーは sway の割り当てから届きますが、描き出し中の Esc・"
-        "↑↓、マウスと描き先の覆いは検出しません。"};
+        "Wayland on sway: the keys come through sway's bindings (Esc, Up and Down only while a "
+        "replay runs); a mouse taken during a replay goes unseen, and a covered target is not "
+        "checked.",
+        "Wayland（sway）: キーは sway の割り当てから届きます（Esc・↑↓は描き出し中だけ）。"
+        "描き出し中のマウスと描き先の覆いは検出しません。"};
     if (!pointers_.offered()) {
       missing.log += " This compositor offers no virtual pointer: the draw-out cannot move it.";
       missing.window += "仮想ポインターがなく、描き出しできません。";
@@ -191,9 +201,23 @@ void DesktopInputWayland::grab_trigger_keys(std::span<const KeyChord> chords) {
   }
 }
 
-// Esc, Up and Down are not bound for a replay's duration: sway 1.7 crashed once at the press
-// of an Escape bound so, with the overlay's surfaces shown; not known to be safe yet.
-void DesktopInputWayland::take_replay_keys(bool /*on*/) {}
+// Bound for the replay's span only, so the target keeps its Esc and arrows the rest of the time;
+// a binding event names the key's code, read as that key's press.
+void DesktopInputWayland::take_replay_keys(bool on) {
+  if (!sway_) return;
+  if (!on) {
+    sway_->unbind_replay_keys();
+    return;
+  }
+  std::vector<wayland::SwayTrigger> keys;
+  for (const int key : kReplayKeys) {
+    const std::string name = key_name(key);
+    if (!name.empty()) keys.push_back({name, std::string(kKeyWord) + std::to_string(key)});
+  }
+  for (const std::string& refused : sway_->bind_replay_keys(keys)) {
+    std::fprintf(stderr, "Sorami: sway refused the binding %s.\n", refused.c_str());
+  }
+}
 
 ScreenLayout DesktopInputWayland::screen_layout() {
   return ScreenLayout::of(std::array{layout_});

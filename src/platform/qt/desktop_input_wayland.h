@@ -7,8 +7,9 @@
 // - The keys while another program has the focus: on sway, the trigger chords are its key
 //   bindings (platform/wayland/sway_keys.h). A binding fires on its press only, so the chord
 //   reads down for kChordPressMs after it, long enough for the monitor's polls to see it, and
-//   counts one press. Esc, Up and Down never read down (see take_replay_keys). Elsewhere no key
-//   reads down: the draw-out starts through `sorami --trigger`.
+//   counts one press. Esc, Up and Down are bound the same way, only while a replay runs
+//   (take_replay_keys). Elsewhere no key reads down: the draw-out starts through
+//   `sorami --trigger`.
 // - The pointer's position: the one the replay last put it at (the user's mouse goes unseen, so
 //   the fail-safe for a taken mouse never trips), or the layout's centre before any.
 // - The window under a point: none, so the check for a covered target is off.

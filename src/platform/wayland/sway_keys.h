@@ -38,6 +38,10 @@ class SwayKeys {
 
   // Replaces the trigger bindings; the chords sway refused are returned.
   std::vector<std::string> bind_triggers(const std::vector<SwayTrigger>& triggers);
+  // Binds the keys a replay reads (Esc, Up, Down) until unbind_replay_keys, recorded as the
+  // triggers are; the keys sway refused are returned.
+  std::vector<std::string> bind_replay_keys(const std::vector<SwayTrigger>& keys);
+  void unbind_replay_keys();
 
   // Readable when binding events wait; read_pending takes them in without waiting.
   int events_descriptor() const { return events_; }
@@ -48,9 +52,15 @@ class SwayKeys {
  private:
   SwayKeys(int commands, int events, std::filesystem::path record)
       : commands_(commands), events_(events), record_(std::move(record)) {}
+  struct Binding {
+    std::string chord;
+    bool for_replay = false;  // Esc, Up, Down: bound only while a replay runs
+  };
   bool run(const std::string& command);  // under the mutex
-  void bind(const std::string& chord, const std::string& what);
-  void unbind(const std::string& chord);
+  // Each binds or unbinds under the mutex; a chord sway refused is added to refused.
+  void bind_all(const std::vector<SwayTrigger>& bindings, bool for_replay,
+                std::vector<std::string>& refused);
+  void unbind_all(bool for_replay);
   void write_record();
   void read_events();  // under the mutex, never waiting
 
@@ -58,7 +68,7 @@ class SwayKeys {
   const int commands_;
   const int events_;
   const std::filesystem::path record_;
-  std::vector<std::string> bound_;  // the bindings' chords, as recorded
+  std::vector<Binding> bound_;      // as recorded
   std::vector<std::string> words_;  // pressed, not yet taken
   std::string pending_;             // event bytes read, not yet a whole message
 };
