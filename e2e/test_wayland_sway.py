@@ -166,7 +166,8 @@ def main():
               "--trigger with no instance running says so and fails")
 
         output = replay(session, 2, 16, expected)
-        check("Sorami: Wayland" in output and "a covered target is not checked" in output,
+        check("Sorami: Wayland on sway" in output and "a mouse taken during a replay goes unseen"
+              in output,
               "the start-up line names what the compositor cannot give")
         replay(session, 0, 5, expected)
         keys_through_bindings(session, expected)

@@ -19,6 +19,7 @@ BACKEND_HEADERS = [
     (r"windows\.h$|mmsystem\.h$|shellapi\.h$|commdlg\.h$|wincodec\.h$|xmllite\.h$|shlwapi\.h$",
      ["platform/win32"]),
     (r"pugixml", ["platform/posix"]),
+    (r"nlohmann/", ["platform/wayland"]),
 ]
 
 LINKS = re.compile(r"target_link_libraries\(\s*(sorami_\w+)(.*?)\)", re.S)

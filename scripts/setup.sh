@@ -27,8 +27,8 @@ packages=(
   # and pointer injection, the beep, the Japanese font.
   qt6-base-dev qt6-translations-l10n libx11-dev libxtst-dev libxi-dev libxrandr-dev libsdl2-dev fonts-ipafont-gothic
   # Its Wayland side: the client library with wayland-scanner, the protocols' XML, the keymap,
-  # and Qt's wayland platform.
-  libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev qt6-wayland
+  # Qt's wayland platform, and a JSON reader for sway's IPC.
+  libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev qt6-wayland nlohmann-json3-dev
   # Its tests, the end-to-end runs and the demonstration: a virtual X server, a window manager,
   # input and screenshots, the paint program the replay draws into, and the scripts' Python.
   xvfb openbox xdotool x11-utils imagemagick mtpaint python3

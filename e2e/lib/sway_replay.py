@@ -122,3 +122,21 @@ def key_reaches(session, canvas, key):
     tap(session, key)
     time.sleep(0.3)
     return len(canvas.lines("K")) > before
+
+
+def title_of(session, app_id):
+    """The title of the window with the app id, or None."""
+    def walk(node):
+        if node.get("app_id") == app_id:
+            return node.get("name")
+        for child in node.get("nodes", []) + node.get("floating_nodes", []):
+            found = walk(child)
+            if found is not None:
+                return found
+        return None
+    return walk(session.ipc(4))
+
+
+def presses(canvas):
+    """How many left-button presses the target received."""
+    return sum(1 for b in canvas.lines("B") if b[3] == 1)

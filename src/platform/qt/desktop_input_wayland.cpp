@@ -50,6 +50,11 @@ std::unique_ptr<wayland::SwayKeys> connect_sway() {
   return wayland::SwayKeys::connect(*socket, *runtime / "sorami-sway-bindings");
 }
 
+std::unique_ptr<wayland::SwayTree> connect_sway_tree() {
+  const auto socket = variable_path("SWAYSOCK");
+  return socket ? wayland::SwayTree::connect(*socket) : nullptr;
+}
+
 std::uint64_t now_ms() {
   return posix::monotonic_ms();
 }
@@ -74,7 +79,8 @@ DesktopInputWayland::DesktopInputWayland(std::unique_ptr<wayland::Connections> c
       layout_(layout),
       pointer_(centre_of(layout)),
       symbols_(std::move(symbols)),
-      sway_(connect_sway()) {}
+      sway_(connect_sway()),
+      tree_(connect_sway_tree()) {}
 
 // The key's name as sway's bindsym knows it: the symbol of its first keycode, unshifted.
 std::string DesktopInputWayland::key_name(int virtual_key) const {
@@ -111,10 +117,10 @@ DesktopInput::Missing DesktopInputWayland::missing_fail_safes() {
   if (sway_) {
     Missing missing{
         "Wayland on sway: the keys come through sway's bindings (Esc, Up and Down only while a "
-        "replay runs); a mouse taken during a replay goes unseen, and a covered target is not "
-        "checked.",
+        "replay runs) and a covered target is found in sway's tree; a mouse taken during a "
+        "replay goes unseen.",
         "Wayland（sway）: キーは sway の割り当てから届きます（Esc・↑↓は描き出し中だけ）。"
-        "描き出し中のマウスと描き先の覆いは検出しません。"};
+        "描き出し中のマウスは検出しません。"};
     if (!pointers_.offered()) {
       missing.log += " This compositor offers no virtual pointer: the draw-out cannot move it.";
       missing.window += "仮想ポインターがなく、描き出しできません。";
@@ -223,8 +229,8 @@ ScreenLayout DesktopInputWayland::screen_layout() {
   return ScreenLayout::of(std::array{layout_});
 }
 
-std::uint64_t DesktopInputWayland::top_level_window_at(Point /*position*/) {
-  return 0;
+std::uint64_t DesktopInputWayland::top_level_window_at(Point position) {
+  return tree_ ? tree_->window_at(position.x, position.y) : 0;
 }
 
 // Kept inside the layout, as the compositor keeps the pointer.

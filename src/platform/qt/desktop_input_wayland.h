@@ -12,7 +12,8 @@
 //   `sorami --trigger`.
 // - The pointer's position: the one the replay last put it at (the user's mouse goes unseen, so
 //   the fail-safe for a taken mouse never trips), or the layout's centre before any.
-// - The window under a point: none, so the check for a covered target is off.
+// - The window under a point: on sway, from its tree (platform/wayland/sway_tree.h); elsewhere
+//   none, so the check for a covered target is off.
 #pragma once
 
 #include <array>
@@ -25,6 +26,7 @@
 #include "platform/wayland/connection.h"
 #include "platform/wayland/keymap_reading.h"
 #include "platform/wayland/sway_keys.h"
+#include "platform/wayland/sway_tree.h"
 #include "platform/wayland/virtual_pointer.h"
 
 namespace sorami::qt {
@@ -70,6 +72,7 @@ class DesktopInputWayland final : public DesktopInput {
   std::atomic<bool> button_down_{false};
   std::vector<wayland::KeySymbols> symbols_;
   std::unique_ptr<wayland::SwayKeys> sway_;  // null: not sway
+  std::unique_ptr<wayland::SwayTree> tree_;  // null: not sway
   std::mutex chords_mutex_;
   std::vector<KeyChord> chords_;  // as grabbed, by their bindings' numbers
   struct Press {
