@@ -5,8 +5,9 @@ Each file is rendered with rsvg-convert into a box of --size pixels (its aspect 
 reference, and imported by Sorami onto a frame of the rendered size (tests/pictures'
 svg_corpus_probe). A file imports correctly when both ways hold within the tolerance: nearly
 every point of Sorami's lines lies on the reference's ink (nothing drawn that is not there), and
-nearly every pixel of the paint's silhouette (where it is not white) lies near one of Sorami's
-lines, allowing half the widest stroke
+nearly every pixel of the paint's silhouette (where it is not white and at least as opaque as
+the import's rule for faint paint, kVisibleOpacity: a gradient fading out ends its lines where it
+is a tenth opaque) lies near one of Sorami's lines, allowing half the widest stroke
 (nothing there that is not drawn). Files the reference renders without ink draw no lines and
 are not counted. Prints the share of files correct and the failures by cause; exits 1 when the
 share is below --min-share.
@@ -33,6 +34,8 @@ ROOTS = [
     "/usr/share/icons/Papirus",
     "/usr/share/openclipart/svg",
 ]
+# Paint fainter than the import's kVisibleOpacity (src/pictures/svg_style.h) is not a line
+VISIBLE_ALPHA = round(0.1 * 255)
 PROBLEMS = ["none", "file unreadable", "file too big", "image too large", "image unreadable",
             "svg unreadable", "svg declares entities", "not svg", "svg too deep",
             "svg too complex", "nothing found", "not line art", "out of memory",
@@ -201,7 +204,7 @@ def main():
         # coloured shape); the edges that must be drawn are those of the paint that is not
         # white, for white shapes on nothing are the page.
         painted = img[:, :, 3] >= 1
-        ink = painted & (img[:, :, :3].min(axis=2) < 245)
+        ink = painted & (img[:, :, 3] >= VISIBLE_ALPHA) & (img[:, :, :3].min(axis=2) < 245)
         if not ink.any():
             continue
         counted += 1

@@ -2,6 +2,8 @@
 // its aspect kept, centred.
 #pragma once
 
+#include <vector>
+
 #include "document/point_list.h"
 #include "geometry/canvas_layout.h"
 
@@ -23,5 +25,8 @@ struct Placement {
 
 // A page without width or height fills nothing and keeps the scale 1, its corner at the frame's.
 Placement fit_to_frame(const PageRect& page, const Rect& frame);
+
+// The smallest box holding every point of the lines; empty when there are none.
+PageRect bounds_of(const std::vector<std::vector<Vec2>>& lines);
 
 }  // namespace sorami

@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <string_view>
 #include <unordered_map>
 
 #include "pictures/outline.h"
 #include "pictures/placement.h"
+#include "pictures/svg_cut.h"
+#include "pictures/svg_gradient.h"
 #include "pictures/svg_numbers.h"
 #include "pictures/svg_path.h"
 #include "pictures/svg_style.h"
+#include "pictures/svg_transform.h"
 #include "pictures/svg_viewport.h"
 
 namespace sorami {
@@ -52,64 +54,6 @@ bool asks_for_unsupported(const StyleDeclarations& declared) {
          (filter && *filter != "none");
 }
 
-// One function of a transform list with its n values.
-std::optional<Affine> transform_function(std::string_view name, const double (&v)[6], int n) {
-  Affine t;
-  const double radians = v[0] * std::numbers::pi / 180.0;
-  if (name == "matrix" && n == 6) {
-    t = {v[0], v[1], v[2], v[3], v[4], v[5]};
-  } else if (name == "translate" && (n == 1 || n == 2)) {
-    t.e = v[0];
-    t.f = n == 2 ? v[1] : 0.0;
-  } else if (name == "scale" && (n == 1 || n == 2)) {
-    t.a = v[0];
-    t.d = n == 2 ? v[1] : v[0];
-  } else if (name == "rotate" && (n == 1 || n == 3)) {
-    const Affine turn{
-        std::cos(radians), std::sin(radians), -std::sin(radians), std::cos(radians), 0.0, 0.0};
-    const Affine to{1, 0, 0, 1, v[1], v[2]};
-    const Affine back{1, 0, 0, 1, -v[1], -v[2]};
-    t = to.after(turn).after(back);
-  } else if (name == "skewX" && n == 1) {
-    t.c = std::tan(radians);
-  } else if (name == "skewY" && n == 1) {
-    t.b = std::tan(radians);
-  } else {
-    return std::nullopt;
-  }
-  return t;
-}
-
-std::optional<Affine> parse_transform(std::string_view text) {
-  Affine result;
-  std::size_t at = 0;
-  while (true) {
-    while (at < text.size() &&
-           (std::isspace(static_cast<unsigned char>(text[at])) || text[at] == ','))
-      ++at;
-    if (at >= text.size()) return result;
-    const std::size_t open = text.find('(', at);
-    const std::size_t close = open == std::string_view::npos ? open : text.find(')', open);
-    if (close == std::string_view::npos) return std::nullopt;
-    std::string_view name = text.substr(at, open - at);
-    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
-      name.remove_suffix(1);
-    NumberScanner in(text.substr(open + 1, close - open - 1));
-    double v[6] = {};
-    int n = 0;
-    while (n < 6 && !in.at_end()) {
-      const auto value = in.number();
-      if (!value) return std::nullopt;
-      v[n++] = *value;
-    }
-    if (!in.at_end()) return std::nullopt;
-    const std::optional<Affine> t = transform_function(name, v, n);
-    if (!t) return std::nullopt;
-    result = result.after(*t);
-    at = close + 1;
-  }
-}
-
 // What a level of the walk hands to its children.
 struct Level {
   int depth = 0;
@@ -141,8 +85,13 @@ bool applies(const XmlElement& element) {
 
 class Walker {
  public:
-  Walker(const std::vector<XmlElement>& elements, std::vector<Subpath>& out)
-      : elements_(elements), out_(out), outline_(out), sheet_(elements) {
+  Walker(const std::vector<XmlElement>& elements, std::vector<Subpath>& out,
+         const PageRect& viewport)
+      : elements_(elements),
+        out_(out),
+        outline_(out),
+        sheet_(elements),
+        gradients_(elements, sheet_, viewport) {
     for (std::size_t i = 0; i < elements.size(); ++i) {
       if (const std::string* id = attribute(elements[i], "id")) ids_.emplace(*id, i);
     }
@@ -231,9 +180,12 @@ class Walker {
       shape(name, element, own.viewport);
       if (!own.paint.strokes()) close_fill_outlines(before);
       clip_of_subpath_.resize(out_.size(), own.clip);
+      note_gradients(own, before);
     }
     return true;
   }
+
+  const std::vector<GradientShape>& gradient_shapes() const { return gradient_shapes_; }
 
   SvgProblem problem() const { return problem_; }
   bool parts_ignored() const { return parts_ignored_; }
@@ -255,6 +207,16 @@ class Walker {
     ClipQuad quad;
     int parent;
   };
+
+  void note_gradients(const Level& own, std::size_t first) {
+    const SvgPaint& p = own.paint;
+    const Gradient* fill = p.fills() ? gradients_.find(p.fill_paint) : nullptr;
+    const Gradient* stroke = p.strokes() ? gradients_.find(p.stroke_paint) : nullptr;
+    // A flat paint (or a pattern) shows the whole outline.
+    if ((p.fills() && !fill) || (p.strokes() && !stroke) || first == out_.size()) return;
+    gradient_shapes_.push_back({first, out_.size(), own.transform, fill, stroke,
+                                p.opacity * p.fill_opacity, p.opacity * p.stroke_opacity});
+  }
 
   std::size_t end_of_subtree(std::size_t i) const {
     const int depth = elements_[i].depth;
@@ -402,6 +364,8 @@ class Walker {
   std::vector<Subpath>& out_;
   OutlineBuilder outline_;
   StyleSheet sheet_;
+  GradientTable gradients_;
+  std::vector<GradientShape> gradient_shapes_;
   std::unordered_map<std::string, std::size_t> ids_;
   std::vector<Clip> clips_;
   std::vector<int> clip_of_subpath_;
@@ -439,23 +403,6 @@ RootView root_view(const XmlElement& root) {
   return view;
 }
 
-PageRect bounds(const std::vector<std::vector<Vec2>>& lines) {
-  double left = std::numeric_limits<double>::max();
-  double top = left;
-  double right = -left;
-  double bottom = -left;
-  for (const auto& line : lines) {
-    for (const Vec2 p : line) {
-      left = std::min(left, p.x);
-      top = std::min(top, p.y);
-      right = std::max(right, p.x);
-      bottom = std::max(bottom, p.y);
-    }
-  }
-  if (left > right) return {};
-  return {left, top, right - left, bottom - top};
-}
-
 void map_subpaths(std::vector<Subpath>& subpaths, const Placement& placement) {
   for (Subpath& s : subpaths) {
     s.start = placement.apply(s.start);
@@ -484,7 +431,7 @@ SvgPicture import_svg(const XmlDocument& document, const Rect& frame) {
   }
   const RootView view = root_view(root);
   std::vector<Subpath> subpaths;
-  Walker walker(document.elements, subpaths);
+  Walker walker(document.elements, subpaths, view.viewport);
   Level top;
   top.depth = -1;
   top.transform = view.to_page;
@@ -509,14 +456,14 @@ SvgPicture import_svg(const XmlDocument& document, const Rect& frame) {
         std::vector<Vec2>& c = corners.emplace_back(1, s.start);
         for (const OutlinePiece& piece : s.pieces) c.insert(c.end(), piece.p, piece.p + 3);
       }
-      hull = bounds(corners);
+      hull = bounds_of(corners);
     }
     const double size = std::max({hull.width, hull.height, 1e-9});
     if (!flatten(subpaths, size / 2000.0, kMaxFlattenedPoints, coarse)) {
       picture.problem = SvgProblem::TooComplex;
       return picture;
     }
-    page = bounds(coarse);
+    page = bounds_of(coarse);
   }
   const Placement placement = fit_to_frame(page, frame);
   map_subpaths(subpaths, placement);
@@ -526,9 +473,10 @@ SvgPicture import_svg(const XmlDocument& document, const Rect& frame) {
     picture.problem = SvgProblem::TooComplex;
     return picture;
   }
-  std::vector<std::vector<Vec2>> lines;
+  std::vector<std::vector<std::vector<Vec2>>> parts(flat.size());
   for (std::size_t k = 0; k < flat.size(); ++k) {
-    std::vector<std::vector<Vec2>> kept{std::move(flat[k])};
+    std::vector<std::vector<Vec2>>& kept = parts[k];
+    kept.push_back(flat[k]);
     for (const ClipQuad& quad : walker.clips_of(k)) {
       ClipQuad on_canvas;
       for (int c = 0; c < 4; ++c) on_canvas[c] = placement.apply(quad[c]);
@@ -536,12 +484,16 @@ SvgPicture import_svg(const XmlDocument& document, const Rect& frame) {
       for (const auto& line : kept) clip_polyline(line, on_canvas, cut);
       kept = std::move(cut);
     }
-    for (auto& line : kept) lines.push_back(std::move(line));
   }
-  for (auto& line : lines) {
-    bool finite = true;
-    for (const Vec2 p : line) finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
-    if (finite && line.size() >= 2) picture.strokes.push_back(std::move(line));
+  const Affine to_canvas{placement.scale,  0, 0, placement.scale, placement.shift.x,
+                         placement.shift.y};
+  cut_to_gradients(walker.gradient_shapes(), to_canvas, flat, parts);
+  for (auto& kept : parts) {
+    for (auto& line : kept) {
+      bool finite = true;
+      for (const Vec2 p : line) finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+      if (finite && line.size() >= 2) picture.strokes.push_back(std::move(line));
+    }
   }
   if (picture.strokes.empty()) picture.problem = SvgProblem::Empty;
   return picture;

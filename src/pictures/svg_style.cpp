@@ -8,9 +8,10 @@
 namespace sorami {
 namespace {
 
-constexpr std::string_view kPaintProperties[] = {"display",        "visibility",   "opacity",
-                                                 "fill",           "fill-opacity", "stroke",
-                                                 "stroke-opacity", "stroke-width", "filter"};
+constexpr std::string_view kPaintProperties[] = {
+    "display",    "visibility",     "opacity",      "fill",   "fill-opacity",
+    "stroke",     "stroke-opacity", "stroke-width", "filter", "stop-opacity",
+    "stop-color", "clip-path",      "clip-rule"};
 
 bool is_paint_property(std::string_view name) {
   return std::find(std::begin(kPaintProperties), std::end(kPaintProperties), name) !=
@@ -220,26 +221,32 @@ SvgPaint paint_of(const StyleDeclarations& own, const SvgPaint& parent) {
     const auto value = own.get(name);
     return value && *value != "inherit" ? value : std::nullopt;
   };
+  const auto share = [&](std::string_view name) {
+    const auto value = given(name);
+    const auto n = value ? number_of(*value) : std::nullopt;
+    return n ? std::clamp(*n, 0.0, 1.0) : std::optional<double>();
+  };
   if (const auto display = given("display"); display && *display == "none") paint.removed = true;
-  if (const auto opacity = given("opacity")) {
-    if (const auto n = number_of(*opacity); n && *n <= 0.0) paint.removed = true;
-  }
+  // A group's opacity fades all it holds.
+  if (const auto opacity = share("opacity")) paint.opacity *= *opacity;
+  if (paint.opacity < kVisibleOpacity) paint.removed = true;
   if (const auto visibility = given("visibility"))
     paint.visible = *visibility != "hidden" && *visibility != "collapse";
   if (const auto fill = given("fill")) {
     paint.fill = paints(*fill);
     paint.fill_is_page = is_page_colour(*fill);
+    paint.fill_paint = fill->starts_with("url(") ? *fill : std::string_view();
   }
-  if (const auto stroke = given("stroke")) paint.stroke = paints(*stroke);
-  const auto zero = [&](std::string_view name, bool& flag) {
-    if (const auto value = given(name)) {
-      const auto n = number_of(*value);
-      flag = n && *n <= 0.0;
-    }
-  };
-  zero("fill-opacity", paint.fill_clear);
-  zero("stroke-opacity", paint.stroke_clear);
-  zero("stroke-width", paint.stroke_thin);
+  if (const auto stroke = given("stroke")) {
+    paint.stroke = paints(*stroke);
+    paint.stroke_paint = stroke->starts_with("url(") ? *stroke : std::string_view();
+  }
+  if (const auto n = share("fill-opacity")) paint.fill_opacity = *n;
+  if (const auto n = share("stroke-opacity")) paint.stroke_opacity = *n;
+  if (const auto width = given("stroke-width")) {
+    const auto n = number_of(*width);
+    paint.stroke_thin = n && *n <= 0.0;
+  }
   return paint;
 }
 

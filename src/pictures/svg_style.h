@@ -40,23 +40,32 @@ class StyleSheet {
   std::vector<Rule> rules_;
 };
 
+// Paint fainter than this is not seen as a line: a shape whose paint is (a group's opacity
+// times its own), and the parts of a gradient's shape where the gradient is.
+inline constexpr double kVisibleOpacity = 0.1;
+
 // What a shape inherits from its ancestors and what it paints. A stroke paints unless it is
-// none, transparent, of opacity 0 or of width 0; a fill the same way. A shape is drawn when its
-// stroke or its fill paints. The walk leaves out a white (page-coloured) fill without a stroke
-// as long as nothing has been drawn before it: on bare paper it is the page and leaves no line;
-// over other shapes its edge shows.
+// none, transparent, fainter than kVisibleOpacity or of width 0; a fill the same way. A shape
+// is drawn when its stroke or its fill paints. The walk leaves out a white (page-coloured) fill
+// without a stroke as long as nothing has been drawn before it: on bare paper it is the page
+// and leaves no line; over other shapes its edge shows.
 struct SvgPaint {
   bool stroke = false;
-  bool stroke_clear = false;  // stroke-opacity 0
-  bool stroke_thin = false;   // stroke-width 0
+  bool stroke_thin = false;  // stroke-width 0
   bool fill = true;
-  bool fill_clear = false;  // fill-opacity 0
   bool fill_is_page = false;
   bool visible = true;
-  // The element and everything under it paint nothing: display none or opacity 0.
+  // The element and everything under it paint nothing: display none or too faint.
   bool removed = false;
-  bool strokes() const { return stroke && !stroke_clear && !stroke_thin; }
-  bool fills() const { return fill && !fill_clear; }
+  double opacity = 1.0;  // the groups' and the element's opacity together
+  double fill_opacity = 1.0;
+  double stroke_opacity = 1.0;
+  std::string_view fill_paint;  // as said, when it names a paint server ("url(#a)")
+  std::string_view stroke_paint;
+  bool strokes() const {
+    return stroke && !stroke_thin && opacity * stroke_opacity >= kVisibleOpacity;
+  }
+  bool fills() const { return fill && opacity * fill_opacity >= kVisibleOpacity; }
   bool draws() const { return visible && !removed && (strokes() || fills()); }
 };
 

@@ -186,6 +186,55 @@ TEST(SvgImport, ShapesThatPaintNothingAreNotDrawn) {
   }
 }
 
+TEST(SvgImport, GradientsDrawWhereTheyAreVisibleEnough) {
+  // Fading from opaque to clear, rising the other way, the same reversed through href, a glow
+  // clear at its rim, and one without stops (which paints nothing).
+  const std::string defs =
+      "<defs><linearGradient id=\"fade\"><stop offset=\"0\" stop-color=\"#000\"/><stop "
+      "offset=\"1\" stop-opacity=\"0\"/></linearGradient><linearGradient id=\"rise\" "
+      "gradientUnits=\"userSpaceOnUse\" x1=\"0\" x2=\"100\" gradientTransform=\"translate(50)\">"
+      "<stop offset=\"0%\" style=\"stop-opacity:0\"/><stop offset=\"100%\"/></linearGradient>"
+      "<linearGradient id=\"back\" xlink:href=\"#fade\" x1=\"1\" x2=\"0\"/><radialGradient "
+      "id=\"glow\" href=\"#fade\"/><linearGradient id=\"bare\"/></defs>";
+  const std::string box = "x=\"0\" y=\"0\" width=\"100\" height=\"40\"";
+  const struct {
+    std::string inner;
+    std::size_t strokes;
+    double left, right;  // the lines' extent
+  } cases[] = {
+      // Visible enough up to where the fade is a tenth opaque; the clear end is not drawn.
+      {"<rect " + box + " fill=\"url(#fade)\"/>", 2, 0, 90},
+      {"<rect " + box + " fill=\"url(#fade)\" fill-opacity=\"0.5\"/>", 2, 0, 80},
+      {"<g opacity=\"0.5\"><rect " + box + " style=\"fill:url('#fade')\"/></g>", 2, 0, 80},
+      {"<rect " + box + " fill=\"url(#rise)\"/>", 1, 60, 100},
+      {"<rect " + box + " fill=\"url(#back) #000\"/>", 1, 10, 100},
+      {"<path d=\"M0 20 H100\" fill=\"none\" stroke=\"url(#rise)\"/>", 1, 60, 100},
+      // A flat paint beside the gradient shows the whole outline.
+      {"<rect " + box + " fill=\"url(#fade)\" stroke=\"#000\"/>", 1, 0, 100},
+      {"<circle cx=\"50\" cy=\"50\" r=\"40\" fill=\"url(#glow)\"/>", 0, 0, 0},
+      {"<rect " + box + " fill=\"url(#bare)\"/>", 0, 0, 0},
+      // Flat paint too faint to see, through the groups' opacities together.
+      {"<g opacity=\"0.3\"><rect " + box + " stroke=\"#000\" opacity=\"0.3\"/></g>", 0, 0, 0},
+      {"<rect " + box + " fill=\"#000\" fill-opacity=\"5%\"/>", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const SvgPicture picture = import(page(defs + c.inner));
+    EXPECT_EQ(picture.problem, c.strokes ? SvgProblem::None : SvgProblem::Empty) << c.inner;
+    ASSERT_EQ(picture.strokes.size(), c.strokes) << c.inner;
+    if (!c.strokes) continue;
+    double left = 1e9;
+    double right = -1e9;
+    for (const Stroke& stroke : picture.strokes) {
+      for (const Vec2 p : stroke) {
+        left = std::min(left, p.x - 50);
+        right = std::max(right, p.x - 50);
+      }
+    }
+    EXPECT_NEAR(left, c.left, 0.05) << c.inner;
+    EXPECT_NEAR(right, c.right, 0.05) << c.inner;
+  }
+}
+
 TEST(SvgImport, TheViewBoxIsPlacedAsItsAspectRuleSays) {
   // A 100 x 100 page on the 800 x 428 frame: scale 4.28, its left edge at 236. The view box's
   // diagonal, in page units.
