@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   sorami::AppOptions options;
   options.initial_drawing = std::move(line.drawing);
   options.sample_drawing = sorami::installed_sample(sorami::kLinuxFolders, environment);
+  options.desktop_language = environment.desktop_language();
   try {
     sorami::QtPlatform platform(argc, argv);
     return sorami::run_sorami(platform, std::move(options));

@@ -29,6 +29,8 @@ int main() {
   const std::vector<std::string> arguments = sorami::win32::command_line_arguments();
   sorami::CommandLine line = sorami::read_command_line(arguments);
   const auto& folders = sorami::kWindowsFolders;
+  // The command line's messages are English; only their box's caption is the desktop's.
+  const std::string_view caution = sorami::kCautionCaption.in(environment.desktop_language());
   switch (line.action) {
     case sorami::CommandLine::Action::Help:
       return tell(platform, sorami::usage_text(folders, environment), sorami::kWindowTitle, 0);
@@ -38,20 +40,20 @@ int main() {
       return tell(platform,
                   "unexpected argument '" + line.refused + "'\n\n" +
                       sorami::usage_text(folders, environment),
-                  sorami::kCautionCaption, 2);
+                  caution, 2);
     case sorami::CommandLine::Action::Trigger:
-      return tell(platform, "--trigger reaches no running Sorami on Windows yet.",
-                  sorami::kCautionCaption, 1);
+      return tell(platform, "--trigger reaches no running Sorami on Windows yet.", caution, 1);
     case sorami::CommandLine::Action::Run:
       break;
   }
   if (line.user_folder) {
     if (auto reason = sorami::enter_user_folder(folders, environment, line.drawing)) {
-      return tell(platform, *reason, sorami::kCautionCaption, 1);
+      return tell(platform, *reason, caution, 1);
     }
   }
   sorami::AppOptions options;
   options.initial_drawing = std::move(line.drawing);
   options.sample_drawing = sorami::installed_sample(folders, environment);
+  options.desktop_language = environment.desktop_language();
   return sorami::run_sorami(platform, std::move(options));
 }

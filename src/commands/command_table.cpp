@@ -33,10 +33,10 @@ using Run = void (*)(C&);
 constexpr Command key(F function, Run run, bool moves_extent = false) {
   return {0, {}, function, run, moves_extent};
 }
-constexpr Command menu(int id, std::string_view text, Run run) {
+constexpr Command menu(int id, ShownText text, Run run) {
   return {id, text, {}, run, false};
 }
-constexpr Command menu_and_key(int id, std::string_view text, F function, Run run) {
+constexpr Command menu_and_key(int id, ShownText text, F function, Run run) {
   return {id, text, function, run, false};
 }
 
@@ -169,14 +169,14 @@ constexpr Command kCommands[] = {
     key(F::ConvertToPortrait, [](C& c) { to_portrait_command(c.document, c.services); }),
     key(F::Fill, toggle_mode<ToolMode::Fill>),
     // The layer popups list the layers from the last.
-    menu_and_key(cmd::kSelectLayer[0], "レイヤー1", F::SelectLayer0, select<0>),
-    menu_and_key(cmd::kSelectLayer[1], "レイヤー2", F::SelectLayer1, select<1>),
-    menu_and_key(cmd::kSelectLayer[2], "レイヤー3", F::SelectLayer2, select<2>),
-    menu_and_key(cmd::kToggleLayer[0], "レイヤー1", F::ToggleLayer0, toggle<0>),
-    menu_and_key(cmd::kToggleLayer[1], "レイヤー2", F::ToggleLayer1, toggle<1>),
-    menu_and_key(cmd::kToggleLayer[2], "レイヤー3", F::ToggleLayer2, toggle<2>),
-    menu_and_key(cmd::kSelectLayer[3], "レイヤー4", F::SelectLayer3, select<3>),
-    menu_and_key(cmd::kToggleLayer[3], "レイヤー4", F::ToggleLayer3, toggle<3>),
+    menu_and_key(cmd::kSelectLayer[0], {"レイヤー1", "Layer 1"}, F::SelectLayer0, select<0>),
+    menu_and_key(cmd::kSelectLayer[1], {"レイヤー2", "Layer 2"}, F::SelectLayer1, select<1>),
+    menu_and_key(cmd::kSelectLayer[2], {"レイヤー3", "Layer 3"}, F::SelectLayer2, select<2>),
+    menu_and_key(cmd::kToggleLayer[0], {"レイヤー1", "Layer 1"}, F::ToggleLayer0, toggle<0>),
+    menu_and_key(cmd::kToggleLayer[1], {"レイヤー2", "Layer 2"}, F::ToggleLayer1, toggle<1>),
+    menu_and_key(cmd::kToggleLayer[2], {"レイヤー3", "Layer 3"}, F::ToggleLayer2, toggle<2>),
+    menu_and_key(cmd::kSelectLayer[3], {"レイヤー4", "Layer 4"}, F::SelectLayer3, select<3>),
+    menu_and_key(cmd::kToggleLayer[3], {"レイヤー4", "Layer 4"}, F::ToggleLayer3, toggle<3>),
     key(F::EraseAllLayers, erase_all_layers),
     key(F::TrueUndo, [](C& c) { undo_command(c.document, c.journal, c.services); }),
     key(F::OriginToPointer, origin_to_pointer),
@@ -190,103 +190,109 @@ constexpr Command kCommands[] = {
     key(F::Underdrawing, toggle_mode<ToolMode::Underdrawing>),
 
     // "ﾌｧｲﾙ(&F)"
-    menu(cmd::kLoadFile, "ファイル読み込み",
+    menu(cmd::kLoadFile, {"ファイル読み込み", "Load file"},
          [](C& c) {
            FileCommands f = files(c);
            load_drawing(f);
          }),
-    menu(cmd::kAppendFile, "追加読み込み",
+    menu(cmd::kAppendFile, {"追加読み込み", "Append file"},
          [](C& c) {
            FileCommands f = files(c);
            append_drawing(f);
          }),
-    menu(cmd::kSaveFile, "ファイル保存",
+    menu(cmd::kSaveFile, {"ファイル保存", "Save file"},
          [](C& c) {
            FileCommands f = files(c);
            save_drawing(f);
          }),
-    menu(cmd::kMemoryLoad[0], "0", memory_load<0>),
-    menu(cmd::kMemoryLoad[1], "1", memory_load<1>),
-    menu(cmd::kMemoryLoad[2], "2", memory_load<2>),
-    menu(cmd::kMemoryLoad[3], "3", memory_load<3>),
-    menu(cmd::kMemoryAppend[0], "0", memory_append<0>),
-    menu(cmd::kMemoryAppend[1], "1", memory_append<1>),
-    menu(cmd::kMemoryAppend[2], "2", memory_append<2>),
-    menu(cmd::kMemoryAppend[3], "3", memory_append<3>),
-    menu(cmd::kMemorySave[0], "0", memory_save<0>),
-    menu(cmd::kMemorySave[1], "1", memory_save<1>),
-    menu(cmd::kMemorySave[2], "2", memory_save<2>),
-    menu(cmd::kMemorySave[3], "3", memory_save<3>),
-    menu(cmd::kQuit, "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)", nullptr),
-    menu(cmd::kTraceImage, "画像から線画を作る",
+    menu(cmd::kMemoryLoad[0], ShownText::alike("0"), memory_load<0>),
+    menu(cmd::kMemoryLoad[1], ShownText::alike("1"), memory_load<1>),
+    menu(cmd::kMemoryLoad[2], ShownText::alike("2"), memory_load<2>),
+    menu(cmd::kMemoryLoad[3], ShownText::alike("3"), memory_load<3>),
+    menu(cmd::kMemoryAppend[0], ShownText::alike("0"), memory_append<0>),
+    menu(cmd::kMemoryAppend[1], ShownText::alike("1"), memory_append<1>),
+    menu(cmd::kMemoryAppend[2], ShownText::alike("2"), memory_append<2>),
+    menu(cmd::kMemoryAppend[3], ShownText::alike("3"), memory_append<3>),
+    menu(cmd::kMemorySave[0], ShownText::alike("0"), memory_save<0>),
+    menu(cmd::kMemorySave[1], ShownText::alike("1"), memory_save<1>),
+    menu(cmd::kMemorySave[2], ShownText::alike("2"), memory_save<2>),
+    menu(cmd::kMemorySave[3], ShownText::alike("3"), memory_save<3>),
+    menu(cmd::kQuit, {"ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)", "E&xit"}, nullptr),
+    menu(cmd::kTraceImage, {"画像から線画を作る", "Trace an image"},
          [](C& c) {
            PictureCommands p = pictures(c);
            trace_image_command(p);
          }),
-    menu(cmd::kImportSvg, "SVGを読み込む",
+    menu(cmd::kImportSvg, {"SVGを読み込む", "Import SVG"},
          [](C& c) {
            PictureCommands p = pictures(c);
            import_svg_command(p);
          }),
-    menu(cmd::kExportSvg, "SVGで書き出す",
+    menu(cmd::kExportSvg, {"SVGで書き出す", "Export SVG"},
          [](C& c) {
            PictureCommands p = pictures(c);
            export_svg_command(p);
          }),
-    menu(cmd::kOpenSample, "サンプルを開く", open_sample_command),
-    menu(cmd::kExportPng, "PNGで書き出す",
+    menu(cmd::kOpenSample, {"サンプルを開く", "Open the sample"}, open_sample_command),
+    menu(cmd::kExportPng, {"PNGで書き出す", "Export PNG"},
          [](C& c) {
            PictureCommands p = pictures(c);
            export_png_command(p);
          }),
 
     // "マウス機能", in the order of its items; Underdrawing has none.
-    menu(cmd::kToolModes[0], "線直線消しゴム", set_mode<ToolMode::Line>),
-    menu(cmd::kToolModes[1], "塗り潰し", set_mode<ToolMode::Fill>),
-    menu(cmd::kToolModes[2], "箱", set_mode<ToolMode::Box>),
-    menu(cmd::kToolModes[3], "円", set_mode<ToolMode::Circle>),
-    menu(cmd::kToolModes[4], "縦線横線", set_mode<ToolMode::VerticalHorizontal>),
-    menu(cmd::kToolModes[5], "絵移動", set_mode<ToolMode::MovePicture>),
+    menu(cmd::kToolModes[0], {"線直線消しゴム", "Line, straight line, eraser"},
+         set_mode<ToolMode::Line>),
+    menu(cmd::kToolModes[1], {"塗り潰し", "Fill"}, set_mode<ToolMode::Fill>),
+    menu(cmd::kToolModes[2], {"箱", "Box"}, set_mode<ToolMode::Box>),
+    menu(cmd::kToolModes[3], {"円", "Circle"}, set_mode<ToolMode::Circle>),
+    menu(cmd::kToolModes[4], {"縦線横線", "Vertical and horizontal lines"},
+         set_mode<ToolMode::VerticalHorizontal>),
+    menu(cmd::kToolModes[5], {"絵移動", "Move the picture"}, set_mode<ToolMode::MovePicture>),
 
     // "レイヤー", beside the layers' own items above.
-    menu(cmd::kShowAllLayers, "全表示",
+    menu(cmd::kShowAllLayers, {"全表示", "Show all"},
          [](C& c) { show_all_layers_command(c.document, c.services); }),
-    menu(cmd::kHideAllLayers, "全消去",
+    menu(cmd::kHideAllLayers, {"全消去", "Hide all"},
          [](C& c) { hide_all_layers_command(c.document, c.services); }),
-    menu(cmd::kInvertLayers, "反転", [](C& c) { invert_layers_command(c.document, c.services); }),
-    menu(cmd::kMergeVisibleLayers, "表示レイヤーを結合",
+    menu(cmd::kInvertLayers, {"反転", "Invert"},
+         [](C& c) { invert_layers_command(c.document, c.services); }),
+    menu(cmd::kMergeVisibleLayers, {"表示レイヤーを結合", "Merge the shown layers"},
          [](C& c) { merge_visible_layers_command(c.document, c.services); }),
-    menu(cmd::kBakeMove, "移動焼き込み",
+    menu(cmd::kBakeMove, {"移動焼き込み", "Bake the move"},
          [](C& c) { bake_active_move_command(c.document, c.services); }),
 
     // The settings popups.
-    menu(cmd::kEraserSizes[0], "5px", eraser<0>),
-    menu(cmd::kEraserSizes[1], "9px", eraser<1>),
-    menu(cmd::kEraserSizes[2], "17px", eraser<2>),
-    menu(cmd::kEraserSizes[3], "33px", eraser<3>),
-    menu(cmd::kEraserSizes[4], "65px", eraser<4>),
-    menu(cmd::kEraserSizes[5], "129px", eraser<5>),
-    menu(cmd::kHatchDensities[0], "過密", hatch<0>),
-    menu(cmd::kHatchDensities[1], "濃い", hatch<1>),
-    menu(cmd::kHatchDensities[2], "薄い", hatch<2>),
-    menu(cmd::kHatchDensities[3], "まばら", hatch<3>),
-    menu(cmd::kRotationSteps[0], "1°", rotation<0>),
-    menu(cmd::kRotationSteps[1], "5°", rotation<1>),
-    menu(cmd::kRotationSteps[2], "25°", rotation<2>),
-    menu(cmd::kRotationSteps[3], "125°", rotation<3>),
-    menu(cmd::kSpeeds[0], "200fps（絵崩れるかも）", speed<0>),
-    menu(cmd::kSpeeds[1], "100fps", speed<1>),
-    menu(cmd::kSpeeds[2], "60fps", speed<2>),
-    menu(cmd::kSpeeds[3], "30fps", speed<3>),
-    menu(cmd::kSpeeds[4], "15fps", speed<4>),
-    menu(cmd::kSpeeds[5], "5fps", speed<5>),
-    menu(cmd::kDebugSpeed, "1fps(debug)", choose_debug_speed),
-    menu(cmd::kSubdivide[0], "しない", subdivide<0>),
-    menu(cmd::kSubdivide[1], "する（ゲロ吐きそうなくらい超じかんかかる）", subdivide<1>),
+    menu(cmd::kEraserSizes[0], ShownText::alike("5px"), eraser<0>),
+    menu(cmd::kEraserSizes[1], ShownText::alike("9px"), eraser<1>),
+    menu(cmd::kEraserSizes[2], ShownText::alike("17px"), eraser<2>),
+    menu(cmd::kEraserSizes[3], ShownText::alike("33px"), eraser<3>),
+    menu(cmd::kEraserSizes[4], ShownText::alike("65px"), eraser<4>),
+    menu(cmd::kEraserSizes[5], ShownText::alike("129px"), eraser<5>),
+    menu(cmd::kHatchDensities[0], {"過密", "Very dense"}, hatch<0>),
+    menu(cmd::kHatchDensities[1], {"濃い", "Dense"}, hatch<1>),
+    menu(cmd::kHatchDensities[2], {"薄い", "Light"}, hatch<2>),
+    menu(cmd::kHatchDensities[3], {"まばら", "Sparse"}, hatch<3>),
+    menu(cmd::kRotationSteps[0], ShownText::alike("1°"), rotation<0>),
+    menu(cmd::kRotationSteps[1], ShownText::alike("5°"), rotation<1>),
+    menu(cmd::kRotationSteps[2], ShownText::alike("25°"), rotation<2>),
+    menu(cmd::kRotationSteps[3], ShownText::alike("125°"), rotation<3>),
+    menu(cmd::kSpeeds[0], {"200fps（絵崩れるかも）", "200fps (the picture may break up)"},
+         speed<0>),
+    menu(cmd::kSpeeds[1], ShownText::alike("100fps"), speed<1>),
+    menu(cmd::kSpeeds[2], ShownText::alike("60fps"), speed<2>),
+    menu(cmd::kSpeeds[3], ShownText::alike("30fps"), speed<3>),
+    menu(cmd::kSpeeds[4], ShownText::alike("15fps"), speed<4>),
+    menu(cmd::kSpeeds[5], ShownText::alike("5fps"), speed<5>),
+    menu(cmd::kDebugSpeed, ShownText::alike("1fps(debug)"), choose_debug_speed),
+    menu(cmd::kSubdivide[0], {"しない", "Off"}, subdivide<0>),
+    menu(cmd::kSubdivide[1],
+         {"する（ゲロ吐きそうなくらい超じかんかかる）", "On (takes a sickeningly long time)"},
+         subdivide<1>),
 
     // "ﾍﾙﾌﾟ(&H)": the window procedure's own.
-    menu(cmd::kAbout, "ﾊﾞｰｼﾞｮﾝ情報(&A) ...", nullptr),
-    menu(cmd::kKeyList, "キー一覧(&K) ...", nullptr),
+    menu(cmd::kAbout, {"ﾊﾞｰｼﾞｮﾝ情報(&A) ...", "&About ..."}, nullptr),
+    menu(cmd::kKeyList, {"キー一覧(&K) ...", "&Keys ..."}, nullptr),
 };
 
 // The key functions are tested in the binding table's order.
@@ -303,90 +309,120 @@ static_assert(keys_in_table_order());
 
 // The text of the command with the menu identifier; a menu item without a command does not
 // compile.
-consteval std::string_view text_of(int id) {
+consteval ShownText text_of(int id) {
   for (const Command& command : kCommands) {
     if (command.menu_id == id) return command.text;
   }
   throw "a menu item without a command";
 }
 
+// The menu bar is built once for each language, with one shape: L is the language.
+using enum Language;
+
+template <Language L>
 consteval MenuItem item(int id) {
-  return {MenuItemKind::Command, text_of(id), id, false, {}};
+  return {MenuItemKind::Command, text_of(id).in(L), id, false, {}};
 }
+template <Language L>
 consteval MenuItem disabled_item(int id) {
-  return {MenuItemKind::Command, text_of(id), id, true, {}};
+  return {MenuItemKind::Command, text_of(id).in(L), id, true, {}};
 }
 constexpr MenuItem separator() {
   return {MenuItemKind::Separator, {}, 0, false, {}};
 }
-constexpr MenuItem submenu(std::string_view text, std::span<const MenuItem> items) {
-  return {MenuItemKind::Popup, text, 0, false, items};
+template <Language L>
+constexpr MenuItem submenu(ShownText text, std::span<const MenuItem> items) {
+  return {MenuItemKind::Popup, text.in(L), 0, false, items};
 }
 
-constexpr MenuItem kMemoryLoadItems[] = {item(cmd::kMemoryLoad[0]), item(cmd::kMemoryLoad[1]),
-                                         item(cmd::kMemoryLoad[2]), item(cmd::kMemoryLoad[3])};
-constexpr MenuItem kMemoryAppendItems[] = {item(cmd::kMemoryAppend[0]), item(cmd::kMemoryAppend[1]),
-                                           item(cmd::kMemoryAppend[2]),
-                                           item(cmd::kMemoryAppend[3])};
-constexpr MenuItem kMemorySaveItems[] = {item(cmd::kMemorySave[0]), item(cmd::kMemorySave[1]),
-                                         item(cmd::kMemorySave[2]), item(cmd::kMemorySave[3])};
+template <Language L>
+constexpr MenuItem kMemoryLoadItems[] = {item<L>(cmd::kMemoryLoad[0]), item<L>(cmd::kMemoryLoad[1]),
+                                         item<L>(cmd::kMemoryLoad[2]),
+                                         item<L>(cmd::kMemoryLoad[3])};
+template <Language L>
+constexpr MenuItem kMemoryAppendItems[] = {
+    item<L>(cmd::kMemoryAppend[0]), item<L>(cmd::kMemoryAppend[1]), item<L>(cmd::kMemoryAppend[2]),
+    item<L>(cmd::kMemoryAppend[3])};
+template <Language L>
+constexpr MenuItem kMemorySaveItems[] = {item<L>(cmd::kMemorySave[0]), item<L>(cmd::kMemorySave[1]),
+                                         item<L>(cmd::kMemorySave[2]),
+                                         item<L>(cmd::kMemorySave[3])};
 
+template <Language L>
 constexpr MenuItem kFileItems[] = {
-    item(cmd::kLoadFile),
-    item(cmd::kAppendFile),
-    item(cmd::kSaveFile),
+    item<L>(cmd::kLoadFile),
+    item<L>(cmd::kAppendFile),
+    item<L>(cmd::kSaveFile),
     separator(),
-    submenu("メモリロード（上書き）", kMemoryLoadItems),
-    submenu("メモリ追加ロード", kMemoryAppendItems),
-    submenu("メモリセーブ", kMemorySaveItems),
+    submenu<L>({"メモリロード（上書き）", "Memory load (replace)"}, kMemoryLoadItems<L>),
+    submenu<L>({"メモリ追加ロード", "Memory append load"}, kMemoryAppendItems<L>),
+    submenu<L>({"メモリセーブ", "Memory save"}, kMemorySaveItems<L>),
     separator(),
-    item(cmd::kQuit),
+    item<L>(cmd::kQuit),
     separator(),
-    item(cmd::kTraceImage),
-    item(cmd::kImportSvg),
-    item(cmd::kExportSvg),
-    item(cmd::kExportPng),
+    item<L>(cmd::kTraceImage),
+    item<L>(cmd::kImportSvg),
+    item<L>(cmd::kExportSvg),
+    item<L>(cmd::kExportPng),
     separator(),
-    item(cmd::kOpenSample),
+    item<L>(cmd::kOpenSample),
 };
 
-constexpr MenuItem kMouseItems[] = {item(cmd::kToolModes[0]), item(cmd::kToolModes[1]),
-                                    item(cmd::kToolModes[2]), item(cmd::kToolModes[3]),
-                                    item(cmd::kToolModes[4]), item(cmd::kToolModes[5])};
+template <Language L>
+constexpr MenuItem kMouseItems[] = {item<L>(cmd::kToolModes[0]), item<L>(cmd::kToolModes[1]),
+                                    item<L>(cmd::kToolModes[2]), item<L>(cmd::kToolModes[3]),
+                                    item<L>(cmd::kToolModes[4]), item<L>(cmd::kToolModes[5])};
 
-constexpr MenuItem kLayerSelectItems[] = {item(cmd::kSelectLayer[3]), item(cmd::kSelectLayer[2]),
-                                          item(cmd::kSelectLayer[1]), item(cmd::kSelectLayer[0])};
-constexpr MenuItem kLayerShowHideItems[] = {item(cmd::kToggleLayer[3]), item(cmd::kToggleLayer[2]),
-                                            item(cmd::kToggleLayer[1]), item(cmd::kToggleLayer[0]),
-                                            item(cmd::kShowAllLayers),  item(cmd::kHideAllLayers),
-                                            item(cmd::kInvertLayers)};
+template <Language L>
+constexpr MenuItem kLayerSelectItems[] = {
+    item<L>(cmd::kSelectLayer[3]), item<L>(cmd::kSelectLayer[2]), item<L>(cmd::kSelectLayer[1]),
+    item<L>(cmd::kSelectLayer[0])};
+template <Language L>
+constexpr MenuItem kLayerShowHideItems[] = {
+    item<L>(cmd::kToggleLayer[3]), item<L>(cmd::kToggleLayer[2]), item<L>(cmd::kToggleLayer[1]),
+    item<L>(cmd::kToggleLayer[0]), item<L>(cmd::kShowAllLayers),  item<L>(cmd::kHideAllLayers),
+    item<L>(cmd::kInvertLayers)};
+template <Language L>
 constexpr MenuItem kLayerItems[] = {
-    submenu("選択", kLayerSelectItems),
-    submenu("表示・隠す", kLayerShowHideItems),
-    item(cmd::kMergeVisibleLayers),
-    item(cmd::kBakeMove),
+    submenu<L>({"選択", "Select"}, kLayerSelectItems<L>),
+    submenu<L>({"表示・隠す", "Show or hide"}, kLayerShowHideItems<L>),
+    item<L>(cmd::kMergeVisibleLayers),
+    item<L>(cmd::kBakeMove),
 };
 
-constexpr MenuItem kEraserItems[] = {item(cmd::kEraserSizes[0]), item(cmd::kEraserSizes[1]),
-                                     item(cmd::kEraserSizes[2]), item(cmd::kEraserSizes[3]),
-                                     item(cmd::kEraserSizes[4]), item(cmd::kEraserSizes[5])};
-constexpr MenuItem kHatchItems[] = {item(cmd::kHatchDensities[0]), item(cmd::kHatchDensities[1]),
-                                    item(cmd::kHatchDensities[2]), item(cmd::kHatchDensities[3])};
-constexpr MenuItem kRotationItems[] = {item(cmd::kRotationSteps[0]), item(cmd::kRotationSteps[1]),
-                                       item(cmd::kRotationSteps[2]), item(cmd::kRotationSteps[3])};
-constexpr MenuItem kSpeedItems[] = {item(cmd::kSpeeds[0]),          item(cmd::kSpeeds[1]),
-                                    item(cmd::kSpeeds[2]),          item(cmd::kSpeeds[3]),
-                                    item(cmd::kSpeeds[4]),          item(cmd::kSpeeds[5]),
-                                    disabled_item(cmd::kDebugSpeed)};
-constexpr MenuItem kSubdivideItems[] = {item(cmd::kSubdivide[0]), item(cmd::kSubdivide[1])};
-constexpr MenuItem kHelpItems[] = {item(cmd::kAbout), item(cmd::kKeyList)};
+template <Language L>
+constexpr MenuItem kEraserItems[] = {item<L>(cmd::kEraserSizes[0]), item<L>(cmd::kEraserSizes[1]),
+                                     item<L>(cmd::kEraserSizes[2]), item<L>(cmd::kEraserSizes[3]),
+                                     item<L>(cmd::kEraserSizes[4]), item<L>(cmd::kEraserSizes[5])};
+template <Language L>
+constexpr MenuItem kHatchItems[] = {
+    item<L>(cmd::kHatchDensities[0]), item<L>(cmd::kHatchDensities[1]),
+    item<L>(cmd::kHatchDensities[2]), item<L>(cmd::kHatchDensities[3])};
+template <Language L>
+constexpr MenuItem kRotationItems[] = {
+    item<L>(cmd::kRotationSteps[0]), item<L>(cmd::kRotationSteps[1]),
+    item<L>(cmd::kRotationSteps[2]), item<L>(cmd::kRotationSteps[3])};
+template <Language L>
+constexpr MenuItem kSpeedItems[] = {item<L>(cmd::kSpeeds[0]),          item<L>(cmd::kSpeeds[1]),
+                                    item<L>(cmd::kSpeeds[2]),          item<L>(cmd::kSpeeds[3]),
+                                    item<L>(cmd::kSpeeds[4]),          item<L>(cmd::kSpeeds[5]),
+                                    disabled_item<L>(cmd::kDebugSpeed)};
+template <Language L>
+constexpr MenuItem kSubdivideItems[] = {item<L>(cmd::kSubdivide[0]), item<L>(cmd::kSubdivide[1])};
+template <Language L>
+constexpr MenuItem kHelpItems[] = {item<L>(cmd::kAbout), item<L>(cmd::kKeyList)};
 
+template <Language L>
 constexpr MenuItem kMenuBar[] = {
-    submenu("ﾌｧｲﾙ(&F)", kFileItems),  submenu("マウス機能", kMouseItems),
-    submenu("レイヤー", kLayerItems), submenu("消しゴム", kEraserItems),
-    submenu("塗り潰し", kHatchItems), submenu("回転角度", kRotationItems),
-    submenu("はやさ", kSpeedItems),   submenu("ぶんかい", kSubdivideItems),
-    submenu("ﾍﾙﾌﾟ(&H)", kHelpItems),
+    submenu<L>({"ﾌｧｲﾙ(&F)", "&File"}, kFileItems<L>),
+    submenu<L>({"マウス機能", "Mouse"}, kMouseItems<L>),
+    submenu<L>({"レイヤー", "Layer"}, kLayerItems<L>),
+    submenu<L>({"消しゴム", "Eraser"}, kEraserItems<L>),
+    submenu<L>({"塗り潰し", "Fill"}, kHatchItems<L>),
+    submenu<L>({"回転角度", "Rotation"}, kRotationItems<L>),
+    submenu<L>({"はやさ", "Speed"}, kSpeedItems<L>),
+    submenu<L>({"ぶんかい", "Subdivide"}, kSubdivideItems<L>),
+    submenu<L>({"ﾍﾙﾌﾟ(&H)", "&Help"}, kHelpItems<L>),
 };
 
 }  // namespace
@@ -395,15 +431,16 @@ std::span<const Command> command_table() {
   return kCommands;
 }
 
-std::string_view menu_text(int id) {
+ShownText menu_text(int id) {
   for (const Command& command : kCommands) {
     if (command.menu_id == id) return command.text;
   }
   return {};
 }
 
-std::span<const MenuItem> menu_bar() {
-  return kMenuBar;
+std::span<const MenuItem> menu_bar(Language language) {
+  return language == English ? std::span<const MenuItem>(kMenuBar<English>)
+                             : std::span<const MenuItem>(kMenuBar<Japanese>);
 }
 
 bool handle_command(CommandContext& context, int id) {

@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/shown_text.h"
+
 #include "commands/command_context.h"
 #include "storage/key_functions.h"
 
@@ -16,7 +18,7 @@ namespace sorami {
 
 struct Command {
   int menu_id = 0;                         // 0: no menu item runs it
-  std::string_view text = {};              // the menu item's text
+  ShownText text = {};                     // the menu item's text
   std::optional<KeyFunction> key = {};     // the key function that runs it, if any
   void (*run)(CommandContext&) = nullptr;  // null: the window procedure's own (about, quit)
   // The step keys and the clear key move recorded_extent themselves; every other command that
@@ -27,7 +29,7 @@ struct Command {
 // Key functions in their binding-table order first, then the menu's own commands.
 std::span<const Command> command_table();
 // The text of the menu item with the identifier, or empty when there is none.
-std::string_view menu_text(int id);
+ShownText menu_text(int id);
 
 // Runs the menu command and returns true, or returns false for an identifier that is not one
 // of the menu's. The about box, the key list and quit need the window: the window procedure

@@ -16,9 +16,9 @@
 namespace sorami {
 namespace {
 
-void show_box(Platform& platform, std::string_view text, std::string_view caption) {
-  platform.message_box(
-      {MessageBoxOwner::None, text, caption, MessageBoxButtons::Ok, MessageBoxIcon::None});
+void show_box(Services& services, const ShownText& text, const ShownText& caption) {
+  services.platform.message_box({MessageBoxOwner::None, services.text(text), services.text(caption),
+                                 MessageBoxButtons::Ok, MessageBoxIcon::None});
 }
 
 bool save_or_die(Platform& platform, const std::filesystem::path& path, const FileWriter& write) {
@@ -55,8 +55,9 @@ void finish_loading(FileCommands& files) {
 
 }  // namespace
 
-FileDialogRequest file_dialog_request(const FileDialogRecord& record) {
-  return {kFileDialogTitle, kFileFilters, kDefaultExtension, record.file_name};
+FileDialogRequest file_dialog_request(const FileDialogRecord& record, Language language) {
+  return {kFileDialogTitle.in(language), kFileFilters.in(language), kDefaultExtension,
+          record.file_name};
 }
 
 bool has_extension(std::string_view name, std::string_view extension) {
@@ -85,7 +86,8 @@ bool save_drawing(FileCommands& files) {
   Platform& platform = files.services.platform;
   Document& document = files.document;
   const UiBusyScope busy(files.services.state);
-  const auto picked = platform.save_file_dialog(file_dialog_request(files.dialog));
+  const auto picked = platform.save_file_dialog(
+      file_dialog_request(files.dialog, files.services.settings.language));
   if (!picked) {
     files.services.beep();
     return false;
@@ -95,7 +97,7 @@ bool save_drawing(FileCommands& files) {
   const int active = document.active_layer;
   commit_work_buffer(document, active);
   if (total_points(document) == 0) {
-    show_box(platform, kNoDataMessage, kNoDataCaption);
+    show_box(files.services, kNoDataMessage, kNoDataCaption);
     return false;
   }
   const std::filesystem::path path = path_from_utf8(name);
@@ -122,16 +124,16 @@ bool save_drawing(FileCommands& files) {
     return true;
   }
   files.services.beep();
-  show_box(platform, kSaveOnlyOurFormatsMessage, kCautionCaption);
+  show_box(files.services, kSaveOnlyOurFormatsMessage, kCautionCaption);
   return false;
 }
 
 namespace {
 
-std::string unsaved_changes_question(const SavedDrawing& saved) {
+std::string unsaved_changes_question(const Services& services, const SavedDrawing& saved) {
   const std::string name = file_part(saved);
-  if (name.empty()) return std::string(kUnsavedChangesUntitled);
-  return filled(kUnsavedChangesNamed, name);
+  if (name.empty()) return std::string(services.text(kUnsavedChangesUntitled));
+  return filled(services.text(kUnsavedChangesNamed), name);
 }
 
 }  // namespace
@@ -143,9 +145,10 @@ Unsaved ask_before_replacing(FileCommands& files, Replaced replaced) {
                                                   : now[active] != files.saved.saved[active];
   if (!lost) return Unsaved::NoneLost;
   const UiBusyScope busy(files.services.state);
-  const std::string text = unsaved_changes_question(files.saved);
-  switch (files.services.platform.message_box(
-      {MessageBoxOwner::MainWindow, text, kCautionCaption, MessageBoxButtons::SaveDiscardCancel})) {
+  const std::string text = unsaved_changes_question(files.services, files.saved);
+  switch (files.services.platform.message_box({MessageBoxOwner::MainWindow, text,
+                                               files.services.text(kCautionCaption),
+                                               MessageBoxButtons::SaveDiscardCancel})) {
     case MessageBoxAnswer::Save:
       return save_drawing(files) ? Unsaved::Saved : Unsaved::Kept;
     case MessageBoxAnswer::Discard:
@@ -160,14 +163,16 @@ namespace {
 std::string load_named(FileCommands& files, const std::string& name) {
   files.dialog.file_name = name;
   const bool single = has_extension(name, ".dat");
-  if (!single && !has_extension(name, ".srm")) return std::string(kNotADrawingReason);
+  if (!single && !has_extension(name, ".srm")) {
+    return std::string(files.services.text(kNotADrawingReason));
+  }
   std::ifstream in;
   std::string failure = open_drawing(name, in);
   if (!failure.empty()) return failure;
   if (single) {
     load_single_layer_file(files.document, files.journal, in);
   } else if (!load_drawing_file(files.document, files.journal, in)) {
-    return std::string(kNotADrawingReason);
+    return std::string(files.services.text(kNotADrawingReason));
   }
   note_saved_as(files, name, single ? SavedLayers::Active : SavedLayers::All);
   return {};
@@ -178,7 +183,8 @@ std::string load_named(FileCommands& files, const std::string& name) {
 void load_drawing(FileCommands& files) {
   const UiBusyScope busy(files.services.state);
   if (!may_replace(files, Replaced::Drawing)) return;
-  const auto chosen = files.services.platform.open_file_dialog(file_dialog_request(files.dialog));
+  const auto chosen = files.services.platform.open_file_dialog(
+      file_dialog_request(files.dialog, files.services.settings.language));
   if (chosen) load_named(files, *chosen);
   finish_loading(files);
 }
@@ -192,12 +198,13 @@ std::string load_drawing_named(FileCommands& files, const std::string& name) {
 void append_drawing(FileCommands& files) {
   Platform& platform = files.services.platform;
   const UiBusyScope busy(files.services.state);
-  const auto chosen = platform.open_file_dialog(file_dialog_request(files.dialog));
+  const auto chosen = platform.open_file_dialog(
+      file_dialog_request(files.dialog, files.services.settings.language));
   if (chosen) {
     files.dialog.file_name = *chosen;
     if (!has_extension(*chosen, ".dat")) {
       files.services.beep();
-      show_box(platform, kAppendOnlyDatMessage, kCautionCaption);
+      show_box(files.services, kAppendOnlyDatMessage, kCautionCaption);
     } else if (std::ifstream in; open_drawing(*chosen, in).empty()) {
       append_single_layer_file(files.document, files.journal, in);
     }

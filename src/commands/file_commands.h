@@ -26,7 +26,7 @@ struct FileDialogRecord {
 
 // The same record serves the open dialog (which wants an existing file) and the save dialog
 // (which asks before overwriting); the platform applies each rule to its own dialog.
-FileDialogRequest file_dialog_request(const FileDialogRecord& record);
+FileDialogRequest file_dialog_request(const FileDialogRecord& record, Language language);
 
 // The name ends in the extension, in any case: ".DAT" and ".Dat" are ".dat".
 bool has_extension(std::string_view name, std::string_view extension);

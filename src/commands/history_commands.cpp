@@ -16,8 +16,9 @@ bool take_pending_checkpoint(Document& document, UndoJournal& journal, Services&
 
 void undo_command(Document& document, UndoJournal& journal, Services& services) {
   if (!undo_step(document, journal)) {
-    services.platform.message_box({MessageBoxOwner::None, kUndoRefusalText, kUndoRefusalCaption,
-                                   MessageBoxButtons::Ok, MessageBoxIcon::None});
+    services.platform.message_box({MessageBoxOwner::None, services.text(kUndoRefusalText),
+                                   services.text(kUndoRefusalCaption), MessageBoxButtons::Ok,
+                                   MessageBoxIcon::None});
   }
   services.request_repaint();
 }

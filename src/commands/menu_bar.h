@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "platform/shown_text.h"
 #include "platform/window_system.h"
 
 namespace sorami {
@@ -64,6 +65,7 @@ constexpr int layer_item(int layer) {
 }
 }  // namespace popup
 
-std::span<const MenuItem> menu_bar();
+// Both languages' menu bars have one shape: the same items at the same places.
+std::span<const MenuItem> menu_bar(Language language);
 
 }  // namespace sorami

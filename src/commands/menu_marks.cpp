@@ -10,7 +10,7 @@ namespace {
 // Number of items of the popup at the path, or 0 when the path leads nowhere; the marks never
 // address an item the menu bar does not have.
 int popup_item_count(std::span<const int> path) {
-  std::span<const MenuItem> items = menu_bar();
+  std::span<const MenuItem> items = menu_bar(Language::Japanese);
   for (int position : path) {
     if (position < 0 || position >= static_cast<int>(items.size())) return 0;
     const MenuItem& item = items[static_cast<std::size_t>(position)];

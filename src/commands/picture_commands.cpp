@@ -44,7 +44,7 @@ std::string proposed_export_name(const PictureCommands& p, std::string_view exte
 std::optional<std::string> choose(PictureCommands& p, std::span<const FileFilter> filters,
                                   std::string_view extension, bool save) {
   const std::string initial = save ? proposed_export_name(p, extension) : p.dialog.picture_name;
-  const FileDialogRequest request{kFileDialogTitle, filters, extension, initial};
+  const FileDialogRequest request{p.services.text(kFileDialogTitle), filters, extension, initial};
   std::optional<std::string> chosen;
   if (save) {
     if (auto picked = p.services.platform.save_file_dialog(request)) {
@@ -71,16 +71,19 @@ void load_picture(PictureCommands& p, const LoadedPicture& picture, std::string_
   }
   bool append = false;
   if (p.document.work_buffer.count > 0) {
-    append = services.platform.message_box({MessageBoxOwner::MainWindow, kAppendQuestion,
-                                            kCautionCaption, MessageBoxButtons::YesNo,
-                                            MessageBoxIcon::Information}) == MessageBoxAnswer::Yes;
+    append =
+        services.platform.message_box({MessageBoxOwner::MainWindow, services.text(kAppendQuestion),
+                                       services.text(kCautionCaption), MessageBoxButtons::YesNo,
+                                       MessageBoxIcon::Information}) == MessageBoxAnswer::Yes;
   }
   if (!append && !may_replace(p.files, Replaced::ActiveLayer)) return;
   const FittedStrokes fitted = place_picture(p.document, picture, append, tolerance);
   StatusText& note = services.state.note;
   note = StatusText(what);
-  note.append_format(": 許容誤差 %.2fpx %d点%s", fitted.tolerance, p.document.work_buffer.count,
-                     fitted.strokes_dropped ? "（入りきらない線を省きました）" : "");
+  // The table's formats are literals, so each ends in its terminating zero.
+  note.append_format(services.text(kPictureLoadedNote).data(), fitted.tolerance,
+                     p.document.work_buffer.count,
+                     fitted.strokes_dropped ? services.text(kStrokesLeftOutNote).data() : "");
   if (picture.parts_ignored) services.warn(kPartsIgnoredMessage);
   services.request_checkpoint();
   services.request_repaint();
@@ -97,8 +100,9 @@ void export_picture(PictureCommands& p, std::span<const FileFilter> filters,
   Document& document = p.document;
   commit_work_buffer(document, document.active_layer);
   if (total_points(document) == 0) {
-    services.platform.message_box({MessageBoxOwner::None, kNoDataMessage, kNoDataCaption,
-                                   MessageBoxButtons::Ok, MessageBoxIcon::None});
+    services.platform.message_box({MessageBoxOwner::None, services.text(kNoDataMessage),
+                                   services.text(kNoDataCaption), MessageBoxButtons::Ok,
+                                   MessageBoxIcon::None});
     return;
   }
   const Rect frame = current_frame(services);
@@ -138,32 +142,32 @@ void modal(PictureCommands& p, Body&& body) {
 
 void trace_image_command(PictureCommands& p) {
   modal(p, [&] {
-    const auto chosen = choose(p, kImageFilters, "png", false);
+    const auto chosen = choose(p, kImageFilters.in(p.services.settings.language), "png", false);
     if (!chosen) return;
     load_picture(p,
                  trace_image_file(p.services.platform.files(), path_from_utf8(*chosen),
                                   current_frame(p.services), kOtsuThreshold),
-                 menu_text(cmd::kTraceImage), kDefaultTraceTolerance);
+                 p.services.text(menu_text(cmd::kTraceImage)), kDefaultTraceTolerance);
   });
 }
 
 void import_svg_command(PictureCommands& p) {
   modal(p, [&] {
-    const auto chosen = choose(p, kSvgFilters, "svg", false);
+    const auto chosen = choose(p, kSvgFilters.in(p.services.settings.language), "svg", false);
     if (!chosen) return;
     load_picture(p,
                  import_svg_file(p.services.platform.files(), path_from_utf8(*chosen),
                                  current_frame(p.services)),
-                 menu_text(cmd::kImportSvg), 0.0);
+                 p.services.text(menu_text(cmd::kImportSvg)), 0.0);
   });
 }
 
 void export_svg_command(PictureCommands& p) {
-  modal(p, [&] { export_picture(p, kSvgFilters, "svg", true); });
+  modal(p, [&] { export_picture(p, kSvgFilters.in(p.services.settings.language), "svg", true); });
 }
 
 void export_png_command(PictureCommands& p) {
-  modal(p, [&] { export_picture(p, kPngFilters, "png", false); });
+  modal(p, [&] { export_picture(p, kPngFilters.in(p.services.settings.language), "png", false); });
 }
 
 }  // namespace sorami

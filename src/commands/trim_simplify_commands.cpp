@@ -10,7 +10,7 @@ namespace sorami {
 namespace {
 
 void simplify_command(Document& document, GeometryLists& lists, Services& services, double t,
-                      std::string_view success, std::string_view failure) {
+                      const ShownText& success, const ShownText& failure) {
   services.request_checkpoint();
   if (simplify(document.work_buffer, lists.scratch_list, t)) {
     services.warn(success);

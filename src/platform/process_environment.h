@@ -1,9 +1,12 @@
-// The process's surroundings: its environment and the place of its executable.
+// The process's surroundings: its environment, the place of its executable and the desktop's
+// language.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string_view>
+
+#include "platform/shown_text.h"
 
 namespace sorami {
 
@@ -18,6 +21,9 @@ class ProcessEnvironment {
   virtual std::optional<std::filesystem::path> folder_variable(std::string_view name) = 0;
   // The running program's executable, absolute; empty when the system does not say.
   virtual std::filesystem::path executable_path() = 0;
+  // The language the desktop speaks to this user: Japanese for a Japanese locale (on Windows
+  // the user's UI language), English otherwise.
+  virtual Language desktop_language() = 0;
 };
 
 }  // namespace sorami

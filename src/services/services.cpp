@@ -55,8 +55,8 @@ RecordRule Services::record_rule() {
 }
 
 void Services::warn(std::string_view text) {
-  platform.message_box({MessageBoxOwner::MainWindow, text, kCautionCaption, MessageBoxButtons::Ok,
-                        MessageBoxIcon::None});
+  platform.message_box({MessageBoxOwner::MainWindow, text, this->text(kCautionCaption),
+                        MessageBoxButtons::Ok, MessageBoxIcon::None});
 }
 
 bool Services::confirm(std::string_view text, std::string_view caption) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "document/recorder.h"
+#include "platform/shown_text.h"
 #include "services/shell_state.h"
 #include "storage/settings_record.h"
 
@@ -19,7 +20,7 @@ inline constexpr std::uintmax_t kMinimumBeepBytes = 40;
 inline constexpr std::uintmax_t kMaximumBeepBytes = 4 * 1024 * 1024;
 
 // The caption of the program's warnings.
-inline constexpr std::string_view kCautionCaption = "注意";
+inline constexpr ShownText kCautionCaption{"注意", "Caution"};
 
 struct Services {
   Platform& platform;
@@ -44,13 +45,21 @@ struct Services {
   // The recorder's nearness rule as of now.
   RecordRule record_rule();
 
+  // The text in the window's language.
+  std::string_view text(const ShownText& text) const { return text.in(settings.language); }
+
   // Said where the user looks without stopping them: the line under the canvas, and a copy on
   // stderr, the log of a program started from a terminal.
   void tell(std::string_view text);
+  void tell(const ShownText& text) { tell(this->text(text)); }
   // A warning owned by the main window, caption "注意", OK only.
   void warn(std::string_view text);
+  void warn(const ShownText& text) { warn(this->text(text)); }
   // A destructive command's question: Yes/No with the information icon, owned by the window.
   bool confirm(std::string_view text, std::string_view caption);
+  bool confirm(const ShownText& text, const ShownText& caption) {
+    return confirm(this->text(text), this->text(caption));
+  }
 };
 
 }  // namespace sorami

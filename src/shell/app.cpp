@@ -83,13 +83,17 @@ int App::run() {
 
 bool App::start_up() {
   Model& m = *model_;
+  // Before the window is made: its menus and every text after them speak this language.
+  m.settings.language =
+      chosen_language(ProfileFile::open(platform_.files(), std::filesystem::path(kSystemIni)),
+                      options_.desktop_language);
   services_.load_beep(std::filesystem::path(kBeepFile));
   commit_and_refresh(m.document);
 
   WindowDescription window;
   window.title = kWindowTitle;
   window.class_name = kWindowClassName;
-  window.menu_bar = menu_bar();
+  window.menu_bar = menu_bar(m.settings.language);
   window.accelerators = kAccelerators;
   window.large_icon_png = icons::large_png();
   window.small_icon_png = icons::small_png();
@@ -104,7 +108,8 @@ bool App::start_up() {
     // Two instances answering one press would both replay into the target, their strokes mixed.
     m.shell.keys_left_to_another = platform_.another_instance_runs();
     if (m.shell.keys_left_to_another) {
-      platform_.set_title(std::string(kWindowTitle) + std::string(kKeysLeftToAnotherText));
+      platform_.set_title(std::string(kWindowTitle) +
+                          std::string(services_.text(kKeysLeftToAnotherText)));
     } else {
       platform_.grab_trigger_keys(trigger_chords(m.key_bindings));
     }
@@ -138,9 +143,9 @@ void App::report_initial_drawing(const std::string& reason) {
   initial_drawing_failed_ = true;
   const std::string line = options_.initial_drawing + ": " + reason;
   std::fprintf(stderr, "sorami: %s\n", line.c_str());
-  const std::string text = std::string(kInitialDrawingFailed) + "\n" + line;
-  platform_.message_box({MessageBoxOwner::MainWindow, text, kCautionCaption, MessageBoxButtons::Ok,
-                         MessageBoxIcon::None});
+  const std::string text = std::string(services_.text(kInitialDrawingFailed)) + "\n" + line;
+  platform_.message_box({MessageBoxOwner::MainWindow, text, services_.text(kCautionCaption),
+                         MessageBoxButtons::Ok, MessageBoxIcon::None});
 }
 
 void App::offer_autosave() {
@@ -148,8 +153,8 @@ void App::offer_autosave() {
   if (!autosave_left()) return;
   const UiBusyScope busy(m.shell);
   const MessageBoxAnswer answer =
-      platform_.message_box({MessageBoxOwner::MainWindow, kAutosaveOffer, kWindowTitle,
-                             MessageBoxButtons::YesNo, MessageBoxIcon::Information});
+      platform_.message_box({MessageBoxOwner::MainWindow, services_.text(kAutosaveOffer),
+                             kWindowTitle, MessageBoxButtons::YesNo, MessageBoxIcon::Information});
   if (answer != MessageBoxAnswer::Yes) {
     remove_autosave(m.saved_drawing);
     return;
@@ -266,24 +271,28 @@ void App::route(const Message& message) {
 
 void App::show_about() {
   const UiBusyScope busy(model_->shell);
-  platform_.show_about_dialog({kAboutCaption, kVersionLine, kCreditsLine, icons::large_png()});
+  platform_.show_about_dialog(
+      {services_.text(kAboutCaption), kVersionLine, kCreditsLine, icons::large_png()});
 }
 
 void App::show_key_list() {
   const std::string text = key_list_text(model_->key_bindings, model_->key_source);
   model_->shell.ui_busy = true;
-  platform_.message_box({MessageBoxOwner::MainWindow, text, kKeyListCaption, MessageBoxButtons::Ok,
-                         MessageBoxIcon::None});
+  platform_.message_box({MessageBoxOwner::MainWindow, text, services_.text(kKeyListCaption),
+                         MessageBoxButtons::Ok, MessageBoxIcon::None});
   model_->shell.ui_busy = false;
 }
 
 int run_sorami(Platform& backend, AppOptions options) {
+  // Without a model there are no settings: the desktop's language.
+  const Language language = options.desktop_language;
   std::unique_ptr<App> app;
   try {
     app = std::make_unique<App>(backend, std::move(options));
   } catch (const std::bad_alloc&) {
-    backend.message_box({MessageBoxOwner::None, kOutOfMemoryText, kCautionCaption,
-                         MessageBoxButtons::Ok, MessageBoxIcon::None});
+    backend.message_box({MessageBoxOwner::None, kOutOfMemoryText.in(language),
+                         kCautionCaption.in(language), MessageBoxButtons::Ok,
+                         MessageBoxIcon::None});
     return 1;
   }
   return app->run();

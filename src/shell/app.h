@@ -26,20 +26,24 @@ struct CommandContext;
 
 inline constexpr std::string_view kWindowClassName = "SORAMI";
 inline constexpr std::string_view kBeepFile = "wav/beep1.wav";
-inline constexpr std::string_view kAboutCaption = "ﾊﾞｰｼﾞｮﾝ情報";
+inline constexpr ShownText kAboutCaption{"ﾊﾞｰｼﾞｮﾝ情報", "About Sorami"};
 inline constexpr std::string_view kVersionLine = "Sorami Version 6.0";
 inline constexpr std::string_view kCreditsLine = "Line art, replayed by hand.";
 // Said, with the name and the reason on a second line, when the drawing named on the command
 // line cannot be loaded; the program starts with an empty canvas and ends with exit code 1.
-inline constexpr std::string_view kInitialDrawingFailed = "ファイルを読み込めませんでした。";
-inline constexpr std::string_view kOutOfMemoryText =
-    "メモリが足りないため起動できません。";  // the stores could not be allocated
+inline constexpr ShownText kInitialDrawingFailed{"ファイルを読み込めませんでした。",
+                                                 "The file could not be loaded."};
+// The stores could not be allocated.
+inline constexpr ShownText kOutOfMemoryText{"メモリが足りないため起動できません。",
+                                            "Not enough memory to start."};
 // Said under the canvas when the beep cannot sound: no file, or one that cannot be read.
-inline constexpr std::string_view kBeepMissingNote =
-    "wav/beep1.wav が無いか読めないため、音は鳴りません";
+inline constexpr ShownText kBeepMissingNote{
+    "wav/beep1.wav が無いか読めないため、音は鳴りません",
+    "wav/beep1.wav is missing or unreadable, so there is no sound"};
 // Asked at start-up when the last run ended (crashed, was killed) with changes not saved.
-inline constexpr std::string_view kAutosaveOffer =
-    "前回、保存されないまま終わった線画があります。\n復元しますか？";
+inline constexpr ShownText kAutosaveOffer{
+    "前回、保存されないまま終わった線画があります。\n復元しますか？",
+    "The last run ended with a drawing that was not saved.\nRestore it?"};
 
 struct AppOptions {
   // Tests on virtual time poll the monitor themselves instead of running its thread.
@@ -48,6 +52,8 @@ struct AppOptions {
   std::string initial_drawing;
   // The sample drawing the installation brings, for the file menu; empty when there is none.
   std::filesystem::path sample_drawing;
+  // The desktop's language, which the window speaks unless system.ini chooses one.
+  Language desktop_language = Language::Japanese;
 };
 
 class App final : public MessageSink {

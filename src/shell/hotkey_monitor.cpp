@@ -132,8 +132,9 @@ bool monitor_poll(HotkeyMonitor& m, int& escape_hold_count) {
       m.services.state.monitor_run = false;
       m.services.beep();
       // The platform lets go of the hold while the box is open.
-      platform.message_box({MessageBoxOwner::None, kEmergencyStopText, kCautionCaption,
-                            MessageBoxButtons::Ok, MessageBoxIcon::None});
+      platform.message_box({MessageBoxOwner::None, m.services.text(kEmergencyStopText),
+                            m.services.text(kCautionCaption), MessageBoxButtons::Ok,
+                            MessageBoxIcon::None});
     }
   } else {
     escape_hold_count = 0;
@@ -160,8 +161,9 @@ void stop_after_failure(HotkeyMonitor& m, const char* reason) {
     platform.take_replay_keys(false);
     platform.hide_overlay();
     m.services.state.monitor_run = false;
-    platform.message_box({MessageBoxOwner::None, kEmergencyStopText, kCautionCaption,
-                          MessageBoxButtons::Ok, MessageBoxIcon::None});
+    platform.message_box({MessageBoxOwner::None, m.services.text(kEmergencyStopText),
+                          m.services.text(kCautionCaption), MessageBoxButtons::Ok,
+                          MessageBoxIcon::None});
   } catch (...) {  // NOLINT(bugprone-empty-catch): the thread ends either way
   }
 }

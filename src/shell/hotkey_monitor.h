@@ -26,10 +26,12 @@ inline constexpr std::uint32_t kMonitorIdleWaitMs = 60'000;
 inline constexpr std::uint32_t kAfterDrawOutPauseMs = 500;
 // Esc held for more than this many polls in a row (about ten seconds) stops the monitor.
 inline constexpr int kEmergencyStopPolls = 100;
-inline constexpr std::string_view kEmergencyStopText = "描画スレッドを緊急破棄しました。";
+inline constexpr ShownText kEmergencyStopText{"描画スレッドを緊急破棄しました。",
+                                              "The drawing thread was stopped in an emergency."};
 // The title of an instance started while another runs: the keys are the other's.
-inline constexpr std::string_view kKeysLeftToAnotherText =
-    " 注意：先に起動した Sorami が動いているため、描き出しのキーはそちらが受けます";
+inline constexpr ShownText kKeysLeftToAnotherText{
+    " 注意：先に起動した Sorami が動いているため、描き出しのキーはそちらが受けます",
+    " Caution: a Sorami started earlier is running, so it takes the draw-out keys"};
 
 // The title after a fail-safe paused a replay: why, and the key that resumes.
 std::string pause_title(ReplayStop why, const KeyBindingTable& bindings);

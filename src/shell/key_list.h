@@ -5,11 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/shown_text.h"
 #include "storage/key_bindings.h"
 
 namespace sorami {
 
-inline constexpr std::string_view kKeyListCaption = "キー一覧";
+inline constexpr ShownText kKeyListCaption{"キー一覧", "Keys"};
 
 // One line per function, "名前：キー", after a line that names the file or the defaults.
 std::string key_list_text(const KeyBindingTable& table, const KeyBindingSource& source);

@@ -62,6 +62,17 @@ void load_settings(Settings& settings, const ProfileFile& system_ini) {
       read_number(system_ini, kOverlaySection, kPreviewKey, "600"), 0, kLongestPreviewMs);
 }
 
+Language chosen_language(const ProfileFile& system_ini, Language desktop) {
+  switch (read_number(system_ini, kLanguageSection, kLanguageKey, "0")) {
+    case 1:
+      return Language::Japanese;
+    case 2:
+      return Language::English;
+    default:
+      return desktop;
+  }
+}
+
 void load_settings(Settings& settings, FileServices& files, const std::filesystem::path& folder) {
   load_settings(settings, ProfileFile::open(files, folder / kSystemIni));
 }

@@ -1,5 +1,5 @@
-// system.ini: the canvas size, the pen width, the recorder threshold, the five menu choices and
-// the replay's fail-safes.
+// system.ini: the canvas size, the pen width, the recorder threshold, the five menu choices, the
+// replay's fail-safes and the window's language.
 // Read once at start-up; the menu commands write their choice back at once.
 #pragma once
 
@@ -80,6 +80,12 @@ inline constexpr std::string_view kOverlaySection = "overlay";
 inline constexpr std::string_view kOverlayKey = "HYOUZI";
 inline constexpr std::string_view kPreviewKey = "SITAMI";
 inline constexpr std::int32_t kLongestPreviewMs = 5000;
+
+// The window's language, section "language": GENGO 1 is Japanese, 2 English; absent or any other
+// number, the desktop's language (the locale on Linux, the UI language on Windows).
+inline constexpr std::string_view kLanguageSection = "language";
+inline constexpr std::string_view kLanguageKey = "GENGO";
+Language chosen_language(const ProfileFile& system_ini, Language desktop);
 
 // Writes the row as one decimal digit under the key in section "menu", durable at once.
 void write_menu_setting(FileServices& files, std::string_view key, int row,

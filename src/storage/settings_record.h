@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/shown_text.h"
+
 namespace sorami {
 
 // The canvas before system.ini is read and when it names none, and the range each side is held
@@ -25,6 +27,9 @@ inline constexpr std::int32_t kDefaultClientWidth = kDefaultCanvasWidth + 100;
 inline constexpr std::int32_t kDefaultClientHeight = kDefaultCanvasHeight + 100;
 
 struct Settings {
+  // The language of every text the window shows: system.ini's choice, else the desktop's.
+  // Chosen once, before the window is made.
+  Language language = Language::Japanese;
   std::int32_t canvas_width = kDefaultCanvasWidth;  // W; never smaller than canvas_height
   std::int32_t canvas_height = kDefaultCanvasHeight;
   std::int32_t line_width = 1;  // width of the line pen and the grey pen

@@ -70,7 +70,7 @@ TEST_F(PictureCommandsTest, ALoadOntoPointsAsksWhetherToAddOrReplace) {
     platform.queue_message_box_answer(add ? MessageBoxAnswer::Yes : MessageBoxAnswer::No);
     trace_image_command(commands);
     ASSERT_EQ(platform.message_boxes().size(), add ? 1u : 2u);
-    EXPECT_EQ(platform.message_boxes().back().text, kAppendQuestion);
+    EXPECT_EQ(platform.message_boxes().back().text, kAppendQuestion.japanese());
     if (add) {
       EXPECT_EQ(document->work_buffer.records[0], (PointRecord{1, 0.0, 5.0}));
       EXPECT_GT(document->work_buffer.count, 10);
@@ -92,7 +92,7 @@ TEST_F(PictureCommandsTest, ReplacingUnsavedPointsAsksToSaveThem) {
     const auto boxes = platform.message_boxes();
     ASSERT_GE(boxes.size(), 2u);
     EXPECT_EQ(boxes.back().buttons, MessageBoxButtons::SaveDiscardCancel);
-    EXPECT_EQ(boxes.back().text, kUnsavedChangesUntitled);
+    EXPECT_EQ(boxes.back().text, kUnsavedChangesUntitled.japanese());
     const bool kept = document->work_buffer.count == 10 && document->work_buffer.records[3].x == 40;
     EXPECT_EQ(kept, answer == MessageBoxAnswer::Cancel);
     EXPECT_FALSE(state.ui_busy);

@@ -413,7 +413,7 @@ TEST_F(AppTest, ABeepThatCannotSoundIsSaidUnderTheCanvas) {
   FakePlatform again;
   App without_beep(again, polled_monitor());
   again.on_event_loop([&] {
-    EXPECT_EQ(without_beep.model().shell.note.view(), kBeepMissingNote);
+    EXPECT_EQ(without_beep.model().shell.note.view(), kBeepMissingNote.japanese());
     again.destroy_main_window();
   });
   EXPECT_EQ(without_beep.run(), 0);

@@ -393,7 +393,7 @@ TEST(CommandsReach, EveryMenuCommandReachesItsOperation) {
 // one installed the line under the canvas says so.
 TEST_F(Commands, TheSampleOpensAsANewDrawing) {
   command(cmd::kOpenSample);
-  EXPECT_EQ(model->shell.note.view(), kNoSampleNote);
+  EXPECT_EQ(model->shell.note.view(), kNoSampleNote.japanese());
   auto layers = std::make_unique<std::array<PointList, kLayerCount>>();
   (*layers)[1].records[0] = {1, 10, 10};
   (*layers)[1].records[1] = {0, 30, 10};
@@ -457,7 +457,7 @@ TEST_F(Commands, SettingsCommandsCheckTheirItemAndWriteTheRow) {
 
 // The item of the menu bar that a path of positions leads to, or none.
 const MenuItem* menu_item_at(const std::vector<int>& path) {
-  std::span<const MenuItem> items = menu_bar();
+  std::span<const MenuItem> items = menu_bar(Language::Japanese);
   const MenuItem* item = nullptr;
   for (int position : path) {
     if (position < 0 || position >= static_cast<int>(items.size())) return nullptr;
@@ -493,7 +493,7 @@ TEST_F(Commands, EveryChoiceChecksTheItemThatChoseIt) {
 }
 
 TEST_F(Commands, TheDebugSpeedIsDisabledAndLeavesNoTrace) {
-  const MenuItem& debug = menu_bar()[popup::kSpeed].items[6];
+  const MenuItem& debug = menu_bar(Language::Japanese)[popup::kSpeed].items[6];
   EXPECT_EQ(debug.command, cmd::kDebugSpeed);
   EXPECT_TRUE(debug.disabled);
   command(cmd::kSpeeds[2]);
@@ -671,7 +671,7 @@ TEST_F(Commands, TheHomeKeyAsksToResetWhateverShiftAndCtrlDo) {
     handle_key_down(context, kHome);
     for (int k : keys) fake.set_message_key_state(k, false);
     ASSERT_EQ(fake.message_boxes().size(), asked + 1);
-    EXPECT_EQ(fake.message_boxes().back().text, kResetQuestion);
+    EXPECT_EQ(fake.message_boxes().back().text, kResetQuestion.japanese());
   }
   EXPECT_FALSE(folder.exists("system.ini")) << "answered No";
 
@@ -812,7 +812,7 @@ TEST_F(Commands, TrueUndoStartsANewPictureOnlyWhenItUndoes) {
   press(F::StepBack);
   model->journal.clear();
   press(F::TrueUndo);  // nothing to undo: "やらんぞ"
-  EXPECT_EQ(last_box(), kUndoRefusalText);
+  EXPECT_EQ(last_box(), kUndoRefusalText.japanese());
   press(F::StepForward);
   EXPECT_EQ(work.count, 5) << "the refused undo kept the stroke to step forward";
 }

@@ -226,7 +226,7 @@ TEST_F(Monitor, EscHeldMoreThanAHundredPollsStopsTheMonitor) {
   EXPECT_FALSE(shell.monitor_run);
   EXPECT_TRUE(shell.monitor_ended);
   ASSERT_EQ(fake.message_boxes().size(), 1u);
-  EXPECT_EQ(fake.message_boxes()[0].text, kEmergencyStopText);
+  EXPECT_EQ(fake.message_boxes()[0].text, kEmergencyStopText.japanese());
   EXPECT_EQ(fake.message_boxes()[0].owner, MessageBoxOwner::None);
   EXPECT_NEAR(static_cast<double>(fake.message_boxes()[0].time_ms - t), 10100.0, 100.0);
 }
@@ -355,7 +355,7 @@ TEST_F(Monitor, AFailureDuringAReplayLetsGoOfTheButtonAndEndsTheMonitor) {
   EXPECT_FALSE(fake.replay_keys_log().back().taken) << "Esc, Up and Down given back";
   const auto boxes = fake.message_boxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, kEmergencyStopText);
+  EXPECT_EQ(boxes[0].text, kEmergencyStopText.japanese());
 }
 
 }  // namespace

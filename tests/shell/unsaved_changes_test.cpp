@@ -140,7 +140,7 @@ TEST_F(UnsavedChangesTest, TheAutosaveKeepsChangesUntilTheNextStart) {
     int restored = -1;
     run([&] { restored = model().document.work_buffer.count; }, {answer});
     ASSERT_FALSE(fake().message_boxes().empty());
-    EXPECT_EQ(fake().message_boxes().front().text, kAutosaveOffer);
+    EXPECT_EQ(fake().message_boxes().front().text, kAutosaveOffer.japanese());
     if (answer == MessageBoxAnswer::Yes) {
       EXPECT_EQ(restored, 3);  // the stroke's three points
       EXPECT_TRUE(autosave_there()) << "still unsaved, still kept";

@@ -16,13 +16,16 @@ class FakeProcessEnvironment final : public ProcessEnvironment {
   void set_variable(std::string name, std::filesystem::path value);
   void unset_variable(const std::string& name);
   void set_executable_path(std::filesystem::path path);
+  void set_desktop_language(Language language) { desktop_language_ = language; }
 
   std::optional<std::filesystem::path> folder_variable(std::string_view name) override;
   std::filesystem::path executable_path() override;
+  Language desktop_language() override { return desktop_language_; }
 
  private:
   std::map<std::string, std::filesystem::path, std::less<>> variables_;
   std::filesystem::path executable_path_;
+  Language desktop_language_ = Language::Japanese;
 };
 
 }  // namespace sorami

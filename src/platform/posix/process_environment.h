@@ -9,6 +9,7 @@ class PosixProcessEnvironment final : public ProcessEnvironment {
  public:
   std::optional<std::filesystem::path> folder_variable(std::string_view name) override;
   std::filesystem::path executable_path() override;
+  Language desktop_language() override;
 };
 
 }  // namespace sorami::posix

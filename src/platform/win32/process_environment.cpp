@@ -37,3 +37,12 @@ std::filesystem::path Win32ProcessEnvironment::executable_path() {
 }
 
 }  // namespace sorami::win32
+
+namespace sorami::win32 {
+
+Language Win32ProcessEnvironment::desktop_language() {
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? Language::Japanese
+                                                                    : Language::English;
+}
+
+}  // namespace sorami::win32

@@ -36,7 +36,7 @@ bool run_loop_until(QtPlatform& platform, const std::function<bool()>& tick, int
 }
 
 WindowTest::WindowTest() {
-  WindowDescription description = test_window(&sink, menu_bar());
+  WindowDescription description = test_window(&sink, menu_bar(Language::Japanese));
   const Accelerator accelerators[] = {{true, U'/', cmd::kAbout}, {true, U'?', cmd::kAbout}};
   description.accelerators = accelerators;
   description.class_name = "SORAMI";
