@@ -12,6 +12,7 @@
 
 #include "platform/posix/clock.h"
 #include "platform/wayland/keymap_reading.h"
+#include "platform/wayland/virtual_pointer.h"
 
 namespace sorami::qt {
 namespace {
@@ -74,7 +75,6 @@ std::unique_ptr<DesktopInputWayland> DesktopInputWayland::connect() {
 DesktopInputWayland::DesktopInputWayland(std::unique_ptr<wayland::Connections> connections,
                                          std::vector<wayland::KeySymbols> symbols, Rect layout)
     : connections_(std::move(connections)),
-      pointers_(*connections_),
       keymap_(keymap_of(symbols)),
       layout_(layout),
       pointer_(centre_of(layout)),
@@ -113,6 +113,23 @@ void DesktopInputWayland::take_chord_presses() {
   std::erase_if(presses_, [now](const Press& p) { return now - p.at_ms >= kChordPressMs; });
 }
 
+void DesktopInputWayland::start_injection(const InjectionRequest& request) {
+  injection_ = choose_wayland_injection(*connections_, request);
+}
+
+// What the compositor's own lacks add to the line: the overlay, and the route to the pointer.
+void DesktopInputWayland::add_missing(Missing& missing) {
+  const wayland::Connection* connection = connections_->for_this_thread();
+  if (connection && !connection->globals().layer_shell) {
+    missing.log +=
+        " The compositor has no overlay layer: the replay's panel and outline are not "
+        "shown.";
+    missing.window += "描き出し中のパネルと輪郭は出ません。";
+  }
+  missing.log += injection_.missing.log;
+  missing.window += injection_.missing.window;
+}
+
 DesktopInput::Missing DesktopInputWayland::missing_fail_safes() {
   if (sway_) {
     Missing missing{
@@ -121,10 +138,7 @@ DesktopInput::Missing DesktopInputWayland::missing_fail_safes() {
         "replay goes unseen.",
         "Wayland（sway）: キーは sway の割り当てから届きます（Esc・↑↓は描き出し中だけ）。"
         "描き出し中のマウスは検出しません。"};
-    if (!pointers_.offered()) {
-      missing.log += " This compositor offers no virtual pointer: the draw-out cannot move it.";
-      missing.window += "仮想ポインターがなく、描き出しできません。";
-    }
+    add_missing(missing);
     return missing;
   }
   Missing missing{
@@ -132,10 +146,7 @@ DesktopInput::Missing DesktopInputWayland::missing_fail_safes() {
       "replay), a mouse taken during a replay goes unseen, and a covered target is not checked.",
       "Wayland: キーは sorami --trigger だけ（Esc で止まりません）。描き出し中のマウスと"
       "描き先の覆いは検出しません。"};
-  if (!pointers_.offered()) {
-    missing.log += " This compositor offers no virtual pointer: the draw-out cannot move it.";
-    missing.window += "仮想ポインターがなく、描き出しできません。";
-  }
+  add_missing(missing);
   return missing;
 }
 
@@ -241,7 +252,7 @@ void DesktopInputWayland::move_pointer(Point position) {
   pointer_.store({inside(position.x, layout_.left, layout_.right),
                   inside(position.y, layout_.top, layout_.bottom)},
                  std::memory_order_relaxed);
-  pointers_.move(position.x, position.y);
+  if (injection_.injector) injection_.injector->move(position.x, position.y);
 }
 
 // A motion to where the pointer is: sway hands the pointer to the window under it only on a
@@ -249,13 +260,13 @@ void DesktopInputWayland::move_pointer(Point position) {
 // main window otherwise.
 void DesktopInputWayland::settle_pointer() {
   const Point at = pointer_.load(std::memory_order_relaxed);
-  pointers_.move(at.x, at.y);
+  if (injection_.injector) injection_.injector->move(at.x, at.y);
   posix::sleep_ms(kSettleMs);
 }
 
 void DesktopInputWayland::set_left_button(bool down) {
   button_down_.store(down, std::memory_order_relaxed);
-  pointers_.set_left_button(down);
+  if (injection_.injector) injection_.injector->set_left_button(down);
 }
 
 }  // namespace sorami::qt

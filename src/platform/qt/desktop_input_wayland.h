@@ -1,7 +1,8 @@
 // The desktop beneath Qt on Wayland, on connections of the backend's own, one a thread
-// (platform/wayland/): the replay's pointer is a wlroots virtual pointer over the output
-// layout, the screen is the outputs' logical layout, the keymap the compositor's; the overlay
-// (overlay.h) puts its surfaces on the GUI thread's connection.
+// (platform/wayland/): the replay's pointer goes the route this compositor grants
+// (injection_wayland.h: wlroots' virtual pointer, KWin's fake input or mutter's remote desktop)
+// over the output layout, the screen is the outputs' logical layout, the keymap the compositor's;
+// the overlay (overlay.h) puts its surfaces on the GUI thread's connection.
 //
 // What Wayland does not give a client, and what stands in:
 // - The keys while another program has the focus: on sway, the trigger chords are its key
@@ -23,11 +24,11 @@
 #include <vector>
 
 #include "platform/qt/desktop_input.h"
+#include "platform/qt/injection_wayland.h"
 #include "platform/wayland/connection.h"
 #include "platform/wayland/keymap_reading.h"
 #include "platform/wayland/sway_keys.h"
 #include "platform/wayland/sway_tree.h"
-#include "platform/wayland/virtual_pointer.h"
 
 namespace sorami::qt {
 
@@ -35,6 +36,8 @@ class DesktopInputWayland final : public DesktopInput {
  public:
   // nullptr when no compositor answers.
   static std::unique_ptr<DesktopInputWayland> connect();
+  // Chooses the replay's pointer, once the application exists (see injection_wayland.h).
+  void start_injection(const InjectionRequest& request);
 
   const Keymap& keymap() const override { return keymap_; }
   XConnections* x_connections() override { return nullptr; }
@@ -63,9 +66,10 @@ class DesktopInputWayland final : public DesktopInput {
                       std::vector<wayland::KeySymbols> symbols, Rect layout);
   // Takes the chords' binding events that came in; under the mutex.
   void take_chord_presses();
+  void add_missing(Missing& missing);
   std::string key_name(int virtual_key) const;
   std::unique_ptr<wayland::Connections> connections_;
-  wayland::VirtualPointers pointers_;  // before the connections go
+  WaylandInjection injection_;  // goes before the connections
   Keymap keymap_;
   const Rect layout_;  // as it was at start-up
   std::atomic<Point> pointer_;

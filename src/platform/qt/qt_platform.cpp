@@ -90,8 +90,12 @@ std::unique_ptr<QApplication> start_qt(const WindowSystemConnections& connection
   return application;
 }
 
+// On Wayland the replay's pointer is chosen now that the application's event loop exists.
 std::unique_ptr<qt::DesktopInput> desktop_input(WindowSystemConnections& connections) {
-  if (connections.wayland) return std::move(connections.wayland);
+  if (connections.wayland) {
+    connections.wayland->start_injection(qt::injection_request());
+    return std::move(connections.wayland);
+  }
   return std::make_unique<qt::DesktopInputX11>(*connections.x);
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "fake-input-client-protocol.h"
 #include "platform/wayland/layer_shell_protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
@@ -69,7 +70,12 @@ void global_added(void* data, wl_registry* registry, std::uint32_t name, const c
         bind(zwlr_virtual_pointer_manager_v1_interface, 2));
   } else if (is(zwlr_layer_shell_v1_interface)) {
     globals.layer_shell = static_cast<zwlr_layer_shell_v1*>(bind(zwlr_layer_shell_v1_interface, 4));
+  } else if (is(org_kde_kwin_fake_input_interface) && version >= 3) {
+    // Version 3 brought absolute motion, which the replay needs.
+    globals.fake_input =
+        static_cast<org_kde_kwin_fake_input*>(bind(org_kde_kwin_fake_input_interface, 4));
   }
+  if (std::strncmp(interface, "org_kde_kwin_", 13) == 0) globals.kwin = true;
 }
 
 void global_removed(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) {}
@@ -103,6 +109,7 @@ Connection::~Connection() {
     wl_output_destroy(place->output);
   }
   if (globals_.layer_shell) zwlr_layer_shell_v1_destroy(globals_.layer_shell);
+  if (globals_.fake_input) org_kde_kwin_fake_input_destroy(globals_.fake_input);
   if (globals_.virtual_pointers) {
     zwlr_virtual_pointer_manager_v1_destroy(globals_.virtual_pointers);
   }

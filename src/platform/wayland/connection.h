@@ -20,6 +20,7 @@ struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
 struct zwlr_virtual_pointer_manager_v1;
 struct zwlr_layer_shell_v1;
+struct org_kde_kwin_fake_input;
 
 namespace sorami::wayland {
 
@@ -41,6 +42,9 @@ struct Globals {
   zxdg_output_manager_v1* output_manager = nullptr;
   zwlr_virtual_pointer_manager_v1* virtual_pointers = nullptr;
   zwlr_layer_shell_v1* layer_shell = nullptr;
+  // KWin offers it only to a program its desktop file names (see kwin_fake_input.h).
+  org_kde_kwin_fake_input* fake_input = nullptr;
+  bool kwin = false;  // a global of KWin's own was offered: this is KWin
   std::vector<std::unique_ptr<OutputPlace>> outputs;
 };
 

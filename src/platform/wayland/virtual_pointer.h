@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/wayland/layout.h"
+#include "platform/wayland/pointer_injector.h"
 
 struct zwlr_virtual_pointer_v1;
 
@@ -23,19 +24,18 @@ class Connections;
 // The bounding rectangle of the outputs as the calling thread's connection knows them.
 LayoutArea output_layout(Connections& connections);
 
-class VirtualPointers {
+class VirtualPointers final : public PointerInjector {
  public:
   explicit VirtualPointers(Connections& connections) : connections_(connections) {}
-  ~VirtualPointers();
+  ~VirtualPointers() override;
   VirtualPointers(const VirtualPointers&) = delete;
   VirtualPointers& operator=(const VirtualPointers&) = delete;
 
   // Whether the compositor offers virtual pointers at all (asked on the calling thread's
   // connection, which makes none).
   bool offered();
-  // To the point in layout coordinates, kept inside the layout as a real pointer is.
-  void move(int x, int y);
-  void set_left_button(bool down);
+  void move(int x, int y) override;
+  void set_left_button(bool down) override;
 
  private:
   struct Device {
