@@ -43,10 +43,16 @@ if(WIN32)
 endif()
 
 include(GNUInstallDirs)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 install(TARGETS sorami RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/wav/beep1.wav DESTINATION ${CMAKE_INSTALL_DATADIR}/sorami/wav)
 install(FILES ${PROJECT_SOURCE_DIR}/samples/sample.srm DESTINATION ${CMAKE_INSTALL_DATADIR}/sorami)
-install(FILES ${packaging_dir}/org.sorami.sorami.desktop
+# The entry names the program by the package's path: KWin grants its fake input (the replay's
+# pointer on KDE Plasma's Wayland) only to the program at the path a desktop file names.
+set(SORAMI_INSTALLED_PROGRAM ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/sorami)
+configure_file(${packaging_dir}/org.sorami.sorami.desktop.in
+               ${CMAKE_CURRENT_BINARY_DIR}/packaging/org.sorami.sorami.desktop @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/org.sorami.sorami.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging_dir}/org.sorami.sorami.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -114,7 +120,6 @@ install(FILES ${made_dir}/sorami.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${made_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

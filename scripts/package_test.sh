@@ -140,8 +140,11 @@ if [[ $what != windows ]]; then
   step "desktop-file-validate, appstreamcli validate"
   desktop-file-validate /usr/share/applications/org.sorami.sorami.desktop >"$run/desktop.log" 2>&1 ||
     fail "$(cat "$run/desktop.log")"
-  grep -q '^Exec=sorami --user-folder' /usr/share/applications/org.sorami.sorami.desktop ||
-    fail "the desktop entry starts without --user-folder"
+  grep -q '^Exec=/usr/bin/sorami --user-folder' /usr/share/applications/org.sorami.sorami.desktop ||
+    fail "the desktop entry starts without --user-folder or not by the installed path"
+  grep -q '^X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input$' \
+    /usr/share/applications/org.sorami.sorami.desktop ||
+    fail "the desktop entry does not ask KWin for its fake input"
   appstreamcli validate --no-net /usr/share/metainfo/org.sorami.sorami.metainfo.xml \
     >"$run/appstream.log" 2>&1 || fail "$(cat "$run/appstream.log")"
   echo "ok"
