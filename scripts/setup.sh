@@ -26,15 +26,16 @@ packages=(
   # The Linux desktop backend: window, menus and dialogs (with Qt's Japanese texts), key state
   # and pointer injection, the beep, the Japanese font.
   qt6-base-dev qt6-translations-l10n libx11-dev libxtst-dev libxi-dev libxrandr-dev libsdl2-dev fonts-ipafont-gothic
-  # Its Wayland side: the client library with wayland-scanner, the protocols' XML, the keymap,
-  # Qt's wayland platform, and a JSON reader for sway's IPC.
-  libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev qt6-wayland nlohmann-json3-dev
+  # Its Wayland side: the client library with wayland-scanner, the protocols' XML (KWin's fake
+  # input among them), the keymap, Qt's wayland platform, and a JSON reader for sway's IPC.
+  libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols libxkbcommon-dev
+  qt6-wayland nlohmann-json3-dev
   # Its tests, the end-to-end runs and the demonstration: a virtual X server, a window manager,
   # input and screenshots, the paint program the replay draws into, and the scripts' Python.
   xvfb openbox xdotool x11-utils imagemagick mtpaint python3
-  # The Wayland end-to-end runs: a headless compositor, run as an unprivileged user, and a
-  # virtual keyboard.
-  sway wtype
+  # The Wayland end-to-end runs: headless compositors (sway; KWin; mutter with PipeWire for its
+  # screen-cast streams), run as an unprivileged user, and a virtual keyboard.
+  sway kwin-wayland mutter pipewire wtype
   # The Debian package (its dependencies found by dpkg-shlibdeps and its hardening flags by
   # dpkg-buildflags) and its checks, the MIME database among them.
   dpkg-dev lintian desktop-file-utils appstream shared-mime-info

@@ -20,18 +20,9 @@ NOBODY = 65534
 
 class SwaySession:
     def __init__(self):
-        self.root = tempfile.mkdtemp(prefix="sorami-e2e-sway-")
-        os.chmod(self.root, 0o755)
-        self.runtime = os.path.join(self.root, "run")
-        os.mkdir(self.runtime, 0o700)
-        self.as_root = os.geteuid() == 0
-        if self.as_root:
-            os.chown(self.runtime, NOBODY, NOBODY)
-        self.env = {"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": self.runtime,
-                    "HOME": self.runtime, "LANG": "C.UTF-8"}
+        self._make_folders("sway")
         sway_env = dict(self.env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
                         WLR_RENDERER="pixman", WLR_HEADLESS_OUTPUTS="1")
-        self.processes = []
         self.sway = self.start(["sway", "-c", self.reachable(CONFIG)], log=os.path.join(self.root, "sway.log"),
                                env=sway_env)
         display = poll("sway's Wayland socket", lambda: next(
@@ -41,6 +32,19 @@ class SwaySession:
         sock = poll("sway's IPC socket", lambda: next(
             (n for n in os.listdir(self.runtime) if n.startswith("sway-ipc.")), None), timeout=30)
         self.env["SWAYSOCK"] = os.path.join(self.runtime, sock)
+
+    def _make_folders(self, kind):
+        """The session's folder, its private runtime folder and the programs' environment."""
+        self.root = tempfile.mkdtemp(prefix=f"sorami-e2e-{kind}-")
+        os.chmod(self.root, 0o755)
+        self.runtime = os.path.join(self.root, "run")
+        os.mkdir(self.runtime, 0o700)
+        self.as_root = os.geteuid() == 0
+        if self.as_root:
+            os.chown(self.runtime, NOBODY, NOBODY)
+        self.env = {"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": self.runtime,
+                    "HOME": self.runtime, "LANG": "C.UTF-8"}
+        self.processes = []
 
     def reachable(self, path):
         """The file where the session's user can read and run it: as root, a copy in the

@@ -4,8 +4,9 @@
 // receipt:
 //   M recv_us time_ms x y | B recv_us time_ms button state | K recv_us time_ms key state
 //   ENTER recv_us x y | LEAVE recv_us | KENTER recv_us | KLEAVE recv_us | SIZE w h
-// Usage: wayland_canvas LOG APP_ID. SIGTERM ends it, writing its picture to LOG.ppm (white
-// paper, black ink) so that no screenshot tool is needed.
+// Usage: wayland_canvas LOG APP_ID [fullscreen]; fullscreen asks to cover the output, where
+// the compositor floats new windows (KWin, mutter) rather than tiling them. SIGTERM ends it,
+// writing its picture to LOG.ppm (white paper, black ink) so that no screenshot tool is needed.
 #include <linux/input-event-codes.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -307,8 +308,9 @@ void write_picture(const Canvas& c, const char* log_name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: wayland_canvas LOG APP_ID\n", stderr);
+  const bool fullscreen = argc == 4 && std::strcmp(argv[3], "fullscreen") == 0;
+  if (argc != 3 && !fullscreen) {
+    std::fputs("usage: wayland_canvas LOG APP_ID [fullscreen]\n", stderr);
     return 2;
   }
   Canvas c;
@@ -335,6 +337,7 @@ int main(int argc, char** argv) {
   xdg_toplevel_add_listener(toplevel, &kToplevelListener, &c);
   xdg_toplevel_set_title(toplevel, argv[2]);
   xdg_toplevel_set_app_id(toplevel, argv[2]);
+  if (fullscreen) xdg_toplevel_set_fullscreen(toplevel, nullptr);
   wl_surface_commit(c.surface);
   pollfd readable{wl_display_get_fd(display), POLLIN, 0};
   while (!c.closed && !stop_requested) {
