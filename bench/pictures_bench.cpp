@@ -5,6 +5,11 @@
 // 100-megapixel checkerboard.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <QString>
 
 #include <cmath>
 #include <filesystem>
@@ -99,41 +104,49 @@ void BM_TraceLineDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceLineDrawing)->Unit(benchmark::kMillisecond);
 
-// Big pictures through the same path: 64 megapixels of line art, and a 100-megapixel
-// checkerboard of single pixels that must stop early as noise. Each reports the process's
-// peak memory, so run each alone (--benchmark_filter=BM_TraceBig...) for its own figure.
+// Big pictures through the same path, as PNG files as users have them: 64 megapixels of line
+// art saved in colour, and a 100-megapixel checkerboard of single pixels in one bit a pixel
+// (26 KB) that must stop early as noise. Each reports the process's peak memory, so run each
+// alone (--benchmark_filter=BM_TraceBig...) for its own figure; the file is made by a child
+// process, whose memory is not counted.
 std::filesystem::path big_file(const char* name, int side, bool checkerboard) {
-  std::string pixels(static_cast<std::size_t>(side) * side, static_cast<char>(255));
-  if (checkerboard) {
-    for (int y = 0; y < side; ++y) {
-      for (int x = (y & 1); x < side; x += 2) pixels[static_cast<std::size_t>(y) * side + x] = 0;
-    }
-  } else {
-    // A grid of circles and diagonals, 4 px wide.
-    const auto ink = [&](double x, double y) {
-      for (int dy = -2; dy < 2; ++dy) {
-        for (int dx = -2; dx < 2; ++dx) {
-          const int px = static_cast<int>(x) + dx;
-          const int py = static_cast<int>(y) + dy;
-          if (px >= 0 && py >= 0 && px < side && py < side)
-            pixels[static_cast<std::size_t>(py) * side + px] = 0;
+  const auto path = folder() / name;
+  const pid_t child = fork();
+  if (child == 0) {
+    QImage image(side, side, checkerboard ? QImage::Format_Mono : QImage::Format_RGB32);
+    if (checkerboard) {
+      image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+      for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) image.setPixel(x, y, ((x + y) & 1) != 0 ? 1 : 0);
+      }
+    } else {
+      image.fill(Qt::white);
+      // A grid of circles and diagonals, 4 px wide.
+      const auto ink = [&](double x, double y) {
+        for (int dy = -2; dy < 2; ++dy) {
+          for (int dx = -2; dx < 2; ++dx) {
+            const int px = static_cast<int>(x) + dx;
+            const int py = static_cast<int>(y) + dy;
+            if (px >= 0 && py >= 0 && px < side && py < side) image.setPixel(px, py, 0xFF000000u);
+          }
+        }
+      };
+      for (int c = 0; c < 64; ++c) {
+        const double cx = side / 16.0 + (c % 8) * side / 8.0;
+        const double cy = side / 16.0 + (c / 8) * side / 8.0;
+        for (double t = 0; t < 2 * std::numbers::pi; t += 0.0005) {
+          ink(cx + side / 20.0 * std::cos(t), cy + side / 20.0 * std::sin(t));
         }
       }
-    };
-    for (int c = 0; c < 64; ++c) {
-      const double cx = side / 16.0 + (c % 8) * side / 8.0;
-      const double cy = side / 16.0 + (c / 8) * side / 8.0;
-      for (double t = 0; t < 2 * std::numbers::pi; t += 0.0005) {
-        ink(cx + side / 20.0 * std::cos(t), cy + side / 20.0 * std::sin(t));
+      for (double x = 0; x < side; x += 0.5) {
+        ink(x, x);
+        ink(x, side - x);
       }
     }
-    for (double x = 0; x < side; x += 0.5) {
-      ink(x, x);
-      ink(x, side - x);
-    }
+    _exit(image.save(QString::fromStdString(path.string()), "PNG") ? 0 : 1);
   }
-  const auto path = folder() / name;
-  std::ofstream(path, std::ios::binary) << "P5\n" << side << " " << side << "\n255\n" << pixels;
+  int status = 0;
+  waitpid(child, &status, 0);
   return path;
 }
 
@@ -158,12 +171,12 @@ void trace_big(benchmark::State& state, const std::filesystem::path& file) {
 }
 
 void BM_TraceBigLineArt(benchmark::State& state) {
-  trace_big(state, big_file("line_art_64mp.pgm", 8000, false));
+  trace_big(state, big_file("line_art_64mp.png", 8000, false));
 }
 BENCHMARK(BM_TraceBigLineArt)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_TraceBigCheckerboard(benchmark::State& state) {
-  trace_big(state, big_file("checkerboard_100mp.pgm", 10000, true));
+  trace_big(state, big_file("checkerboard_100mp.png", 10000, true));
 }
 BENCHMARK(BM_TraceBigCheckerboard)->Unit(benchmark::kMillisecond)->Iterations(1);
 

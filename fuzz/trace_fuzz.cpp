@@ -36,11 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (height < 1) return 0;
   }
   const std::size_t tile = size - first;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const std::uint32_t grey = data[first + i % tile];
-    pixels[i] = grey << 16 | grey << 8 | grey;
-  }
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = data[first + i % tile];
   const TracedLines traced = trace_line_art(pixels, width, height, threshold);
   for (const Stroke& stroke : traced.strokes) {
     SORAMI_FUZZ_CHECK(!stroke.empty());

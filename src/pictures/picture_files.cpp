@@ -71,11 +71,11 @@ LoadedPicture trace_image(FileServices& platform, const std::filesystem::path& f
     return picture;
   }
   if (image.error != PictureError::None || image.width < 1 || image.height < 1 ||
-      image.pixels.size() != static_cast<std::size_t>(image.width) * image.height) {
+      image.levels.size() != static_cast<std::size_t>(image.width) * image.height) {
     picture.problem = PictureProblem::ImageUnreadable;
     return picture;
   }
-  TracedLines traced = trace_line_art(image.pixels, image.width, image.height, threshold);
+  TracedLines traced = trace_line_art(image.levels, image.width, image.height, threshold);
   picture.threshold = traced.threshold;
   if (traced.noise) {
     picture.problem = PictureProblem::NotLineArt;

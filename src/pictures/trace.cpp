@@ -1,6 +1,7 @@
 #include "pictures/trace.h"
 
 #include "pictures/stroke_joining.h"
+#include "pictures/trace_grid.h"
 
 #include <algorithm>
 #include <array>
@@ -17,53 +18,6 @@ constexpr int kDiagonal = 4;
 // A region whose inside lies farther than this from its edge (in pixels) is a solid shape, not
 // a line: lines up to about 16 px wide are traced through their middles.
 constexpr int kSolidDepth = 8 * kSide;
-
-// A pixel's index in the padded grid: the largest image (kMaxImagePixels) has far fewer than
-// 2^32, and half the bytes of a size_t matter when every dark pixel is listed.
-using Cell = std::uint32_t;
-
-// Neighbour bits, clockwise from north, as in Zhang and Suen's P2..P9.
-enum : unsigned { kN = 1, kNE = 2, kE = 4, kSE = 8, kS = 16, kSW = 32, kW = 64, kNW = 128 };
-
-int brightness(std::uint32_t rgb) {
-  const int r = static_cast<int>((rgb >> 16) & 0xFF);
-  const int g = static_cast<int>((rgb >> 8) & 0xFF);
-  const int b = static_cast<int>(rgb & 0xFF);
-  return (299 * r + 587 * g + 114 * b + 500) / 1000;
-}
-
-// The padded grid: a one-pixel light border, so that every pixel of the image has all eight
-// neighbours inside the arrays.
-class Grid {
- public:
-  Grid(int width, int height)
-      : w_(width + 2), h_(height + 2), cells_(static_cast<std::size_t>(w_) * h_, 0) {
-    offsets_ = {-w_, -w_ + 1, 1, w_ + 1, w_, w_ - 1, -1, -w_ - 1};
-  }
-  int width() const { return w_; }
-  int height() const { return h_; }
-  std::size_t index(int x, int y) const { return static_cast<std::size_t>(y + 1) * w_ + x + 1; }
-  std::uint8_t& operator[](std::size_t i) { return cells_[i]; }
-  std::uint8_t operator[](std::size_t i) const { return cells_[i]; }
-  std::size_t size() const { return cells_.size(); }
-  // N, NE, E, SE, S, SW, W, NW.
-  const std::array<std::ptrdiff_t, 8>& offsets() const { return offsets_; }
-  unsigned neighbours(std::size_t i) const {
-    unsigned code = 0;
-    for (int k = 0; k < 8; ++k) {
-      if (cells_[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + offsets_[k])]) {
-        code |= 1u << k;
-      }
-    }
-    return code;
-  }
-
- private:
-  int w_;
-  int h_;
-  std::vector<std::uint8_t> cells_;
-  std::array<std::ptrdiff_t, 8> offsets_{};
-};
 
 int bit_count(unsigned code) {
   return __builtin_popcount(code);
@@ -167,133 +121,115 @@ std::array<bool, 256> redundancy_table() {
   return table;
 }
 
-void distance_transform(const Grid& mask, std::vector<std::uint16_t>& distance) {
+// Chamfer distances to the nearest light pixel, held to a byte: every rule that reads them
+// looks no deeper than kSolidDepth, far below the cap.
+constexpr int kDistanceCap = 255;
+
+std::vector<std::uint8_t> distance_transform(const Grid& mask) {
   const int w = mask.width();
   const int h = mask.height();
-  distance.assign(mask.size(), 0);
-  const auto at = [&](int x, int y) -> std::uint16_t& {
+  std::vector<std::uint8_t> distance(mask.size(), 0);
+  const auto at = [&](int x, int y) -> int {
     return distance[static_cast<std::size_t>(y) * w + x];
+  };
+  const auto set = [&](int x, int y, int d) {
+    distance[static_cast<std::size_t>(y) * w + x] =
+        static_cast<std::uint8_t>(std::min(d, kDistanceCap));
   };
   for (int y = 1; y < h - 1; ++y) {
     for (int x = 1; x < w - 1; ++x) {
-      if (!mask[static_cast<std::size_t>(y) * w + x]) continue;
-      const int d = std::min({at(x - 1, y) + kSide, at(x, y - 1) + kSide,
-                              at(x - 1, y - 1) + kDiagonal, at(x + 1, y - 1) + kDiagonal});
-      at(x, y) = static_cast<std::uint16_t>(std::min(d, 60000));
+      if (!mask.line(static_cast<std::size_t>(y) * w + x)) continue;
+      set(x, y,
+          std::min({at(x - 1, y) + kSide, at(x, y - 1) + kSide, at(x - 1, y - 1) + kDiagonal,
+                    at(x + 1, y - 1) + kDiagonal}));
     }
   }
   for (int y = h - 2; y >= 1; --y) {
     for (int x = w - 2; x >= 1; --x) {
-      if (!mask[static_cast<std::size_t>(y) * w + x]) continue;
-      const int d =
-          std::min({static_cast<int>(at(x, y)), at(x + 1, y) + kSide, at(x, y + 1) + kSide,
-                    at(x + 1, y + 1) + kDiagonal, at(x - 1, y + 1) + kDiagonal});
-      at(x, y) = static_cast<std::uint16_t>(d);
+      if (!mask.line(static_cast<std::size_t>(y) * w + x)) continue;
+      set(x, y,
+          std::min({at(x, y), at(x + 1, y) + kSide, at(x, y + 1) + kSide,
+                    at(x + 1, y + 1) + kDiagonal, at(x - 1, y + 1) + kDiagonal}));
     }
   }
+  return distance;
 }
 
-// Solid shapes keep only their edge: a ring that thins to the outline.
-void hollow_solid_regions(Grid& mask, const std::vector<std::uint16_t>& distance) {
-  std::vector<std::uint8_t> seen(mask.size(), 0);
-  std::vector<Cell> queue;
-  std::vector<Cell> members;
+// Solid shapes keep only their edge: a ring that thins to the outline. Each dark piece is
+// filled once to learn whether it is solid, and a solid one once more to hollow it.
+void hollow_solid_regions(Grid& mask, const std::vector<std::uint8_t>& distance) {
   for (std::size_t start = 0; start < mask.size(); ++start) {
-    if (!mask[start] || seen[start]) continue;
-    members.clear();
-    queue.assign(1, static_cast<Cell>(start));
-    seen[start] = 1;
+    if (!mask.line(start) || (mask[start] & kSeenBit)) continue;
     bool solid = false;
-    while (!queue.empty()) {
-      const Cell i = queue.back();
-      queue.pop_back();
-      members.push_back(i);
-      solid = solid || distance[i] > kSolidDepth;
-      for (const std::ptrdiff_t o : mask.offsets()) {
-        const auto j = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + o);
-        if (mask[j] && !seen[j]) {
-          seen[j] = 1;
-          queue.push_back(static_cast<Cell>(j));
-        }
-      }
-    }
+    fill_piece(mask, static_cast<Cell>(start), kLineBit, kSeenBit,
+               [&](Cell i) { solid = solid || distance[i] > kSolidDepth; });
     if (!solid) continue;
-    for (const Cell i : members) {
-      if (distance[i] > kDiagonal) mask[i] = 0;
-    }
+    fill_piece(mask, static_cast<Cell>(start), kSeenBit, kDoomedBit, [&](Cell i) {
+      if (distance[i] > kDiagonal) mask[i] &= static_cast<std::uint8_t>(~kLineBit);
+    });
   }
+  mask.clear_bits(kSeenBit | kDoomedBit);
 }
 
 void thin(Grid& mask) {
   static const auto table = thinning_table();
-  std::vector<Cell> live;
-  for (std::size_t i = 0; i < mask.size(); ++i) {
-    if (mask[i]) live.push_back(static_cast<Cell>(i));
-  }
-  std::vector<Cell> doomed;
   bool changed = true;
   while (changed) {
     changed = false;
     for (int pass = 0; pass < 2; ++pass) {
-      doomed.clear();
-      std::size_t kept = 0;
-      for (const Cell i : live) {
-        const unsigned code = mask.neighbours(i);
-        if (table[pass][code]) {
-          doomed.push_back(i);
-        } else {
-          live[kept++] = i;
+      // Each pass decides on the picture as it was when the pass began, then deletes.
+      bool doomed = false;
+      mask.for_each_line([&](std::size_t i) {
+        if (table[pass][mask.neighbours(i)]) {
+          mask[i] |= kDoomedBit;
+          doomed = true;
         }
-      }
-      live.resize(kept);
-      for (const Cell i : doomed) mask[i] = 0;
-      changed = changed || !doomed.empty();
+      });
+      if (!doomed) continue;
+      mask.for_each_line([&](std::size_t i) {
+        if (mask[i] & kDoomedBit) mask[i] &= static_cast<std::uint8_t>(~(kLineBit | kDoomedBit));
+      });
+      changed = true;
     }
   }
+  // One pixel at a time, in index order: each decision sees the ones before it.
   static const auto redundant = redundancy_table();
   bool pruned = true;
   while (pruned) {
     pruned = false;
-    std::size_t kept = 0;
-    for (const Cell i : live) {
+    mask.for_each_line([&](std::size_t i) {
       if (redundant[mask.neighbours(i)]) {
-        mask[i] = 0;
+        mask[i] &= static_cast<std::uint8_t>(~kLineBit);
         pruned = true;
-      } else {
-        live[kept++] = i;
       }
-    }
-    live.resize(kept);
+    });
   }
 }
 
 class SkeletonWalker {
  public:
-  SkeletonWalker(const Grid& skeleton, const Grid& ink, const std::vector<std::uint16_t>& distance)
-      : skeleton_(skeleton),
-        ink_(ink),
-        padded_width_(skeleton.width()),
-        distance_(distance),
-        degree_(skeleton.size(), 0),
-        visited_(skeleton.size(), 0) {
-    for (std::size_t i = 0; i < skeleton.size(); ++i) {
-      if (skeleton[i]) degree_[i] = static_cast<std::uint8_t>(bit_count(skeleton.neighbours(i)));
-    }
+  // The skeleton's line bits, the ink's and the distances; the walk keeps its degrees and
+  // marks in the grid's cells.
+  SkeletonWalker(Grid& grid, const std::vector<std::uint8_t>& distance)
+      : grid_(grid), padded_width_(grid.width()), distance_(distance) {
+    grid_.for_each_line([&](std::size_t i) {
+      grid_[i] =
+          static_cast<std::uint8_t>(grid_[i] | (bit_count(grid_.neighbours(i)) << kDegreeShift));
+    });
   }
 
   // Nothing when the skeleton holds more junctions, strokes or points than line art has.
   std::optional<std::vector<Stroke>> walk() {
     std::size_t junctions = 0;
-    for (std::size_t i = 0; i < skeleton_.size(); ++i) {
-      if (skeleton_[i] && degree_[i] >= 3 && ++junctions > kMaxTracedJunctions) return std::nullopt;
-    }
+    grid_.for_each_line([&](std::size_t i) { junctions += degree(i) >= 3 ? 1 : 0; });
+    if (junctions > kMaxTracedJunctions) return std::nullopt;
     half_width_ = median_half_width();
-    for (std::size_t i = 0; i < skeleton_.size() && !over_budget(); ++i) {
-      if (skeleton_[i] && is_node(i)) from_node(i);
-    }
-    for (std::size_t i = 0; i < skeleton_.size(); ++i) {
-      if (skeleton_[i] && !is_node(i) && !visited_[i]) loop_from(i);
-    }
+    grid_.for_each_line([&](std::size_t i) {
+      if (is_node(i) && !over_budget()) from_node(i);
+    });
+    grid_.for_each_line([&](std::size_t i) {
+      if (!is_node(i) && !visited(i) && !over_budget()) loop_from(i);
+    });
     if (over_budget()) return std::nullopt;
     return std::move(strokes_);
   }
@@ -301,46 +237,55 @@ class SkeletonWalker {
   double half_width() const { return half_width_; }
 
  private:
-  bool is_node(std::size_t i) const { return degree_[i] != 2; }
+  int degree(std::size_t i) const { return grid_[i] >> kDegreeShift; }
+  bool is_node(std::size_t i) const { return degree(i) != 2; }
+  bool on(std::size_t i) const { return grid_.line(i); }
+  bool visited(std::size_t i) const { return (grid_[i] & kSeenBit) != 0; }
+  void visit(std::size_t i) { grid_[i] |= kSeenBit; }
   bool over_budget() const {
     return strokes_.size() > kMaxTracedStrokes || points_ > kMaxTracedPoints;
   }
-  std::size_t neighbour(std::size_t i, int k) const {
-    return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + skeleton_.offsets()[k]);
-  }
+  std::size_t neighbour(std::size_t i, int k) const { return grid_.neighbour(i, k); }
   Vec2 centre(std::size_t i) const {
     const auto padded_x = static_cast<int>(i % static_cast<std::size_t>(padded_width_));
     const auto padded_y = static_cast<int>(i / static_cast<std::size_t>(padded_width_));
     return {padded_x - 1 + 0.5, padded_y - 1 + 0.5};
   }
 
-  double median_half_width() const {
-    std::vector<std::uint16_t> depths;
-    for (std::size_t i = 0; i < skeleton_.size(); ++i) {
-      if (skeleton_[i]) depths.push_back(distance_[i]);
+  // The depth that half the skeleton's pixels exceed, counted by level.
+  double median_half_width() {
+    std::array<std::size_t, kDistanceCap + 1> depths{};
+    std::size_t count = 0;
+    grid_.for_each_line([&](std::size_t i) {
+      ++depths[distance_[i]];
+      ++count;
+    });
+    if (count == 0) return 0.0;
+    std::size_t below = 0;
+    int depth = 0;
+    while (below + depths[static_cast<std::size_t>(depth)] <= count / 2) {
+      below += depths[static_cast<std::size_t>(depth)];
+      ++depth;
     }
-    if (depths.empty()) return 0.0;
-    std::nth_element(depths.begin(),
-                     depths.begin() + static_cast<std::ptrdiff_t>(depths.size() / 2), depths.end());
-    return depths[depths.size() / 2] / static_cast<double>(kSide);
+    return depth / static_cast<double>(kSide);
   }
 
   void from_node(std::size_t node) {
-    if (degree_[node] == 0) {
+    if (degree(node) == 0) {
       // A dot: kept when it was a blot, not a speck.
       if (distance_[node] >= 2 * kSide) strokes_.push_back({centre(node)});
       return;
     }
     for (int k = 0; k < 8; ++k) {
       const std::size_t next = neighbour(node, k);
-      if (!skeleton_[next]) continue;
+      if (!on(next)) continue;
       if (is_node(next)) {
         if (node < next) finish({node, next});
         continue;
       }
-      if (visited_[next]) continue;
+      if (visited(next)) continue;
       std::vector<std::size_t> run{node, next};
-      visited_[next] = 1;
+      visit(next);
       follow(run);
       finish(run);
     }
@@ -355,8 +300,8 @@ class SkeletonWalker {
       bool found = false;
       for (int k = 0; k < 8 && !found; ++k) {
         const std::size_t next = neighbour(here, k);
-        if (!skeleton_[next] || next == previous) continue;
-        if (is_node(next) ? !(next == run.front() && run.size() < 3) : !visited_[next]) {
+        if (!on(next) || next == previous) continue;
+        if (is_node(next) ? !(next == run.front() && run.size() < 3) : !visited(next)) {
           chosen = next;
           found = true;
         }
@@ -364,33 +309,33 @@ class SkeletonWalker {
       if (!found) return;
       run.push_back(chosen);
       if (is_node(chosen)) return;
-      visited_[chosen] = 1;
+      visit(chosen);
     }
   }
 
   void loop_from(std::size_t start) {
     std::vector<std::size_t> run{start};
-    visited_[start] = 1;
+    visit(start);
     while (true) {
       const std::size_t here = run.back();
       std::size_t chosen = 0;
       bool found = false;
       for (int k = 0; k < 8 && !found; ++k) {
         const std::size_t next = neighbour(here, k);
-        if (skeleton_[next] && !is_node(next) && !visited_[next]) {
+        if (on(next) && !is_node(next) && !visited(next)) {
           chosen = next;
           found = true;
         }
       }
       if (!found) break;
-      visited_[chosen] = 1;
+      visit(chosen);
       run.push_back(chosen);
     }
     run.push_back(start);  // closed
     finish(run);
   }
 
-  bool is_end(std::size_t i) const { return degree_[i] == 1; }
+  bool is_end(std::size_t i) const { return degree(i) == 1; }
 
   void finish(const std::vector<std::size_t>& run) {
     const bool front_end = is_end(run.front());
@@ -400,7 +345,7 @@ class SkeletonWalker {
     const double spur_limit = 2.0 * half_width_ + 1.5;
     if (front_end != back_end && static_cast<double>(run.size()) < spur_limit) {
       const std::size_t other = front_end ? run.back() : run.front();
-      if (degree_[other] >= 3) return;
+      if (degree(other) >= 3) return;
     }
     Stroke stroke;
     stroke.reserve(run.size() + 2);
@@ -451,19 +396,17 @@ class SkeletonWalker {
     const double padded_x = std::floor(x) + 1.0;
     const double padded_y = std::floor(y) + 1.0;
     if (padded_x < 0.0 || padded_y < 0.0 || padded_x >= padded_width_ ||
-        padded_y >= ink_.height()) {
+        padded_y >= grid_.height()) {
       return false;
     }
-    return ink_[static_cast<std::size_t>(padded_y) * static_cast<std::size_t>(padded_width_) +
-                static_cast<std::size_t>(padded_x)] != 0;
+    return (grid_[static_cast<std::size_t>(padded_y) * static_cast<std::size_t>(padded_width_) +
+                  static_cast<std::size_t>(padded_x)] &
+            kInkBit) != 0;
   }
 
-  const Grid& skeleton_;
-  const Grid& ink_;
+  Grid& grid_;
   int padded_width_;
-  const std::vector<std::uint16_t>& distance_;
-  std::vector<std::uint8_t> degree_;
-  std::vector<std::uint8_t> visited_;
+  const std::vector<std::uint8_t>& distance_;
   std::vector<Stroke> strokes_;
   std::size_t points_ = 0;
   double half_width_ = 0.0;
@@ -506,34 +449,33 @@ int otsu_threshold(const std::array<std::uint32_t, 256>& histogram) {
   return threshold;
 }
 
-TracedLines trace_line_art(std::span<const std::uint32_t> pixels, int width, int height,
+TracedLines trace_line_art(std::span<const std::uint8_t> levels, int width, int height,
                            int threshold) {
   TracedLines result;
   if (width < 1 || height < 1 ||
-      pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+      levels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     return result;
   }
   std::array<std::uint32_t, 256> histogram{};
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  for (std::size_t i = 0; i < count; ++i) ++histogram[brightness(pixels[i])];
+  for (std::size_t i = 0; i < count; ++i) ++histogram[levels[i]];
   result.threshold =
       threshold == kOtsuThreshold ? otsu_threshold(histogram) : std::clamp(threshold, 0, 255);
-  Grid mask(width, height);
+  Grid grid(width, height);
   for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = levels.data() + static_cast<std::size_t>(y) * width;
+    const std::size_t first = grid.index(0, y);
     for (int x = 0; x < width; ++x) {
-      if (brightness(pixels[static_cast<std::size_t>(y) * width + x]) <= result.threshold) {
-        mask[mask.index(x, y)] = 1;
-      }
+      if (row[x] <= result.threshold) grid[first + x] = kLineBit;
     }
   }
-  std::vector<std::uint16_t> distance;
-  distance_transform(mask, distance);
+  const std::vector<std::uint8_t> distance = distance_transform(grid);
   if (*std::max_element(distance.begin(), distance.end()) > kSolidDepth) {
-    hollow_solid_regions(mask, distance);
+    hollow_solid_regions(grid, distance);
   }
-  const Grid ink = mask;
-  thin(mask);
-  SkeletonWalker walker(mask, ink, distance);
+  grid.for_each_line([&](std::size_t i) { grid[i] |= kInkBit; });
+  thin(grid);
+  SkeletonWalker walker(grid, distance);
   auto strokes = walker.walk();
   if (!strokes) {
     result.noise = true;

@@ -30,8 +30,9 @@ struct TracedLines {
   bool noise = false;           // stopped early, over one of the limits above; no strokes
 };
 
-// Pixels 0x00RRGGBB, rows top-down, width x height of them; the strokes are not simplified.
-TracedLines trace_line_art(std::span<const std::uint32_t> pixels, int width, int height,
+// Brightness levels (0 black .. 255 white), rows top-down, width x height of them; the strokes
+// are not simplified. Besides the levels it needs two bytes a pixel, and the strokes.
+TracedLines trace_line_art(std::span<const std::uint8_t> levels, int width, int height,
                            int threshold = kOtsuThreshold);
 
 // Otsu's threshold of the brightness histogram: the level that best separates the two classes.

@@ -44,13 +44,22 @@ enum class PictureError {
   Doctype,     // an XML document whose DOCTYPE declares entities, which are never expanded
 };
 
-// Pixels 0x00RRGGBB, rows top-down, stride = width; transparency is laid over white. Of an
-// animation, the first frame.
+// The brightness (0 black .. 255 white) of a colour laid over the white page, alpha 255 opaque.
+constexpr std::uint8_t grey_over_white(unsigned r, unsigned g, unsigned b, unsigned alpha) {
+  const auto over_white = [alpha](unsigned c) {
+    return (c * alpha + 255u * (255u - alpha) + 127u) / 255u;
+  };
+  return static_cast<std::uint8_t>(
+      (299u * over_white(r) + 587u * over_white(g) + 114u * over_white(b) + 500u) / 1000u);
+}
+
+// One brightness a pixel (grey_over_white), rows top-down, stride = width: all that tracing
+// reads, so a picture is never held in colour. Of an animation, the first frame.
 struct DecodedImage {
   PictureError error = PictureError::None;
   int width = 0;
   int height = 0;
-  std::vector<std::uint32_t> pixels;
+  std::vector<std::uint8_t> levels;
 };
 
 struct XmlAttribute {
@@ -104,8 +113,9 @@ class FileServices {
 
   // Pictures -----------------------------------------------------------------------------------
 
-  // Decodes a PNG, JPEG, BMP or GIF held in memory, refusing one above the size limits before
-  // decoding its pixels. Any.
+  // Decodes a PNG, JPEG, BMP or GIF held in memory into its brightness, refusing one above the
+  // size limits before decoding its pixels; the decoder's own pixels are turned into levels a
+  // band at a time and let go before this returns. Any.
   virtual DecodedImage decode_image(std::span<const std::byte> file_bytes) = 0;
   // A PNG of the pixels; empty when it cannot be made. Any.
   virtual std::vector<std::byte> encode_png(PixelView image) = 0;

@@ -191,11 +191,11 @@ TEST_F(PictureCommandsTest, TheExportsWriteTheVisibleLayersThroughTheDurableSave
   ASSERT_EQ(image.error, PictureError::None);
   EXPECT_EQ(image.width, 800);
   EXPECT_EQ(image.height, 428);
-  EXPECT_EQ(image.pixels[0], 0u);
-  EXPECT_EQ(image.pixels[5], 0u);
-  EXPECT_EQ(image.pixels[12], 0xFFFFFFu);
-  EXPECT_EQ(image.pixels[800], 0xFFFFFFu);
-  EXPECT_EQ(image.pixels[100 * 800 + 5], 0u);
+  EXPECT_EQ(image.levels[0], 0);
+  EXPECT_EQ(image.levels[5], 0);
+  EXPECT_EQ(image.levels[12], 255);
+  EXPECT_EQ(image.levels[800], 255);
+  EXPECT_EQ(image.levels[100 * 800 + 5], 0);
   EXPECT_EQ(platform.files().flushed_paths().size(),
             6u);  // three files, each flushed and its folder
 
@@ -230,10 +230,10 @@ TEST_F(PictureCommandsTest, AnExportProposesTheDrawingsOwnName) {
 
 TEST(Tracing, ASolidShapeIsTracedAsItsOutline) {
   // A black disc of radius 60 in a 200 x 200 image: one closed stroke round its edge.
-  std::vector<std::uint32_t> pixels(200 * 200, 0xFFFFFF);
+  std::vector<std::uint8_t> pixels(200 * 200, 255);
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 200; ++x) {
-      if (std::hypot(x + 0.5 - 100, y + 0.5 - 100) <= 60) pixels[y * 200 + x] = 0x202020;
+      if (std::hypot(x + 0.5 - 100, y + 0.5 - 100) <= 60) pixels[y * 200 + x] = 0x20;
     }
   }
   const TracedLines traced = trace_line_art(pixels, 200, 200);

@@ -6,6 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+
 #include "picture_fixtures.h"
 #include "pictures/image_file_check.h"
 #include "platform/qt/file_services_qt.h"
@@ -60,7 +65,9 @@ TEST(ImageCodec, TheCommonFormatsDecodeAndAPngReadsBack) {
   ASSERT_FALSE(png.empty());
   const DecodedImage back = services.decode_image(png);
   ASSERT_EQ(back.error, PictureError::None);
-  EXPECT_EQ(back.pixels, pixels);
+  std::vector<std::uint8_t> levels(pixels.size());
+  for (std::size_t i = 0; i < pixels.size(); ++i) levels[i] = pixels[i] ? 255 : 0;
+  EXPECT_EQ(back.levels, levels);
   const std::span<const std::byte> cut(png.data(), png.size() / 2);
   EXPECT_EQ(services.decode_image(cut).error, PictureError::Unreadable);
   folder.write("line.png", std::string(reinterpret_cast<const char*>(png.data()), png.size()));
@@ -72,8 +79,8 @@ TEST(ImageCodec, TheCommonFormatsDecodeAndAPngReadsBack) {
     const DecodedImage image = services.decode_image(testing::as_bytes(folder.read(name)));
     ASSERT_EQ(image.error, PictureError::None) << format;
     EXPECT_EQ(image.width, 40);
-    EXPECT_LT(image.pixels[15 * 40 + 20] & 0xFF, 64u) << format;
-    EXPECT_GT(image.pixels[2 * 40 + 20] & 0xFF, 192u) << format;
+    EXPECT_LT(image.levels[15 * 40 + 20], 64) << format;
+    EXPECT_GT(image.levels[2 * 40 + 20], 192) << format;
   }
 }
 
@@ -105,27 +112,51 @@ TEST(ImageCodec, AFileCutShortOrClaimingMoreThanItHoldsIsKnown) {
   qt::FileServicesQt services;
   const DecodedImage image = services.decode_image(testing::as_bytes(top_down));
   ASSERT_EQ(image.error, PictureError::None);
-  EXPECT_EQ(image.pixels[0], 0u);
-  EXPECT_EQ(image.pixels[2], 0xFFFFFFu);
+  EXPECT_EQ(image.levels[0], 0);
+  EXPECT_EQ(image.levels[2], 255);
 }
 
 TEST(ImageCodec, APhotographIsTurnedAsItsExifSays) {
   testing::PictureFolder folder;
+  // An L in one corner, so that each turn and mirror puts it somewhere else.
   const std::string command =
-      "convert -size 40x30 xc:white '" + (folder / "plain.jpg").string() + "'";
+      "convert -size 40x30 xc:white -fill black -draw 'rectangle 2,2 20,6' "
+      "-draw 'rectangle 2,2 6,25' '" +
+      (folder / "plain.jpg").string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  // An EXIF block right after the start marker: orientation 6, turned a quarter clockwise.
-  const std::string exif = std::string("Exif\0\0II*\0\x08\0\0\0\x01\0", 16) +
-                           std::string("\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 16);
   const std::string plain = folder.read("plain.jpg");
-  const std::string turned = plain.substr(0, 2) + "\xFF\xE1" +
-                             static_cast<char>((exif.size() + 2) >> 8) +
-                             static_cast<char>((exif.size() + 2) & 0xFF) + exif + plain.substr(2);
   qt::FileServicesQt services;
-  const DecodedImage image = services.decode_image(testing::as_bytes(turned));
-  ASSERT_EQ(image.error, PictureError::None);
-  EXPECT_EQ(image.width, 30);
-  EXPECT_EQ(image.height, 40);
+  for (char orientation = 1; orientation <= 8; ++orientation) {
+    // An EXIF block right after the start marker with the orientation.
+    const std::string exif = std::string("Exif\0\0II*\0\x08\0\0\0\x01\0", 16) +
+                             std::string("\x12\x01\x03\0\x01\0\0\0", 8) + orientation +
+                             std::string(7, '\0');
+    const std::string turned = plain.substr(0, 2) + "\xFF\xE1" +
+                               static_cast<char>((exif.size() + 2) >> 8) +
+                               static_cast<char>((exif.size() + 2) & 0xFF) + exif + plain.substr(2);
+    const DecodedImage image = services.decode_image(testing::as_bytes(turned));
+    ASSERT_EQ(image.error, PictureError::None);
+    // Qt's reader turning the picture itself is the reference.
+    QByteArray bytes(turned.data(), static_cast<qsizetype>(turned.size()));
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QImage expected = reader.read().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.width, expected.width()) << int{orientation};
+    ASSERT_EQ(image.height, expected.height()) << int{orientation};
+    int differing = 0;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const QRgb p = expected.pixel(x, y);
+        const auto want =
+            grey_over_white(static_cast<unsigned>(qRed(p)), static_cast<unsigned>(qGreen(p)),
+                            static_cast<unsigned>(qBlue(p)), 255);
+        differing += image.levels[static_cast<std::size_t>(y) * image.width + x] != want;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "orientation " << int{orientation};
+  }
 }
 
 TEST(ImageCodec, TransparencyReadsAsWhite) {
@@ -135,7 +166,7 @@ TEST(ImageCodec, TransparencyReadsAsWhite) {
   qt::FileServicesQt services;
   const DecodedImage image = services.decode_image(testing::as_bytes(folder.read("clear.png")));
   ASSERT_EQ(image.error, PictureError::None);
-  EXPECT_EQ(image.pixels[0], 0xFFFFFFu);
+  EXPECT_EQ(image.levels[0], 255);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pictures/trace.h"
+#include "pictures/trace_grid.h"
 
 namespace sorami {
 namespace {
@@ -48,7 +49,7 @@ TEST(Trace, AStraightLineSurvivesAtEveryAngleOffsetAndWidth) {
         const Vec2 centre{50.0 + offset, 50.0 + offset / 2};
         const Vec2 a{centre.x - 30 * std::cos(angle), centre.y - 30 * std::sin(angle)};
         const Vec2 b{centre.x + 30 * std::cos(angle), centre.y + 30 * std::sin(angle)};
-        std::vector<std::uint32_t> pixels(kSide * kSide, 0xFFFFFF);
+        std::vector<std::uint8_t> pixels(kSide * kSide, 255);
         for (int y = 0; y < kSide; ++y) {
           for (int x = 0; x < kSide; ++x) {
             const Vec2 p{x + 0.5, y + 0.5};
@@ -76,7 +77,7 @@ TEST(Trace, AStraightLineSurvivesAtEveryAngleOffsetAndWidth) {
 
 TEST(Trace, ADoubleDiagonalIsOneLongStroke) {
   // Pixels (10 + i, 80 - i) and (11 + i, 80 - i): a 45-degree line two pixels wide.
-  std::vector<std::uint32_t> pixels(kSide * kSide, 0xFFFFFF);
+  std::vector<std::uint8_t> pixels(kSide * kSide, 255);
   for (int i = 0; i < 60; ++i) {
     pixels[(80 - i) * kSide + 10 + i] = 0;
     pixels[(80 - i) * kSide + 11 + i] = 0;
@@ -96,7 +97,7 @@ TEST(Trace, LinesGoOnThroughTheirJunctions) {
       {"plus", {{{10, 50}, {90, 50}}, {{50, 10}, {50, 90}}}},
   };
   for (const auto& c : cases) {
-    std::vector<std::uint32_t> pixels(kSide * kSide, 0xFFFFFF);
+    std::vector<std::uint8_t> pixels(kSide * kSide, 255);
     for (int y = 0; y < kSide; ++y) {
       for (int x = 0; x < kSide; ++x) {
         for (const auto& [a, b] : c.lines) {
@@ -115,6 +116,38 @@ TEST(Trace, LinesGoOnThroughTheirJunctions) {
     for (const auto& [a, b] : c.lines) {
       EXPECT_GE(covered(traced.strokes, a, b, 2.0), 0.9) << c.what;
     }
+  }
+}
+
+TEST(Trace, AFillWithFewSeedsStillTakesTheWholePieceAndNothingElse) {
+  // A checkerboard joined through its corners, the shape that needs the most seeds, and a
+  // separate bar; the fill may keep only a few seeds at a time.
+  constexpr int kW = 41;
+  constexpr int kH = 37;
+  for (const std::size_t limit : {std::size_t{1}, std::size_t{3}, kFillSeeds}) {
+    Grid grid(kW, kH);
+    std::size_t dark = 0;
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        if ((x + y) % 2 == 0) {
+          grid[grid.index(x, y)] = kLineBit;
+          ++dark;
+        }
+      }
+    }
+    for (int x = 0; x < kW; ++x) grid[grid.index(x, 34)] = kLineBit;
+    std::vector<int> taken(grid.size(), 0);
+    fill_piece(
+        grid, static_cast<Cell>(grid.index(20, 10)), kLineBit, kSeenBit,
+        [&](Cell i) { ++taken[i]; }, limit);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+      EXPECT_LE(taken[i], 1) << "limit " << limit;
+      EXPECT_EQ(taken[i] == 1, (grid[i] & kSeenBit) != 0);
+      count += taken[i];
+    }
+    EXPECT_EQ(count, dark) << "limit " << limit;
+    EXPECT_FALSE(grid[grid.index(5, 34)] & kSeenBit) << "limit " << limit;
   }
 }
 

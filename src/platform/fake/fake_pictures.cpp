@@ -76,13 +76,13 @@ DecodedImage FakeFiles::decode_image(std::span<const std::byte> file_bytes) {
   const std::size_t pixel_count = static_cast<std::size_t>(width * height);
   if (file_bytes.size() - header.position() < pixel_count * channels) return image;
   const std::byte* raster = file_bytes.data() + header.position();
-  image.pixels.resize(pixel_count);
+  image.levels.resize(pixel_count);
   for (std::size_t i = 0; i < pixel_count; ++i) {
     const std::byte* p = raster + i * channels;
-    const auto r = static_cast<std::uint32_t>(p[0]);
-    const auto g = colour ? static_cast<std::uint32_t>(p[1]) : r;
-    const auto b = colour ? static_cast<std::uint32_t>(p[2]) : r;
-    image.pixels[i] = (r << 16) | (g << 8) | b;
+    const auto r = static_cast<unsigned>(p[0]);
+    image.levels[i] =
+        colour ? grey_over_white(r, static_cast<unsigned>(p[1]), static_cast<unsigned>(p[2]), 255)
+               : static_cast<std::uint8_t>(r);
   }
   image.error = PictureError::None;
   image.width = static_cast<int>(width);

@@ -6,6 +6,7 @@
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QImageWriter>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -23,6 +24,62 @@ bool is_top_down_bmp(const QByteArray& bytes) {
   return header >= 40 && height < 0 && height != std::numeric_limits<std::int32_t>::min();
 }
 
+// Where a decoded pixel lands in the picture as it is shown: mirrored and flipped first, then
+// a quarter turn clockwise, the order in which Qt applies a photograph's EXIF orientation.
+class Turn {
+ public:
+  Turn(int width, int height, QImageIOHandler::Transformations turn, bool top_down)
+      : width_(width),
+        height_(height),
+        mirror_((turn & QImageIOHandler::TransformationMirror) != 0),
+        flip_(((turn & QImageIOHandler::TransformationFlip) != 0) != top_down),
+        quarter_((turn & QImageIOHandler::TransformationRotate90) != 0) {}
+  int shown_width() const { return quarter_ ? height_ : width_; }
+  int shown_height() const { return quarter_ ? width_ : height_; }
+  std::size_t index(int x, int y) const {
+    if (mirror_) x = width_ - 1 - x;
+    if (flip_) y = height_ - 1 - y;
+    if (quarter_) return static_cast<std::size_t>(x) * height_ + (height_ - 1 - y);
+    return static_cast<std::size_t>(y) * width_ + x;
+  }
+
+ private:
+  int width_;
+  int height_;
+  bool mirror_;
+  bool flip_;
+  bool quarter_;
+};
+
+// The decoder's pixels as levels, converted a band of rows at a time, so that no second
+// full-size copy of the picture is ever made.
+void take_levels(const QImage& decoded, const Turn& turn, std::vector<std::uint8_t>& levels) {
+  const int width = decoded.width();
+  const int height = decoded.height();
+  if (decoded.format() == QImage::Format_Grayscale8) {
+    for (int y = 0; y < height; ++y) {
+      const uchar* row = decoded.constScanLine(y);
+      for (int x = 0; x < width; ++x) levels[turn.index(x, y)] = row[x];
+    }
+    return;
+  }
+  constexpr int kBandBytes = 4 << 20;
+  const int band_rows = std::max(1, kBandBytes / (4 * width));
+  for (int top = 0; top < height; top += band_rows) {
+    const int rows = std::min(band_rows, height - top);
+    const QImage band = decoded.copy(0, top, width, rows).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < rows; ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+      for (int x = 0; x < width; ++x) {
+        const QRgb p = row[x];
+        levels[turn.index(x, top + y)] =
+            grey_over_white(static_cast<unsigned>(qRed(p)), static_cast<unsigned>(qGreen(p)),
+                            static_cast<unsigned>(qBlue(p)), static_cast<unsigned>(qAlpha(p)));
+      }
+    }
+  }
+}
+
 }  // namespace
 
 DecodedImage decode_image(std::span<const std::byte> file_bytes) {
@@ -31,7 +88,7 @@ DecodedImage decode_image(std::span<const std::byte> file_bytes) {
   QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file_bytes.data()),
                                              static_cast<qsizetype>(file_bytes.size()));
   // A BMP stored top-down says so by a negative height, which Qt's reader refuses: it reads the
-  // same rows as a bottom-up one, turned over afterwards.
+  // same rows as a bottom-up one, turned over as they become levels.
   const bool top_down = is_top_down_bmp(bytes);
   if (top_down) {
     bytes.detach();
@@ -58,31 +115,15 @@ DecodedImage decode_image(std::span<const std::byte> file_bytes) {
     QImageReader::setAllocationLimit(kAllocationLimitMb);
   }
   // A photograph says which way up it was taken (EXIF): a sketch shot sideways traces upright.
-  reader.setAutoTransform(true);
-  const bool turned = (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
+  // The turn is applied to the levels, not by Qt, which would copy the whole picture for it.
+  reader.setAutoTransform(false);
+  const Turn turn(size.width(), size.height(), reader.transformation(), top_down);
   QImage decoded;
-  if (!reader.read(&decoded) || decoded.isNull() ||
-      decoded.size() != (turned ? size.transposed() : size)) {
-    return result;
-  }
-  if (top_down) decoded = decoded.mirrored(false, true);
-  // Transparent parts read as the white page beneath them.
-  const QImage argb = decoded.convertToFormat(QImage::Format_ARGB32);
-  result.width = argb.width();
-  result.height = argb.height();
-  result.pixels.resize(static_cast<std::size_t>(pixels));
-  for (int y = 0; y < result.height; ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-    std::uint32_t* out = result.pixels.data() + static_cast<std::size_t>(y) * result.width;
-    for (int x = 0; x < result.width; ++x) {
-      const unsigned a = static_cast<unsigned>(qAlpha(row[x]));
-      const auto over_white = [a](int c) {
-        return (static_cast<unsigned>(c) * a + 255u * (255u - a) + 127u) / 255u;
-      };
-      out[x] = (over_white(qRed(row[x])) << 16) | (over_white(qGreen(row[x])) << 8) |
-               over_white(qBlue(row[x]));
-    }
-  }
+  if (!reader.read(&decoded) || decoded.isNull() || decoded.size() != size) return result;
+  result.levels.resize(static_cast<std::size_t>(pixels));
+  take_levels(decoded, turn, result.levels);
+  result.width = turn.shown_width();
+  result.height = turn.shown_height();
   result.error = PictureError::None;
   return result;
 }

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <xmllite.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/win32/wide_text.h"
@@ -87,22 +88,25 @@ DecodedImage decode_image(std::span<const std::byte> file_bytes) {
                                    WICBitmapPaletteTypeCustom))) {
     return result;
   }
+  // The converter decodes as it is asked for rows: a strip at a time, so the picture is never
+  // held in colour.
   const std::size_t count = static_cast<std::size_t>(width) * height;
-  std::vector<std::uint32_t> bgra(count);
-  if (FAILED(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(count * 4),
-                                   reinterpret_cast<BYTE*>(bgra.data())))) {
-    return result;
-  }
-  // Transparent parts read as the white page beneath them.
-  result.pixels.resize(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t p = bgra[i];
-    const std::uint32_t a = p >> 24;
-    const auto over_white = [a](std::uint32_t c) {
-      return (c * a + 255u * (255u - a) + 127u) / 255u;
-    };
-    result.pixels[i] = over_white((p >> 16) & 0xFF) << 16 | over_white((p >> 8) & 0xFF) << 8 |
-                       over_white(p & 0xFF);
+  result.levels.resize(count);
+  const UINT strip_rows = std::max<UINT>(1, (4u << 20) / (width * 4));
+  std::vector<std::uint32_t> bgra(static_cast<std::size_t>(width) * strip_rows);
+  for (UINT top = 0; top < height; top += strip_rows) {
+    const UINT rows = std::min(strip_rows, height - top);
+    const WICRect strip{0, static_cast<INT>(top), static_cast<INT>(width), static_cast<INT>(rows)};
+    if (FAILED(converter->CopyPixels(&strip, width * 4, width * rows * 4,
+                                     reinterpret_cast<BYTE*>(bgra.data())))) {
+      result.levels.clear();
+      return result;
+    }
+    std::uint8_t* out = result.levels.data() + static_cast<std::size_t>(top) * width;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * rows; ++i) {
+      const std::uint32_t p = bgra[i];
+      out[i] = grey_over_white((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, p >> 24);
+    }
   }
   result.width = static_cast<int>(width);
   result.height = static_cast<int>(height);
