@@ -56,45 +56,6 @@ LoadedPicture within_memory(Load&& load) {
   }
 }
 
-LoadedPicture trace_image(FileServices& platform, const std::filesystem::path& file,
-                          const Rect& frame, int threshold) {
-  LoadedPicture picture;
-  const auto bytes = read_whole(file, kMaxImageFileBytes, picture.problem);
-  if (!bytes) return picture;
-  if (!image_file_complete(*bytes)) {
-    picture.problem = PictureProblem::ImageTruncated;
-    return picture;
-  }
-  const DecodedImage image = platform.decode_image(*bytes);
-  if (image.error == PictureError::TooLarge) {
-    picture.problem = PictureProblem::ImageTooLarge;
-    return picture;
-  }
-  if (image.error != PictureError::None || image.width < 1 || image.height < 1 ||
-      image.levels.size() != static_cast<std::size_t>(image.width) * image.height) {
-    picture.problem = PictureProblem::ImageUnreadable;
-    return picture;
-  }
-  TracedLines traced = trace_line_art(image.levels, image.width, image.height, threshold);
-  picture.threshold = traced.threshold;
-  if (traced.noise) {
-    picture.problem = PictureProblem::NotLineArt;
-    return picture;
-  }
-  if (traced.strokes.empty()) {
-    picture.problem = PictureProblem::NothingFound;
-    return picture;
-  }
-  const Placement placement = fit_to_frame(
-      {0.0, 0.0, static_cast<double>(image.width), static_cast<double>(image.height)}, frame);
-  for (Stroke& stroke : traced.strokes) {
-    for (Vec2& p : stroke) p = placement.apply(p);
-  }
-  picture.strokes = std::move(traced.strokes);
-  picture.origin = placement.apply({0.0, 0.0});
-  return picture;
-}
-
 LoadedPicture import_svg(FileServices& platform, const std::filesystem::path& file,
                          const Rect& frame) {
   LoadedPicture picture;
@@ -131,9 +92,64 @@ LoadedPicture import_svg(FileServices& platform, const std::filesystem::path& fi
 
 }  // namespace
 
+ReadImage read_image(FileServices& platform, std::span<const std::byte> file_bytes) {
+  ReadImage read;
+  if (!image_file_complete(file_bytes)) {
+    read.problem = PictureProblem::ImageTruncated;
+    return read;
+  }
+  read.image = platform.decode_image(file_bytes);
+  const DecodedImage& image = read.image;
+  if (image.error == PictureError::TooLarge) {
+    read.problem = PictureProblem::ImageTooLarge;
+  } else if (image.error != PictureError::None || image.width < 1 || image.height < 1 ||
+             image.levels.size() != static_cast<std::size_t>(image.width) * image.height) {
+    read.problem = PictureProblem::ImageUnreadable;
+  }
+  if (read.problem != PictureProblem::None) read.image = {};
+  return read;
+}
+
+ReadImage read_image_file(FileServices& platform, const std::filesystem::path& file) {
+  ReadImage read;
+  const auto bytes = read_whole(file, kMaxImageFileBytes, read.problem);
+  if (!bytes) return read;
+  return read_image(platform, *bytes);
+}
+
+LoadedPicture trace_decoded(const DecodedImage& image, const Rect& frame, int threshold) {
+  LoadedPicture picture;
+  TracedLines traced = trace_line_art(image.levels, image.width, image.height, threshold);
+  picture.threshold = traced.threshold;
+  if (traced.noise) {
+    picture.problem = PictureProblem::NotLineArt;
+    return picture;
+  }
+  if (traced.strokes.empty()) {
+    picture.problem = PictureProblem::NothingFound;
+    return picture;
+  }
+  const Placement placement = fit_to_frame(
+      {0.0, 0.0, static_cast<double>(image.width), static_cast<double>(image.height)}, frame);
+  for (Stroke& stroke : traced.strokes) {
+    for (Vec2& p : stroke) p = placement.apply(p);
+  }
+  picture.strokes = std::move(traced.strokes);
+  picture.origin = placement.apply({0.0, 0.0});
+  return picture;
+}
+
 LoadedPicture trace_image_file(FileServices& platform, const std::filesystem::path& file,
                                const Rect& frame, int threshold) {
-  return within_memory([&] { return trace_image(platform, file, frame, threshold); });
+  return within_memory([&] {
+    const ReadImage read = read_image_file(platform, file);
+    if (read.problem != PictureProblem::None) {
+      LoadedPicture picture;
+      picture.problem = read.problem;
+      return picture;
+    }
+    return trace_decoded(read.image, frame, threshold);
+  });
 }
 
 LoadedPicture import_svg_file(FileServices& platform, const std::filesystem::path& file,

@@ -2,7 +2,9 @@
 // command line share.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -43,7 +45,18 @@ struct LoadedPicture {
   bool parts_ignored = false;   // the SVG's fills, text, images or filters
 };
 
-// The image traced, its strokes fitted to the frame, the origin at its top-left corner.
+// A picture file's brightness, or why it cannot be traced (cut short, too large, unreadable).
+struct ReadImage {
+  PictureProblem problem = PictureProblem::None;
+  DecodedImage image;  // empty unless there is no problem
+};
+ReadImage read_image(FileServices& platform, std::span<const std::byte> file_bytes);
+ReadImage read_image_file(FileServices& platform, const std::filesystem::path& file);
+
+// The image traced with the threshold (kOtsuThreshold: Otsu's), its strokes fitted to the
+// frame, the origin at its top-left corner. May throw std::bad_alloc.
+LoadedPicture trace_decoded(const DecodedImage& image, const Rect& frame, int threshold);
+// Both steps from the file; running out of memory is the OutOfMemory problem.
 LoadedPicture trace_image_file(FileServices& platform, const std::filesystem::path& file,
                                const Rect& frame, int threshold);
 // The SVG's outlines fitted to the frame, the origin where the document's (0, 0) lands.
