@@ -2,10 +2,10 @@
 """Replays into a target that draws once per display frame (frame_canvas: the moves of a frame
 coalesced to the last, lines between the frames' samples while the button is down, as web pages
 draw): sharp corners, free-hand curves of small steps and many short bent strokes at 5 ms per
-step must reach 99.5 % of their path pixels with the frame holds on; the figure with the holds
-off, after the read-back drew again what it saw lost, is printed beside it, and a target that
-drops every 7th stroke gets them drawn again. The sample drawing's replay time with and without the holds is
-printed too."""
+step must reach 99.5 % of their path pixels with the frame holds on, and with the holds off once
+the read-back has drawn again what it saw lost; a target that drops every 7th stroke gets them
+drawn again to 99.5 % too. What each redrew and what the read-back and its redrawing cost in time
+are printed, as is the sample drawing's replay time with and without the holds."""
 
 import math
 import os
@@ -78,7 +78,7 @@ def inked_fraction(image, expected):
     return hit / len(expected)
 
 
-def replay(x, layer, hold_ms, speed_row=0, drop_every=0, with_title=False):
+def replay(x, layer, hold_ms, speed_row=0, drop_every=0, with_title=False, verify=True):
     """The fraction of the path inked, and the replay's time in seconds (and its last title)."""
     wd = workdir("frame")
     path = os.path.join(wd, "drawing.srm")
@@ -87,7 +87,8 @@ def replay(x, layer, hold_ms, speed_row=0, drop_every=0, with_title=False):
     canvas = x.start([frame_canvas_binary(), *map(str, CANVAS), *extra], cwd=wd,
                      log=os.path.join(wd, "canvas.out"))
     sorami = Sorami(x, wd, args=[path], position=(960, 100),
-                    system={"menu": {"HAYASA": speed_row}, "safety": {"FRAME": hold_ms}},
+                    system={"menu": {"HAYASA": speed_row},
+                            "safety": {"FRAME": hold_ms, "KENSHO": int(verify)}},
                     keys={drawing.DRAW_OUT: drawing.key_binding(DRAW_OUT_VK)})
     x.move(*AIM)
     x.key(DRAW_OUT_KEY, hold_s=0.25)
@@ -113,20 +114,20 @@ def main():
         for name, layer in (("sharp corners", corners()), ("small-step curves", curves()),
                             ("short bent strokes", bent_strokes())):
             held, _ = replay(x, layer, 17)
-            plain, _, title = replay(x, layer, 0, with_title=True)
-            print(f"     {name} at 5 ms per step: {100 * held:.2f} % inked with holds, "
-                  f"{100 * plain:.2f} % with FRAME=0 after the read-back ({title!r})", flush=True)
+            plain, took, title = replay(x, layer, 0, with_title=True)
+            unread, took_unread = replay(x, layer, 0, verify=False)
+            print(f"     {name} at 5 ms per step: {100 * held:.2f} % inked with holds; FRAME=0: "
+                  f"{100 * unread:.2f} % without the read-back in {took_unread:.2f} s, "
+                  f"{100 * plain:.2f} % with it in {took:.2f} s ({title!r})", flush=True)
             check(held >= TARGET, f"{name} reach {100 * TARGET:.1f} % with the frame holds")
-            # The read-back counts a changed pixel within 2 px, so a corner cut by less than that
-            # is not drawn again: the FRAME=0 figure is printed, the read-back's title checked.
-            check("描き出し完了" in title, f"{name} with FRAME=0: the read-back said its figure")
-        dropping, _, title = replay(x, bent_strokes(), 17, drop_every=7, with_title=True)
-        print(f"     a target dropping every 7th stroke: {100 * dropping:.2f} % inked ({title!r})",
-              flush=True)
-        # The target drops every 7th press of the passes that draw again too, so a stroke can
-        # be lost in the second pass as well: held to 99 %.
-        check(dropping >= 0.99 and "本描き直し" in title,
-              "the dropped strokes were drawn again to 99 %, and the title said what it redrew")
+            check(plain >= TARGET and "描き出し完了" in title,
+                  f"{name} with FRAME=0 reach {100 * TARGET:.1f} % after the read-back's redraw")
+        dropping, took, title = replay(x, bent_strokes(), 17, drop_every=7, with_title=True)
+        print(f"     a target dropping every 7th stroke: {100 * dropping:.2f} % inked in "
+              f"{took:.2f} s ({title!r})", flush=True)
+        check(dropping >= TARGET and "本描き直し" in title,
+              f"the dropped strokes were drawn again to {100 * TARGET:.1f} %, and the title said "
+              "what it redrew")
         sample = [[p for p in layer] for layer in drawing.read_srm(
             os.path.join(REPO, "samples", "sample.srm"))]
         points = [p for layer in sample for p in layer]

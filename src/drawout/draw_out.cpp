@@ -355,13 +355,12 @@ void read_back_and_redraw(DrawOut& replay, const ReplayPlan& plan) {
   for (int pass = 0; pass < kMaxRedrawPasses && !drew_nothing; ++pass) {
     const auto& strokes = read_back.strokes();
     for (std::size_t s = 0; s < strokes.size(); ++s) {
-      if (strokes[s].samples > 0 &&
-          static_cast<double>(strokes[s].covered) <
-              kRedrawBelowCoverage * static_cast<double>(strokes[s].samples)) {
-        redrawn[s] = true;
-      }
+      if (needs_redraw(strokes[s])) redrawn[s] = true;
     }
-    if (read_back.copy_strokes_to_redraw(state.snapshot, state.redraw) == 0) break;
+    // No read-back follows the last pass to catch what the target drops of it again: it draws
+    // each stroke twice, so that a target losing one press in a few keeps none of them lost.
+    const int times = pass + 1 == kMaxRedrawPasses ? 2 : 1;
+    if (read_back.copy_strokes_to_redraw(state.snapshot, state.redraw, times) == 0) break;
     // Drawn again with the frame holds and the dwell, whatever the first pass had: what the
     // target dropped it may have dropped for want of them.
     const std::int32_t hold_ms = std::max(replay.services.settings.frame_hold_ms, kRedrawHoldMs);

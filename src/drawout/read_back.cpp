@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "drawout/draw_out.h"
+#include "drawout/frame_holds.h"
 #include "drawout/replay_path.h"
 
 namespace sorami {
@@ -21,7 +22,8 @@ Rect intersection(Rect a, Rect b) {
           std::min(a.bottom, b.bottom)};
 }
 
-// Every pixel of the path of the stroke's points, each once where consecutive ones repeat.
+// Every pixel of the path of the stroke's points, each once where consecutive ones repeat, with
+// the index of the point whose own pixel it is (-1 between points).
 template <typename Visit>
 void for_each_path_pixel(const ReplaySnapshot& snapshot, const ReadBackStroke& stroke,
                          const Visit& visit) {
@@ -36,7 +38,7 @@ void for_each_path_pixel(const ReplaySnapshot& snapshot, const ReadBackStroke& s
                       ? stroke.last + 1
                       : stroke.last;
   Point previous = at(stroke.first);
-  visit(previous);
+  visit(previous, stroke.first);
   for (int i = stroke.first + 1; i <= end; ++i) {
     const Point p = at(i);
     const long long dx = static_cast<long long>(p.x) - previous.x;
@@ -45,7 +47,8 @@ void for_each_path_pixel(const ReplaySnapshot& snapshot, const ReadBackStroke& s
     for (long long k = 1; k <= steps; ++k) {
       const double t = static_cast<double>(k) / static_cast<double>(steps);
       visit(Point{static_cast<int>(std::lround(previous.x + t * static_cast<double>(dx))),
-                  static_cast<int>(std::lround(previous.y + t * static_cast<double>(dy)))});
+                  static_cast<int>(std::lround(previous.y + t * static_cast<double>(dy)))},
+            k == steps ? i : -1);
     }
     previous = p;
   }
@@ -77,7 +80,7 @@ bool ReadBack::prepare(const ReplayPlan& plan, Rect panel) {
   }
   Rect around{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
   for (const ReadBackStroke& stroke : strokes_) {
-    for_each_path_pixel(snapshot, stroke, [&](Point p) {
+    for_each_path_pixel(snapshot, stroke, [&](Point p, int) {
       around = {std::min(around.left, p.x), std::min(around.top, p.y),
                 std::max(around.right, p.x + 1), std::max(around.bottom, p.y + 1)};
     });
@@ -136,7 +139,7 @@ bool ReadBack::first_strokes_drew_nothing(ScreenCapture& capture, int strokes) {
   if (n == 0 || before_.empty()) return false;
   Rect part{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
   for (std::size_t s = 0; s < n; ++s) {
-    for_each_path_pixel(*snapshot_, strokes_[s], [&](Point p) {
+    for_each_path_pixel(*snapshot_, strokes_[s], [&](Point p, int) {
       part = {std::min(part.left, p.x), std::min(part.top, p.y), std::max(part.right, p.x + 1),
               std::max(part.bottom, p.y + 1)};
     });
@@ -157,10 +160,10 @@ bool ReadBack::first_strokes_drew_nothing(ScreenCapture& capture, int strokes) {
          static_cast<double>(covered) < kNothingDrawnShare * static_cast<double>(samples);
 }
 
-bool ReadBack::changed_near(Point p) const {
+bool ReadBack::changed_near(Point p, int reach) const {
   const auto width = static_cast<std::size_t>(box_.width());
-  for (int y = p.y - kCoverageReachPx; y <= p.y + kCoverageReachPx; ++y) {
-    for (int x = p.x - kCoverageReachPx; x <= p.x + kCoverageReachPx; ++x) {
+  for (int y = p.y - reach; y <= p.y + reach; ++y) {
+    for (int x = p.x - reach; x <= p.x + reach; ++x) {
       if (!box_.contains({x, y})) continue;
       if (changed_[static_cast<std::size_t>(y - box_.top) * width +
                    static_cast<std::size_t>(x - box_.left)]) {
@@ -172,18 +175,38 @@ bool ReadBack::changed_near(Point p) const {
 }
 
 void ReadBack::score(const ReplaySnapshot& snapshot, std::size_t strokes) {
-  for (std::size_t s = 0; s < strokes_.size(); ++s) {
+  for (std::size_t s = 0; s < strokes_.size() && s < strokes; ++s) {
     ReadBackStroke& stroke = strokes_[s];
-    if (s >= strokes) continue;
+    const PointList& list = snapshot.layers[stroke.layer];
+    // The path's pixels in order, and which lie near a sharp vertex along it: a target that
+    // samples the pointer once a frame cuts the corner by less than the path's reach, so
+    // there the ink must lie right at the path.
+    path_.clear();
+    corner_.clear();
+    for_each_path_pixel(snapshot, stroke, [&](Point p, int point) {
+      if (!path_.empty() && p == path_.back()) return;
+      path_.push_back(p);
+      corner_.push_back(false);
+      if (point < 0 || !sharp_vertex_at(list, point)) return;
+      const std::size_t at = path_.size() - 1;
+      const std::size_t zone = kCornerZonePx;
+      for (std::size_t k = at > zone ? at - zone : 0; k < at; ++k) corner_[k] = true;
+      corner_[at] = true;
+    });
     stroke.samples = 0;
     stroke.covered = 0;
-    Point last{INT32_MIN, INT32_MIN};
-    for_each_path_pixel(snapshot, stroke, [&](Point p) {
-      if (p == last || !box_.contains(p) || panel_.contains(p)) return;
-      last = p;
+    stroke.corners_missed = 0;
+    std::size_t after_vertex = 0;  // pixels still to come within the zone past a vertex
+    for (std::size_t k = 0; k < path_.size(); ++k) {
+      const bool corner = corner_[k] || after_vertex > 0;
+      after_vertex = corner_[k] ? kCornerZonePx : after_vertex - (after_vertex > 0);
+      const Point p = path_[k];
+      if (!box_.contains(p) || panel_.contains(p)) continue;
       ++stroke.samples;
-      stroke.covered += changed_near(p);
-    });
+      const bool inked = changed_near(p, corner ? kCornerReachPx : kCoverageReachPx);
+      stroke.covered += inked;
+      stroke.corners_missed += corner && !inked;
+    }
   }
 }
 
@@ -197,7 +220,14 @@ double ReadBack::fidelity() const {
   return samples > 0 ? static_cast<double>(covered) / static_cast<double>(samples) : 1.0;
 }
 
-int ReadBack::copy_strokes_to_redraw(const ReplaySnapshot& from, ReplaySnapshot& to) const {
+bool needs_redraw(const ReadBackStroke& stroke) {
+  return stroke.samples > 0 && (stroke.corners_missed > 0 ||
+                                static_cast<double>(stroke.covered) <
+                                    kRedrawBelowCoverage * static_cast<double>(stroke.samples));
+}
+
+int ReadBack::copy_strokes_to_redraw(const ReplaySnapshot& from, ReplaySnapshot& to,
+                                     int times) const {
   to.visible = from.visible;
   to.offsets = from.offsets;
   to.origin_marker = from.origin_marker;
@@ -206,24 +236,23 @@ int ReadBack::copy_strokes_to_redraw(const ReplaySnapshot& from, ReplaySnapshot&
   for (PointList& list : to.layers) list.count = 0;
   int copied = 0;
   for (const ReadBackStroke& stroke : strokes_) {
-    if (stroke.samples == 0 || static_cast<double>(stroke.covered) >=
-                                   kRedrawBelowCoverage * static_cast<double>(stroke.samples)) {
-      continue;
-    }
+    if (!needs_redraw(stroke)) continue;
     const PointList& source = from.layers[stroke.layer];
     PointList& target = to.layers[stroke.layer];
     const int closing = stroke.last + 1 < source.count && source.records[stroke.last + 1].pen == 0
                             ? stroke.last + 1
                             : stroke.last;
-    const int needed = stroke.last - stroke.first + 1 + 2;
+    const int needed = (stroke.last - stroke.first + 1 + 2) * times;
     if (target.count + needed > kPointCapacity) continue;  // the capacity is honoured
-    const PointRecord& start = source.records[stroke.first];
-    target.records[target.count++] = {kPenUp, start.x, start.y};
-    for (int i = stroke.first; i <= stroke.last; ++i) {
-      target.records[target.count++] = source.records[i];
+    for (int repeat = 0; repeat < times; ++repeat) {
+      const PointRecord& start = source.records[stroke.first];
+      target.records[target.count++] = {kPenUp, start.x, start.y};
+      for (int i = stroke.first; i <= stroke.last; ++i) {
+        target.records[target.count++] = source.records[i];
+      }
+      const PointRecord& end = source.records[closing];
+      target.records[target.count++] = {kPenUp, end.x, end.y};
     }
-    const PointRecord& end = source.records[closing];
-    target.records[target.count++] = {kPenUp, end.x, end.y};
     ++copied;
   }
   return copied;

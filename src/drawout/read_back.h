@@ -4,6 +4,7 @@
 // ends saying how much of the drawing the target shows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -25,8 +26,11 @@ inline constexpr std::int32_t kRedrawHoldMs = 17;
 inline constexpr int kMaxRedrawPasses = 2;
 // Before the capture after the last release: two frames and a target's usual lag.
 inline constexpr std::uint32_t kReadBackSettleMs = 150;
-// A changed pixel this near a point of the path counts for it.
+// A changed pixel this near a point of the path counts for it; at a sharp vertex and the path
 inline constexpr int kCoverageReachPx = 2;
+// along the path within this many pixels of a sharp vertex, this near.
+inline constexpr int kCornerReachPx = 1;
+inline constexpr std::size_t kCornerZonePx = 3;
 // The screen is read in bands of this many rows, so that memory stays bounded at any size.
 inline constexpr int kCaptureBandRows = 256;
 // Below this share of the whole drawing the target drew next to nothing: drawing again would
@@ -45,7 +49,13 @@ struct ReadBackStroke {
   int last = 0;
   std::int64_t samples = 0;  // pixels of its path that can be read back
   std::int64_t covered = 0;  // of those, the ones with a changed pixel near
+  // Pixels near its sharp vertices without a changed pixel right at them.
+  std::int64_t corners_missed = 0;
 };
+
+// Whether the target dropped enough of the stroke to draw it again: too little of its path,
+// or a sharp vertex cut.
+bool needs_redraw(const ReadBackStroke& stroke);
 
 class ReadBack {
  public:
@@ -62,16 +72,17 @@ class ReadBack {
 
   // The share of every stroke's readable path the target drew, 0..1.
   double fidelity() const;
-  // The strokes below the threshold, as points to draw again: an up point at each one's
-  // start, its points, and an up point at its end, into the layers of the snapshot given
-  // (which takes the plan's offsets, origin and visibility).
-  int copy_strokes_to_redraw(const ReplaySnapshot& from, ReplaySnapshot& to) const;
+  // The strokes that need drawing again, as points: an up point at each one's start, its
+  // points, and an up point at its end, each stroke `times` over, into the layers of the
+  // snapshot given (which takes the plan's offsets, origin and visibility). Returns how many
+  // strokes it copied.
+  int copy_strokes_to_redraw(const ReplaySnapshot& from, ReplaySnapshot& to, int times = 1) const;
 
   const std::vector<ReadBackStroke>& strokes() const { return strokes_; }
   Rect box() const { return box_; }
 
  private:
-  bool changed_near(Point p) const;
+  bool changed_near(Point p, int reach) const;
   bool capture_changes(ScreenCapture& capture, Rect part);
   void score(const ReplaySnapshot& snapshot, std::size_t strokes);
 
@@ -82,6 +93,8 @@ class ReadBack {
   std::vector<std::uint16_t> before_;  // a 16-bit digest of each pixel of the first capture
   std::vector<bool> changed_;
   std::vector<std::uint32_t> band_;
+  std::vector<Point> path_;   // a stroke's path being scored
+  std::vector<bool> corner_;  // whether each of its pixels lies near a sharp vertex
 };
 
 // "描き出し完了　99.8%（2本描き直し）", or with the target drawing nothing the reason.

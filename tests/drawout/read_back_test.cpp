@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -45,7 +47,40 @@ struct Outcome {
   std::string last_panel;  // what the panel shows at the end; empty when hidden
 };
 
-Outcome replay_into(FakePlatform::Target target, bool verify = true, std::int32_t hold_ms = 17) {
+// Zigzags of 22 px steps at right angles, as the frame-sampling target's end-to-end test draws.
+void zigzags(Document& document) {
+  PointList& list = document.layer_store[0];
+  for (int s = 0; s < 8; ++s) {
+    const double y = 100 + 50 * s;
+    list.records[list.count++] = {kPenUp, 100, y};
+    for (int i = 0; i < 14; ++i)
+      list.records[list.count++] = {kPenDown, 100.0 + 22 * i, y + (i % 2 ? 22 : 0)};
+    list.records[list.count++] = {kPenUp, 100 + 22 * 13, y + 22};
+  }
+  document.origin_marker = {0, 0};
+}
+
+// The zigzags' path pixels within 3 px of a vertex without ink within a pixel, on the fake's
+// screen.
+int corners_cut(FakePlatform& fake) {
+  std::vector<std::uint32_t> pixels(9);
+  int cut = 0;
+  for (int s = 0; s < 8; ++s) {
+    for (int i = 1; i < 13; ++i) {
+      const Point v{100 + 22 * i, 100 + 50 * s + (i % 2 ? 22 : 0)};
+      const int below = i % 2 ? 1 : -1;  // the vertex lies below its neighbours, or above
+      for (int k = -3; k <= 3; ++k) {
+        const Point p{v.x + k, v.y - below * std::abs(k)};
+        fake.capture_screen({p.x - 1, p.y - 1, p.x + 2, p.y + 2}, pixels);
+        cut += std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t c) { return c != 0; });
+      }
+    }
+  }
+  return cut;
+}
+
+Outcome replay_into(FakePlatform::Target target, bool verify = true, std::int32_t hold_ms = 17,
+                    void (*drawing)(Document&) = twenty_strokes, int* cut = nullptr) {
   ServicesFixture f;
   f.fake.set_clock_ms(kStart);
   f.fake.simulate_target(target);
@@ -54,12 +89,13 @@ Outcome replay_into(FakePlatform::Target target, bool verify = true, std::int32_
   f.settings.frame_hold_ms = hold_ms;
   f.settings.verify_replay = verify;
   auto document = std::make_unique<Document>();
-  twenty_strokes(*document);
+  drawing(*document);
   auto state = std::make_unique<DrawOutState>();
   DrawOut replay{f.services, *state};
   draw_out(replay, capture_from(*document, f.shell), 0, 0);
   int presses = 0;
   for (const auto& e : f.fake.events()) presses += e.kind == Kind::Press;
+  if (cut) *cut = corners_cut(f.fake);
   const auto log = f.fake.overlay_log();
   return {state->read_back.fidelity(),
           presses,
@@ -83,6 +119,9 @@ TEST(ReadBack, DroppedStrokesAreDrawnAgainAndTheFidelityIsSaid) {
   } cases[] = {
       {"a target that draws everything", {}, false, 0.995},
       {"every 7th stroke dropped", {.drop_every_nth_stroke = 7}, true, 0.995},
+      // Presses 3 to 18, then 21 and 24 of the first pass again are dropped, and press 27 is the
+      // last pass's first: drawn twice there, no stroke stays lost.
+      {"every 3rd stroke dropped", {.drop_every_nth_stroke = 3}, true, 0.995},
       {"once a frame", {.per_frame = true}, false, 0.995},
       {"once a frame, without holds", {.per_frame = true}, true, 0.995, 0},
       {"late by 100 ms", {.late_ms = 100}, false, 0.995},
@@ -96,6 +135,20 @@ TEST(ReadBack, DroppedStrokesAreDrawnAgainAndTheFidelityIsSaid) {
         << c.what << ": " << o.title;
     EXPECT_EQ("Sorami " + o.last_panel, o.title) << c.what << ": the panel says it too";
   }
+}
+
+// Sampled once a frame at 5 ms a step without holds, the zigzags' right angles are cut by less
+// than the path's reach of 2 px: the read-back finds them at the vertices and draws those strokes
+// again, with holds, so that no vertex is left without ink.
+TEST(ReadBack, CornersCutByLessThanThePathsReachAreDrawnAgain) {
+  int cut_without = -1;
+  replay_into({.per_frame = true}, false, 0, zigzags, &cut_without);
+  EXPECT_GT(cut_without, 0) << "the fixture cuts corners";
+  int cut = -1;
+  const Outcome o = replay_into({.per_frame = true}, true, 0, zigzags, &cut);
+  EXPECT_EQ(cut, 0) << o.title;
+  EXPECT_GT(o.presses, 8) << o.title;
+  EXPECT_NE(o.title.find("本描き直し）"), std::string::npos) << o.title;
 }
 
 // A target that draws nothing (a selection tool, white ink) pauses the replay once the first
