@@ -461,7 +461,14 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   state.fidelity.clear();
   const bool verifying = services.settings.verify_replay &&
                          state.read_back.prepare(plan, panel_room(progress.overlay));
-  const bool reading_back = verifying && state.read_back.capture_before(platform);
+  // The preview's outline and the main window leave the screen asynchronously, and the target
+  // repaints what they uncover: once the screen shows it can be read, it settles first, or the
+  // outline's pixels would count as the target's ink along the whole path.
+  bool reading_back = verifying && state.read_back.capture_before(platform);
+  if (reading_back) {
+    platform.sleep_ms(kReadBackSettleMs);
+    reading_back = state.read_back.capture_before(platform);
+  }
   state.interrupted_index = 0;
   if (inject_plan(replay, plan, reading_back ? &state.read_back : nullptr)) {
     state.interrupted_index = 0;
