@@ -31,12 +31,6 @@ bool wait_for_release(Platform& platform, std::span<const int> keys) {
   return true;
 }
 
-std::int64_t count_document_holds(const Document& document) {
-  std::int64_t holds = 0;
-  for (const PointList& list : document.layer_store) holds += count_frame_holds(list, 0);
-  return holds;
-}
-
 bool paused_by_fail_safe(ReplayStop why) {
   return why == ReplayStop::UserMouse || why == ReplayStop::TargetGone ||
          why == ReplayStop::TargetDrawsNothing || why == ReplayStop::TargetRefusesInput;
@@ -367,6 +361,10 @@ void read_back_and_redraw(DrawOut& replay, const ReplayPlan& plan) {
     PlanOptions careful = plan.options;
     careful.dwell = true;
     const ReplayPlan again{&state.redraw, 0, 0, plan.screen, careful};
+    const PlanSummary more = summarize_plan(again);
+    state.progress.total_steps += more.steps;
+    state.progress.hold_ms_left +=
+        frame_hold_extra_ms(more.hold_steps, replay.services.settings.wait_ms, hold_ms);
     const bool finished = inject_plan(replay, again, nullptr, hold_ms);
     if (!finished) {
       state.resume_layer = 0;
@@ -424,8 +422,12 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   const bool off_screen = summary.leaves_screen && plan.options.lift_off_screen;
   if (off_screen) platform.set_title(std::string(kWindowTitle) + std::string(kOffScreenWarning));
   ReplayProgress& progress = state.progress;
-  progress.total_steps = summary.steps;
-  progress.done_steps = 0;
+  // A resume counts over the whole drawing: what came before the cut is done.
+  progress.total_steps =
+      resuming ? std::max(summarize_plan({plan.snapshot, 0, 0, plan.screen, plan.options}).steps,
+                          summary.steps)
+               : summary.steps;
+  progress.done_steps = progress.total_steps - summary.steps;
   progress.next_title_ms = 0;
   progress.hold_ms_left = frame_hold_extra_ms(summary.hold_steps, services.settings.wait_ms,
                                               services.settings.frame_hold_ms);
@@ -493,24 +495,25 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   state.has_run = true;
 }
 
-std::int32_t duration_estimate_sec(std::int32_t total_points, std::int32_t wait_ms,
-                                   std::int64_t hold_extra_ms) {
-  const std::int64_t product = std::int64_t{total_points} * wait_ms / 1000;
-  return static_cast<std::int32_t>(2 * product + hold_extra_ms / 1000);
+PlanSummary document_plan_summary(const Document& document, const PlanOptions& options) {
+  std::array<PlanSummary, kLayerCount> layers{};
+  for (int l = 0; l < kLayerCount; ++l) {
+    if (document.layer_visible[l]) layers[l] = summarize_layer(document.layer_store[l], options);
+  }
+  return join_layer_summaries(layers, options);
 }
 
-StatusText estimate_status_text(std::int32_t total_points, std::int32_t wait_ms,
-                                std::int64_t hold_extra_ms) {
+StatusText estimate_status_text(std::int64_t ms) {
   StatusText text;
-  text.append_format("About %dsec", duration_estimate_sec(total_points, wait_ms, hold_extra_ms));
+  text.append_format("About %lldsec",
+                     static_cast<long long>((std::max<std::int64_t>(ms, 0) + 999) / 1000));
   return text;
 }
 
-StatusText document_estimate_text(const Document& document, std::int32_t wait_ms,
-                                  std::int32_t frame_hold_ms) {
+StatusText document_estimate_text(const Document& document, const Settings& settings) {
   return estimate_status_text(
-      total_points(document), wait_ms,
-      frame_hold_extra_ms(count_document_holds(document), wait_ms, frame_hold_ms));
+      plan_duration_ms(document_plan_summary(document, plan_options(settings)), settings.wait_ms,
+                       settings.frame_hold_ms));
 }
 
 }  // namespace sorami

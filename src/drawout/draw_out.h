@@ -12,6 +12,7 @@
 #include "document/document.h"
 #include "document/fixed_text.h"
 #include "drawout/read_back.h"
+#include "drawout/replay_plan.h"
 #include "drawout/replay_progress.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -116,10 +117,6 @@ void pace(Clock& clock, DrawOutState& state, std::int32_t wait_ms);
 // Sends a press or a release only when it differs from the state last sent.
 void set_button(Input& input, DrawOutState& state, bool down);
 
-// The frame holds of every layer of the document (hidden ones too, as the estimate counts their
-// points).
-std::int64_t count_document_holds(const Document& document);
-
 // Whether the stop was a fail-safe's pause (with a beep and its reason said).
 bool paused_by_fail_safe(ReplayStop why);
 // Why a fail-safe paused the replay, as the title and the overlay say it; empty for the other
@@ -133,16 +130,14 @@ inline constexpr std::string_view kUnreadableScreenNote =
 inline constexpr std::string_view kOffScreenWarning =
     " 注意：絵が画面の外にはみ出します（はみ出す所は描きません）";
 
-// Seconds a replay of all points takes at the configured wait: two steps per point, and what
-// the frame holds add (frame_hold_extra_ms).
-std::int32_t duration_estimate_sec(std::int32_t total_points, std::int32_t wait_ms,
-                                   std::int64_t hold_extra_ms = 0);
-// "About %dsec" with that estimate, as the status area and the stroke feedback show it.
-StatusText estimate_status_text(std::int32_t total_points, std::int32_t wait_ms,
-                                std::int64_t hold_extra_ms = 0);
-// That text for a replay of every point of the document, with its frame holds.
-StatusText document_estimate_text(const Document& document, std::int32_t wait_ms,
-                                  std::int32_t frame_hold_ms);
+// The steps of a replay of the document's visible layers on a screen that holds them, as the
+// replay's plan takes them with these options.
+PlanSummary document_plan_summary(const Document& document, const PlanOptions& options);
+// "About %dsec" for a replay of that many milliseconds, in whole seconds rounded up as the
+// replay's title and panel show its time left.
+StatusText estimate_status_text(std::int64_t ms);
+// That text for a replay of the document at the settings' pace and frame holds.
+StatusText document_estimate_text(const Document& document, const Settings& settings);
 
 // The pointer found this far or farther from where the replay put it was moved by the user.
 inline constexpr int kUserMoveTolerancePx = 4;

@@ -44,12 +44,4 @@ bool holds_at(const PointList& list, int i, std::uint8_t pen_before) {
   return sharp_vertex_at(list, i);
 }
 
-std::int64_t count_frame_holds(const PointList& list, int start) {
-  std::int64_t holds = 0;
-  for (int i = start; i < list.count; ++i) {
-    holds += holds_at(list, i, i > start ? list.records[i - 1].pen : list.records[i].pen);
-  }
-  return holds;
-}
-
 }  // namespace sorami

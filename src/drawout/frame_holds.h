@@ -20,9 +20,6 @@ bool sharp_vertex_at(const PointList& list, int i);
 // Whether the replay holds after reaching point i, whose predecessor had pen_before.
 bool holds_at(const PointList& list, int i, std::uint8_t pen_before);
 
-// The holds of a replay of the list from start.
-std::int64_t count_frame_holds(const PointList& list, int start);
-
 // A hold lasts a frame from the end of its move's millisecond (the clock counts whole
 // milliseconds), so one millisecond longer than the hold asked for.
 inline constexpr std::int32_t kHoldClockCutMs = 1;

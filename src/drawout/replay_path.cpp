@@ -6,8 +6,11 @@
 namespace sorami {
 
 Vec2 screen_space(const ReplaySnapshot& snapshot, const PointRecord& p) {
-  return {p.x - snapshot.origin_marker.x + snapshot.remembered_pointer.x,
-          p.y - snapshot.origin_marker.y + snapshot.remembered_pointer.y};
+  return screen_space(snapshot.origin_marker, snapshot.remembered_pointer, p);
+}
+
+Vec2 screen_space(Vec2 origin, Point pointer, const PointRecord& p) {
+  return {p.x - origin.x + pointer.x, p.y - origin.y + pointer.y};
 }
 
 Point pointer_at(double cx, double cy, Vec2 offset) {

@@ -87,21 +87,34 @@ Pieces on_screen_pieces(Point a, Point b, const ScreenLayout& screen) {
 class PlanBuilder {
  public:
   PlanBuilder(const ReplayPlan& plan, const StepVisitor& visit)
-      : plan_(plan), snapshot_(*plan.snapshot), options_(plan.options), visit_(visit) {}
+      : plan_(plan), options_(plan.options), visit_(visit) {}
 
   bool run() {
+    const ReplaySnapshot& snapshot = *plan_.snapshot;
+    origin_ = snapshot.origin_marker;
+    pointer_ = snapshot.remembered_pointer;
     for (int layer = plan_.start_layer; layer < kLayerCount && !stopped_; ++layer) {
-      if (!snapshot_.visible[layer]) continue;
+      if (!snapshot.visible[layer]) continue;
       const int start = layer == plan_.start_layer ? plan_.start_index : 0;
-      if (start >= snapshot_.layers[layer].count) continue;
-      walk_layer(layer, start);
+      if (start >= snapshot.layers[layer].count) continue;
+      walk_layer(snapshot.layers[layer], layer, start, snapshot.offsets[layer]);
     }
+    return finish();
+  }
+
+  // One list alone, at its own coordinates.
+  bool run_list(const PointList& list) {
+    if (list.count > 0) walk_layer(list, 0, 0, {});
+    return finish();
+  }
+
+ private:
+  bool finish() {
     if (options_.final_motion && pressed_ && !stopped_) final_motion();
     while (!pending_.empty() && !stopped_) hand_on();
     return !stopped_;
   }
 
- private:
   bool on_screen(Point p) const { return !options_.lift_off_screen || plan_.screen.contains(p); }
 
   ReplayStep step_here() const {
@@ -217,9 +230,7 @@ class PlanBuilder {
     if (!button_ && on_screen(at_)) change_button(ButtonChange::Press);
   }
 
-  void walk_layer(int layer, int start) {
-    const PointList& list = snapshot_.layers[layer];
-    const Vec2 offset = snapshot_.offsets[layer];
+  void walk_layer(const PointList& list, int layer, int start, Vec2 offset) {
     const int n = list.count;
     layer_ = layer;
     layer_start_next_ = true;
@@ -227,10 +238,10 @@ class PlanBuilder {
     // The first point replayed is its own predecessor, reached with the button up; a resume
     // starts at the point before the cut, so that the segment into it is drawn whole.
     const int first = start > 0 ? start - 1 : 0;
-    Vec2 previous = screen_space(snapshot_, list.records[first]);
+    Vec2 previous = screen_space(origin_, pointer_, list.records[first]);
     for (int i = first; i < n && !stopped_; ++i) {
       const PointRecord& p = list.records[i];
-      const Vec2 c = screen_space(snapshot_, p);
+      const Vec2 c = screen_space(origin_, pointer_, p);
       const Point here = pointer_at(c.x, c.y, offset);
       const std::uint8_t pen_before = i == first ? 0 : list.records[i - 1].pen;
       const bool hold = holds_at(list, i, pen_before);
@@ -293,7 +304,8 @@ class PlanBuilder {
   }
 
   const ReplayPlan& plan_;
-  const ReplaySnapshot& snapshot_;
+  Vec2 origin_;
+  Point pointer_;
   const PlanOptions options_;
   const StepVisitor& visit_;
   std::deque<ReplayStep> pending_;
@@ -373,6 +385,38 @@ PlanSummary summarize_plan(const ReplayPlan& plan) {
     return true;
   });
   return summary;
+}
+
+PlanSummary summarize_layer(const PointList& list, PlanOptions options) {
+  options.lift_off_screen = false;
+  options.final_motion = false;
+  const ReplayPlan plan{nullptr, 0, 0, {}, options};
+  PlanSummary summary;
+  PlanBuilder(plan, [&](const ReplayStep& s) {
+    ++summary.steps;
+    summary.hold_steps += s.hold;
+    if (s.button == ButtonChange::Press && !summary.first_press) summary.first_press = s.to;
+    return true;
+  }).run_list(list);
+  return summary;
+}
+
+PlanSummary join_layer_summaries(std::span<const PlanSummary> layers, const PlanOptions& options) {
+  PlanSummary joined;
+  for (const PlanSummary& layer : layers) {
+    joined.steps += layer.steps;
+    joined.hold_steps += layer.hold_steps;
+    if (!joined.first_press) joined.first_press = layer.first_press;
+  }
+  // The nudge and the move back after the last release.
+  if (options.final_motion && joined.first_press) joined.steps += 2;
+  return joined;
+}
+
+std::int64_t plan_duration_ms(const PlanSummary& summary, std::int32_t wait_ms,
+                              std::int32_t frame_hold_ms) {
+  return summary.steps * std::max(wait_ms, 0) +
+         frame_hold_extra_ms(summary.hold_steps, wait_ms, frame_hold_ms);
 }
 
 }  // namespace sorami

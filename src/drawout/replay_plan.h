@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 
+#include "document/point_list.h"
 #include "drawout/frame_holds.h"
 #include "platform/screen_layout.h"
 #include "storage/settings_record.h"
@@ -52,6 +54,7 @@ struct PlanOptions {
   // One motion after the last release (of a replay that pressed at all), for a target that
   // draws a stroke's last segment only at the next pointer event.
   bool final_motion = true;
+  bool operator==(const PlanOptions&) const = default;
 };
 
 // The options the settings ask for: dwelling only where a hold lasts a frame, and no approach
@@ -85,6 +88,16 @@ struct PlanSummary {
   bool leaves_screen = false;        // a position asked for lies off every monitor
 };
 PlanSummary summarize_plan(const ReplayPlan& plan);
+// The steps of one list's replay on a screen that holds it, without the replay's final motion:
+// the visible layers' add up to the plan's (and the final motion's two steps after a press)
+// wherever the drawing stays on the screen, so the window's estimate agrees with the replay's.
+PlanSummary summarize_layer(const PointList& list, PlanOptions options);
+// The visible layers' summaries as one replay of them: with the final motion after a press.
+PlanSummary join_layer_summaries(std::span<const PlanSummary> layers, const PlanOptions& options);
+// How long the steps take at the wait, with what the frame holds add: the time left that the
+// replay's title and panel start from, and the window's estimate.
+std::int64_t plan_duration_ms(const PlanSummary& summary, std::int32_t wait_ms,
+                              std::int32_t frame_hold_ms);
 
 // How long a step waits at the wait in force: a held step at least a frame from the end of the
 // clock's current millisecond, which is when its move went out (a hold of 0 holds nothing).

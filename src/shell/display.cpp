@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "document/fixed_text.h"
 #include "document/saturate.h"
-#include "drawout/frame_holds.h"
+#include "drawout/draw_out.h"
+#include "drawout/replay_plan.h"
 #include "geometry/canvas_layout.h"
 #include "geometry/clip_side.h"
 #include "geometry/status_places.h"
@@ -121,10 +123,10 @@ struct StatusLines {
   std::array<StatusLine, kCount> lines{};
 };
 
-// The frame holds of the document's layers come from `holds()`, asked only when the estimate
-// shows and they lengthen it, so that a repaint can count them from what it kept.
-template <typename Holds>
-StatusLines collect_status_lines(const DisplaySources& s, Holds&& holds) {
+// The replay's steps of the document's visible layers come from `summary()`, asked only when the
+// estimate shows, so that a repaint can count them from what it kept.
+template <typename Summary>
+StatusLines collect_status_lines(const DisplaySources& s, Summary&& summary) {
   const Document& document = s.document;
   const int h = s.settings.canvas_height;
   StatusLines lines;
@@ -161,14 +163,11 @@ StatusLines collect_status_lines(const DisplaySources& s, Holds&& holds) {
   const StatusText& note = s.shell.note;
   add(place::picture_note(h), !note.view().empty(), note);
 
-  // Holds add nothing while a step waits at least as long as a hold: they are not counted.
-  const std::int32_t hold_ms = s.settings.frame_hold_ms;
-  const std::int64_t hold_extra_ms = subdivide || frame_hold_extra_ms(1, wait_ms, hold_ms) == 0
-                                         ? 0
-                                         : frame_hold_extra_ms(holds(), wait_ms, hold_ms);
+  // The time the replay's title and panel will start from.
   add(place::estimate(h), !subdivide,
-      subdivide ? StatusText()
-                : estimate_status_text(total_points(document), wait_ms, hold_extra_ms));
+      subdivide
+          ? StatusText()
+          : estimate_status_text(plan_duration_ms(summary(), wait_ms, s.settings.frame_hold_ms)));
 
   // Shown once the drawing has a name or changes.
   const SavedDrawing& saved = s.saved_drawing;
@@ -498,8 +497,10 @@ struct DisplayCache {
   std::array<std::uint8_t, kLayerCount> visible{};
   std::array<Vec2, kLayerCount> offsets{};
   std::array<PointList, kLayerCount> lists{};  // the other layers' stores, as drawn
-  // The frame holds of each of those lists, counted when first asked for; -1 until then.
-  std::array<std::int64_t, kLayerCount> holds{};
+  // The replay's steps of each of those lists, counted when first asked for, with the options
+  // they were counted for.
+  std::array<std::optional<PlanSummary>, kLayerCount> summaries{};
+  PlanOptions summary_options;
   Pen grey;
   Rect surface;  // its size
   int stride = 0;
@@ -606,7 +607,7 @@ void keep_others(DisplayCache& c, Surface& window, const Document& document, con
     c.lists[l].count = 0;
     if (l != active && document.layer_visible[l] != 0)
       copy_list(document.layer_store[l], c.lists[l]);
-    c.holds[l] = -1;
+    c.summaries[l].reset();
   }
   c.others.show(window, surface);
   c.active_drawn = false;
@@ -615,19 +616,24 @@ void keep_others(DisplayCache& c, Surface& window, const Document& document, con
   c.cross = {};
 }
 
-// The frame holds of the document's layers, the other visible layers' from the lists kept,
-// each counted once.
-std::int64_t kept_holds(DisplayCache& c, const Document& document) {
-  std::int64_t holds = 0;
+// The replay's steps of the document's visible layers, the other layers' from the lists kept,
+// each counted once for the options in force.
+PlanSummary kept_summary(DisplayCache& c, const Document& document, const PlanOptions& options) {
+  if (!(c.summary_options == options)) {
+    c.summaries = {};
+    c.summary_options = options;
+  }
+  std::array<PlanSummary, kLayerCount> layers{};
   for (int l = 0; l < kLayerCount; ++l) {
-    if (l == document.active_layer || document.layer_visible[l] == 0) {
-      holds += count_frame_holds(document.layer_store[l], 0);
+    if (document.layer_visible[l] == 0) continue;
+    if (l == document.active_layer) {
+      layers[l] = summarize_layer(document.layer_store[l], options);
       continue;
     }
-    if (c.holds[l] < 0) c.holds[l] = count_frame_holds(c.lists[l], 0);
-    holds += c.holds[l];
+    if (!c.summaries[l]) c.summaries[l] = summarize_layer(c.lists[l], options);
+    layers[l] = *c.summaries[l];
   }
-  return holds;
+  return join_layer_summaries(layers, options);
 }
 
 // Under a new backdrop everything under the layers is drawn again, each band once.
@@ -752,8 +758,9 @@ void Display::draw_whole(bool vertex_display) {
   // The platform's erase of the background.
   surface_.clear();
   Painter painter(surface_, text_renderer_, sources_, vertex_display);
-  StatusLines texts =
-      collect_status_lines(sources_, [&] { return count_document_holds(sources_.document); });
+  StatusLines texts = collect_status_lines(sources_, [&] {
+    return document_plan_summary(sources_.document, plan_options(sources_.settings));
+  });
   painter.under_layers(texts);
   painter.other_layers();
   painter.active_layer();
@@ -795,7 +802,8 @@ void Display::draw(bool vertex_display) {
     keep_others(c, surface_, document, grey, surface, layout);
   }
 
-  StatusLines texts = collect_status_lines(sources_, [&] { return kept_holds(c, document); });
+  StatusLines texts = collect_status_lines(
+      sources_, [&] { return kept_summary(c, document, plan_options(sources_.settings)); });
   const Rect marker = marker_rect();
   const Rect cross = vertex_display ? cross_rect() : Rect{};
   const PointList& work = document.work_buffer;

@@ -167,7 +167,7 @@ void line_button_up(ToolContext& tools, int x, int y) {
   if (!settings.subdivide) {
     commit_work_buffer(document, document.active_layer);
     draw_status(tools, place::estimate(settings.canvas_height),
-                document_estimate_text(document, settings.wait_ms, settings.frame_hold_ms));
+                document_estimate_text(document, settings));
   }
 }
 

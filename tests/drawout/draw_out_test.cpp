@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <set>
@@ -891,9 +892,7 @@ TEST_F(Replay, PressesReleasesEndsAndSharpCornersHoldForAFrame) {
     const std::vector<std::uint64_t> plain(14, 5);
     EXPECT_EQ(waits, hold ? held : plain) << "hold " << hold;
   }
-  EXPECT_EQ(count_document_holds(*document), 4);
   EXPECT_EQ(frame_hold_extra_ms(4, 5, 17), 52) << "18 ms a hold, as it lasts";
-  EXPECT_EQ(duration_estimate_sec(1000, 5, 52'000), 10 + 52);
 }
 
 // A platform that oversleeps the first sleep by 15 ms: the step after it is late and waits the
@@ -953,11 +952,73 @@ TEST(ReplaySteps, TitleFormat) {
   EXPECT_EQ(progress_title("Sorami", 0, 0, 0), "Sorami 100% 0:00");
 }
 
-TEST(DurationEstimate, TwoStepsPerPointOfEveryLayer) {
-  EXPECT_EQ(duration_estimate_sec(500 + 400 + 100, 33), 66);
-  EXPECT_EQ(duration_estimate_sec(1200, 33), 78);
-  EXPECT_EQ(estimate_status_text(1200, 33).view(), "About 78sec");
-  EXPECT_EQ(duration_estimate_sec(40000, 1000), 80000);
+// The seconds of "About %dsec" and of the title's "M:SS".
+int estimate_seconds(const StatusText& text) {
+  int seconds = -1;
+  std::sscanf(std::string(text.view()).c_str(), "About %dsec", &seconds);
+  return seconds;
+}
+int title_seconds(const std::string& title) {
+  int percent = -1;
+  int minutes = -1;
+  int seconds = -1;
+  std::sscanf(title.c_str(), "Sorami %d%% %d:%d", &percent, &minutes, &seconds);
+  return minutes * 60 + seconds;
+}
+
+// The window's estimate is the replay's plan: the time the title starts from and the time the
+// replay takes, with the approach steps at sharp vertices, the dwells and the frame holds; a
+// hidden layer replays nothing and counts nothing.
+TEST_F(Replay, TheEstimateIsWhatTheTitleSaysAndTheReplayTakes) {
+  settings.replay_preview_ms = 0;
+  for (int s = 0; s < 20; ++s) {
+    for (int i = 0; i < 25; ++i) add(0, 1, 100 + 20 * i, 100 + 30 * s + (i % 2 ? 15 : 0));
+    add(0, 0, 580, 100 + 30 * s);
+  }
+  for (int i = 0; i < 400; ++i) add(1, i % 2 ? kPenDown : kPenUp, i, 500);
+  document->layer_visible[1] = 0;
+  const struct { std::int32_t wait_ms, hold_ms; } cases[] = {{5, 17}, {33, 17}, {5, 0}, {200, 17}};
+  for (const auto& c : cases) {
+    settings.wait_ms = c.wait_ms;
+    settings.frame_hold_ms = c.hold_ms;
+    fake.advance_ms(kDrawOutGuardMs);
+    const std::size_t titles_before = fake.titles().size();
+    const int estimate = estimate_seconds(document_estimate_text(*document, settings));
+    const std::uint64_t began = fake.clock_ms();
+    run();
+    const double took_s = static_cast<double>(fake.clock_ms() - began) / 1000.0;
+    EXPECT_NEAR(estimate, took_s, 1.0) << c.wait_ms << " ms, holds " << c.hold_ms;
+    ASSERT_GT(fake.titles().size(), titles_before);
+    const std::string first_title = fake.titles()[titles_before];
+    EXPECT_NEAR(title_seconds(first_title), estimate, 1.0)
+        << c.wait_ms << " ms, holds " << c.hold_ms << ": " << first_title;
+  }
+}
+
+// A resume's percentage counts over the whole drawing: stopped halfway, it goes on from about
+// half, and the time it shows is what is left.
+TEST_F(Replay, AResumeCountsItsPercentageOverTheWholeDrawing) {
+  settings.replay_preview_ms = 0;
+  settings.wait_ms = 10;
+  for (int s = 0; s < 100; ++s) {
+    add(0, 1, 100, 100 + 5 * s);
+    add(0, 1, 300, 100 + 5 * s);
+    add(0, 0, 300, 100 + 5 * s);
+  }
+  auto snapshot = std::make_unique<ReplaySnapshot>();
+  capture_from(*document, shell)(*snapshot);
+  const ReplayPlan rest{snapshot.get(), 150, 0, fake.screen_layout(), plan_options(settings)};
+  const double rest_s = static_cast<double>(plan_duration_ms(summarize_plan(rest), settings.wait_ms,
+                                                             settings.frame_hold_ms)) /
+                        1000.0;
+  run(150, 0);
+  ASSERT_FALSE(fake.titles().empty());
+  const std::string first_title = fake.titles().front();
+  int percent = -1;
+  std::sscanf(first_title.c_str(), "Sorami %d%%", &percent);
+  EXPECT_GE(percent, 49) << first_title;
+  EXPECT_LE(percent, 51) << first_title;
+  EXPECT_NEAR(title_seconds(first_title), rest_s, 1.0);
 }
 
 }  // namespace

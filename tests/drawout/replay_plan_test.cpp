@@ -141,7 +141,21 @@ TEST(ReplayPlan, ThePreviewTheCountsAndTheEstimateAreWhatTheEngineInjects) {
 
     // The counts and the time left said at the start, and the first press.
     const PlanSummary summary = summarize_plan(plan);
-    EXPECT_EQ(state->progress.total_steps, static_cast<std::int64_t>(steps.size())) << what;
+    const auto injected = static_cast<std::int64_t>(steps.size());
+    if (start_index == 0 && start_layer == 0) {
+      EXPECT_EQ(state->progress.total_steps, injected) << what;
+      if (!summary.leaves_screen) {
+        // The window's estimate walks the document's layers alone, with the same steps.
+        const PlanSummary window = document_plan_summary(*document, plan.options);
+        EXPECT_EQ(window.steps, injected) << what << ": the window's estimate";
+        EXPECT_EQ(window.hold_steps, summary.hold_steps) << what << ": the window's estimate";
+      }
+    } else {
+      // A resume counts over the whole drawing: what lay before the cut is done at its start.
+      const ReplayPlan whole{&state->snapshot, 0, 0, plan.screen, plan.options};
+      EXPECT_EQ(state->progress.total_steps, std::max(summarize_plan(whole).steps, injected))
+          << what;
+    }
     EXPECT_EQ(state->progress.done_steps, state->progress.total_steps) << what;
     EXPECT_EQ(state->progress.hold_ms_left, 0) << what << ": every hold counted was waited";
     std::int64_t waited = 0;

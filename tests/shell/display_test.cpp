@@ -287,7 +287,7 @@ TEST_F(DisplayTest, StatusTextsShowTheirValuesInOrder) {
       {{450, 0}, "中断[77] 再開は R"},
       {{0, 503}, "wait 33ms bunkai0"},
       {{100, 214}, "描画スレッドが破棄されました。再起動して下さい。"},
-      {{140, 503}, "About 78sec"},  // 1200 points in all layers at 33 ms
+      {{140, 503}, "About 40sec"},  // 1200 steps of the visible layers at 33 ms
   });
   std::vector<DrawnText> got = drawn();
   ASSERT_GE(got.size(), expected.size());

@@ -56,17 +56,21 @@ TEST_F(MouseToolsTest, FreeHandStrokeGoesThroughTheRecorder) {
   // The count before the closing pen-up, then the estimate after the commit.
   ASSERT_EQ(drawn().size(), 2u);
   EXPECT_EQ(drawn()[0], (DrawnText{0, 0, "3/10000", kBlack, kWhite}));
-  EXPECT_EQ(drawn()[1], (DrawnText{140, 428 + 75, "About 0sec", kBlack, kWhite}));
+  // The replay's steps of the stroke, its dwells and holds: under a second, said as one.
+  EXPECT_EQ(drawn()[1], (DrawnText{140, 428 + 75, "About 1sec", kBlack, kWhite}));
   EXPECT_EQ(doc->layer_store[0].count, 4);
   EXPECT_TRUE(shell.checkpoint_pending);
   EXPECT_FALSE(gesture.stroke_active);
 }
 
-TEST_F(MouseToolsTest, EstimateCountsEveryLayerAndIsLeftOutWhenSubdividing) {
-  doc->layer_store[2].count = 1200 - 2;  // with the stroke's two points, 1200 in all
+TEST_F(MouseToolsTest, EstimateCountsTheVisibleLayersStepsAndIsLeftOutWhenSubdividing) {
+  doc->layer_store[2].count = 1200 - 2;  // up points: a step each
+  doc->layer_store[1].count = 5000;
+  doc->layer_visible[1] = 0;  // hidden: not replayed, not counted
   settings.wait_ms = 33;
   drag(200, 200);
-  EXPECT_EQ(texts(), (std::vector<std::string>{"1/10000", "About 78sec"}));
+  // Layer 2's 1198 steps and the stroke's few, at 33 ms (a hold of 18 ms adds nothing).
+  EXPECT_EQ(texts(), (std::vector<std::string>{"1/10000", "About 40sec"}));
 
   fake.box_text_renderer().clear_drawn();
   settings.subdivide = true;
