@@ -16,6 +16,10 @@ if [[ -z "${WAYLAND_CANVAS_BIN:-}" ]]; then
   (cd "$root" && cmake --build --preset release --target wayland_canvas >/dev/null)
   export WAYLAND_CANVAS_BIN="$root/build/release/e2e/wayland_canvas/wayland_canvas"
 fi
+if [[ -z "${WAYLAND_NUDGE_BIN:-}" ]]; then
+  (cd "$root" && cmake --build --preset release --target wayland_nudge >/dev/null)
+  export WAYLAND_NUDGE_BIN="$root/build/release/e2e/wayland_nudge/wayland_nudge"
+fi
 status=0
 for test in "$root"/e2e/test_*.py; do
   echo "== $(basename "$test")"

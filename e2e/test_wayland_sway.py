@@ -166,7 +166,7 @@ def main():
               "--trigger with no instance running says so and fails")
 
         output = replay(session, 2, 16, expected)
-        check("Sorami: Wayland on sway" in output and "a mouse taken during a replay goes unseen"
+        check("Sorami: Wayland on sway" in output and "seen between strokes only"
               in output,
               "the start-up line names what the compositor cannot give")
         replay(session, 0, 5, expected)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The fail-safes on a headless sway: a window that comes over the target during a replay
-pauses it before its next press (the window under the pointer read from sway's tree), and the
-resume finishes the drawing once it has gone."""
+"""The fail-safes on a headless sway: the replay starts where the user's pointer is (read by a
+probe), a mouse the user moves during a replay pauses it (seen by the fence between strokes),
+and a window that comes over the target pauses it before its next press (the window under the
+pointer read from sway's tree); each resume finishes the drawing."""
 
 import os
 import shutil
@@ -12,8 +13,9 @@ import time
 from harness import check, finish
 from image import Image
 from programs import default_binary
-from sway_replay import (SAMPLE, Canvas, canvas_binary, inked_fraction, ink, main_window_shown,
-                         presses, start_sorami, title_of, trigger, wait_for_replay)
+from sway_replay import (SAMPLE, Canvas, canvas_binary, ink_corner, inked_fraction, ink,
+                         main_window_shown, nudge, presses, start_sorami, title_of, trigger,
+                         wait_for_replay)
 from swaysession import SwaySession
 from xsession import poll
 
@@ -50,6 +52,45 @@ def covered_target(session, expected):
     sorami.wait(timeout=10)
 
 
+def origin_at_pointer(session):
+    """The drawing lands where the user left the pointer: moved 200 px right and 100 px down
+    between two replays, it moves as much."""
+    work = session.folder("origin")
+    sorami = start_sorami(session, work, {"menu": {"HAYASA": 0}})
+    corners = []
+    for at in [(420, 300), (620, 400)]:
+        canvas = Canvas(session, work)
+        canvas.focus()
+        nudge(session, [at])
+        time.sleep(4)  # the guard between two replays
+        check(trigger(session, "drawout").returncode == 0, "the replay starts")
+        wait_for_replay(session)
+        corners.append(ink_corner(canvas.picture()))
+    shift = (corners[1][0] - corners[0][0], corners[1][1] - corners[0][1])
+    check(shift == (200, 100), f"the drawing follows the user's pointer ({shift})")
+    sorami.terminate()
+    sorami.wait(timeout=10)
+
+
+def mouse_taken(session, expected):
+    """The user's mouse moved about during a replay pauses it, as the title says."""
+    work = session.folder("mouse")
+    canvas = Canvas(session, work)
+    sorami = start_sorami(session, work, {"menu": {"HAYASA": 3}})
+    canvas.focus()
+    check(trigger(session, "drawout").returncode == 0, "the replay starts")
+    poll("the replay to hide the window", lambda: not main_window_shown(session), timeout=10)
+    time.sleep(1.0)
+    nudge(session, [(60 + 7 * i, 640 - 3 * i) for i in range(60)])
+    poll("the replay to pause", lambda: main_window_shown(session), timeout=10, interval=0.1)
+    title = title_of(session, "sorami") or ""
+    check("マウスが動かされました" in title,
+          f"the user's mouse pauses the replay, as the title says ({title})")
+    canvas.picture()
+    sorami.terminate()
+    sorami.wait(timeout=10)
+
+
 def main():
     if not shutil.which("sway"):
         print("FAIL sway is not installed (scripts/setup.sh installs it)")
@@ -60,6 +101,8 @@ def main():
                        capture_output=True)
         ppm = subprocess.run(["convert", export, "ppm:-"], check=True, capture_output=True)
         expected = ink(Image.from_ppm(ppm.stdout))
+        origin_at_pointer(session)
+        mouse_taken(session, expected)
         covered_target(session, expected)
     finish()
 

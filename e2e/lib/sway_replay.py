@@ -85,7 +85,8 @@ class Canvas:
 
 
 def start_sorami(session, work, profile=None):
-    """Sorami on the sample, in WORK with the beep beside it and system.ini's PROFILE."""
+    """Sorami on the sample, in WORK with the beep beside it and system.ini's PROFILE, and the
+    user's pointer where the drawing fits on the screen (the replay starts where it is)."""
     os.makedirs(os.path.join(work, "wav"), exist_ok=True)
     shutil.copy(os.path.join(REPO, "wav", "beep1.wav"), os.path.join(work, "wav"))
     if profile:
@@ -98,6 +99,7 @@ def start_sorami(session, work, profile=None):
                            cwd=work, log=os.path.join(work, "sorami.out"))
     poll("Sorami's window", lambda: main_window_shown(session), timeout=30)
     time.sleep(0.5)  # its first paint
+    nudge(session, [(500, 300)])
     return sorami
 
 
@@ -140,3 +142,21 @@ def title_of(session, app_id):
 def presses(canvas):
     """How many left-button presses the target received."""
     return sum(1 for b in canvas.lines("B") if b[3] == 1)
+
+
+def nudge_binary():
+    return os.environ.get("WAYLAND_NUDGE_BIN", os.path.join(
+        REPO, "build", "release", "e2e", "wayland_nudge", "wayland_nudge"))
+
+
+def nudge(session, points, click=False):
+    """The user's mouse: a device of its own moves the seat's pointer through the points (one
+    every 20 ms) and with click presses and releases the left button at the last."""
+    argv = [session.reachable(nudge_binary()), "1280", "720"]
+    for x, y in points:
+        argv += [str(x), str(y)]
+    return session.run(argv + (["click"] if click else []))
+
+
+def ink_corner(pixels):
+    return min(x for x, _ in pixels), min(y for _, y in pixels)

@@ -45,6 +45,10 @@ class DesktopInput {
   virtual int input_news() const = 0;
   virtual void drain_input_news() = 0;
   virtual bool left_button_down_now() = 0;
+  // A draw-out was asked for from outside (`sorami --trigger`): the monitor's next read of the
+  // pointer is the replay's origin, which a desktop that does not track the pointer then asks
+  // for afresh. Monitor.
+  virtual void trigger_requested() {}
   virtual Point pointer_position() = 0;
   virtual std::optional<Point> pointer_sample() = 0;
   virtual Point pointer_position_confirmed() = 0;

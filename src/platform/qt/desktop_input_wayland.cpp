@@ -75,6 +75,8 @@ std::unique_ptr<DesktopInputWayland> DesktopInputWayland::connect() {
 DesktopInputWayland::DesktopInputWayland(std::unique_ptr<wayland::Connections> connections,
                                          std::vector<wayland::KeySymbols> symbols, Rect layout)
     : connections_(std::move(connections)),
+      watch_(*connections_),
+      gui_thread_(std::this_thread::get_id()),
       keymap_(keymap_of(symbols)),
       layout_(layout),
       pointer_(centre_of(layout)),
@@ -105,6 +107,7 @@ void DesktopInputWayland::take_chord_presses() {
     } else {
       continue;
     }
+    if (word->starts_with(kChordWord)) origin_wanted_.store(true, std::memory_order_relaxed);
     presses_.push_back({chord, now_ms()});
     const int key = chord.virtual_key;
     if (key >= 0 && key <= 255) ++chord_presses_[static_cast<std::size_t>(key)].pressed;
@@ -115,6 +118,11 @@ void DesktopInputWayland::take_chord_presses() {
 
 void DesktopInputWayland::start_injection(const InjectionRequest& request) {
   injection_ = choose_wayland_injection(*connections_, request);
+}
+
+// The probe and the fence stand on the virtual pointer's connection, ahead of its moves.
+bool DesktopInputWayland::pointer_watched() const {
+  return injection_.route == InjectionRoute::VirtualPointer;
 }
 
 // What the compositor's own lacks add to the line: the overlay, and the route to the pointer.
@@ -135,22 +143,39 @@ DesktopInput::Missing DesktopInputWayland::missing_fail_safes() {
     Missing missing{
         "Wayland on sway: the keys come through sway's bindings (Esc, Up and Down only while a "
         "replay runs) and a covered target is found in sway's tree; a mouse taken during a "
-        "replay goes unseen.",
+        "replay is seen between strokes only, not while the button is held.",
         "Wayland（sway）: キーは sway の割り当てから届きます（Esc・↑↓は描き出し中だけ）。"
-        "描き出し中のマウスは検出しません。"};
+        "描き出し中のマウスは線と線の間だけ検出します。"};
+    if (!pointer_watched() || !watch_.offered()) {
+      missing.log += " Without the viewporter, a mouse taken during a replay goes unseen.";
+      missing.window += "viewporter がなく、マウスは検出しません。";
+    }
     add_missing(missing);
     return missing;
   }
+  const bool watched = pointer_watched() && watch_.offered();
   Missing missing{
-      "Wayland: the keys reach Sorami only through sorami --trigger (Esc does not stop a "
-      "replay), a mouse taken during a replay goes unseen, and a covered target is not checked.",
-      "Wayland: キーは sorami --trigger だけ（Esc で止まりません）。描き出し中のマウスと"
-      "描き先の覆いは検出しません。"};
+      std::string("Wayland: the keys reach Sorami only through sorami --trigger (Esc does not "
+                  "stop a replay) and a covered target is not checked; a mouse taken during a "
+                  "replay ") +
+          (watched ? "is seen between strokes only." : "goes unseen."),
+      std::string("Wayland: キーは sorami --trigger だけ（Esc で止まりません）。描き先の覆いは"
+                  "検出しません。") +
+          (watched ? "描き出し中のマウスは線と線の間だけ検出します。"
+                   : "描き出し中のマウスは検出しません。")};
   add_missing(missing);
   return missing;
 }
 
-void DesktopInputWayland::watch_pointer(bool /*on*/) {}
+// The replay's span, on the monitor: the fence stands while it runs.
+void DesktopInputWayland::watch_pointer(bool on) {
+  fenced_move_ = false;
+  if (on && pointer_watched()) {
+    watch_.begin_fence();
+  } else {
+    watch_.end_fence();
+  }
+}
 
 bool DesktopInputWayland::key_down_now(int virtual_key) {
   if (!sway_) return false;
@@ -186,17 +211,29 @@ bool DesktopInputWayland::left_button_down_now() {
   return button_down_.load(std::memory_order_relaxed);
 }
 
+void DesktopInputWayland::trigger_requested() {
+  origin_wanted_.store(true, std::memory_order_relaxed);
+}
+
+// Probed only for a draw-out's origin: a probe while the user holds the button in our own
+// window would take the pointer at its release.
 Point DesktopInputWayland::pointer_position() {
+  if (std::this_thread::get_id() != gui_thread_ &&
+      origin_wanted_.exchange(false, std::memory_order_relaxed)) {
+    if (injection_.injector) injection_.injector->make_ready();
+    if (const auto probed = pointer_watched() ? watch_.probe() : std::nullopt)
+      pointer_.store(*probed, std::memory_order_relaxed);
+  }
   return pointer_.load(std::memory_order_relaxed);
 }
 
-// The pointer is ours to keep: it is where the virtual pointer last put it.
+// The pointer is ours unless the user moved it onto the fence.
 std::optional<Point> DesktopInputWayland::pointer_sample() {
-  return pointer_position();
+  return watch_.fence_taken().value_or(pointer_.load(std::memory_order_relaxed));
 }
 
 Point DesktopInputWayland::pointer_position_confirmed() {
-  return pointer_position();
+  return watch_.fence_taken().value_or(pointer_.load(std::memory_order_relaxed));
 }
 
 // Each chord a binding whose event names its number; a chord sway refuses is said in the log.
@@ -244,15 +281,20 @@ std::uint64_t DesktopInputWayland::top_level_window_at(Point position) {
   return tree_ ? tree_->window_at(position.x, position.y) : 0;
 }
 
-// Kept inside the layout, as the compositor keeps the pointer.
+// Kept inside the layout, as the compositor keeps the pointer. The fence's hole is made for the
+// move before it is sent; before the first move the pointer may lie anywhere, so the first hole
+// follows it.
 void DesktopInputWayland::move_pointer(Point position) {
   const auto inside = [](int v, int low, int end) {
     return end > low ? std::clamp(v, low, end - 1) : v;
   };
-  pointer_.store({inside(position.x, layout_.left, layout_.right),
-                  inside(position.y, layout_.top, layout_.bottom)},
-                 std::memory_order_relaxed);
+  const Point to{inside(position.x, layout_.left, layout_.right),
+                 inside(position.y, layout_.top, layout_.bottom)};
+  const Point from = pointer_.exchange(to, std::memory_order_relaxed);
+  if (fenced_move_) watch_.fence_hole(from, to);
   if (injection_.injector) injection_.injector->move(position.x, position.y);
+  if (!fenced_move_) watch_.fence_hole(to, to);
+  fenced_move_ = true;
 }
 
 // A motion to where the pointer is: sway hands the pointer to the window under it only on a

@@ -11,8 +11,10 @@
 //   counts one press. Esc, Up and Down are bound the same way, only while a replay runs
 //   (take_replay_keys). Elsewhere no key reads down: the draw-out starts through
 //   `sorami --trigger`.
-// - The pointer's position: the one the replay last put it at (the user's mouse goes unseen, so
-//   the fail-safe for a taken mouse never trips), or the layout's centre before any.
+// - The pointer's position: where the replay last put it, or where a probe found it
+//   (platform/wayland/pointer_watch.h) when the monitor reads it for a draw-out's origin; the
+//   layout's centre before either. During a replay the fence stands in for the user's mouse:
+//   a pointer that entered it was moved by the user (between strokes only).
 // - The window under a point: on sway, from its tree (platform/wayland/sway_tree.h); elsewhere
 //   none, so the check for a covered target is off.
 #pragma once
@@ -21,12 +23,14 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/qt/desktop_input.h"
 #include "platform/qt/injection_wayland.h"
 #include "platform/wayland/connection.h"
 #include "platform/wayland/keymap_reading.h"
+#include "platform/wayland/pointer_watch.h"
 #include "platform/wayland/sway_keys.h"
 #include "platform/wayland/sway_tree.h"
 
@@ -50,6 +54,7 @@ class DesktopInputWayland final : public DesktopInput {
   int input_news() const override;
   void drain_input_news() override;
   bool left_button_down_now() override;
+  void trigger_requested() override;
   Point pointer_position() override;
   std::optional<Point> pointer_sample() override;
   Point pointer_position_confirmed() override;
@@ -67,9 +72,16 @@ class DesktopInputWayland final : public DesktopInput {
   // Takes the chords' binding events that came in; under the mutex.
   void take_chord_presses();
   void add_missing(Missing& missing);
+  bool pointer_watched() const;
   std::string key_name(int virtual_key) const;
   std::unique_ptr<wayland::Connections> connections_;
   WaylandInjection injection_;  // goes before the connections
+  // The monitor's, on the virtual pointer's connection; only where the virtual pointer
+  // injects, whose requests it must precede.
+  wayland::PointerWatch watch_;
+  const std::thread::id gui_thread_;        // the one that made this
+  std::atomic<bool> origin_wanted_{false};  // the monitor's next pointer read is a probe's
+  bool fenced_move_ = false;                // a move was made since the fence went up
   Keymap keymap_;
   const Rect layout_;  // as it was at start-up
   std::atomic<Point> pointer_;

@@ -309,7 +309,10 @@ TriggerRequest QtPlatform::take_trigger_request() {
   if (!parts_->instance_channel) return TriggerRequest::None;
   while (const auto word = parts_->instance_channel->take_word()) {
     const TriggerRequest request = trigger_request_of_word(*word);
-    if (request != TriggerRequest::None) return request;
+    if (request != TriggerRequest::None) {
+      parts_->input->trigger_requested();
+      return request;
+    }
   }
   return TriggerRequest::None;
 }

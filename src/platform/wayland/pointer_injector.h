@@ -12,6 +12,9 @@ class PointerInjector {
   // To the point in layout coordinates, kept inside the layout as a real pointer is.
   virtual void move(int x, int y) = 0;
   virtual void set_left_button(bool down) = 0;
+  // Makes the calling thread's device now, without moving, where a seat without a pointer
+  // device (a headless compositor's) gains one by it, so the seat's pointer events reach us.
+  virtual void make_ready() {}
 };
 
 }  // namespace sorami::wayland

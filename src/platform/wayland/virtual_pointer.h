@@ -34,6 +34,7 @@ class VirtualPointers final : public PointerInjector {
   // Whether the compositor offers virtual pointers at all (asked on the calling thread's
   // connection, which makes none).
   bool offered();
+  void make_ready() override { for_this_thread(); }
   void move(int x, int y) override;
   void set_left_button(bool down) override;
 
