@@ -105,7 +105,11 @@ inline constexpr auto kImageFilters = shown_filters(
     ShownFilter{{"画像ファイル(*.PNG;*.JPG;*.BMP;*.GIF)", "Images (*.PNG;*.JPG;*.BMP;*.GIF)"},
                 "*.png;*.jpg;*.jpeg;*.bmp;*.gif"},
     kEveryFileFilter);
-inline constexpr auto kSvgFilters = shown_filters(
+// Compressed SVG (.svgz) opens as plain SVG does; an export writes plain SVG only.
+inline constexpr auto kSvgOpenFilters = shown_filters(
+    ShownFilter{{"SVGファイル(*.SVG;*.SVGZ)", "SVG files (*.SVG;*.SVGZ)"}, "*.svg;*.svgz"},
+    kEveryFileFilter);
+inline constexpr auto kSvgSaveFilters = shown_filters(
     ShownFilter{{"SVGファイル(*.SVG)", "SVG files (*.SVG)"}, "*.svg"}, kEveryFileFilter);
 inline constexpr auto kPngFilters = shown_filters(
     ShownFilter{{"PNGファイル(*.PNG)", "PNG files (*.PNG)"}, "*.png"}, kEveryFileFilter);

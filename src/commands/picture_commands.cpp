@@ -153,7 +153,7 @@ void trace_image_command(PictureCommands& p) {
 
 void import_svg_command(PictureCommands& p) {
   modal(p, [&] {
-    const auto chosen = choose(p, kSvgFilters.in(p.services.settings.language), "svg", false);
+    const auto chosen = choose(p, kSvgOpenFilters.in(p.services.settings.language), "svg", false);
     if (!chosen) return;
     load_picture(p,
                  import_svg_file(p.services.platform.files(), path_from_utf8(*chosen),
@@ -163,7 +163,8 @@ void import_svg_command(PictureCommands& p) {
 }
 
 void export_svg_command(PictureCommands& p) {
-  modal(p, [&] { export_picture(p, kSvgFilters.in(p.services.settings.language), "svg", true); });
+  modal(p,
+        [&] { export_picture(p, kSvgSaveFilters.in(p.services.settings.language), "svg", true); });
 }
 
 void export_png_command(PictureCommands& p) {

@@ -207,6 +207,21 @@ TEST_F(PictureCommandsTest, TheExportsWriteTheVisibleLayersThroughTheDurableSave
   EXPECT_NE(said.find("x.svg: "), std::string::npos) << said;
 }
 
+TEST_F(PictureCommandsTest, TheSvgImportOffersCompressedFilesAndTheExportDoesNot) {
+  platform.queue_open_file_answer(std::nullopt);
+  import_svg_command(commands);
+  platform.queue_save_file_answer(std::nullopt);
+  export_svg_command(commands);
+  const auto dialogs = platform.file_dialogs();
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[0].filters,
+            (std::vector<RecordedFileFilter>{{"SVGファイル(*.SVG;*.SVGZ)", "*.svg;*.svgz"},
+                                             {"ぜんぶ(*.*)", "*.*"}}));
+  // A name typed as .svgz would get plain SVG.
+  EXPECT_EQ(dialogs[1].filters, (std::vector<RecordedFileFilter>{{"SVGファイル(*.SVG)", "*.svg"},
+                                                                 {"ぜんぶ(*.*)", "*.*"}}));
+}
+
 // Each case: the drawing's name, the last picture's, and the name the export proposes.
 struct ProposalCase {
   std::string drawing, picture, proposed;
