@@ -8,6 +8,7 @@
 
 #include "pictures/outline.h"
 #include "pictures/placement.h"
+#include "pictures/svg_clip_path.h"
 #include "pictures/svg_cut.h"
 #include "pictures/svg_gradient.h"
 #include "pictures/svg_numbers.h"
@@ -53,8 +54,9 @@ struct Level {
   int depth = 0;
   Affine transform;
   SvgPaint paint;
-  PageRect viewport;  // what percentages refer to
-  int clip = -1;      // the innermost viewport that hides its overflow
+  PageRect viewport;           // what percentages refer to
+  int clip = -1;               // the innermost viewport or clip path that cuts what it holds
+  std::string_view clip_path;  // the element's own clip-path, which its subtree keeps
   bool is_switch = false;
   bool switch_taken = false;
 };
@@ -141,6 +143,7 @@ class Walker {
     own.is_switch = name == "switch";
     own.switch_taken = false;
     own.paint = paint_of(declared, from.paint);
+    own.clip_path = declared.get("clip-path").value_or(std::string_view());
     return own;
   }
 
@@ -163,6 +166,7 @@ class Walker {
     if (const std::string* t = attribute(element, "transform")) {
       if (const auto parsed = parse_transform(*t)) own.transform = from.transform.after(*parsed);
     }
+    if (!own.clip_path.empty()) clip_to(own);
     if (name == "use") {
       use(element, own, use_depth);
     } else if ((name == "svg" && i != 0) || (name == "symbol" && i == root && use_depth > 0)) {
@@ -183,24 +187,92 @@ class Walker {
 
   SvgProblem problem() const { return problem_; }
   bool parts_ignored() const { return parts_ignored_; }
-  // The viewports each subpath is cut by, innermost first, in the drawing's coordinates.
-  std::vector<ClipQuad> clips_of(std::size_t subpath) const {
-    std::vector<ClipQuad> quads;
-    for (int c = subpath < clip_of_subpath_.size() ? clip_of_subpath_[subpath] : -1; c >= 0;
-         c = clips_[c].parent)
-      quads.push_back(clips_[c].quad);
-    return quads;
-  }
-  int add_clip(const ClipQuad& quad, int parent) {
-    clips_.push_back({quad, parent});
-    return static_cast<int>(clips_.size()) - 1;
-  }
-
- private:
+  // A viewport that hides its overflow (a quad in the drawing's coordinates) or a clip path
+  // (region, an index into regions()), within the clip of its parent.
   struct Clip {
     ClipQuad quad;
+    int region;
     int parent;
   };
+  // The clips each subpath is cut by, innermost first.
+  std::vector<const Clip*> clips_of(std::size_t subpath) const {
+    std::vector<const Clip*> chain;
+    for (int c = subpath < clip_of_subpath_.size() ? clip_of_subpath_[subpath] : -1; c >= 0;
+         c = clips_[c].parent)
+      chain.push_back(&clips_[c]);
+    return chain;
+  }
+  int add_clip(const ClipQuad& quad, int parent) {
+    clips_.push_back({quad, -1, parent});
+    return static_cast<int>(clips_.size()) - 1;
+  }
+  const std::vector<ClipRegion>& regions() const { return regions_; }
+
+ private:
+  // The element's clip path, when it names one that can be known, cuts its subtree.
+  void clip_to(Level& own) {
+    const auto found = ids_.find(std::string(paint_url(own.clip_path)));
+    if (found == ids_.end()) return;
+    const std::size_t at = found->second;
+    if (local_name(elements_[at].name) != "clipPath") return;
+    std::optional<ClipRegion> region = read_clip_path(at, own);
+    if (!region) return;
+    regions_.push_back(std::move(*region));
+    clips_.push_back({{}, static_cast<int>(regions_.size()) - 1, own.clip});
+    own.clip = static_cast<int>(clips_.size()) - 1;
+  }
+
+  // The shapes of a clipPath, each by its clip rule; nothing when it holds text, whose letters
+  // are not known here, so that what it clips is kept whole rather than lost.
+  std::optional<ClipRegion> read_clip_path(std::size_t at, const Level& own) {
+    const XmlElement& clip = elements_[at];
+    ClipRegion region;
+    const std::string* units = attribute(clip, "clipPathUnits");
+    region.over_box = units && *units == "objectBoundingBox";
+    region.to_drawing = own.transform;
+    if (const std::string* t = attribute(clip, "transform")) {
+      if (const auto parsed = parse_transform(*t)) region.to_drawing = own.transform.after(*parsed);
+    }
+    const StyleDeclarations clip_declared = sheet_.declarations(clip);
+    const auto rule_of = [](const StyleDeclarations& d) { return d.get("clip-rule"); };
+    const bool clip_even_odd = rule_of(clip_declared).value_or("") == "evenodd";
+    for (std::size_t i = at + 1; i < elements_.size() && elements_[i].depth > clip.depth; ++i) {
+      if (elements_[i].depth != clip.depth + 1) continue;
+      const XmlElement* child = &elements_[i];
+      if (local_name(child->name) == "text") return std::nullopt;
+      const StyleDeclarations declared = sheet_.declarations(*child);
+      const SvgPaint paint = paint_of(declared, SvgPaint{});
+      if (paint.removed || !paint.visible) continue;
+      Affine transform;
+      if (const std::string* t = attribute(*child, "transform"))
+        transform = parse_transform(*t).value_or(Affine{});
+      const std::optional<std::string_view> rule = rule_of(declared);
+      const bool even_odd = rule ? *rule == "evenodd" : clip_even_odd;
+      if (local_name(child->name) == "use") {
+        // A use within a clip path stands for one shape.
+        transform = transform.after(
+            Affine{1, 0, 0, 1, length_or(*child, "x", 0, 0), length_or(*child, "y", 0, 0)});
+        const std::string* href = attribute(*child, "href");
+        const auto used = href && href->starts_with('#') ? ids_.find(href->substr(1)) : ids_.end();
+        if (used == ids_.end()) continue;
+        child = &elements_[used->second];
+        if (local_name(child->name) == "text") return std::nullopt;
+        if (const std::string* t = attribute(*child, "transform"))
+          transform = transform.after(parse_transform(*t).value_or(Affine{}));
+      }
+      ClipShape& shape = region.shapes.emplace_back();
+      shape.even_odd = even_odd;
+      OutlineBuilder builder(shape.subpaths);
+      builder.set_transform(transform);
+      shape_outline(local_name(child->name), *child, own.viewport, builder);
+      for (const Subpath& s : shape.subpaths) clip_pieces_ += s.pieces.size() + 1;
+      if (builder.overflowed() || clip_pieces_ > OutlineBuilder::kMaxPieces) {
+        problem_ = SvgProblem::TooComplex;
+        return std::nullopt;
+      }
+    }
+    return region;
+  }
 
   void note_gradients(const Level& own, std::size_t first) {
     const SvgPaint& p = own.paint;
@@ -277,6 +349,8 @@ class Walker {
   std::vector<GradientShape> gradient_shapes_;
   std::unordered_map<std::string, std::size_t> ids_;
   std::vector<Clip> clips_;
+  std::vector<ClipRegion> regions_;
+  std::size_t clip_pieces_ = 0;
   std::vector<int> clip_of_subpath_;
   std::size_t visited_ = 0;
   SvgProblem problem_ = SvgProblem::None;
@@ -319,6 +393,76 @@ void map_subpaths(std::vector<Subpath>& subpaths, const Placement& placement) {
       for (Vec2& p : piece.p) p = placement.apply(p);
     }
   }
+}
+
+double line_length(const std::vector<Vec2>& line) {
+  double length = 0.0;
+  for (std::size_t i = 1; i < line.size(); ++i)
+    length += std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
+  return length;
+}
+
+// The clip paths on the canvas; nothing when they hold more than a drawing can.
+std::optional<std::vector<CanvasRegion>> canvas_regions(
+    const Walker& walker, const Affine& to_canvas, const std::vector<std::vector<Vec2>>& flat) {
+  const std::vector<ClipRegion>& regions = walker.regions();
+  // A region over its element's box needs that box, in the element's user space.
+  std::vector<std::vector<std::vector<Vec2>>> in_user(regions.size());
+  for (std::size_t k = 0; k < flat.size(); ++k) {
+    for (const auto* clip : walker.clips_of(k)) {
+      if (clip->region < 0 || !regions[clip->region].over_box) continue;
+      const auto back = inverse(to_canvas.after(regions[clip->region].to_drawing));
+      std::vector<Vec2>& points = in_user[clip->region].emplace_back();
+      for (const Vec2 p : flat[k]) points.push_back(back ? back->apply(p) : p);
+    }
+  }
+  std::vector<CanvasRegion> on_canvas;
+  std::size_t points_left = kMaxFlattenedPoints;
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    on_canvas.emplace_back(regions[r], to_canvas, bounds_of(in_user[r]), points_left);
+    if (!on_canvas.back().complete()) return std::nullopt;
+    points_left -= std::min(points_left, on_canvas.back().edges());
+  }
+  return on_canvas;
+}
+
+// The parts of each subpath's line (flat[k], on the canvas) inside its viewports and clip
+// paths. False when the clip paths hold more than a drawing can.
+bool cut_to_clips(const Walker& walker, const Affine& to_canvas,
+                  const std::vector<std::vector<Vec2>>& flat,
+                  std::vector<std::vector<std::vector<Vec2>>>& parts) {
+  const auto regions = canvas_regions(walker, to_canvas, flat);
+  if (!regions) return false;
+  const std::vector<CanvasRegion>& on_canvas = *regions;
+  // Each region is asked along the lines it cuts at most half a pixel apart, and the tests go
+  // through some tens of millions of edges in all.
+  double work = 0.0;
+  for (std::size_t k = 0; k < flat.size(); ++k) {
+    for (const auto* clip : walker.clips_of(k)) {
+      if (clip->region >= 0)
+        work += line_length(flat[k]) * static_cast<double>(on_canvas[clip->region].edges());
+    }
+  }
+  const double step = std::max(0.5, work / 5.0e7);
+  for (std::size_t k = 0; k < flat.size(); ++k) {
+    std::vector<std::vector<Vec2>>& kept = parts[k];
+    kept.push_back(flat[k]);
+    for (const auto* clip : walker.clips_of(k)) {
+      std::vector<std::vector<Vec2>> cut;
+      if (clip->region >= 0) {
+        const CanvasRegion& region = on_canvas[clip->region];
+        for (const auto& line : kept)
+          keep_where(
+              line, step, [&](Vec2 p) { return region.inside(p); }, cut);
+      } else {
+        ClipQuad quad;
+        for (int c = 0; c < 4; ++c) quad[c] = to_canvas.apply(clip->quad[c]);
+        for (const auto& line : kept) clip_polyline(line, quad, cut);
+      }
+      kept = std::move(cut);
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -382,20 +526,13 @@ SvgPicture import_svg(const XmlDocument& document, const Rect& frame) {
     picture.problem = SvgProblem::TooComplex;
     return picture;
   }
-  std::vector<std::vector<std::vector<Vec2>>> parts(flat.size());
-  for (std::size_t k = 0; k < flat.size(); ++k) {
-    std::vector<std::vector<Vec2>>& kept = parts[k];
-    kept.push_back(flat[k]);
-    for (const ClipQuad& quad : walker.clips_of(k)) {
-      ClipQuad on_canvas;
-      for (int c = 0; c < 4; ++c) on_canvas[c] = placement.apply(quad[c]);
-      std::vector<std::vector<Vec2>> cut;
-      for (const auto& line : kept) clip_polyline(line, on_canvas, cut);
-      kept = std::move(cut);
-    }
-  }
   const Affine to_canvas{placement.scale,  0, 0, placement.scale, placement.shift.x,
                          placement.shift.y};
+  std::vector<std::vector<std::vector<Vec2>>> parts(flat.size());
+  if (!cut_to_clips(walker, to_canvas, flat, parts)) {
+    picture.problem = SvgProblem::TooComplex;
+    return picture;
+  }
   cut_to_gradients(walker.gradient_shapes(), to_canvas, flat, parts);
   for (auto& kept : parts) {
     for (auto& line : kept) {

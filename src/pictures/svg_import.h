@@ -1,8 +1,9 @@
 // An SVG document's geometry as strokes on the canvas: every shape's outline (path, line,
 // polyline, polygon, rect, circle, ellipse), through nested groups with their transforms and
 // "use" of the document's own elements, the page (viewBox, width and height) fitted to the
-// frame with its aspect kept and centred, curves flattened within 0.25 px there. Fills, text,
-// images and filters are not drawn.
+// frame with its aspect kept and centred, curves flattened within 0.25 px there; clip paths and
+// viewports cut the lines, and a gradient's shape shows only where the gradient does. Fills
+// are drawn as their edges; text, images and filters are not drawn.
 #pragma once
 
 #include <vector>

@@ -34,6 +34,19 @@ double farthest_from(const SvgPicture& picture, auto&& distance) {
   return worst;
 }
 
+// The least and greatest x of the strokes' points, as the document's (the frame starts at 50).
+std::pair<double, double> extent_x(const SvgPicture& picture) {
+  double left = 1e9;
+  double right = -1e9;
+  for (const Stroke& stroke : picture.strokes) {
+    for (const Vec2 p : stroke) {
+      left = std::min(left, p.x - 50);
+      right = std::max(right, p.x - 50);
+    }
+  }
+  return {left, right};
+}
+
 TEST(SvgImport, EveryElementKindBecomesItsOutline) {
   struct Case {
     const char* element;
@@ -222,17 +235,63 @@ TEST(SvgImport, GradientsDrawWhereTheyAreVisibleEnough) {
     EXPECT_EQ(picture.problem, c.strokes ? SvgProblem::None : SvgProblem::Empty) << c.inner;
     ASSERT_EQ(picture.strokes.size(), c.strokes) << c.inner;
     if (!c.strokes) continue;
-    double left = 1e9;
-    double right = -1e9;
-    for (const Stroke& stroke : picture.strokes) {
-      for (const Vec2 p : stroke) {
-        left = std::min(left, p.x - 50);
-        right = std::max(right, p.x - 50);
-      }
-    }
+    const auto [left, right] = extent_x(picture);
     EXPECT_NEAR(left, c.left, 0.05) << c.inner;
     EXPECT_NEAR(right, c.right, 0.05) << c.inner;
   }
+}
+
+TEST(SvgImport, ClipPathsCutTheLinesOfWhatTheyClip) {
+  // The left half of a 100 x 100 page, the same by the box of what it clips, a ring whose hole
+  // the rule keeps or cuts, and clips that cannot be known (text, a missing one).
+  const std::string defs =
+      "<defs><rect id=\"half\" width=\"50\" height=\"100\"/><clipPath id=\"c\"><rect "
+      "width=\"50\" height=\"100\"/></clipPath><clipPath id=\"box\" "
+      "clipPathUnits=\"objectBoundingBox\"><rect width=\"0.5\" height=\"1\"/></clipPath>"
+      "<clipPath id=\"moved\" transform=\"translate(30)\"><use href=\"#half\"/></clipPath>"
+      "<clipPath id=\"used\"><use xlink:href=\"#half\" x=\"10\"/></clipPath><clipPath "
+      "id=\"ring\"><path d=\"M0 0H100V100H0z M25 25H75V75H25z\"/></clipPath><clipPath "
+      "id=\"hole\"><path clip-rule=\"evenodd\" d=\"M0 0H100V100H0z M25 25H75V75H25z\"/>"
+      "</clipPath><clipPath id=\"words\"><text>A</text></clipPath><clipPath "
+      "id=\"nothing\"/></defs>";
+  const std::string across = "<line x1=\"0\" y1=\"50\" x2=\"100\" y2=\"50\" ";
+  const struct {
+    std::string inner;
+    std::size_t strokes;
+    double left, right;  // the lines' extent
+  } cases[] = {
+      {across + "clip-path=\"url(#c)\"/>", 1, 0, 50},
+      {"<g style=\"clip-path:url(#c)\"><g>" + across + "/></g></g>", 1, 0, 50},
+      // In the clipped element's user space, its own transform included.
+      {across + "transform=\"translate(20)\" clip-path=\"url(#c)\"/>", 1, 20, 70},
+      {across + "clip-path=\"url(#moved)\"/>", 1, 30, 80},
+      {across + "clip-path=\"url(#used)\"/>", 1, 10, 60},
+      {"<rect x=\"20\" y=\"0\" width=\"80\" height=\"40\" fill=\"none\" stroke=\"#000\" "
+       "clip-path=\"url(#box)\"/>",
+       2, 20, 60},
+      {across + "clip-path=\"url(#ring)\"/>", 1, 0, 100},
+      {across + "clip-path=\"url(#hole)\"/>", 2, 0, 100},
+      // Within a sliced viewport too: both cut.
+      {"<svg width=\"40\" height=\"100\">" + across + "clip-path=\"url(#c)\"/></svg>", 1, 0, 40},
+      {across + "clip-path=\"url(#words)\"/>", 1, 0, 100},
+      {across + "clip-path=\"url(#gone)\"/>", 1, 0, 100},
+      {across + "clip-path=\"url(#nothing)\"/>", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const SvgPicture picture =
+        import(page(defs + c.inner, "width=\"100\" height=\"100\" viewBox=\"0 0 100 100\""));
+    EXPECT_EQ(picture.problem, c.strokes ? SvgProblem::None : SvgProblem::Empty) << c.inner;
+    ASSERT_EQ(picture.strokes.size(), c.strokes) << c.inner;
+    if (!c.strokes) continue;
+    // The page is fitted at 4.28 from (236, 50).
+    const auto [left, right] = extent_x(picture);
+    EXPECT_NEAR((left + 50 - 236) / 4.28, c.left, 0.02) << c.inner;
+    EXPECT_NEAR((right + 50 - 236) / 4.28, c.right, 0.02) << c.inner;
+  }
+  const SvgPicture hole = import(page(defs + across + "clip-path=\"url(#hole)\"/>"));
+  ASSERT_EQ(hole.strokes.size(), 2u);
+  EXPECT_NEAR(hole.strokes[0].back().x - 50, 25, 0.05) << "the hole is cut out";
+  EXPECT_NEAR(hole.strokes[1].front().x - 50, 75, 0.05);
 }
 
 TEST(SvgImport, TheViewBoxIsPlacedAsItsAspectRuleSays) {
