@@ -124,11 +124,14 @@ def page_width(text):
     return None
 
 
-def suspected_cause(text, way):
+def suspected_cause(text, way, outside):
     """What in the document the difference most likely comes from."""
-    for pattern, cause in ((r"clip-path\s*[:=]\s*\"?url", "clip path"),
-                           (r"mask\s*[:=]\s*\"?url", "mask"), (r"<text\b", "text"),
-                           (r"<image\b", "embedded image"),
+    if outside:
+        return f"{way}: shapes outside the page"
+    # Text and images are never drawn; the rest is drawn as far as the import knows it.
+    for pattern, cause in ((r"<text\b", "text"), (r"<image\b", "embedded image"),
+                           (r"mask\s*[:=]\s*\"?url", "mask"),
+                           (r"clip-path\s*[:=]\s*\"?url", "clip path"),
                            (r"marker-(start|mid|end)\s*[:=]\s*\"?url", "markers"),
                            (r"stop-opacity\s*[:=]\s*\"?0?\.?0*[;\"]", "gradient fading out"),
                            (r"filter\s*[:=]\s*\"?url", "filter")):
@@ -244,7 +247,9 @@ def main():
         if extra <= 0.01 and missing <= 0.02:
             correct += 1
             continue
-        cause = suspected_cause(text, "extra lines" if extra > 0.01 else "missing lines")
+        # A met page keeps what lies beyond it, which the reference does not show.
+        outside = extra > 0.01 and (~inside).mean() > extra / 2
+        cause = suspected_cause(text, "extra lines" if extra > 0.01 else "missing lines", outside)
         causes[cause] += 1
         failed.append((f, f"{cause} (extra {extra:.1%}, missing {missing:.1%})"))
 
