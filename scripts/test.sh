@@ -15,7 +15,7 @@ ctest --preset dev -j "$jobs"
 scripts/setup.sh mingw
 scripts/tidy.sh
 # The SVG import against librsvg on a sample of the real files the icon themes install.
-scripts/svg_corpus.py --sample 240 --min-share 0.90
+scripts/svg_corpus.py --sample 240 --min-share 0.95
 
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target shell_test drawout_test platform_test
