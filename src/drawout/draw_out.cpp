@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "document/saturate.h"
 #include "drawout/frame_holds.h"
@@ -10,6 +12,7 @@
 #include "drawout/replay_plan.h"
 #include "drawout/replay_preview.h"
 #include "platform/platform.h"
+#include "storage/point_dump.h"
 #include "storage/settings.h"
 
 namespace sorami {
@@ -335,6 +338,19 @@ Rect panel_room(const ReplayOverlay& overlay) {
   return {left, top, left + kOverlayPanelSize.width, top + kOverlayPanelSize.height};
 }
 
+// "redrawn in pass 1: layer 2, points 40-52: 84.2% of 57 px, 3 px cut at corners"
+std::string redraw_log_line(const ReadBackStroke& stroke, int pass) {
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "redrawn in pass %d: layer %d, points %d-%d: %.1f%% of %lld px, %lld px cut at "
+                "corners\n",
+                pass, stroke.layer + 1, stroke.first, stroke.last,
+                100.0 * static_cast<double>(stroke.covered) / static_cast<double>(stroke.samples),
+                static_cast<long long>(stroke.samples),
+                static_cast<long long>(stroke.corners_missed));
+  return line;
+}
+
 // After a replay that ran to its end: the target read back once it has settled, the strokes it
 // dropped drawn again (at most twice), and what it shows said. A stop while drawing again
 // ends it there, with nothing to resume: the drawing itself was done.
@@ -346,10 +362,13 @@ void read_back_and_redraw(DrawOut& replay, const ReplayPlan& plan) {
   if (!read_back.capture_after(platform)) return;
   const bool drew_nothing = read_back.fidelity() < kNothingDrawnShare;
   std::vector<bool> redrawn(read_back.strokes().size(), false);
+  std::string log;  // what log.txt gets: each stroke drawn again as found, then the figure
   for (int pass = 0; pass < kMaxRedrawPasses && !drew_nothing; ++pass) {
     const auto& strokes = read_back.strokes();
     for (std::size_t s = 0; s < strokes.size(); ++s) {
-      if (needs_redraw(strokes[s])) redrawn[s] = true;
+      if (!needs_redraw(strokes[s])) continue;
+      redrawn[s] = true;
+      log += redraw_log_line(strokes[s], pass + 1);
     }
     // No read-back follows the last pass to catch what the target drops of it again: it draws
     // each stroke twice, so that a target losing one press in a few keeps none of them lost.
@@ -379,6 +398,7 @@ void read_back_and_redraw(DrawOut& replay, const ReplayPlan& plan) {
   state.fidelity = fidelity_text(read_back.fidelity(),
                                  static_cast<int>(std::count(redrawn.begin(), redrawn.end(), true)),
                                  drew_nothing);
+  append_to_log(log + state.fidelity + "\n", platform, replay.log_folder);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -91,6 +92,8 @@ struct DrawOut {
   std::string trigger_key = {};
   std::string resume_key = {};
   std::string start_over_key = {};
+  // Where log.txt is written; empty is the working directory.
+  std::filesystem::path log_folder = {};
 };
 
 // The whole replay from the start index of the start layer: the guards, the preview, the

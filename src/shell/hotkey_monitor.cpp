@@ -36,7 +36,8 @@ void run_draw_out(HotkeyMonitor& m, KeyFunction function, int start_index, int s
                  },
                  key_display_text(m.bindings, function),
                  key_display_text(m.bindings, KeyFunction::ResumeDrawOut),
-                 key_display_text(m.bindings, KeyFunction::DrawOut)};
+                 key_display_text(m.bindings, KeyFunction::DrawOut),
+                 m.settings_folder};
   const ModelLock::Release release(m.lock);
   // Taken from the target while the replay reads them, preview and pause after it included.
   m.services.platform.take_replay_keys(true);

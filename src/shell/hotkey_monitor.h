@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,8 @@ struct HotkeyMonitor {
   GestureState& gesture;
   DrawOutState& draw_out;
   const KeyBindingTable& bindings;
+  // Where log.txt is written, as the commands write it; empty is the working directory.
+  std::filesystem::path settings_folder = {};
 };
 
 // The thread's body: polls while monitor_run is set and sets monitor_ended as its last act. An

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
+#include <string>
 
 #include "document/saturate.h"
 #include "platform/platform.h"
 #include "storage/file_save.h"
+#include "storage/regular_file.h"
 
 namespace sorami {
 
@@ -23,6 +25,18 @@ bool dump_points(const PointList& work_buffer, Platform& platform,
                         saturate_to_int32(point.y), static_cast<int>(point.pen));
       out.write(line, length);
     }
+  });
+  if (!outcome.saved()) show_save_failure(platform, file, outcome);
+  return outcome.saved();
+}
+
+bool append_to_log(std::string_view lines, Platform& platform,
+                   const std::filesystem::path& folder) {
+  const std::filesystem::path file = folder / kPointDumpFile;
+  const std::string earlier = read_regular_file(file, kLogMaxBytes).value_or("");
+  const SaveOutcome outcome = save_file(platform.files(), file, [&](std::ostream& out) {
+    out.write(earlier.data(), static_cast<std::streamsize>(earlier.size()));
+    out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
   });
   if (!outcome.saved()) show_save_failure(platform, file, outcome);
   return outcome.saved();

@@ -1,7 +1,9 @@
-// A debugging aid: the work buffer's points written to log.txt, one line per point, in layer
-// coordinates without the layer's offset. The file is written anew each time.
+// log.txt, a debugging aid: the work buffer's points, one line per point, in layer coordinates
+// without the layer's offset, written anew at each dump; after them, what each replay that read
+// its target back measured and drew again.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -20,5 +22,13 @@ inline constexpr std::string_view kPointDumpNote = "点の一覧を書き出し�
 // written (a full disk); a failed write leaves the old file. True when it was written.
 bool dump_points(const PointList& work_buffer, Platform& platform,
                  const std::filesystem::path& folder = {});
+
+// The log grows by appends up to this size; an append that finds it larger starts it afresh.
+inline constexpr std::uintmax_t kLogMaxBytes = 4u << 20;
+
+// Appends the lines (each ending in LF) to log.txt through the durable save; a failure is said
+// as every save's is. True when they were written.
+bool append_to_log(std::string_view lines, Platform& platform,
+                   const std::filesystem::path& folder = {});
 
 }  // namespace sorami

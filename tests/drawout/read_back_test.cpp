@@ -8,8 +8,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "drawout/draw_out.h"
 #include "platform/fake/fake_platform.h"
@@ -45,6 +51,31 @@ struct Outcome {
   ReplayStop stopped_by;
   int resume_index;
   std::string last_panel;  // what the panel shows at the end; empty when hidden
+  std::string log;         // log.txt after the replay
+};
+
+// A folder of the test's own for log.txt, gone after it.
+class LogFolder {
+ public:
+  LogFolder()
+      : path_(std::filesystem::path(::testing::TempDir()) /
+              ("sorami_read_back_" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~LogFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+  }
+  LogFolder(const LogFolder&) = delete;
+  LogFolder& operator=(const LogFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string log() const {
+    std::ifstream in(path_ / "log.txt");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+ private:
+  std::filesystem::path path_;
 };
 
 // Zigzags of 22 px steps at right angles, as the frame-sampling target's end-to-end test draws.
@@ -91,7 +122,9 @@ Outcome replay_into(FakePlatform::Target target, bool verify = true, std::int32_
   auto document = std::make_unique<Document>();
   drawing(*document);
   auto state = std::make_unique<DrawOutState>();
+  const LogFolder folder;
   DrawOut replay{f.services, *state};
+  replay.log_folder = folder.path();
   draw_out(replay, capture_from(*document, f.shell), 0, 0);
   int presses = 0;
   for (const auto& e : f.fake.events()) presses += e.kind == Kind::Press;
@@ -102,7 +135,8 @@ Outcome replay_into(FakePlatform::Target target, bool verify = true, std::int32_
           f.fake.title(),
           state->stopped_by,
           state->resume_index,
-          log.empty() || !log.back().shown ? "" : log.back().text};
+          log.empty() || !log.back().shown ? "" : log.back().text,
+          folder.log()};
 }
 
 TEST(ReadBack, DroppedStrokesAreDrawnAgainAndTheFidelityIsSaid) {
@@ -134,7 +168,16 @@ TEST(ReadBack, DroppedStrokesAreDrawnAgainAndTheFidelityIsSaid) {
     EXPECT_EQ(o.title.find("本描き直し）") != std::string::npos, c.redraws)
         << c.what << ": " << o.title;
     EXPECT_EQ("Sorami " + o.last_panel, o.title) << c.what << ": the panel says it too";
+    EXPECT_TRUE(o.log.ends_with(o.last_panel + "\n")) << c.what << ": log.txt says it too";
   }
+  // log.txt names each stroke drawn again as it was found: the 7th and the 14th, then the 7th
+  // again, whose first redraw was the 21st press.
+  const Outcome dropped = replay_into({.drop_every_nth_stroke = 7});
+  EXPECT_EQ(dropped.log,
+            "redrawn in pass 1: layer 1, points 37-40: 0.0% of 121 px, 7 px cut at corners\n"
+            "redrawn in pass 1: layer 1, points 79-82: 0.0% of 121 px, 14 px cut at corners\n"
+            "redrawn in pass 2: layer 1, points 37-40: 0.0% of 121 px, 7 px cut at corners\n"
+            "描き出し完了　100.0%（2本描き直し）\n");
 }
 
 // Sampled once a frame at 5 ms a step without holds, the zigzags' right angles are cut by less

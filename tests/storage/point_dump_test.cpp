@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "platform/fake/fake_platform.h"
@@ -51,6 +52,20 @@ TEST_F(PointDumpTest, AFileThatCannotBeCreatedOrWrittenSaysDeathWithTheReason) {
   for (const auto& box : boxes) EXPECT_EQ(box.owner, MessageBoxOwner::None);
   EXPECT_EQ(folder.read("not_a_folder"), "x");
   EXPECT_EQ(folder.read("log.txt"), "an earlier dump\n");
+}
+
+// A replay's lines go after the last dump; a log grown past its bound starts afresh.
+TEST_F(PointDumpTest, AReplaysLinesAreAppendedAfterTheDump) {
+  work->records[0] = {1, 1, 2};
+  work->count = 1;
+  dump_points(*work, fake, folder.path());
+  EXPECT_TRUE(append_to_log("a replay\n", fake, folder.path()));
+  EXPECT_TRUE(append_to_log("another\n", fake, folder.path()));
+  EXPECT_EQ(folder.read("log.txt"), "0 1,2 1\na replay\nanother\n");
+  folder.write("log.txt", std::string(kLogMaxBytes + 1, 'x'));
+  EXPECT_TRUE(append_to_log("a replay\n", fake, folder.path()));
+  EXPECT_EQ(folder.read("log.txt"), "a replay\n");
+  EXPECT_TRUE(fake.message_boxes().empty());
 }
 
 }  // namespace
