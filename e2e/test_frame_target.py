@@ -5,7 +5,8 @@ draw): sharp corners, free-hand curves of small steps and many short bent stroke
 step must reach 99.5 % of their path pixels with the frame holds on, and with the holds off once
 the read-back has drawn again what it saw lost; a target that drops every 7th stroke gets them
 drawn again to 99.5 % too. What each redrew and what the read-back and its redrawing cost in time
-are printed, as is the sample drawing's replay time with and without the holds."""
+are printed, as is the sample drawing's replay time with and without the holds. A window that
+draws nothing pauses the replay within the first strokes, with the reason."""
 
 import math
 import os
@@ -106,6 +107,39 @@ def replay(x, layer, hold_ms, speed_row=0, drop_every=0, with_title=False, verif
     return (fraction, took, title) if with_title else (fraction, took)
 
 
+def draws_nothing(x):
+    """A plain window that draws nothing of what it is sent (frame_canvas dropping every
+    stroke): the replay pauses within the first strokes, saying why."""
+    wd = workdir("nothing")
+    path = os.path.join(wd, "drawing.srm")
+    drawing.write_srm(path, [bent_strokes()])
+    canvas = x.start([frame_canvas_binary(), *map(str, CANVAS), "1"], cwd=wd,
+                     log=os.path.join(wd, "canvas.out"))
+    sorami = Sorami(x, wd, args=[path], position=(960, 100),
+                    system={"menu": {"HAYASA": 0}, "safety": {"FRAME": 17}},
+                    keys={drawing.DRAW_OUT: drawing.key_binding(DRAW_OUT_VK)})
+    x.move(*AIM)
+    x.key(DRAW_OUT_KEY, hold_s=0.25)
+    sorami.wait_replay_start()
+    started = time.monotonic()
+    sorami.wait_replay(timeout=60, started=True)
+    took = time.monotonic() - started
+    title = x.xdotool("getwindowname", sorami.window)
+    where = dict(kv.split(":") for kv in x.xdotool("getmouselocation").split()[:2])
+    pointer = int(where["x"]), int(where["y"])
+    print(f"     a window that draws nothing: paused after {took:.2f} s with the pointer at "
+          f"{pointer} ({title!r})", flush=True)
+    check("一時停止：描き先に線が出ていません（ツールと色を確かめてください）" in title,
+          "a window that draws nothing pauses the replay with the reason")
+    # The first row's strokes start 36 px apart from (112, 112): the pause came within its
+    # first eight, of 140.
+    check(pointer[1] < 112 + 45 and pointer[0] < 112 + 8 * 36,
+          "the replay paused within the first strokes")
+    sorami.stop()
+    canvas.terminate()
+    canvas.wait(timeout=5)
+
+
 def main():
     if not os.path.exists(frame_canvas_binary()):
         subprocess.run(["cmake", "--build", "--preset", "release", "--target", "frame_canvas"],
@@ -128,6 +162,7 @@ def main():
         check(dropping >= TARGET and "本描き直し" in title,
               f"the dropped strokes were drawn again to {100 * TARGET:.1f} %, and the title said "
               "what it redrew")
+        draws_nothing(x)
         sample = [[p for p in layer] for layer in drawing.read_srm(
             os.path.join(REPO, "samples", "sample.srm"))]
         points = [p for layer in sample for p in layer]
