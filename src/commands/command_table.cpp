@@ -117,13 +117,15 @@ void open_sample_command(C& c) {
 // Where the dump went is said under the canvas, as a full path: the settings folder may be one
 // the user never opened.
 void dump_points_command(C& c) {
-  if (!dump_points(c.document.work_buffer, c.services.platform, c.settings_folder)) return;
+  if (!dump_points(c.document.work_buffer, c.services.platform, c.services.settings.language,
+                   c.settings_folder))
+    return;
   std::error_code error;
   const std::filesystem::path file =
       std::filesystem::absolute(c.settings_folder / kPointDumpFile, error);
   const std::u8string name = file.u8string();
-  c.services.tell(
-      filled(kPointDumpNote, {reinterpret_cast<const char*>(name.data()), name.size()}));
+  c.services.tell(filled(c.services.text(kPointDumpNote),
+                         {reinterpret_cast<const char*>(name.data()), name.size()}));
 }
 
 // ThinFill has a binding but no action (random fill is Shift in the fill tool).

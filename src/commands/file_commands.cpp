@@ -21,9 +21,11 @@ void show_box(Services& services, const ShownText& text, const ShownText& captio
                                  MessageBoxButtons::Ok, MessageBoxIcon::None});
 }
 
-bool save_or_die(Platform& platform, const std::filesystem::path& path, const FileWriter& write) {
-  const SaveOutcome outcome = save_file(platform.files(), path, write);
-  if (!outcome.saved()) show_save_failure(platform, path, outcome);
+bool save_or_die(Services& services, const std::filesystem::path& path, const FileWriter& write) {
+  const SaveOutcome outcome = save_file(services.platform.files(), path, write);
+  if (!outcome.saved()) {
+    show_save_failure(services.platform, path, outcome, services.settings.language);
+  }
   return outcome.saved();
 }
 
@@ -106,7 +108,7 @@ bool save_drawing(FileCommands& files) {
   if (has_extension(name, ".dat")) {
     const auto baked = std::make_unique<PointList>();
     baked_copy(document, active, *baked);
-    if (!save_or_die(platform, path, [&](std::ostream& out) {
+    if (!save_or_die(files.services, path, [&](std::ostream& out) {
           write_single_layer_file(out, document.origin_marker, *baked);
         })) {
       return false;
@@ -117,7 +119,8 @@ bool save_drawing(FileCommands& files) {
   if (has_extension(name, ".srm")) {
     const auto baked = std::make_unique<std::array<PointList, kLayerCount>>();
     for (int layer = 0; layer < kLayerCount; ++layer) baked_copy(document, layer, (*baked)[layer]);
-    if (!save_or_die(platform, path, [&](std::ostream& out) { write_drawing_file(out, *baked); })) {
+    if (!save_or_die(files.services, path,
+                     [&](std::ostream& out) { write_drawing_file(out, *baked); })) {
       return false;
     }
     note_saved_as(files, name, SavedLayers::All);
@@ -168,7 +171,7 @@ std::string load_named(FileCommands& files, const std::string& name) {
   }
   std::ifstream in;
   std::string failure = open_drawing(name, in);
-  if (!failure.empty()) return failure;
+  if (!failure.empty()) return reason_in(failure, files.services.settings.language);
   if (single) {
     load_single_layer_file(files.document, files.journal, in);
   } else if (!load_drawing_file(files.document, files.journal, in)) {

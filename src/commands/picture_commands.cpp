@@ -123,7 +123,9 @@ void export_picture(PictureCommands& p, std::span<const FileFilter> filters,
       });
     }
   }
-  if (!saved.saved()) show_save_failure(services.platform, path_from_utf8(*chosen), saved);
+  if (!saved.saved())
+    show_save_failure(services.platform, path_from_utf8(*chosen), saved,
+                      services.settings.language);
 }
 
 // Every command is modal from its dialog to its last message. One that runs out of memory

@@ -29,13 +29,13 @@ void reset_settings_files(Services& services, const std::filesystem::path& folde
 
   ProfileFile key_ini = ProfileFile::open(platform.files(), key_path);
   for (const KeyFunctionDefaults& function : kKeyFunctions) {
-    key_ini.write(function.section, "key", function.key);
-    key_ini.write(function.section, "Shift", function.shift);
-    key_ini.write(function.section, "Ctrl", function.ctrl);
+    key_ini.write(function.name.japanese(), "key", function.key);
+    key_ini.write(function.name.japanese(), "Shift", function.shift);
+    key_ini.write(function.name.japanese(), "Ctrl", function.ctrl);
   }
   const SaveOutcome keys_saved = key_ini.flush();
   if (!keys_saved.saved()) {
-    show_save_failure(platform, key_path, keys_saved);
+    show_save_failure(platform, key_path, keys_saved, services.settings.language);
     return;
   }
 
@@ -62,7 +62,7 @@ void reset_settings_files(Services& services, const std::filesystem::path& folde
     } else if (!keys_existed) {
       std::filesystem::remove(key_path, error);
     }
-    show_save_failure(platform, system_path, system_saved);
+    show_save_failure(platform, system_path, system_saved, services.settings.language);
     return;
   }
 

@@ -39,16 +39,18 @@ bool paused_by_fail_safe(ReplayStop why) {
          why == ReplayStop::TargetDrawsNothing || why == ReplayStop::TargetRefusesInput;
 }
 
-std::string_view pause_reason_text(ReplayStop why) {
+ShownText pause_reason_text(ReplayStop why) {
   switch (why) {
     case ReplayStop::UserMouse:
-      return "一時停止：マウスが動かされました";
+      return {"一時停止：マウスが動かされました", "Paused: the mouse was moved"};
     case ReplayStop::TargetGone:
-      return "一時停止：描き先のウィンドウが変わりました";
+      return {"一時停止：描き先のウィンドウが変わりました", "Paused: the target window changed"};
     case ReplayStop::TargetDrawsNothing:
-      return "一時停止：描き先に線が出ていません（ツールと色を確かめてください）";
+      return {"一時停止：描き先に線が出ていません（ツールと色を確かめてください）",
+              "Paused: no lines appear in the target (check its tool and colour)"};
     case ReplayStop::TargetRefusesInput:
-      return "一時停止：描き先がマウスの入力を受け付けません（管理者として動いていませんか）";
+      return {"一時停止：描き先がマウスの入力を受け付けません（管理者として動いていませんか）",
+              "Paused: the target refuses the mouse input (is it running as administrator?)"};
     default:
       return {};
   }
@@ -184,7 +186,8 @@ class Engine {
     state_.interrupted_index = resume_index;
     state_.resume_index = resume_index;
     state_.resume_layer = layer;
-    state_.progress.overlay.pause_reason = std::string(pause_reason_text(reason));
+    state_.progress.overlay.pause_reason =
+        std::string(pause_reason_text(reason).in(state_.progress.overlay.language));
     if (paused_by_fail_safe(reason)) replay_.services.beep();
   }
 
@@ -397,7 +400,7 @@ void read_back_and_redraw(DrawOut& replay, const ReplayPlan& plan) {
   }
   state.fidelity = fidelity_text(read_back.fidelity(),
                                  static_cast<int>(std::count(redrawn.begin(), redrawn.end(), true)),
-                                 drew_nothing);
+                                 drew_nothing, replay.services.settings.language);
   append_to_log(log + state.fidelity + "\n", platform, replay.log_folder);
 }
 
@@ -440,7 +443,9 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
                         plan_options(services.settings)};
   const PlanSummary summary = summarize_plan(plan);
   const bool off_screen = summary.leaves_screen && plan.options.lift_off_screen;
-  if (off_screen) platform.set_title(std::string(kWindowTitle) + std::string(kOffScreenWarning));
+  if (off_screen) {
+    platform.set_title(std::string(kWindowTitle) + std::string(services.text(kOffScreenWarning)));
+  }
   ReplayProgress& progress = state.progress;
   // A resume counts over the whole drawing: what came before the cut is done.
   progress.total_steps =
@@ -453,6 +458,7 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
                                               services.settings.frame_hold_ms);
   progress.layer = start_layer;
   progress.overlay.enabled = services.settings.replay_overlay;
+  progress.overlay.language = services.settings.language;
   progress.overlay.trigger_key = replay.trigger_key;
   progress.overlay.resume_key = replay.resume_key;
   progress.overlay.start_over_key = replay.start_over_key;
@@ -500,7 +506,7 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
       read_back_and_redraw(replay, plan);
     } else if (verifying && !state.unreadable_screen_said) {
       state.unreadable_screen_said = true;
-      state.fidelity = kUnreadableScreenNote;
+      state.fidelity = services.text(kUnreadableScreenNote);
     }
   }
 

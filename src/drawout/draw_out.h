@@ -124,14 +124,16 @@ void set_button(Input& input, DrawOutState& state, bool down);
 bool paused_by_fail_safe(ReplayStop why);
 // Why a fail-safe paused the replay, as the title and the overlay say it; empty for the other
 // stops.
-std::string_view pause_reason_text(ReplayStop why);
+ShownText pause_reason_text(ReplayStop why);
 
 // Said once, at the end of the first replay, where this system cannot read its screen back.
-inline constexpr std::string_view kUnreadableScreenNote =
-    "描き出し完了（画面を読み取れないため、描き上がりは確かめていません）";
+inline constexpr ShownText kUnreadableScreenNote{
+    "描き出し完了（画面を読み取れないため、描き上がりは確かめていません）",
+    "Draw-out done (the screen cannot be read, so the result was not checked)"};
 
-inline constexpr std::string_view kOffScreenWarning =
-    " 注意：絵が画面の外にはみ出します（はみ出す所は描きません）";
+inline constexpr ShownText kOffScreenWarning{
+    " 注意：絵が画面の外にはみ出します（はみ出す所は描きません）",
+    " Caution: the picture leaves the screen (what lies outside is not drawn)"};
 
 // The steps of a replay of the document's visible layers on a screen that holds them, as the
 // replay's plan takes them with these options.
@@ -154,8 +156,10 @@ inline constexpr std::uint64_t kUserCheckLeadMs = 1;
 inline constexpr std::uint64_t kDrawOutGuardMs = 4000;
 // The window's title, which a replay extends with its progress.
 inline constexpr std::string_view kWindowTitle = "Sorami";
-inline constexpr std::string_view kReplayPortraitRefusal =
+inline constexpr ShownText kReplayPortraitRefusal{
     "縦画面モードはあくまでオマケです。\n画像を回転させて横画面に収めた上で描き出しを行ってください"
-    "。";
+    "。",
+    "The portrait layout is only an extra.\nRotate the picture into the landscape layout, then "
+    "draw it out."};
 
 }  // namespace sorami

@@ -258,18 +258,23 @@ int ReadBack::copy_strokes_to_redraw(const ReplaySnapshot& from, ReplaySnapshot&
   return copied;
 }
 
-std::string fidelity_text(double fidelity, int redrawn, bool drew_nothing) {
+std::string fidelity_text(double fidelity, int redrawn, bool drew_nothing, Language language) {
+  constexpr ShownText kNothingDrawn{
+      "描き出し完了　%.1f%%（描き先に線が出ていません：ツールと色を確かめてください）",
+      "Draw-out done  %.1f%% (no lines appear in the target: check its tool and colour)"};
+  constexpr ShownText kRedrawn{"描き出し完了　%.1f%%（%d本描き直し）",
+                               "Draw-out done  %.1f%% (%d strokes drawn again)"};
+  constexpr ShownText kDone{"描き出し完了　%.1f%%", "Draw-out done  %.1f%%"};
   // Cut, not rounded, to a tenth: a drawing the target left a pixel of is not 100%.
   const double percent = std::floor(fidelity * 1000.0) / 10.0;
+  // The formats are the table's literals, each ending in its terminating zero.
   char text[160];
   if (drew_nothing) {
-    std::snprintf(text, sizeof text,
-                  "描き出し完了　%.1f%%（描き先に線が出ていません：ツールと色を確かめてください）",
-                  percent);
+    std::snprintf(text, sizeof text, kNothingDrawn.in(language).data(), percent);
   } else if (redrawn > 0) {
-    std::snprintf(text, sizeof text, "描き出し完了　%.1f%%（%d本描き直し）", percent, redrawn);
+    std::snprintf(text, sizeof text, kRedrawn.in(language).data(), percent, redrawn);
   } else {
-    std::snprintf(text, sizeof text, "描き出し完了　%.1f%%", percent);
+    std::snprintf(text, sizeof text, kDone.in(language).data(), percent);
   }
   return text;
 }

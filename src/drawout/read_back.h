@@ -13,6 +13,7 @@
 #include "drawout/replay_plan.h"
 #include "platform/ground.h"
 #include "platform/screen_capture.h"
+#include "platform/shown_text.h"
 
 namespace sorami {
 
@@ -98,6 +99,6 @@ class ReadBack {
 };
 
 // "描き出し完了　99.8%（2本描き直し）", or with the target drawing nothing the reason.
-std::string fidelity_text(double fidelity, int redrawn, bool drew_nothing);
+std::string fidelity_text(double fidelity, int redrawn, bool drew_nothing, Language language);
 
 }  // namespace sorami

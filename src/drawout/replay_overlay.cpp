@@ -72,10 +72,14 @@ std::string minutes_and_seconds(std::int64_t seconds) {
   return text;
 }
 
-std::string figures_line(std::string_view state, const ReplayProgress& progress,
+// The formats are the table's literals, each ending in its terminating zero.
+std::string figures_line(const ShownText& state_text, const ReplayProgress& progress,
                          std::int32_t wait_ms) {
+  constexpr ShownText kFigures{"%.*s　%lld%%　残り %s", "%.*s  %lld%%  %s left"};
+  const Language language = progress.overlay.language;
+  const std::string_view state = state_text.in(language);
   char text[96];
-  std::snprintf(text, sizeof text, "%.*s　%lld%%　残り %s", static_cast<int>(state.size()),
+  std::snprintf(text, sizeof text, kFigures.in(language).data(), static_cast<int>(state.size()),
                 state.data(),
                 static_cast<long long>(percent_done(progress.done_steps, progress.total_steps)),
                 minutes_and_seconds(seconds_left(progress, wait_ms)).c_str());
@@ -181,34 +185,56 @@ ScreenCorner farthest_corner(const ReplayPlan& plan, const Rect& monitor) {
 }
 
 std::string running_overlay_text(const ReplayProgress& progress, std::int32_t wait_ms) {
+  constexpr ShownText kRunning{"描き出し中", "Drawing out"};
+  constexpr ShownText kPaceAndLayer{"はやさ %dms　レイヤー%d", "Speed %dms  layer %d"};
+  constexpr ShownText kKeys{"Escキー：キャンセル　↑：速く　↓：遅く",
+                            "Esc: cancel  Up: faster  Down: slower"};
+  const Language language = progress.overlay.language;
   char second[64];
-  std::snprintf(second, sizeof second, "はやさ %dms　レイヤー%d", wait_ms, progress.layer + 1);
-  return figures_line("描き出し中", progress, wait_ms) + "\n" + second +
-         "\nEscキー：キャンセル　↑：速く　↓：遅く";
+  std::snprintf(second, sizeof second, kPaceAndLayer.in(language).data(), wait_ms,
+                progress.layer + 1);
+  return figures_line(kRunning, progress, wait_ms) + "\n" + second + "\n" +
+         std::string(kKeys.in(language));
 }
 
 std::string paused_overlay_text(const ReplayProgress& progress, std::int32_t wait_ms,
                                 int resume_layer, int resume_index) {
+  constexpr ShownText kPaused{"中断中", "Paused"};
+  constexpr ShownText kResumable{"レイヤー%d の中断[%d]から続けられます",
+                                 "Can go on from layer %d at [%d]"};
+  constexpr ShownText kResumeWith{"再開は ", "Resume: "};
+  constexpr ShownText kStartOverWith{"　最初からは ", "  start over: "};
+  const Language language = progress.overlay.language;
   char second[96];
-  std::snprintf(second, sizeof second, "レイヤー%d の中断[%d]から続けられます", resume_layer + 1,
+  std::snprintf(second, sizeof second, kResumable.in(language).data(), resume_layer + 1,
                 resume_index);
   const std::string reason =
       progress.overlay.pause_reason.empty() ? "" : progress.overlay.pause_reason + "\n";
-  return figures_line("中断中", progress, wait_ms) + "\n" + reason + second + "\n再開は " +
-         std::string(key_text(progress.overlay.resume_key)) + "　最初からは " +
+  return figures_line(kPaused, progress, wait_ms) + "\n" + reason + second + "\n" +
+         std::string(kResumeWith.in(language)) +
+         std::string(key_text(progress.overlay.resume_key)) +
+         std::string(kStartOverWith.in(language)) +
          std::string(key_text(progress.overlay.start_over_key));
 }
 
-std::string preview_overlay_text(std::int32_t preview_ms) {
+std::string preview_overlay_text(std::int32_t preview_ms, Language language) {
+  constexpr ShownText kStartsIn{"描き出しの予告：%d.%d秒後に始まります",
+                                "Draw-out ahead: starts in %d.%d s"};
+  constexpr ShownText kRest{"\n線が出る場所を表示しています\nEscキー：クリックせずに中止",
+                            "\nShowing where the lines will go\nEsc: stop before any click"};
   char first[96];
-  std::snprintf(first, sizeof first, "描き出しの予告：%d.%d秒後に始まります", preview_ms / 1000,
+  std::snprintf(first, sizeof first, kStartsIn.in(language).data(), preview_ms / 1000,
                 preview_ms % 1000 / 100);
-  return std::string(first) + "\n線が出る場所を表示しています\nEscキー：クリックせずに中止";
+  return std::string(first) + std::string(kRest.in(language));
 }
 
 std::string off_screen_overlay_text(const ReplayOverlay& overlay) {
-  return "注意：絵が画面からはみ出します\nもう一度 " + std::string(key_text(overlay.trigger_key)) +
-         " でそのまま描き出し\nEscキー：中止";
+  constexpr ShownText kLeaves{"注意：絵が画面からはみ出します\nもう一度 ",
+                              "Caution: the picture leaves the screen\nPress "};
+  constexpr ShownText kRest{" でそのまま描き出し\nEscキー：中止",
+                            " again to draw it out as it is\nEsc: stop"};
+  return std::string(kLeaves.in(overlay.language)) + std::string(key_text(overlay.trigger_key)) +
+         std::string(kRest.in(overlay.language));
 }
 
 void show_running_overlay(Overlay& screen_overlay, ReplayProgress& progress, std::int32_t wait_ms) {

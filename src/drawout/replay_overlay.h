@@ -11,14 +11,16 @@
 
 #include "drawout/replay_plan.h"
 #include "platform/overlay.h"
+#include "platform/shown_text.h"
 
 namespace sorami {
 
 struct ReplayProgress;
 
 struct ReplayOverlay {
-  bool enabled = false;  // the setting as the replay began
-  Rect monitor;          // where the replay draws: the panel stands in its corner
+  bool enabled = false;                    // the setting as the replay began
+  Language language = Language::Japanese;  // the window's, in which the panel speaks
+  Rect monitor;                            // where the replay draws: the panel stands in its corner
   ScreenCorner corner = ScreenCorner::BottomRight;
   std::string trigger_key;     // the keys as the status line shows them: the one pressed,
   std::string resume_key;      // the one that resumes,
@@ -49,7 +51,7 @@ OverlayView warning_place(const ReplayPlan& plan, const Rect& monitor);
 std::string running_overlay_text(const ReplayProgress& progress, std::int32_t wait_ms);
 std::string paused_overlay_text(const ReplayProgress& progress, std::int32_t wait_ms,
                                 int resume_layer, int resume_index);
-std::string preview_overlay_text(std::int32_t preview_ms);
+std::string preview_overlay_text(std::int32_t preview_ms, Language language);
 std::string off_screen_overlay_text(const ReplayOverlay& overlay);
 
 // The running panel, replacing whatever the overlay showed; nothing when it is off.

@@ -58,8 +58,8 @@ bool preview_replay(DrawOut& replay, const ReplayPlan& plan, std::span<const int
   if (!off_screen && preview_ms <= 0) return true;
 
   const std::vector<ScreenLine> outline = replay_outline(plan);
-  const std::string text =
-      off_screen ? off_screen_overlay_text(overlay) : preview_overlay_text(preview_ms);
+  const std::string text = off_screen ? off_screen_overlay_text(overlay)
+                                      : preview_overlay_text(preview_ms, overlay.language);
   OverlayView view = off_screen ? warning_place(plan, overlay.monitor) : OverlayView{};
   if (!off_screen) {
     view.corner = overlay.corner;

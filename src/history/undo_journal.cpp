@@ -118,9 +118,10 @@ bool undo_step(Document& document, UndoJournal& journal) {
   return true;
 }
 
-StatusText undo_status_text(const UndoJournal& journal) {
+StatusText undo_status_text(const UndoJournal& journal, Language language) {
+  constexpr ShownText kFormat{"UNDOメモリ %d / %d / %d", "Undo memory %d / %d / %d"};
   StatusText text;
-  text.append_format("UNDOメモリ %d / %d / %d", journal.write_position, kJournalResetThreshold,
+  text.append_format(kFormat.in(language).data(), journal.write_position, kJournalResetThreshold,
                      kJournalCapacity);
   return text;
 }

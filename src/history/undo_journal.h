@@ -9,6 +9,7 @@
 #include "document/document.h"
 #include "document/fixed_text.h"
 #include "document/point_list.h"
+#include "platform/shown_text.h"
 
 namespace sorami {
 
@@ -55,6 +56,6 @@ bool take_checkpoint(Document& document, UndoJournal& journal);
 bool undo_step(Document& document, UndoJournal& journal);
 
 // "UNDOメモリ %d / %d / %d" with the write position, the reset threshold and the capacity.
-StatusText undo_status_text(const UndoJournal& journal);
+StatusText undo_status_text(const UndoJournal& journal, Language language);
 
 }  // namespace sorami

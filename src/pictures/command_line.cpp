@@ -58,13 +58,6 @@ bool same_file(const std::string& input, const std::string& output) {
   return std::filesystem::equivalent(path_from_utf8(input), path_from_utf8(output), error);
 }
 
-// The save's reasons for the command line, in English like the rest of its messages.
-std::string english_reason(const std::string& reason) {
-  if (reason == kBrokenLinkReason) return "the link leads nowhere";
-  if (reason == kNotAFileReason) return "it is not a regular file";
-  return reason;
-}
-
 class CommandLine {
  public:
   CommandLine(FileServices& services, std::FILE* out, std::FILE* err)
@@ -191,7 +184,8 @@ class CommandLine {
         write_drawing_file(out, document->layer_store);
       }
     });
-    if (!saved.saved()) return fail(output, "cannot be written: " + english_reason(saved.reason));
+    if (!saved.saved())
+      return fail(output, "cannot be written: " + reason_in(saved.reason, Language::English));
     std::fprintf(out_, "%s: %d points, tolerance %.2f px%s%s\n", output.c_str(),
                  document->work_buffer.count, fitted.tolerance,
                  fitted.strokes_dropped ? ", strokes that did not fit left out" : "",
@@ -234,7 +228,8 @@ class CommandLine {
                   static_cast<std::streamsize>(png.size()));
       }
     });
-    if (!saved.saved()) return fail(output, "cannot be written: " + english_reason(saved.reason));
+    if (!saved.saved())
+      return fail(output, "cannot be written: " + reason_in(saved.reason, Language::English));
     return 0;
   }
 

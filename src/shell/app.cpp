@@ -276,7 +276,8 @@ void App::show_about() {
 }
 
 void App::show_key_list() {
-  const std::string text = key_list_text(model_->key_bindings, model_->key_source);
+  const std::string text =
+      key_list_text(model_->key_bindings, model_->key_source, model_->settings.language);
   model_->shell.ui_busy = true;
   platform_.message_box({MessageBoxOwner::MainWindow, text, services_.text(kKeyListCaption),
                          MessageBoxButtons::Ok, MessageBoxIcon::None});

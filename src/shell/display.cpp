@@ -32,23 +32,29 @@ constexpr int kTextRows = 24;
 // A vertex mark stands this far above its point.
 constexpr int kVertexMarkRise = 3;
 
-constexpr std::string_view kDrawOutKeyText = "描き出しボタンは ";
-constexpr std::string_view kMonitorEndedText = "描画スレッドが破棄されました。再起動して下さい。";
-constexpr std::string_view kPortraitHint = "Shift+PageUpで横画面に転送できます";
-constexpr std::string_view kLandscapeHint =
-    "描き出し中は上下で速度調整、Escキーでキャンセルできます";
+constexpr ShownText kDrawOutKeyText{"描き出しボタンは ", "Draw-out key: "};
+constexpr ShownText kMonitorEndedText{"描画スレッドが破棄されました。再起動して下さい。",
+                                      "The drawing thread is gone. Please restart."};
+constexpr ShownText kPortraitHint{"Shift+PageUpで横画面に転送できます",
+                                  "Shift+PageUp moves it to the landscape layout"};
+constexpr ShownText kLandscapeHint{"描き出し中は上下で速度調整、Escキーでキャンセルできます",
+                                   "While drawing out, Up/Down set the speed, Esc cancels"};
+constexpr ShownText kRememberedPointerFormat{"記憶したマウス座標( %d , %d )",
+                                             "Remembered pointer ( %d , %d )"};
+constexpr ShownText kInterruptedFormat{"中断[%d] 再開は ", "Stopped at [%d], resume: "};
+constexpr ShownText kPaceFormat{"wait %dms bunkai%d", "wait %dms subdivide %d"};
 
 // Stands for the name of a drawing never loaded or saved.
-constexpr std::string_view kUntitledName = "無題";
+constexpr ShownText kUntitledName{"無題", "Untitled"};
 // The columns the name may take before the draw-out key's line: an ASCII character is one, any
 // other two, as the window's font draws them.
 constexpr int kNameColumns = 20;
 
 // The drawing's file name, cut with "~" where it would reach the next line, and " *" after it
 // while it has changes that were not saved.
-StatusText drawing_name_text(const SavedDrawing& saved) {
+StatusText drawing_name_text(const SavedDrawing& saved, Language language) {
   const std::string name = file_part(saved);
-  const std::string_view shown = name.empty() ? kUntitledName : std::string_view(name);
+  const std::string_view shown = name.empty() ? kUntitledName.in(language) : std::string_view(name);
   std::size_t end = 0;
   int columns = 0;
   while (end < shown.size()) {
@@ -78,28 +84,30 @@ StatusText visibility_text(const Document& document) {
   return text;
 }
 
-StatusText remembered_pointer_text(Point remembered) {
+// The formats are the table's literals, each ending in its terminating zero.
+StatusText remembered_pointer_text(Point remembered, Language language) {
   StatusText text;
-  text.append_format("記憶したマウス座標( %d , %d )", remembered.x, remembered.y);
+  text.append_format(kRememberedPointerFormat.in(language).data(), remembered.x, remembered.y);
   return text;
 }
 
-StatusText draw_out_key_text(const KeyBindingTable& bindings) {
-  StatusText text(kDrawOutKeyText);
+StatusText draw_out_key_text(const KeyBindingTable& bindings, Language language) {
+  StatusText text(kDrawOutKeyText.in(language));
   text.append(key_display_text(bindings, KeyFunction::DrawOut));
   return text;
 }
 
-StatusText interrupted_text(std::int32_t interrupted, const KeyBindingTable& bindings) {
+StatusText interrupted_text(std::int32_t interrupted, const KeyBindingTable& bindings,
+                            Language language) {
   StatusText text;
-  text.append_format("中断[%d] 再開は ", interrupted);
+  text.append_format(kInterruptedFormat.in(language).data(), interrupted);
   text.append(key_display_text(bindings, KeyFunction::ResumeDrawOut));
   return text;
 }
 
-StatusText pace_text(std::int32_t wait_ms, bool subdivide) {
+StatusText pace_text(std::int32_t wait_ms, bool subdivide, Language language) {
   StatusText text;
-  text.append_format("wait %dms bunkai%d", wait_ms, subdivide ? 1 : 0);
+  text.append_format(kPaceFormat.in(language).data(), wait_ms, subdivide ? 1 : 0);
   return text;
 }
 
@@ -129,6 +137,7 @@ template <typename Summary>
 StatusLines collect_status_lines(const DisplaySources& s, Summary&& summary) {
   const Document& document = s.document;
   const int h = s.settings.canvas_height;
+  const Language language = s.settings.language;
   StatusLines lines;
   int next = 0;
   const auto add = [&lines, &next](Point at, bool shown, const StatusText& text) {
@@ -142,23 +151,24 @@ StatusLines collect_status_lines(const DisplaySources& s, Summary&& summary) {
   add(place::kActiveLayer, true, active_layer_text(document));
   add(place::kVisibility, true, visibility_text(document));
   add(place::kRememberedPointer, true,
-      remembered_pointer_text(s.draw_out.remembered_pointer.load()));
-  add(place::kUndoStatus, true, undo_status_text(s.journal));
-  add(place::kDrawOutKey, true, draw_out_key_text(s.key_bindings));
+      remembered_pointer_text(s.draw_out.remembered_pointer.load(), language));
+  add(place::kUndoStatus, true, undo_status_text(s.journal, language));
+  add(place::kDrawOutKey, true, draw_out_key_text(s.key_bindings, language));
 
   // Shown for the seven modes only.
-  const std::string_view mode = tool_mode_text(s.gesture.tool_mode);
+  const std::string_view mode = tool_mode_text(s.gesture.tool_mode).in(language);
   add(place::kToolMode, !mode.empty(), StatusText(mode));
 
   const std::int32_t interrupted = s.draw_out.interrupted_index.load();
   add(place::kInterrupted, interrupted != 0,
-      interrupted != 0 ? interrupted_text(interrupted, s.key_bindings) : StatusText());
+      interrupted != 0 ? interrupted_text(interrupted, s.key_bindings, language) : StatusText());
 
   const std::int32_t wait_ms = s.settings.wait_ms.load();
   const bool subdivide = s.settings.subdivide.load();
-  add(place::pace(h), true, pace_text(wait_ms, subdivide));
+  add(place::pace(h), true, pace_text(wait_ms, subdivide, language));
 
-  add(place::monitor_ended(h), s.shell.monitor_ended.load(), StatusText(kMonitorEndedText));
+  add(place::monitor_ended(h), s.shell.monitor_ended.load(),
+      StatusText(kMonitorEndedText.in(language)));
 
   const StatusText& note = s.shell.note;
   add(place::picture_note(h), !note.view().empty(), note);
@@ -171,7 +181,8 @@ StatusLines collect_status_lines(const DisplaySources& s, Summary&& summary) {
 
   // Shown once the drawing has a name or changes.
   const SavedDrawing& saved = s.saved_drawing;
-  add(place::kDrawingName, !saved.name.empty() || saved.changed, drawing_name_text(saved));
+  add(place::kDrawingName, !saved.name.empty() || saved.changed,
+      drawing_name_text(saved, language));
   return lines;
 }
 
@@ -328,14 +339,16 @@ void Painter::frame() {
   dc_.line_to(landscape.right, landscape.top);
   dc_.line_to(landscape.right, landscape.bottom);
   if (s_.shell.portrait_mode) {
-    text(place::layout_hint(w_).x, place::layout_hint(w_).y, kPortraitHint);
+    text(place::layout_hint(w_).x, place::layout_hint(w_).y,
+         kPortraitHint.in(s_.settings.language));
     const Rect portrait = canvas_layout(w_, h_, true).frame;
     dc_.move_to(portrait.left, portrait.top);
     dc_.line_to(portrait.left, portrait.bottom);
     dc_.line_to(portrait.right, portrait.bottom);
     dc_.line_to(portrait.right, portrait.top);
   } else {
-    text(place::layout_hint(h_).x, place::layout_hint(h_).y, kLandscapeHint);
+    text(place::layout_hint(h_).x, place::layout_hint(h_).y,
+         kLandscapeHint.in(s_.settings.language));
     dc_.move_to(landscape.right, landscape.bottom);
     dc_.line_to(landscape.left, landscape.bottom);
   }
@@ -742,7 +755,8 @@ void Display::redraw_canvas() {
 void Display::show_undo_status() {
   DrawingContext context(surface_);
   context.draw_text(place::kUndoStatus.x, place::kUndoStatus.y,
-                    undo_status_text(sources_.journal).view(), text_renderer_);
+                    undo_status_text(sources_.journal, sources_.settings.language).view(),
+                    text_renderer_);
 }
 
 void Display::repaint_whole() {

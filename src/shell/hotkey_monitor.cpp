@@ -10,8 +10,10 @@
 
 namespace sorami {
 
-std::string pause_title(ReplayStop why, const KeyBindingTable& bindings) {
-  return std::string(kWindowTitle) + " " + std::string(pause_reason_text(why)) + "。再開は " +
+std::string pause_title(ReplayStop why, const KeyBindingTable& bindings, Language language) {
+  constexpr ShownText kResumeWith{"。再開は ", ". Resume: "};
+  return std::string(kWindowTitle) + " " + std::string(pause_reason_text(why).in(language)) +
+         std::string(kResumeWith.in(language)) +
          key_display_text(bindings, KeyFunction::ResumeDrawOut);
 }
 
@@ -44,7 +46,7 @@ void run_draw_out(HotkeyMonitor& m, KeyFunction function, int start_index, int s
   draw_out(replay, capture, start_index, start_layer, trigger_keys);
   const ReplayStop stop = m.draw_out.stopped_by;
   if (paused_by_fail_safe(stop)) {
-    m.services.platform.set_title(pause_title(stop, m.bindings));
+    m.services.platform.set_title(pause_title(stop, m.bindings, m.services.settings.language));
   }
   m.services.platform.sleep_ms(kAfterDrawOutPauseMs);
   m.services.platform.take_replay_keys(false);

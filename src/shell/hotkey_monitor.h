@@ -35,7 +35,7 @@ inline constexpr ShownText kKeysLeftToAnotherText{
     " Caution: a Sorami started earlier is running, so it takes the draw-out keys"};
 
 // The title after a fail-safe paused a replay: why, and the key that resumes.
-std::string pause_title(ReplayStop why, const KeyBindingTable& bindings);
+std::string pause_title(ReplayStop why, const KeyBindingTable& bindings, Language language);
 
 // What the monitor shares with the window thread; everything but the atomics is touched only
 // under the model lock.

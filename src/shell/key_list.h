@@ -12,7 +12,9 @@ namespace sorami {
 
 inline constexpr ShownText kKeyListCaption{"キー一覧", "Keys"};
 
-// One line per function, "名前：キー", after a line that names the file or the defaults.
-std::string key_list_text(const KeyBindingTable& table, const KeyBindingSource& source);
+// One line per function, "名前：キー" ("Name: key"), after a line that names the file or the
+// defaults.
+std::string key_list_text(const KeyBindingTable& table, const KeyBindingSource& source,
+                          Language language);
 
 }  // namespace sorami

@@ -32,12 +32,12 @@ Examined examine(const std::filesystem::path& target) {
   fs::path file = target;
   if (fs::is_symlink(own)) {
     const fs::file_status followed = fs::status(target, error);
-    if (!fs::exists(followed)) return {target, std::string(kBrokenLinkReason)};
-    if (!fs::is_regular_file(followed)) return {target, std::string(kNotAFileReason)};
+    if (!fs::exists(followed)) return {target, std::string(kBrokenLinkReason.japanese())};
+    if (!fs::is_regular_file(followed)) return {target, std::string(kNotAFileReason.japanese())};
     file = fs::canonical(target, error);
     if (error) return {target, reason_of(error)};
   } else if (!fs::is_regular_file(own)) {
-    return {target, std::string(kNotAFileReason)};
+    return {target, std::string(kNotAFileReason.japanese())};
   }
   // Opening a regular file for appending changes neither its bytes nor its time, and fails
   // where the user may not write it.
@@ -156,13 +156,22 @@ std::string temporary_prefix(const std::filesystem::path& target) {
   return utf8_of(target.filename()) + ".tmp";
 }
 
-std::string save_failure_text(const std::filesystem::path& target, const SaveOutcome& outcome) {
-  return std::string(kDeathMessage) + "\n" + utf8_of(target) + ": " + outcome.reason;
+std::string reason_in(std::string_view reason, Language language) {
+  for (const ShownText& ours : {kBrokenLinkReason, kNotAFileReason}) {
+    if (reason == ours.japanese()) return std::string(ours.in(language));
+  }
+  return std::string(reason);
+}
+
+std::string save_failure_text(const std::filesystem::path& target, const SaveOutcome& outcome,
+                              Language language) {
+  return std::string(kDeathMessage) + "\n" + utf8_of(target) + ": " +
+         reason_in(outcome.reason, language);
 }
 
 void show_save_failure(Dialogs& dialogs, const std::filesystem::path& target,
-                       const SaveOutcome& outcome) {
-  const std::string text = save_failure_text(target, outcome);
+                       const SaveOutcome& outcome, Language language) {
+  const std::string text = save_failure_text(target, outcome, language);
   dialogs.message_box(
       {MessageBoxOwner::None, text, {}, MessageBoxButtons::Ok, MessageBoxIcon::None});
 }

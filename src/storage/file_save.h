@@ -32,7 +32,11 @@ using FileWriter = std::function<void(std::ostream& out)>;
 
 // Said of a link to a name that does not exist; a target that exists but is not a regular file
 // is refused with kNotAFileReason.
-inline constexpr std::string_view kBrokenLinkReason = "リンクの先がありません";
+inline constexpr ShownText kBrokenLinkReason{"リンクの先がありません", "the link leads nowhere"};
+
+// A reason of a read or a save in the language: the files' own reasons are kept as their
+// Japanese and said in either; the system's words stay as the system gave them.
+std::string reason_in(std::string_view reason, Language language);
 
 // An existing target must be a regular file after following links, and one the user may
 // write; anything else (a folder, a device, a pipe, a link that leads nowhere, a read-only
@@ -49,9 +53,10 @@ SaveOutcome save_file(FileServices& files, const std::filesystem::path& target,
 // What the user is told when a file cannot be written: "death", as ever, and on a second line
 // the file and the reason; a box without owner, with the platform's own caption.
 inline constexpr std::string_view kDeathMessage = "death";
-std::string save_failure_text(const std::filesystem::path& target, const SaveOutcome& outcome);
+std::string save_failure_text(const std::filesystem::path& target, const SaveOutcome& outcome,
+                              Language language);
 void show_save_failure(Dialogs& dialogs, const std::filesystem::path& target,
-                       const SaveOutcome& outcome);
+                       const SaveOutcome& outcome, Language language);
 
 // The temporary files of a save of the target begin with this name, in the target's folder.
 std::string temporary_prefix(const std::filesystem::path& target);

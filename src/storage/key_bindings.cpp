@@ -25,14 +25,15 @@ void load_key_bindings(KeyBindingTable& table, const ProfileFile& key_ini) {
   for (int n = 0; n < kKeyFunctionCount; ++n) {
     const KeyFunctionDefaults& function = kKeyFunctions[n];
     KeyBinding& binding = table[n];
-    const std::string key = key_ini.read(function.section, "key", function.key);
+    const std::string key = key_ini.read(function.name.japanese(), "key", function.key);
     if (!key.empty() && key.front() == '#') {
       binding.key_code = read_decimal(std::string_view(key).substr(1));
     } else {
       binding.key_code = key.empty() ? 0 : static_cast<std::int8_t>(key.front());
     }
-    binding.requires_shift = required(key_ini.read(function.section, "Shift", function.shift));
-    binding.requires_ctrl = required(key_ini.read(function.section, "Ctrl", function.ctrl));
+    binding.requires_shift =
+        required(key_ini.read(function.name.japanese(), "Shift", function.shift));
+    binding.requires_ctrl = required(key_ini.read(function.name.japanese(), "Ctrl", function.ctrl));
   }
 }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/shown_text.h"
+
 namespace sorami {
 
 // In table order; the comments name the ones whose action is not plain from the name.
@@ -75,9 +77,10 @@ constexpr std::size_t table_index(KeyFunction function) {
 }
 
 struct KeyFunctionDefaults {
-  std::string_view section;  // the function's Japanese name
-  std::string_view key;      // a character, or "#" and a virtual-key code in decimal
-  std::string_view shift;    // "1": Shift must be down; "0": up
+  // The function's name; its Japanese is also its section in key.ini.
+  ShownText name;
+  std::string_view key;    // a character, or "#" and a virtual-key code in decimal
+  std::string_view shift;  // "1": Shift must be down; "0": up
   std::string_view ctrl;
 };
 

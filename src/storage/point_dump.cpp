@@ -12,7 +12,7 @@
 
 namespace sorami {
 
-bool dump_points(const PointList& work_buffer, Platform& platform,
+bool dump_points(const PointList& work_buffer, Platform& platform, Language language,
                  const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / kPointDumpFile;
   const SaveOutcome outcome = save_file(platform.files(), file, [&](std::ostream& out) {
@@ -26,7 +26,7 @@ bool dump_points(const PointList& work_buffer, Platform& platform,
       out.write(line, length);
     }
   });
-  if (!outcome.saved()) show_save_failure(platform, file, outcome);
+  if (!outcome.saved()) show_save_failure(platform, file, outcome, language);
   return outcome.saved();
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "document/point_list.h"
+#include "platform/shown_text.h"
 
 namespace sorami {
 
@@ -15,12 +16,13 @@ class Platform;
 
 inline constexpr std::string_view kPointDumpFile = "log.txt";
 // Said under the canvas after a dump; "%s" is the file's absolute path.
-inline constexpr std::string_view kPointDumpNote = "点の一覧を書き出しました: %s";
+inline constexpr ShownText kPointDumpNote{"点の一覧を書き出しました: %s",
+                                          "The points were written to %s"};
 
 // "%d %d,%d %d\n": index, x and y cut toward zero, the pen byte; LF only, an empty work buffer
 // gives an empty file. "death", with the file and the reason, when it cannot be created or
 // written (a full disk); a failed write leaves the old file. True when it was written.
-bool dump_points(const PointList& work_buffer, Platform& platform,
+bool dump_points(const PointList& work_buffer, Platform& platform, Language language,
                  const std::filesystem::path& folder = {});
 
 // The log grows by appends up to this size; an append that finds it larger starts it afresh.

@@ -12,7 +12,7 @@ std::string open_regular_file(const std::filesystem::path& path, std::ifstream& 
     if (!error) error = std::make_error_code(std::errc::no_such_file_or_directory);
     return error.message();
   }
-  if (!std::filesystem::is_regular_file(status)) return std::string(kNotAFileReason);
+  if (!std::filesystem::is_regular_file(status)) return std::string(kNotAFileReason.japanese());
   errno = 0;
   in.open(path, std::ios::binary);
   if (in.is_open()) return {};

@@ -10,13 +10,17 @@
 #include <string>
 #include <string_view>
 
+#include "platform/shown_text.h"
+
 namespace sorami {
 
 // Said of an existing name that is not a regular file.
-inline constexpr std::string_view kNotAFileReason = "通常のファイルではありません";
+inline constexpr ShownText kNotAFileReason{"通常のファイルではありません",
+                                           "it is not a regular file"};
 
 // Opens the file for reading when it is a regular file; otherwise the reason (the system's
-// words for a missing or unreadable file), with the stream left closed.
+// words for a missing or unreadable file, or kNotAFileReason's Japanese: see reason_in), with
+// the stream left closed.
 std::string open_regular_file(const std::filesystem::path& path, std::ifstream& in);
 
 // The whole file when it is a regular file of at most max_bytes; nothing otherwise.

@@ -23,22 +23,22 @@ enum class ToolMode : int {
 };
 
 // The status line's name of each mode.
-constexpr std::string_view tool_mode_text(ToolMode mode) {
+constexpr ShownText tool_mode_text(ToolMode mode) {
   switch (mode) {
     case ToolMode::Line:
-      return "マウス通常線画モード";
+      return {"マウス通常線画モード", "Mouse: lines"};
     case ToolMode::Fill:
-      return "マウス塗り潰しモード（Shiftでランダム塗り）";
+      return {"マウス塗り潰しモード（Shiftでランダム塗り）", "Mouse: fill (Shift fills at random)"};
     case ToolMode::Box:
-      return "マウス箱描画モード";
+      return {"マウス箱描画モード", "Mouse: boxes"};
     case ToolMode::Circle:
-      return "マウス円描画モード（Shiftで楕円）";
+      return {"マウス円描画モード（Shiftで楕円）", "Mouse: circles (Shift for ellipses)"};
     case ToolMode::VerticalHorizontal:
-      return "縦線横線モード";
+      return {"縦線横線モード", "Vertical and horizontal lines"};
     case ToolMode::MovePicture:
-      return "絵移動モード";
+      return {"絵移動モード", "Moving the picture"};
     case ToolMode::Underdrawing:
-      return "したがきモード";
+      return {"したがきモード", "Underdrawing"};
   }
   return {};
 }

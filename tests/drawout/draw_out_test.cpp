@@ -300,7 +300,7 @@ TEST_F(Replay, MovesOffTheScreenLiftThePen) {
       EXPECT_EQ(st->stopped_by, ReplayStop::None);
       ASSERT_FALSE(platform.titles().empty());
       EXPECT_EQ(platform.titles().front(),
-                std::string(kWindowTitle) + std::string(kOffScreenWarning));
+                std::string(kWindowTitle) + std::string(kOffScreenWarning.japanese()));
     } else {
       EXPECT_EQ(std::count_if(got.begin(), got.end(),
                               [](const InjectedEvent& e) { return e.kind == Kind::Press; }),
@@ -386,7 +386,7 @@ TEST_F(Replay, ATargetThatRefusesTheButtonPausesAtTheFirstPress) {
     }
     EXPECT_EQ(state->resume_index, refused ? 1 : 0);
     EXPECT_EQ(state->progress.overlay.pause_reason,
-              refused ? pause_reason_text(ReplayStop::TargetRefusesInput) : "");
+              refused ? pause_reason_text(ReplayStop::TargetRefusesInput).japanese() : "");
   }
 }
 
@@ -662,7 +662,7 @@ TEST_F(Replay, PortraitModeRefusesWithAMessageAndLeavesTheWindow) {
   run();
   EXPECT_TRUE(fake.events().empty());
   ASSERT_EQ(fake.message_boxes().size(), 1u);
-  EXPECT_EQ(fake.message_boxes()[0].text, kReplayPortraitRefusal);
+  EXPECT_EQ(fake.message_boxes()[0].text, kReplayPortraitRefusal.japanese());
   EXPECT_EQ(fake.message_boxes()[0].caption, "注意");
   EXPECT_EQ(fake.lower_count(), 0);
   EXPECT_TRUE(fake.fitted_sizes().empty());
@@ -681,7 +681,7 @@ TEST_F(Replay, TheLayoutIsTheOneInForceAtTheSnapshotAndAtTheEnd) {
   draw_out(replay, capture_from(*document, shell), 0, 0, keys);
   EXPECT_TRUE(fake.events().empty());
   ASSERT_EQ(fake.message_boxes().size(), 1u);
-  EXPECT_EQ(fake.message_boxes()[0].text, kReplayPortraitRefusal);
+  EXPECT_EQ(fake.message_boxes()[0].text, kReplayPortraitRefusal.japanese());
   EXPECT_EQ(fake.lower_count(), 0);
   EXPECT_EQ(fake.fine_timer_depth(), 0);
 

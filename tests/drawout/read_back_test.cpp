@@ -202,7 +202,7 @@ TEST(ReadBack, ATargetThatDrawsNothingPausesWithinTheFirstStrokes) {
   EXPECT_EQ(nothing.stopped_by, ReplayStop::TargetDrawsNothing);
   EXPECT_LE(nothing.presses, kEarlyLookStrokes + 3) << "paused within the first strokes";
   EXPECT_EQ(nothing.resume_index, 1) << "from the first stroke again";
-  EXPECT_NE(nothing.last_panel.find(pause_reason_text(ReplayStop::TargetDrawsNothing)),
+  EXPECT_NE(nothing.last_panel.find(pause_reason_text(ReplayStop::TargetDrawsNothing).japanese()),
             std::string::npos)
       << nothing.last_panel;
   const Outcome off = replay_into({.drop_every_nth_stroke = 7}, false);
@@ -225,9 +225,9 @@ TEST(ReadBack, AnUnreadableScreenIsSaidOnceAndNothingIsDrawnAgain) {
   int presses = 0;
   for (const auto& e : f.fake.events()) presses += e.kind == Kind::Press;
   EXPECT_EQ(presses, 20);
-  EXPECT_EQ(f.fake.title(), std::string(kWindowTitle) + " " + std::string(kUnreadableScreenNote));
+  EXPECT_EQ(f.fake.title(), std::string(kWindowTitle) + " " + std::string(kUnreadableScreenNote.japanese()));
   ASSERT_TRUE(f.fake.overlay_shown());
-  EXPECT_EQ(f.fake.overlay_log().back().text, kUnreadableScreenNote);
+  EXPECT_EQ(f.fake.overlay_log().back().text, kUnreadableScreenNote.japanese());
   // The finished panel stands for its time, then goes.
   const std::uint64_t end = f.fake.clock_ms();
   follow_finished_panel(f.fake, state->progress.overlay, end + kFinishedPanelMs - 1);
@@ -263,8 +263,11 @@ TEST(ReadBack, TheEarlyLookWaitsForTheTargetsLag) {
 }
 
 TEST(ReadBack, TheFidelityIsCutToATenth) {
-  EXPECT_EQ(fidelity_text(0.99999, 0, false), "描き出し完了　99.9%");
-  EXPECT_EQ(fidelity_text(0.998, 2, false), "描き出し完了　99.8%（2本描き直し）");
+  EXPECT_EQ(fidelity_text(0.99999, 0, false, Language::Japanese), "描き出し完了　99.9%");
+  EXPECT_EQ(fidelity_text(0.998, 2, false, Language::Japanese),
+            "描き出し完了　99.8%（2本描き直し）");
+  EXPECT_EQ(fidelity_text(0.998, 2, false, Language::English),
+            "Draw-out done  99.8% (2 strokes drawn again)");
 }
 
 }  // namespace

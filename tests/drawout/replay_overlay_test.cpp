@@ -381,5 +381,25 @@ TEST(OverlayText, TheRunningPanelSaysHowFarHowLongHowFastAndWhere) {
   EXPECT_TRUE(running_overlay_text(progress, 33).starts_with("描き出し中　25%　残り 0:08"));
 }
 
+TEST(OverlayText, AnEnglishWindowsPanelSaysTheSameInEnglish) {
+  ReplayProgress progress;
+  progress.total_steps = 200;
+  progress.done_steps = 50;
+  progress.layer = 1;
+  progress.overlay.language = Language::English;
+  progress.overlay.resume_key = " Ctrl+N";
+  progress.overlay.start_over_key = "Pause";
+  progress.overlay.pause_reason = "Paused: the mouse was moved";
+  EXPECT_EQ(running_overlay_text(progress, 33),
+            "Drawing out  25%  0:05 left\nSpeed 33ms  layer 2\n"
+            "Esc: cancel  Up: faster  Down: slower");
+  EXPECT_EQ(paused_overlay_text(progress, 200, 1, 58),
+            "Paused  25%  0:30 left\nPaused: the mouse was moved\nCan go on from layer 2 at [58]\n"
+            "Resume: Ctrl+N  start over: Pause");
+  EXPECT_EQ(preview_overlay_text(1500, Language::English),
+            "Draw-out ahead: starts in 1.5 s\nShowing where the lines will go\n"
+            "Esc: stop before any click");
+}
+
 }  // namespace
 }  // namespace sorami

@@ -64,7 +64,10 @@ TEST_F(UndoJournalTest, AStrokeOnAnEmptyCanvasAndItsUndo) {
   EXPECT_EQ(journal->depth, 1);
   EXPECT_EQ(journal->write_position, 9);
   EXPECT_EQ(doc->baseline_store[0].count, 5);
-  EXPECT_EQ(undo_status_text(*journal).view(), "UNDOメモリ 9 / 192000 / 240000");
+  EXPECT_EQ(undo_status_text(*journal, Language::Japanese).view(),
+            "UNDOメモリ 9 / 192000 / 240000");
+  EXPECT_EQ(undo_status_text(*journal, Language::English).view(),
+            "Undo memory 9 / 192000 / 240000");
 
   undo();
   EXPECT_EQ(doc->layer_store[0].count, 0);
@@ -217,7 +220,8 @@ TEST_F(UndoJournalTest, TheTwentiethFullLayerStepEmptiesTheJournalWithABeep) {
   EXPECT_EQ(emptied, 1);
   EXPECT_EQ(journal->depth, 1);
   EXPECT_EQ(journal->write_position, 4 + kPointCapacity);
-  EXPECT_EQ(undo_status_text(*journal).view(), "UNDOメモリ 10004 / 192000 / 240000");
+  EXPECT_EQ(undo_status_text(*journal, Language::Japanese).view(),
+            "UNDOメモリ 10004 / 192000 / 240000");
 
   undo();
   EXPECT_EQ(doc->layer_store[0].count, kPointCapacity);

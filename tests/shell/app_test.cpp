@@ -139,7 +139,7 @@ TEST_F(AppTest, EscCancelsAReplayAndTheResumeKeyFinishesIt) {
     EXPECT_EQ(release - resumed.rbegin(), 2);
     EXPECT_EQ(model().draw_out.resume_index, 0);
     // The paused panel gives way to the finished one: this screen cannot be read back.
-    EXPECT_EQ(fake.overlay_log().back().text, kUnreadableScreenNote);
+    EXPECT_EQ(fake.overlay_log().back().text, kUnreadableScreenNote.japanese());
   });
 }
 

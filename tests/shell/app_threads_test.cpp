@@ -132,7 +132,7 @@ TEST_F(ThreadsTest, ALayoutSwitchWhileTheTriggerIsHeldIsRefused) {
   EXPECT_EQ(app.run(), 0);
   EXPECT_TRUE(fake.events().empty());
   ASSERT_EQ(fake.message_boxes().size(), 2u) << "the refusal, then the quit's question";
-  EXPECT_EQ(fake.message_boxes()[0].text, kReplayPortraitRefusal);
+  EXPECT_EQ(fake.message_boxes()[0].text, kReplayPortraitRefusal.japanese());
 }
 
 TEST_F(ThreadsTest, ALayoutSwitchDuringAReplayFitsTheWindowToIt) {

@@ -246,7 +246,8 @@ TEST(CommandsReach, EveryKeyFunctionReachesItsOperation) {
     r.picture();
     c.arrange(r);
     r.press(c.function);
-    EXPECT_TRUE(c.reached(r)) << "key function " << kKeyFunctions[table_index(c.function)].section;
+    EXPECT_TRUE(c.reached(r)) << "key function "
+                              << kKeyFunctions[table_index(c.function)].name.japanese();
   }
 }
 
@@ -258,7 +259,7 @@ TEST(CommandsReach, DrawOutKeysAndLightFillRunNothingHere) {
     const int repaints = r.fake.repaint_requests();
     const int depth = r.model->journal.depth;
     r.press(function);
-    const std::string_view name = kKeyFunctions[table_index(function)].section;
+    const std::string_view name = kKeyFunctions[table_index(function)].name.japanese();
     EXPECT_EQ(r.beeps(), 0) << name;
     EXPECT_EQ(r.fake.repaint_requests(), repaints) << name;
     EXPECT_EQ(r.model->journal.depth, depth) << name;

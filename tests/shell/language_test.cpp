@@ -70,6 +70,9 @@ TEST_F(LanguageTest, AnEnglishDesktopGetsEnglishMenusBoxesAndNotes) {
   EXPECT_EQ(bar[popup::kSubdivide].items[1].text, "On (takes a sickeningly long time)");
   ASSERT_FALSE(fake.message_boxes().empty());
   EXPECT_EQ(fake.message_boxes().front().caption, "Keys");
+  const std::string keys = fake.message_boxes().front().text;
+  EXPECT_TRUE(keys.starts_with("Keys: the built-in defaults (there is no key.ini)\n")) << keys;
+  EXPECT_NE(keys.find("\nDraw out at the same place:  Ctrl+Pause\n"), std::string::npos) << keys;
   EXPECT_EQ(note, "The sample drawing cannot be found");
 }
 

@@ -125,7 +125,7 @@ TEST_F(FileSaveTest, OnlyARegularFileIsEverReplaced) {
   // A user the system lets write anything (root) cannot see the read-only case.
   const bool locked_is_writable = std::ofstream(folder / "locked.ini", std::ios::app).is_open();
 
-  const std::string not_a_file(kNotAFileReason);
+  const std::string not_a_file(kNotAFileReason.japanese());
   const struct {
     const char* name;
     SaveResult result;
@@ -133,7 +133,7 @@ TEST_F(FileSaveTest, OnlyARegularFileIsEverReplaced) {
   } cases[] = {
       {"pipe.ini", SaveResult::NotCreated, not_a_file},
       {"device.ini", SaveResult::NotCreated, not_a_file},
-      {"dangling.ini", SaveResult::NotCreated, std::string(kBrokenLinkReason)},
+      {"dangling.ini", SaveResult::NotCreated, std::string(kBrokenLinkReason.japanese())},
       {"folder.ini", SaveResult::NotCreated, not_a_file},
       {"plain_file/sub/drawing.srm", SaveResult::NotCreated,
        std::make_error_code(std::errc::not_a_directory).message()},
@@ -180,10 +180,24 @@ TEST_F(FileSaveTest, TheTemporaryFileNeverUsesANameThatExists) {
                                                "other.ini.tmp", "victim"}));
 }
 
+// The system's words stay as given; the files' own reasons are said in the window's language.
 TEST_F(FileSaveTest, TheFailureMessageNamesTheFileAndTheReason) {
-  const SaveOutcome outcome{SaveResult::NotWritten, "No space left on device"};
-  EXPECT_EQ(save_failure_text(folder / "d.srm", outcome),
-            "death\n" + (folder / "d.srm").string() + ": No space left on device");
+  const struct {
+    std::string reason;
+    Language language;
+    std::string shown;
+  } cases[] = {
+      {"No space left on device", Language::Japanese, "No space left on device"},
+      {"No space left on device", Language::English, "No space left on device"},
+      {"リンクの先がありません", Language::Japanese, "リンクの先がありません"},
+      {"リンクの先がありません", Language::English, "the link leads nowhere"},
+      {"通常のファイルではありません", Language::English, "it is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    const SaveOutcome outcome{SaveResult::NotWritten, c.reason};
+    EXPECT_EQ(save_failure_text(folder / "d.srm", outcome, c.language),
+              "death\n" + (folder / "d.srm").string() + ": " + c.shown);
+  }
 }
 
 }  // namespace

@@ -165,9 +165,9 @@ TEST_F(KeyBindingsTest, TheKeyNamesFollowTheVirtualKeyCodes) {
 TEST_F(KeyBindingsTest, EveryFunctionHasASectionOfItsOwnThatFitsItsField) {
   std::set<std::string> sections;
   for (const KeyFunctionDefaults& function : kKeyFunctions) {
-    const std::string cp932 = fake.files().utf8_to_cp932(function.section);
-    EXPECT_LE(cp932.size(), 11u) << function.section;
-    EXPECT_EQ(fake.files().cp932_to_utf8(cp932), function.section) << "converts both ways";
+    const std::string cp932 = fake.files().utf8_to_cp932(function.name.japanese());
+    EXPECT_LE(cp932.size(), 11u) << function.name.japanese();
+    EXPECT_EQ(fake.files().cp932_to_utf8(cp932), function.name.japanese()) << "converts both ways";
     sections.insert(cp932);
   }
   EXPECT_EQ(sections.size(), kKeyFunctions.size());

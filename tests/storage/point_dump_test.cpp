@@ -25,14 +25,14 @@ TEST_F(PointDumpTest, EachPointIsALineCutTowardZero) {
   work->records[2] = {200, 3e9, -3e9};  // a pen byte from a file; coordinates saturate
   work->records[3] = {1, 99, 99};       // beyond the count
   work->count = 3;
-  dump_points(*work, fake, folder.path());
+  dump_points(*work, fake, Language::Japanese, folder.path());
   EXPECT_EQ(folder.read("log.txt"), "0 10,-3 1\n1 12,5 0\n2 2147483647,-2147483648 200\n");
   EXPECT_TRUE(fake.message_boxes().empty());
 }
 
 TEST_F(PointDumpTest, AnEmptyWorkBufferLeavesAnEmptyFile) {
   folder.write("log.txt", "an earlier dump\n");
-  dump_points(*work, fake, folder.path());
+  dump_points(*work, fake, Language::Japanese, folder.path());
   EXPECT_TRUE(folder.exists("log.txt"));
   EXPECT_EQ(folder.read("log.txt"), "");
 }
@@ -41,9 +41,9 @@ TEST_F(PointDumpTest, AFileThatCannotBeCreatedOrWrittenSaysDeathWithTheReason) {
   folder.write("not_a_folder", "x");
   folder.write("log.txt", "an earlier dump\n");
   work->count = 1;
-  dump_points(*work, fake, folder / "not_a_folder");
+  dump_points(*work, fake, Language::Japanese, folder / "not_a_folder");
   fake.files().queue_flush_answer(false);  // the disk is full
-  dump_points(*work, fake, folder.path());
+  dump_points(*work, fake, Language::Japanese, folder.path());
   const auto boxes = fake.message_boxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, "death\n" + (folder / "not_a_folder/log.txt").string() + ": " +
