@@ -244,6 +244,19 @@ wait_for 300 restored || { echo "FAIL: the replay did not end"; exit 1; }
 sleep 0.3
 shot replayed
 python3 e2e/win32/replay_log.py "$run/work/box.dat" "${pointer[@]}" "$run/work/canvas.log" || exit 1
+step "the replay reads its fidelity back"
+# The canvas inks what it receives; the replay reads the screen back through BitBlt and says
+# in the title how much of the drawing the target shows.
+finished() { title=$(xdotool getwindowname "$window"); [[ $title == *描き出し完了* ]]; }
+wait_for 50 finished || { echo "FAIL: the title says no end of the replay: $title"; exit 1; }
+fidelity=$(grep -o '描き出し完了　[0-9.]*%[^ ]*' <<<"$title" || true)
+percent=$(grep -o '[0-9.]*%' <<<"$fidelity" | tr -d %)
+if [[ -z $percent ]] || ! awk -v p="$percent" 'BEGIN { exit !(p >= 99.5) }'; then
+  echo "FAIL: the title says $title"
+  exit 1
+fi
+echo "ok ($fidelity)"
+
 
 step "an SVG imported as the Linux build does"
 # Lines, a polygon, a plain rectangle and Bezier curves: arithmetic the same on both
