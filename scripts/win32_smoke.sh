@@ -68,6 +68,15 @@ wineboot -i >"$run/wineboot.log" 2>&1
 wineserver -w
 echo "made in $((SECONDS - started)) s"
 
+step "--trigger without a running Sorami"
+cli_exe=$(dirname "$exe")/sorami-cli.exe
+if wine "$cli_exe" --trigger drawout >"$run/no_instance.log" 2>&1 ||
+  ! grep -q "no Sorami is running" "$run/no_instance.log"; then
+  echo "FAIL: $(cat "$run/no_instance.log")"
+  exit 1
+fi
+echo "ok ($(tr -d '\r' <"$run/no_instance.log"))"
+
 # The settings file as the program writes it (CP932, CRLF; these lines are ASCII).
 mkdir -p "$run/work/wav"
 cp wav/beep1.wav "$run/work/wav/"  # as beside an installed sorami.exe: no note about a missing beep
@@ -257,6 +266,20 @@ if [[ -z $percent ]] || ! awk -v p="$percent" 'BEGIN { exit !(p >= 99.5) }'; the
 fi
 echo "ok ($fidelity)"
 
+step "--trigger drawout replays"
+# Elsewhere on the canvas, so that the read-back sees the new lines; the log from here on. A
+# draw-out within 4 s of the last one's end is refused.
+pointer=($((canvas_x + 220 - box[0])) $((canvas_y + 20 - box[1])))
+xdotool mousemove --sync "${pointer[@]}"
+sleep 4
+logged=$(stat -c %s "$run/work/canvas.log")
+(cd "$run/work" && wine "$exe" --trigger drawout) >"$run/trigger.log" 2>&1 ||
+  { echo "FAIL: sorami.exe --trigger drawout: $(cat "$run/trigger.log")"; exit 1; }
+wait_for 50 shrunk || { echo "FAIL: the trigger started no replay"; exit 1; }
+wait_for 300 restored || { echo "FAIL: the replay did not end"; exit 1; }
+wait_for 50 finished || { echo "FAIL: the title says no end of the replay: $title"; exit 1; }
+tail -c +$((logged + 1)) "$run/work/canvas.log" >"$run/triggered.log"
+python3 e2e/win32/replay_log.py "$run/work/box.dat" "${pointer[@]}" "$run/triggered.log" || exit 1
 
 step "an SVG imported as the Linux build does"
 # Lines, a polygon, a plain rectangle and Bezier curves: arithmetic the same on both
@@ -351,7 +374,6 @@ size=$(identify -format '%m %wx%h' "$run/work/traced.png")
 echo "ok ($size)"
 
 step "sorami-cli.exe converts as Linux does"
-cli_exe=$(dirname "$exe")/sorami-cli.exe
 (cd "$run/work" && wine "$cli_exe" --convert shapes.svg cli.srm --canvas 1024x600) \
   >"$run/cli.log" 2>&1 || { echo "FAIL: $(cat "$run/cli.log")"; exit 1; }
 cmp "$run/work/cli.srm" "$run/linux_shapes.srm" || { echo "FAIL: cli.srm differs"; exit 1; }

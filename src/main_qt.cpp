@@ -25,7 +25,7 @@ int send_trigger(sorami::ProcessEnvironment& environment, sorami::TriggerRequest
                stderr);
     return 1;
   }
-  const std::string_view word = sorami::kTriggerWords[static_cast<int>(trigger) - 1];
+  const std::string_view word = sorami::trigger_word(trigger);
   std::error_code error;
   switch (posix::send_to_instance(*socket, word, error)) {
     case posix::SendOutcome::Sent:

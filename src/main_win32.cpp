@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "drawout/draw_out.h"
+#include "platform/win32/instance_channel.h"
 #include "platform/win32/process_environment.h"
 #include "platform/win32/win32_platform.h"
 #include "services/services.h"
@@ -42,7 +43,11 @@ int main() {
                       sorami::usage_text(folders, environment),
                   caution, 2);
     case sorami::CommandLine::Action::Trigger:
-      return tell(platform, "--trigger reaches no running Sorami on Windows yet.", caution, 1);
+      // Silent when handed over: a desktop shortcut or a script runs it.
+      if (auto reason = sorami::win32::send_to_instance(sorami::trigger_word(line.trigger))) {
+        return tell(platform, "sorami --trigger: " + *reason, caution, 1);
+      }
+      return 0;
     case sorami::CommandLine::Action::Run:
       break;
   }

@@ -46,6 +46,11 @@ inline TriggerRequest trigger_request_of_word(std::string_view word) {
   return TriggerRequest::None;
 }
 
+// The word of a function (not None).
+inline std::string_view trigger_word(TriggerRequest request) {
+  return kTriggerWords[static_cast<std::size_t>(request) - 1];
+}
+
 // The longest wait_for_input lasts on a backend that cannot see input arrive.
 inline constexpr std::uint32_t kInputPollMs = 100;
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "platform/win32/clock.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/file_services_win32.h"
+#include "platform/win32/instance_channel.h"
 #include "platform/win32/main_window.h"
 #include "platform/win32/overlay.h"
 #include "platform/win32/raw_keys.h"
@@ -87,6 +89,9 @@ struct Win32Platform::Parts {
   std::array<bool, 256> down_at_last_count{};
   bool injection_refused = false;           // the monitor's own, set by a refused button event
   std::unique_ptr<win32::Overlay> overlay;  // made with the window, on its thread
+  // The mailbox for `sorami --trigger`, listening once the window is made (so a process that
+  // only sends never listens); the monitor's alone after that.
+  std::unique_ptr<win32::InstanceChannel> instance_channel;
   // Held while the program runs; the system closes it with the process.
   HANDLE instance_mutex = CreateMutexW(nullptr, FALSE, L"Local\\Sorami.Instance");
   const bool another_instance = GetLastError() == ERROR_ALREADY_EXISTS;
@@ -152,8 +157,13 @@ void Win32Platform::grab_trigger_keys(std::span<const KeyChord> chords) {
   if (parts_->window) parts_->window->grab_keys(chords);
 }
 
-// Windows has no mailbox for `--trigger` yet: only the keys start a draw-out.
+// Words that name no function are dropped: any of the user's programs may write to the pipe.
 TriggerRequest Win32Platform::take_trigger_request() {
+  if (!parts_->instance_channel) return TriggerRequest::None;
+  while (const auto word = parts_->instance_channel->take_word()) {
+    const TriggerRequest request = trigger_request_of_word(*word);
+    if (request != TriggerRequest::None) return request;
+  }
   return TriggerRequest::None;
 }
 
@@ -288,6 +298,12 @@ bool Win32Platform::create_main_window(const WindowDescription& description) {
   if (!window->valid()) return false;
   parts.window = std::move(window);
   parts.overlay = std::make_unique<win32::Overlay>(parts.instance);
+  std::string reason;
+  parts.instance_channel = win32::InstanceChannel::listen(reason);
+  if (!parts.instance_channel) {
+    std::fprintf(stderr, "Sorami: %s; sorami --trigger reaches %s.\n", reason.c_str(),
+                 parts.another_instance ? "the Sorami already running" : "no Sorami");
+  }
   return true;
 }
 

@@ -20,6 +20,8 @@
 //   monitor shows its own message boxes on its own thread, without owner, so nothing it does
 //   waits on the window thread for a person. Once the window is gone every call from the
 //   monitor returns at once, a box with its default answer.
+// - `sorami --trigger`: the running instance's named pipe (instance_channel.h), listening from
+//   the window's creation, read by the monitor's poll.
 // - Overlay: two click-through topmost windows of our own (overlay.h); the monitor's calls are
 //   posted. The screen's size is the primary monitor's (GetSystemMetrics).
 // - Sound: PlaySoundW from memory, asynchronous, cutting off the previous sound.
