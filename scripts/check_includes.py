@@ -20,6 +20,7 @@ BACKEND_HEADERS = [
      ["platform/win32"]),
     (r"pugixml", ["platform/posix"]),
     (r"nlohmann/", ["platform/wayland"]),
+    (r"zlib\.h$", ["platform/gzip"]),
 ]
 
 LINKS = re.compile(r"target_link_libraries\(\s*(sorami_\w+)(.*?)\)", re.S)

@@ -41,8 +41,9 @@ packages=(
   dpkg-dev lintian desktop-file-utils appstream shared-mime-info
 )
 windows_packages=(
-  # The cross compiler for the Windows program, and Wine with a Japanese locale for its smoke test.
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 locales
+  # The cross compiler for the Windows program with zlib for it (.svgz), and Wine with a Japanese
+  # locale for its smoke test.
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 locales
   # The installer (makensis, driven by CPack).
   nsis
 )

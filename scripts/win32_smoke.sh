@@ -384,4 +384,18 @@ if (cd "$run/work" && wine "$cli_exe" --convert missing.svg none.srm) >"$run/cli
 fi
 echo "ok"
 
+step "sorami-cli.exe opens .svgz"
+# Compressed as editors save it, and one that inflates past what a document may hold.
+gzip -c "$run/work/shapes.svg" >"$run/work/shapes.svgz"
+(cat "$run/work/shapes.svg"; head -c 70000000 /dev/zero | tr '\0' ' ') | gzip -c >"$run/work/bomb.svgz"
+(cd "$run/work" && wine "$cli_exe" --convert shapes.svgz svgz.srm --canvas 1024x600) \
+  >"$run/svgz.log" 2>&1 || { echo "FAIL: $(cat "$run/svgz.log")"; exit 1; }
+cmp "$run/work/svgz.srm" "$run/linux_shapes.srm" || { echo "FAIL: svgz.srm differs"; exit 1; }
+if (cd "$run/work" && wine "$cli_exe" --convert bomb.svgz bomb.srm) >"$run/bomb.log" 2>&1 ||
+  [[ -e $run/work/bomb.srm ]]; then
+  echo "FAIL: the inflating document was read: $(cat "$run/bomb.log")"
+  exit 1
+fi
+echo "ok ($(stat -c %s "$run/work/shapes.svgz") bytes; $(stat -c %s "$run/work/bomb.svgz") refused)"
+
 echo "Windows smoke test passed in $((SECONDS - started)) s (screenshots in $run)."

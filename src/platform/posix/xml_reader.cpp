@@ -1,6 +1,5 @@
 #include "platform/posix/xml_reader.h"
 
-#include <zlib.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -8,48 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gzip/gunzip.h"
+
 namespace sorami::posix {
-
-namespace {
-
-// What a compressed document (.svgz) may inflate to: as much as a plain one may hold, so that
-// a small file cannot unpack into all the memory there is.
-constexpr std::size_t kMaxInflatedBytes = 64u << 20;
-
-bool is_gzip(std::span<const std::byte> bytes) {
-  return bytes.size() >= 2 && bytes[0] == std::byte{0x1F} && bytes[1] == std::byte{0x8B};
-}
-
-// The gzip stream's contents, or nothing when it is broken, cut short or inflates past the
-// limit.
-std::optional<std::vector<std::byte>> inflate_gzip(std::span<const std::byte> bytes) {
-  z_stream stream{};
-  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return std::nullopt;
-  std::vector<std::byte> out;
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<std::byte*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(std::min<std::size_t>(bytes.size(), 0xFFFFFFFFu));
-  int status = Z_OK;
-  while (status == Z_OK) {
-    const std::size_t done = out.size();
-    if (done >= kMaxInflatedBytes) break;
-    const std::size_t piece = std::min<std::size_t>(kMaxInflatedBytes - done, 1u << 20);
-    out.resize(done + piece);
-    stream.next_out = reinterpret_cast<Bytef*>(out.data() + done);
-    stream.avail_out = static_cast<uInt>(piece);
-    status = inflate(&stream, Z_NO_FLUSH);
-    out.resize(done + piece - stream.avail_out);
-  }
-  inflateEnd(&stream);
-  if (status != Z_STREAM_END) return std::nullopt;
-  return out;
-}
-
-}  // namespace
 
 XmlDocument read_xml(std::span<const std::byte> file_bytes) {
   XmlDocument result;
-  if (is_gzip(file_bytes)) {
-    const auto inflated = inflate_gzip(file_bytes);
+  if (gzip::is_gzip(file_bytes)) {
+    const auto inflated = gzip::inflate_gzip(file_bytes);
     if (!inflated) {
       result.error = PictureError::Unreadable;
       return result;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/gzip/gunzip.h"
 #include "platform/win32/wide_text.h"
 
 namespace sorami::win32 {
@@ -180,6 +181,10 @@ bool holds_word(std::span<const std::byte> bytes, std::string_view word) {
 XmlDocument read_xml(std::span<const std::byte> file_bytes) {
   XmlDocument result;
   result.error = PictureError::Unreadable;
+  if (gzip::is_gzip(file_bytes)) {
+    const auto inflated = gzip::inflate_gzip(file_bytes);
+    return inflated ? read_xml(*inflated) : result;
+  }
   if (file_bytes.size() > 0xFFFFFFFFu) return result;
   using CreateReader = HRESULT(WINAPI*)(REFIID, void**, IMalloc*);
   static const CreateReader create = [] {
