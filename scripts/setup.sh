@@ -41,9 +41,10 @@ packages=(
   dpkg-dev lintian desktop-file-utils appstream shared-mime-info
 )
 windows_packages=(
-  # The cross compiler for the Windows program with zlib for it (.svgz), and Wine with a Japanese
-  # locale for its smoke test.
+  # The cross compiler for the Windows program with zlib for it (.svgz), Wine with a Japanese
+  # locale for its smoke test and exiftool for its photographs turned by their EXIF orientation.
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 locales
+  libimage-exiftool-perl
   # The installer (makensis, driven by CPack).
   nsis
 )

@@ -5,9 +5,12 @@
 # frame's lines in a screenshot (Wine's frame and menu bar differ from Qt's), and that the menu
 # opens; that a box drawn in the box tool and saved through the save dialog as a .dat has the
 # bytes the Linux build writes for the same drag; that a replay triggered by Pause reaches a
-# logging canvas of the test's own in the same prefix, press, moves and release as sent; and the
-# menu bar's Japanese titles are glyphs, not boxes or question marks. The screenshots
-# are left in the run's folder, which it prints.
+# logging canvas of the test's own in the same prefix, press, moves and release as sent, and
+# that the replay's read-back of the screen says in the title how much of it the canvas inked;
+# that `--trigger drawout` starts a replay, and says so when no Sorami runs; that pictures
+# import and trace as the Linux build's do (SVG, .svgz, PNG, photographs in each EXIF
+# orientation); and the menu bar's Japanese titles are glyphs, not boxes or question marks. The
+# screenshots are left in the run's folder, which it prints.
 #
 #   scripts/win32_smoke.sh [path/to/sorami.exe]    (default: build/mingw/src/sorami.exe; the
 #   logging canvas beside it in build/mingw/e2e/win32/, the Linux build from SORAMI_BIN or
@@ -253,6 +256,7 @@ wait_for 300 restored || { echo "FAIL: the replay did not end"; exit 1; }
 sleep 0.3
 shot replayed
 python3 e2e/win32/replay_log.py "$run/work/box.dat" "${pointer[@]}" "$run/work/canvas.log" || exit 1
+
 step "the replay reads its fidelity back"
 # The canvas inks what it receives; the replay reads the screen back through BitBlt and says
 # in the title how much of the drawing the target shows.
@@ -332,6 +336,23 @@ if ! cmp "$run/work/shapes.srm" "$run/linux_shapes.srm"; then
 fi
 echo "ok ($(stat -c %s "$run/work/shapes.srm") bytes)"
 
+# The same pixels traced: the same points, give or take a pixel where two C libraries round
+# a square root differently.
+same_points() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+def points(path):
+    blob = open(path, "rb").read()
+    (n,) = struct.unpack_from("<i", blob, 4)
+    return [struct.unpack_from("<B3xii", blob, 8 + 12 * i) for i in range(n)]
+win, lin = points(sys.argv[1]), points(sys.argv[2])
+far = [(a, b) for a, b in zip(win, lin) if a[0] != b[0] or abs(a[1] - b[1]) > 1 or abs(a[2] - b[2]) > 1]
+if len(win) != len(lin) or far:
+    print(f"FAIL: {sys.argv[1]}: {len(win)} points against the Linux build's {len(lin)}, apart: {far[:3]}")
+    sys.exit(1)
+PY
+}
+
 step "an image traced as the Linux build does"
 # The shapes stroked 3 px wide and rendered by rsvg-convert, traced through WIC's decoder.
 sed 's|<svg |<svg fill="none" stroke="black" stroke-width="3" |' "$run/work/shapes.svg" \
@@ -343,20 +364,7 @@ xdotool windowactivate --sync "$window"
 sleep 0.3
 # File menu, "画像から線画を作る".
 load_picture_and_save 7 shapes.png traced.srm
-# The same pixels traced: the same points, give or take a pixel where two C libraries round
-# a square root differently.
-python3 - "$run/work/traced.srm" "$run/linux_traced.srm" <<'PY' || exit 1
-import struct, sys
-def points(path):
-    blob = open(path, "rb").read()
-    (n,) = struct.unpack_from("<i", blob, 4)
-    return [struct.unpack_from("<B3xii", blob, 8 + 12 * i) for i in range(n)]
-win, lin = points(sys.argv[1]), points(sys.argv[2])
-far = [(a, b) for a, b in zip(win, lin) if a[0] != b[0] or abs(a[1] - b[1]) > 1 or abs(a[2] - b[2]) > 1]
-if len(win) != len(lin) or far:
-    print(f"FAIL: {len(win)} points against the Linux build's {len(lin)}, apart: {far[:3]}")
-    sys.exit(1)
-PY
+same_points "$run/work/traced.srm" "$run/linux_traced.srm" || exit 1
 echo "ok ($(( ($(stat -c %s "$run/work/traced.srm") - 8) / 12 )) points)"
 
 step "a PNG exported through WIC"
@@ -397,5 +405,32 @@ if (cd "$run/work" && wine "$cli_exe" --convert bomb.svgz bomb.srm) >"$run/bomb.
   exit 1
 fi
 echo "ok ($(stat -c %s "$run/work/shapes.svgz") bytes; $(stat -c %s "$run/work/bomb.svgz") refused)"
+
+step "photographs traced upright"
+# A line drawing shot as a camera stores it: the pixels as the sensor saw them and the EXIF
+# orientation that turns them upright, for each of the eight (little- and big-endian EXIF, as
+# phones of both kinds write it, after the make and model), traced by sorami-cli.exe and by
+# the Linux build, whose reader turns photographs too.
+cat >"$run/sketch.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" width="360" height="240" fill="none" stroke="black"
+  stroke-width="4"><path d="M 40 200 L 40 40 L 200 40 M 40 110 L 150 110"/>
+  <path d="M 240 200 L 320 60"/></svg>
+SVG
+rsvg-convert -b white -o "$run/sketch.png" "$run/sketch.svg"
+stored=("" -flop "-rotate 180" -flip -transpose "-rotate 270" -transverse "-rotate 90")
+for orientation in 1 2 3 4 5 6 7 8; do
+  photo=$run/work/photo$orientation.jpg
+  # shellcheck disable=SC2086
+  convert "$run/sketch.png" ${stored[orientation - 1]} -quality 92 "$photo"
+  order=$([[ $((orientation % 2)) -eq 0 ]] && echo MM || echo II)
+  exiftool -q -overwrite_original -ExifByteOrder=$order -Make=Phone -Model=Sketcher \
+    -Orientation=$orientation -n "$photo"
+  "$linux_bin" --trace "$photo" "$run/linux_photo$orientation.srm" --canvas 1024x600 \
+    >"$run/linux_photo.log" 2>&1 || { echo "FAIL: the Linux build: $(cat "$run/linux_photo.log")"; exit 1; }
+  (cd "$run/work" && wine "$cli_exe" --trace "photo$orientation.jpg" "photo$orientation.srm" \
+    --canvas 1024x600) >"$run/photo.log" 2>&1 || { echo "FAIL: $(cat "$run/photo.log")"; exit 1; }
+  same_points "$run/work/photo$orientation.srm" "$run/linux_photo$orientation.srm" || exit 1
+done
+echo "ok (8 orientations)"
 
 echo "Windows smoke test passed in $((SECONDS - started)) s (screenshots in $run)."

@@ -7,6 +7,7 @@
 #include <xmllite.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/gzip/gunzip.h"
@@ -54,6 +55,99 @@ bool make_factory(Com<IWICImagingFactory>& factory) {
                                     reinterpret_cast<void**>(factory.put())));
 }
 
+std::uint32_t read_number(std::span<const std::byte> bytes, std::size_t at, int size,
+                          bool big_endian) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < size; ++i) {
+    const auto byte = std::to_integer<std::uint32_t>(bytes[at + (big_endian ? i : size - 1 - i)]);
+    value = value << 8 | byte;
+  }
+  return value;
+}
+
+// The orientation tag (274) of the first IFD of an EXIF block (a TIFF header and its IFDs);
+// 1, upright, when there is none or it is out of range.
+int tiff_orientation(std::span<const std::byte> tiff) {
+  if (tiff.size() < 8) return 1;
+  const bool big_endian = tiff[0] == std::byte{'M'} && tiff[1] == std::byte{'M'};
+  if (!big_endian && !(tiff[0] == std::byte{'I'} && tiff[1] == std::byte{'I'})) return 1;
+  if (read_number(tiff, 2, 2, big_endian) != 42) return 1;
+  const std::size_t ifd = read_number(tiff, 4, 4, big_endian);
+  if (ifd > tiff.size() - 2) return 1;
+  const std::size_t count = read_number(tiff, ifd, 2, big_endian);
+  constexpr std::uint32_t kOrientationTag = 274;
+  constexpr std::uint32_t kShortType = 3;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t entry = ifd + 2 + 12 * i;
+    if (entry + 12 > tiff.size()) return 1;
+    if (read_number(tiff, entry, 2, big_endian) != kOrientationTag) continue;
+    if (read_number(tiff, entry + 2, 2, big_endian) != kShortType) return 1;
+    const std::uint32_t value = read_number(tiff, entry + 8, 2, big_endian);
+    return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+  }
+  return 1;
+}
+
+// Which way up a JPEG photograph was taken: the EXIF orientation (1 to 8) of its APP1 block,
+// read from the file itself, since not every WIC gives a JPEG's EXIF through its metadata
+// query reader (Wine's gives none); 1 for any other file.
+int jpeg_orientation(std::span<const std::byte> file) {
+  if (file.size() < 4 || file[0] != std::byte{0xFF} || file[1] != std::byte{0xD8}) return 1;
+  std::size_t at = 2;
+  // The segments before the image's data, each a marker and a length that counts itself.
+  while (at + 4 <= file.size() && file[at] == std::byte{0xFF}) {
+    const std::uint32_t marker = std::to_integer<std::uint32_t>(file[at + 1]);
+    if (marker == 0xFF) {
+      ++at;  // fill
+      continue;
+    }
+    if (marker == 0xDA || marker == 0xD9) return 1;  // the scan or the end: no EXIF before it
+    const std::size_t length = read_number(file, at + 2, 2, true);
+    if (length < 2 || at + 2 + length > file.size()) return 1;
+    const std::span<const std::byte> data = file.subspan(at + 4, length - 2);
+    constexpr std::string_view kExif{"Exif\0\0", 6};
+    if (marker == 0xE1 && data.size() >= kExif.size() &&
+        std::string_view(reinterpret_cast<const char*>(data.data()), kExif.size()) == kExif) {
+      return tiff_orientation(data.subspan(kExif.size()));
+    }
+    at += 2 + length;
+  }
+  return 1;
+}
+
+// Where the stored picture's pixels go in the upright one: the upright index of the stored
+// (0, 0), and how far it moves for a stored column and row on. Each case says how the stored
+// picture is to be shown.
+struct Turn {
+  std::ptrdiff_t first;
+  std::ptrdiff_t column_step;
+  std::ptrdiff_t row_step;
+  bool transposed;  // width and height exchanged
+};
+
+Turn turn_for(int orientation, std::ptrdiff_t width, std::ptrdiff_t height) {
+  const std::ptrdiff_t last_row = (height - 1) * width;
+  const std::ptrdiff_t last_column = (width - 1) * height;  // of the transposed picture
+  switch (orientation) {
+    case 2:  // mirrored left to right
+      return {width - 1, -1, width, false};
+    case 3:  // turned half way
+      return {last_row + width - 1, -1, -width, false};
+    case 4:  // mirrored top to bottom
+      return {last_row, 1, -width, false};
+    case 5:  // mirrored along the diagonal from the top left
+      return {0, height, 1, true};
+    case 6:  // turned a quarter clockwise
+      return {height - 1, height, -1, true};
+    case 7:  // mirrored along the diagonal from the top right
+      return {last_column + height - 1, -height, -1, true};
+    case 8:  // turned a quarter anticlockwise
+      return {last_column, -height, 1, true};
+    default:
+      return {0, 1, width, false};
+  }
+}
+
 }  // namespace
 
 DecodedImage decode_image(std::span<const std::byte> file_bytes) {
@@ -92,6 +186,8 @@ DecodedImage decode_image(std::span<const std::byte> file_bytes) {
   // The converter decodes as it is asked for rows: a strip at a time, so the picture is never
   // held in colour.
   const std::size_t count = static_cast<std::size_t>(width) * height;
+  // Each stored pixel goes where the photograph's EXIF orientation puts it upright.
+  const Turn turn = turn_for(jpeg_orientation(file_bytes), width, height);
   result.levels.resize(count);
   const UINT strip_rows = std::max<UINT>(1, (4u << 20) / (width * 4));
   std::vector<std::uint32_t> bgra(static_cast<std::size_t>(width) * strip_rows);
@@ -103,14 +199,18 @@ DecodedImage decode_image(std::span<const std::byte> file_bytes) {
       result.levels.clear();
       return result;
     }
-    std::uint8_t* out = result.levels.data() + static_cast<std::size_t>(top) * width;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * rows; ++i) {
-      const std::uint32_t p = bgra[i];
-      out[i] = grey_over_white((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, p >> 24);
+    for (UINT y = 0; y < rows; ++y) {
+      std::ptrdiff_t to = turn.first + static_cast<std::ptrdiff_t>(top + y) * turn.row_step;
+      const std::uint32_t* in = bgra.data() + static_cast<std::size_t>(y) * width;
+      for (UINT x = 0; x < width; ++x, to += turn.column_step) {
+        const std::uint32_t p = in[x];
+        result.levels[static_cast<std::size_t>(to)] =
+            grey_over_white((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, p >> 24);
+      }
     }
   }
-  result.width = static_cast<int>(width);
-  result.height = static_cast<int>(height);
+  result.width = static_cast<int>(turn.transposed ? height : width);
+  result.height = static_cast<int>(turn.transposed ? width : height);
   result.error = PictureError::None;
   return result;
 }

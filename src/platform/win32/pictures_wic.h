@@ -1,7 +1,7 @@
-// Pictures on Windows: images through the Windows Imaging Component (WIC); XML through
-// XmlLite, a DOCTYPE that declares entities refused, so no entity of a document is ever
-// expanded, and a compressed document (.svgz) inflated first (gzip/gunzip.h). Both are system
-// DLLs; XmlLite is loaded when first needed.
+// Pictures on Windows: images through the Windows Imaging Component (WIC), photographs turned
+// upright as their EXIF orientation says; XML through XmlLite, a DOCTYPE that declares entities
+// refused, so no entity of a document is ever expanded, and a compressed document (.svgz)
+// inflated first (gzip/gunzip.h). Both are system DLLs; XmlLite is loaded when first needed.
 #pragma once
 
 #include <cstddef>
