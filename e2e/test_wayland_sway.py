@@ -18,7 +18,7 @@ from harness import check, finish
 from image import Image
 from programs import default_binary
 from sway_replay import (SAMPLE, Canvas, inked_fraction, ink, key_reaches, main_window_shown,
-                         start_sorami, tap, trigger, wait_for_replay)
+                         nudge, start_sorami, tap, trigger, wait_for_replay)
 from swaysession import SwaySession
 from xsession import poll
 
@@ -150,6 +150,45 @@ def replay_keys(session, expected):
     check(session.sway.poll() is None, "sway is still running")
 
 
+PANEL = (251, 251, 240)  # the overlay panel's paper
+
+
+def panel_passes_clicks(session):
+    """A click on the paused panel reaches the target under it."""
+    work = session.folder("panel")
+    canvas = Canvas(session, work)
+    sorami = start_sorami(session, work, {"menu": {"HAYASA": 3}})
+    canvas.focus()
+    trigger(session, "drawout")
+    poll("the replay to hide the window", lambda: not main_window_shown(session), timeout=10)
+    time.sleep(0.5)
+    tap(session, "Escape")
+    poll("the paused panel", lambda: main_window_shown(session), timeout=5)
+    time.sleep(0.5)
+    shot = session.run(["grim", "-t", "ppm", "-"], text=False).stdout
+    image = Image.from_ppm(shot)
+    paper = [(x, y) for y in range(0, image.height, 2) for x in range(0, image.width, 2)
+             if image.pixel(x, y) == PANEL]
+    check(len(paper) > 1000, f"the paused panel shows ({len(paper)} pixels of its paper)")
+    if not paper:
+        return
+    x = (min(p[0] for p in paper) + max(p[0] for p in paper)) // 2
+    y = (min(p[1] for p in paper) + max(p[1] for p in paper)) // 2
+    before = len(canvas.lines("B"))
+    nudge(session, [(x, y)], click=True)
+    time.sleep(0.3)
+    buttons = canvas.lines("B")[before:]
+    # Where the target last saw the pointer before the press: a motion, or its entry.
+    seen = sorted([(m[0], m[2:]) for m in canvas.lines("M")] +
+                  [(e[0], e[1:]) for e in canvas.lines("ENTER")])
+    at = [p for t, p in seen if t < buttons[0][0]][-1] if buttons else None
+    check([b[3] for b in buttons] == [1, 0] and at == [x, y],
+          f"a click on the panel at {x},{y} reaches the target there ({at}, {buttons})")
+    canvas.picture()
+    sorami.terminate()
+    sorami.wait(timeout=10)
+
+
 def main():
     if not shutil.which("sway"):
         print("FAIL sway is not installed (scripts/setup.sh installs it)")
@@ -172,6 +211,7 @@ def main():
         replay(session, 0, 5, expected)
         keys_through_bindings(session, expected)
         replay_keys(session, expected)
+        panel_passes_clicks(session)
     finish()
 
 

@@ -78,9 +78,9 @@ class SwaySession:
         self.processes.append(process)
         return process
 
-    def run(self, argv, cwd=None, timeout=60):
+    def run(self, argv, cwd=None, timeout=60, text=True):
         return subprocess.run(argv, cwd=cwd or self.root, env=self.env, capture_output=True,
-                              text=True, timeout=timeout, preexec_fn=self._demote)
+                              text=text, timeout=timeout, preexec_fn=self._demote)
 
     def ipc(self, kind, payload=b""):
         """One sway IPC message and its answer (i3's framing)."""
