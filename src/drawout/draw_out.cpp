@@ -401,7 +401,8 @@ void read_back_and_redraw(DrawOut& replay, const ReplayPlan& plan) {
   state.fidelity = fidelity_text(read_back.fidelity(),
                                  static_cast<int>(std::count(redrawn.begin(), redrawn.end(), true)),
                                  drew_nothing, replay.services.settings.language);
-  append_to_log(log + state.fidelity + "\n", platform, replay.log_folder);
+  append_to_log(log + state.fidelity + "\n", platform, replay.services.settings.language,
+                replay.log_folder);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ bool dump_points(const PointList& work_buffer, Platform& platform, Language lang
   return outcome.saved();
 }
 
-bool append_to_log(std::string_view lines, Platform& platform,
+bool append_to_log(std::string_view lines, Platform& platform, Language language,
                    const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / kPointDumpFile;
   const std::string earlier = read_regular_file(file, kLogMaxBytes).value_or("");
@@ -38,7 +38,7 @@ bool append_to_log(std::string_view lines, Platform& platform,
     out.write(earlier.data(), static_cast<std::streamsize>(earlier.size()));
     out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
   });
-  if (!outcome.saved()) show_save_failure(platform, file, outcome);
+  if (!outcome.saved()) show_save_failure(platform, file, outcome, language);
   return outcome.saved();
 }
 

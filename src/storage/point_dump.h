@@ -30,7 +30,7 @@ inline constexpr std::uintmax_t kLogMaxBytes = 4u << 20;
 
 // Appends the lines (each ending in LF) to log.txt through the durable save; a failure is said
 // as every save's is. True when they were written.
-bool append_to_log(std::string_view lines, Platform& platform,
+bool append_to_log(std::string_view lines, Platform& platform, Language language,
                    const std::filesystem::path& folder = {});
 
 }  // namespace sorami

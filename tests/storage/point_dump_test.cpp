@@ -58,12 +58,12 @@ TEST_F(PointDumpTest, AFileThatCannotBeCreatedOrWrittenSaysDeathWithTheReason) {
 TEST_F(PointDumpTest, AReplaysLinesAreAppendedAfterTheDump) {
   work->records[0] = {1, 1, 2};
   work->count = 1;
-  dump_points(*work, fake, folder.path());
-  EXPECT_TRUE(append_to_log("a replay\n", fake, folder.path()));
-  EXPECT_TRUE(append_to_log("another\n", fake, folder.path()));
+  dump_points(*work, fake, Language::Japanese, folder.path());
+  EXPECT_TRUE(append_to_log("a replay\n", fake, Language::Japanese, folder.path()));
+  EXPECT_TRUE(append_to_log("another\n", fake, Language::Japanese, folder.path()));
   EXPECT_EQ(folder.read("log.txt"), "0 1,2 1\na replay\nanother\n");
   folder.write("log.txt", std::string(kLogMaxBytes + 1, 'x'));
-  EXPECT_TRUE(append_to_log("a replay\n", fake, folder.path()));
+  EXPECT_TRUE(append_to_log("a replay\n", fake, Language::Japanese, folder.path()));
   EXPECT_EQ(folder.read("log.txt"), "a replay\n");
   EXPECT_TRUE(fake.message_boxes().empty());
 }
