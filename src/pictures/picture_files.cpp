@@ -168,36 +168,40 @@ FittedStrokes place_picture(Document& document, const LoadedPicture& picture, bo
   return fitted;
 }
 
-std::string_view problem_message(PictureProblem problem) {
+ShownText problem_message(PictureProblem problem) {
   switch (problem) {
     case PictureProblem::None:
       return {};
     case PictureProblem::FileUnreadable:
-      return "ファイルを読めません";
+      return {"ファイルを読めません", "The file cannot be read"};
     case PictureProblem::FileTooBig:
-      return "ファイルが大きすぎます";
+      return {"ファイルが大きすぎます", "The file is too big"};
     case PictureProblem::ImageTooLarge:
-      return "画像が大きすぎます（16384 x 16384、1億画素まで）";
+      return {"画像が大きすぎます（16384 x 16384、1億画素まで）",
+              "The image is too large (up to 16384 x 16384, 100 megapixels)"};
     case PictureProblem::ImageUnreadable:
-      return "画像を読めません（PNG・JPEG・BMP・GIFのみ）";
+      return {"画像を読めません（PNG・JPEG・BMP・GIFのみ）",
+              "The image cannot be read (PNG, JPEG, BMP and GIF only)"};
     case PictureProblem::SvgUnreadable:
-      return "SVGを読めません";
+      return {"SVGを読めません", "The SVG cannot be read"};
     case PictureProblem::SvgDoctype:
-      return "実体を宣言するSVGは読み込めません";
+      return {"実体を宣言するSVGは読み込めません", "An SVG that declares entities is not read"};
     case PictureProblem::NotSvg:
-      return "SVGではありません";
+      return {"SVGではありません", "This is not an SVG"};
     case PictureProblem::SvgTooDeep:
-      return "SVGの入れ子が深すぎます";
+      return {"SVGの入れ子が深すぎます", "The SVG nests too deeply"};
     case PictureProblem::SvgTooComplex:
-      return "SVGの図形が多すぎます";
+      return {"SVGの図形が多すぎます", "The SVG has too many shapes"};
     case PictureProblem::NothingFound:
-      return "線が見つかりません";
+      return {"線が見つかりません", "No lines were found"};
     case PictureProblem::NotLineArt:
-      return "線画ではないようです（線の交わりが多すぎます）";
+      return {"線画ではないようです（線の交わりが多すぎます）",
+              "This does not look like line art (too many crossing lines)"};
     case PictureProblem::OutOfMemory:
-      return "メモリが足りません（絵は変わっていません）";
+      return {"メモリが足りません（絵は変わっていません）",
+              "Not enough memory (the drawing is unchanged)"};
     case PictureProblem::ImageTruncated:
-      return "画像ファイルが途中で切れています";
+      return {"画像ファイルが途中で切れています", "The image file is cut short"};
   }
   return {};
 }

@@ -13,6 +13,7 @@
 #include "pictures/strokes.h"
 #include "platform/files.h"
 #include "platform/ground.h"
+#include "platform/shown_text.h"
 #include "storage/utf8_path.h"
 
 namespace sorami {
@@ -69,8 +70,9 @@ LoadedPicture import_svg_file(FileServices& platform, const std::filesystem::pat
 FittedStrokes place_picture(Document& document, const LoadedPicture& picture, bool append,
                             double tolerance);
 
-// The user's words for a problem: Japanese for the window, English for the command line.
-std::string_view problem_message(PictureProblem problem);
+// The user's words for a problem: a sentence in either language for the window, and for the
+// command line the English that follows the file's name there ("x.png cannot be read").
+ShownText problem_message(PictureProblem problem);
 std::string_view problem_message_english(PictureProblem problem);
 
 }  // namespace sorami

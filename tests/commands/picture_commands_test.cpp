@@ -118,11 +118,13 @@ TEST_F(PictureCommandsTest, AFileThatCannotBeReadChangesNothing) {
     platform.queue_open_file_answer(folder.write(c.name, c.bytes).string());
     trace_image_command(commands);
     ASSERT_FALSE(platform.message_boxes().empty());
-    EXPECT_EQ(platform.message_boxes().back().text, problem_message(c.problem)) << c.name;
+    EXPECT_EQ(platform.message_boxes().back().text, problem_message(c.problem).japanese())
+        << c.name;
   }
   platform.queue_open_file_answer((folder / "missing.png").string());
   trace_image_command(commands);
-  EXPECT_EQ(platform.message_boxes().back().text, problem_message(PictureProblem::FileUnreadable));
+  EXPECT_EQ(platform.message_boxes().back().text,
+            problem_message(PictureProblem::FileUnreadable).japanese());
   EXPECT_EQ(document->work_buffer.count, before.count);
   EXPECT_EQ(document->work_buffer.records, before.records);
   EXPECT_FALSE(state.checkpoint_pending);
