@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sorami {
 namespace {
@@ -12,38 +13,78 @@ constexpr double kToleranceStep = 1.5;
 constexpr double kFirstRaisedTolerance = 0.25;
 constexpr double kCoarsestTolerance = 8.0;
 
-double distance_to_segment(Vec2 p, Vec2 a, Vec2 b) {
+double squared_distance_to_segment(Vec2 p, Vec2 a, Vec2 b) {
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
   const double length2 = dx * dx + dy * dy;
   double t = 0.0;
   if (length2 > 0.0) t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+  const double ex = p.x - (a.x + t * dx);
+  const double ey = p.y - (a.y + t * dy);
+  return ex * ex + ey * ey;
 }
 
-// Marks the points to keep between first and last, with an explicit stack: a stroke of a
-// million points must not recurse a million deep.
-void mark_kept(const Stroke& stroke, std::size_t first, std::size_t last, double tolerance,
-               std::vector<char>& keep) {
-  std::vector<std::pair<std::size_t, std::size_t>> pending{{first, last}};
+// Ranks the points between first and last down Douglas-Peucker's split tree, whose splits do
+// not depend on the tolerance: each split point's rank is its distance from the chord, or its
+// parent split's rank when that is smaller. An explicit stack: a stroke of a million points
+// must not recurse a million deep.
+void rank_splits(const Stroke& stroke, std::size_t first, std::size_t last, double above,
+                 std::vector<double>& rank) {
+  struct Span {
+    std::size_t a, b;
+    double above;
+  };
+  std::vector<Span> pending{{first, last, above}};
   while (!pending.empty()) {
-    const auto [a, b] = pending.back();
+    const Span span = pending.back();
     pending.pop_back();
+    if (span.b - span.a < 2) continue;
     double farthest = -1.0;
-    std::size_t at = a;
-    for (std::size_t i = a + 1; i < b; ++i) {
-      const double d = distance_to_segment(stroke[i], stroke[a], stroke[b]);
+    std::size_t at = span.a;
+    for (std::size_t i = span.a + 1; i < span.b; ++i) {
+      const double d = squared_distance_to_segment(stroke[i], stroke[span.a], stroke[span.b]);
       if (d > farthest) {
         farthest = d;
         at = i;
       }
     }
-    if (farthest > tolerance) {
-      keep[at] = 1;
-      pending.emplace_back(a, at);
-      pending.emplace_back(at, b);
-    }
+    rank[at] = std::min(std::sqrt(farthest), span.above);
+    pending.push_back({span.a, at, rank[at]});
+    pending.push_back({at, span.b, rank[at]});
   }
+}
+
+// Every point's rank: the stroke simplified at a tolerance keeps exactly the points ranked
+// above it. The ends, and a closed stroke's farthest point from its start, are always kept.
+std::vector<double> point_ranks(const Stroke& stroke) {
+  constexpr double kAlways = std::numeric_limits<double>::infinity();
+  std::vector<double> rank(stroke.size(), kAlways);
+  if (stroke.size() < 3) return rank;
+  const std::size_t last = stroke.size() - 1;
+  if (stroke.front() == stroke.back()) {
+    std::size_t far = 0;
+    double farthest = -1.0;
+    for (std::size_t i = 1; i < last; ++i) {
+      const double d = std::hypot(stroke[i].x - stroke[0].x, stroke[i].y - stroke[0].y);
+      if (d > farthest) {
+        farthest = d;
+        far = i;
+      }
+    }
+    rank_splits(stroke, 0, far, kAlways, rank);
+    rank_splits(stroke, far, last, kAlways, rank);
+  } else {
+    rank_splits(stroke, 0, last, kAlways, rank);
+  }
+  return rank;
+}
+
+Stroke kept_above(const Stroke& stroke, const std::vector<double>& rank, double tolerance) {
+  Stroke result;
+  for (std::size_t i = 0; i < stroke.size(); ++i) {
+    if (rank[i] > tolerance) result.push_back(stroke[i]);
+  }
+  return result;
 }
 
 double stroke_length(const Stroke& stroke) {
@@ -68,41 +109,24 @@ int records_needed(const std::vector<Stroke>& strokes) {
 
 Stroke simplify_stroke(const Stroke& stroke, double tolerance) {
   if (stroke.size() < 3) return stroke;
-  std::vector<char> keep(stroke.size(), 0);
-  keep.front() = 1;
-  keep.back() = 1;
-  const std::size_t last = stroke.size() - 1;
-  if (stroke.front() == stroke.back()) {
-    std::size_t far = 0;
-    double farthest = -1.0;
-    for (std::size_t i = 1; i < last; ++i) {
-      const double d = std::hypot(stroke[i].x - stroke[0].x, stroke[i].y - stroke[0].y);
-      if (d > farthest) {
-        farthest = d;
-        far = i;
-      }
-    }
-    keep[far] = 1;
-    mark_kept(stroke, 0, far, tolerance, keep);
-    mark_kept(stroke, far, last, tolerance, keep);
-  } else {
-    mark_kept(stroke, 0, last, tolerance, keep);
-  }
-  Stroke result;
-  for (std::size_t i = 0; i < stroke.size(); ++i) {
-    if (keep[i]) result.push_back(stroke[i]);
-  }
-  return result;
+  return kept_above(stroke, point_ranks(stroke), tolerance);
 }
 
 FittedStrokes fit_into_room(const std::vector<Stroke>& strokes, double start_tolerance, int room) {
   FittedStrokes fitted;
   fitted.tolerance = start_tolerance;
+  // Each step keeps the points ranked above its tolerance, the ranks found once.
+  std::vector<std::vector<double>> ranks;
   const auto simplified = [&](double tolerance) {
     if (tolerance <= 0.0) return strokes;
+    if (ranks.empty()) {
+      ranks.reserve(strokes.size());
+      for (const Stroke& stroke : strokes) ranks.push_back(point_ranks(stroke));
+    }
     std::vector<Stroke> result;
     result.reserve(strokes.size());
-    for (const Stroke& stroke : strokes) result.push_back(simplify_stroke(stroke, tolerance));
+    for (std::size_t i = 0; i < strokes.size(); ++i)
+      result.push_back(kept_above(strokes[i], ranks[i], tolerance));
     return result;
   };
   fitted.strokes = simplified(start_tolerance);
