@@ -26,10 +26,11 @@ double squared_distance_to_segment(Vec2 p, Vec2 a, Vec2 b) {
 
 // Ranks the points between first and last down Douglas-Peucker's split tree, whose splits do
 // not depend on the tolerance: each split point's rank is its distance from the chord, or its
-// parent split's rank when that is smaller. An explicit stack: a stroke of a million points
-// must not recurse a million deep.
+// parent split's rank when that is smaller. A split no farther than the floor, the least
+// tolerance that will be asked, leaves its points unranked (0), as all below it would rank no
+// higher. An explicit stack: a stroke of a million points must not recurse a million deep.
 void rank_splits(const Stroke& stroke, std::size_t first, std::size_t last, double above,
-                 std::vector<double>& rank) {
+                 double floor, std::vector<double>& rank) {
   struct Span {
     std::size_t a, b;
     double above;
@@ -48,18 +49,22 @@ void rank_splits(const Stroke& stroke, std::size_t first, std::size_t last, doub
         at = i;
       }
     }
-    rank[at] = std::min(std::sqrt(farthest), span.above);
+    const double distance = std::sqrt(farthest);
+    if (distance <= floor) continue;
+    rank[at] = std::min(distance, span.above);
     pending.push_back({span.a, at, rank[at]});
     pending.push_back({at, span.b, rank[at]});
   }
 }
 
-// Every point's rank: the stroke simplified at a tolerance keeps exactly the points ranked
-// above it. The ends, and a closed stroke's farthest point from its start, are always kept.
-std::vector<double> point_ranks(const Stroke& stroke) {
+// Every point's rank: the stroke simplified at a tolerance of at least the floor keeps exactly
+// the points ranked above it. The ends, and a closed stroke's farthest point from its start,
+// are always kept.
+std::vector<double> point_ranks(const Stroke& stroke, double floor) {
   constexpr double kAlways = std::numeric_limits<double>::infinity();
-  std::vector<double> rank(stroke.size(), kAlways);
-  if (stroke.size() < 3) return rank;
+  if (stroke.size() < 3) return std::vector<double>(stroke.size(), kAlways);
+  std::vector<double> rank(stroke.size(), 0.0);
+  rank.front() = rank.back() = kAlways;
   const std::size_t last = stroke.size() - 1;
   if (stroke.front() == stroke.back()) {
     std::size_t far = 0;
@@ -71,10 +76,11 @@ std::vector<double> point_ranks(const Stroke& stroke) {
         far = i;
       }
     }
-    rank_splits(stroke, 0, far, kAlways, rank);
-    rank_splits(stroke, far, last, kAlways, rank);
+    rank[far] = kAlways;
+    rank_splits(stroke, 0, far, kAlways, floor, rank);
+    rank_splits(stroke, far, last, kAlways, floor, rank);
   } else {
-    rank_splits(stroke, 0, last, kAlways, rank);
+    rank_splits(stroke, 0, last, kAlways, floor, rank);
   }
   return rank;
 }
@@ -109,7 +115,7 @@ int records_needed(const std::vector<Stroke>& strokes) {
 
 Stroke simplify_stroke(const Stroke& stroke, double tolerance) {
   if (stroke.size() < 3) return stroke;
-  return kept_above(stroke, point_ranks(stroke), tolerance);
+  return kept_above(stroke, point_ranks(stroke, tolerance), tolerance);
 }
 
 FittedStrokes fit_into_room(const std::vector<Stroke>& strokes, double start_tolerance, int room) {
@@ -121,7 +127,8 @@ FittedStrokes fit_into_room(const std::vector<Stroke>& strokes, double start_tol
     if (tolerance <= 0.0) return strokes;
     if (ranks.empty()) {
       ranks.reserve(strokes.size());
-      for (const Stroke& stroke : strokes) ranks.push_back(point_ranks(stroke));
+      // The first tolerance asked is the least.
+      for (const Stroke& stroke : strokes) ranks.push_back(point_ranks(stroke, tolerance));
     }
     std::vector<Stroke> result;
     result.reserve(strokes.size());
