@@ -259,8 +259,17 @@ python3 e2e/win32/replay_log.py "$run/work/box.dat" "${pointer[@]}" "$run/work/c
 
 step "the replay reads its fidelity back"
 # The canvas inks what it receives; the replay reads the screen back through BitBlt and says
-# in the title how much of the drawing the target shows.
+# in the title and in log.txt how much of the drawing the target shows.
 finished() { title=$(xdotool getwindowname "$window"); [[ $title == *描き出し完了* ]]; }
+# The replays' figures in log.txt, one a line, when there are as many as asked for and each is
+# at least 99.5 %.
+fidelities() { grep -o '描き出し完了　[0-9.]*%' "$run/work/log.txt" 2>/dev/null; }
+logged_fidelities() {
+  local count=$1 figures
+  figures=$(fidelities | grep -o '[0-9.]*%' | tr -d %)
+  [[ $(wc -l <<<"$figures") -eq $count ]] &&
+    awk '$1 < 99.5 { low = 1 } END { exit low }' <<<"$figures"
+}
 wait_for 50 finished || { echo "FAIL: the title says no end of the replay: $title"; exit 1; }
 fidelity=$(grep -o '描き出し完了　[0-9.]*%[^ ]*' <<<"$title" || true)
 percent=$(grep -o '[0-9.]*%' <<<"$fidelity" | tr -d %)
@@ -268,6 +277,7 @@ if [[ -z $percent ]] || ! awk -v p="$percent" 'BEGIN { exit !(p >= 99.5) }'; the
   echo "FAIL: the title says $title"
   exit 1
 fi
+wait_for 20 logged_fidelities 1 || { echo "FAIL: log.txt says $(fidelities)"; exit 1; }
 echo "ok ($fidelity)"
 
 step "--trigger drawout replays"
@@ -284,6 +294,8 @@ wait_for 300 restored || { echo "FAIL: the replay did not end"; exit 1; }
 wait_for 50 finished || { echo "FAIL: the title says no end of the replay: $title"; exit 1; }
 tail -c +$((logged + 1)) "$run/work/canvas.log" >"$run/triggered.log"
 python3 e2e/win32/replay_log.py "$run/work/box.dat" "${pointer[@]}" "$run/triggered.log" || exit 1
+wait_for 20 logged_fidelities 2 || { echo "FAIL: log.txt says $(fidelities)"; exit 1; }
+echo "  $(fidelities | tail -1)"
 
 step "an SVG imported as the Linux build does"
 # Lines, a polygon, a plain rectangle and Bezier curves: arithmetic the same on both
