@@ -19,6 +19,10 @@ namespace {
 
 // How long a chord reads down after sway said it was pressed: two of the monitor's polls.
 constexpr std::uint64_t kChordPressMs = 200;
+// How long after a trigger the monitor's pointer read is taken for the draw-out's origin: a
+// trigger that reads none (at the same place, during a dialog) must not leave a probe for a
+// later read, made while the user may hold the button in our own window.
+constexpr std::uint64_t kOriginWantedMs = 1000;
 // How long the compositor is given to hand the pointer to the window under it.
 constexpr std::uint32_t kSettleMs = 20;
 
@@ -107,7 +111,7 @@ void DesktopInputWayland::take_chord_presses() {
     } else {
       continue;
     }
-    if (word->starts_with(kChordWord)) origin_wanted_.store(true, std::memory_order_relaxed);
+    if (word->starts_with(kChordWord)) origin_wanted_at_.store(now_ms(), std::memory_order_relaxed);
     presses_.push_back({chord, now_ms()});
     const int key = chord.virtual_key;
     if (key >= 0 && key <= 255) ++chord_presses_[static_cast<std::size_t>(key)].pressed;
@@ -212,14 +216,14 @@ bool DesktopInputWayland::left_button_down_now() {
 }
 
 void DesktopInputWayland::trigger_requested() {
-  origin_wanted_.store(true, std::memory_order_relaxed);
+  origin_wanted_at_.store(now_ms(), std::memory_order_relaxed);
 }
 
 // Probed only for a draw-out's origin: a probe while the user holds the button in our own
 // window would take the pointer at its release.
 Point DesktopInputWayland::pointer_position() {
   if (std::this_thread::get_id() != gui_thread_ &&
-      origin_wanted_.exchange(false, std::memory_order_relaxed)) {
+      now_ms() - origin_wanted_at_.exchange(0, std::memory_order_relaxed) < kOriginWantedMs) {
     if (injection_.injector) injection_.injector->make_ready();
     if (const auto probed = pointer_watched() ? watch_.probe() : std::nullopt)
       pointer_.store(*probed, std::memory_order_relaxed);

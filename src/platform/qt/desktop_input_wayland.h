@@ -79,9 +79,10 @@ class DesktopInputWayland final : public DesktopInput {
   // The monitor's, on the virtual pointer's connection; only where the virtual pointer
   // injects, whose requests it must precede.
   wayland::PointerWatch watch_;
-  const std::thread::id gui_thread_;        // the one that made this
-  std::atomic<bool> origin_wanted_{false};  // the monitor's next pointer read is a probe's
-  bool fenced_move_ = false;                // a move was made since the fence went up
+  const std::thread::id gui_thread_;  // the one that made this
+  // When a trigger came: the monitor's next pointer read soon after is a probe's; 0 for none.
+  std::atomic<std::uint64_t> origin_wanted_at_{0};
+  bool fenced_move_ = false;  // a move was made since the fence went up
   Keymap keymap_;
   const Rect layout_;  // as it was at start-up
   std::atomic<Point> pointer_;
