@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Traces a line drawing through the real file menu and open dialog, then replays the traced
+"""Traces a line drawing through the real file menu, open dialog and trace dialog (its preview
+taken as a screenshot), then replays the traced
 strokes into mtPaint and compares mtPaint's canvas with Sorami's own rendering of them; the
 traced picture is also exported as SVG and PNG through the menu."""
 
@@ -10,6 +11,7 @@ import time
 from harness import MtPaint, Sorami, XSession, check, drawing, finish, poll, workdir
 
 TITLE = "とっととファイルを選べ。"
+TRACE_TITLE = "画像から線画を作る"
 DRAW_OUT_KEY, DRAW_OUT_VK = "Pause", 0x13
 CANVAS = (560, 360)
 AIM = (20, 20)
@@ -71,10 +73,20 @@ def main():
         subprocess.run(["rsvg-convert", "-o", image, svg], check=True)
         paint = MtPaint(x, wd)
         keys = {drawing.DRAW_OUT: drawing.key_binding(DRAW_OUT_VK)}
+        # In Japanese whatever the locale: the dialogs are found by their titles.
         sorami = Sorami(x, wd, system={"field": {"X": CANVAS[0], "Y": CANVAS[1]},
-                                        "menu": {"HAYASA": 2}},
+                                        "menu": {"HAYASA": 2}, "language": {"GENGO": 1}},
                         keys=keys, canvas=CANVAS, position=(960, 100))
         menu_command(x, sorami, TRACE_ITEM, image)
+        trace_dialog = x.wait_window(name=f"^{TRACE_TITLE}$")
+        time.sleep(2.0)  # the preview, traced on its own thread
+        dialog_shot = os.path.join(wd, "trace_dialog.png")
+        x.screenshot(dialog_shot)
+        print(f"     screenshot of the trace dialog: {dialog_shot}", flush=True)
+        x.key("Return")
+        poll("the trace dialog to close",
+             lambda: trace_dialog not in x.windows(name=f"^{TRACE_TITLE}$"), 20)
+        time.sleep(0.5)
         shot = os.path.join(wd, "traced.png")
         x.screenshot(shot)
         print(f"     screenshot of the traced drawing: {shot}", flush=True)

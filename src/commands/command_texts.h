@@ -119,6 +119,16 @@ inline constexpr ShownText kAppendQuestion{"いまの線画に追加しますか
 // took, then, when some did not fit, that they were left out.
 inline constexpr ShownText kPictureLoadedNote{": 許容誤差 %.2fpx %d点%s",
                                               ": tolerance %.2fpx, %d points%s"};
+// The trace dialog: its controls, and the line under its preview (strokes, points, the
+// threshold used and the tolerance it took).
+inline constexpr ShownText kTraceThresholdLabel{"しきい値", "Threshold"};
+inline constexpr ShownText kTraceAutomaticLabel{"自動", "Automatic"};
+inline constexpr ShownText kTraceToleranceLabel{"許容誤差（px）", "Tolerance (px)"};
+inline constexpr ShownText kTraceWorkingText{"なぞっています…", "Tracing..."};
+inline constexpr ShownText kCancelLabel{"キャンセル", "Cancel"};
+inline constexpr ShownText kTracePreviewNote{
+    "線 %d本・%d点（しきい値 %d、許容誤差 %.2fpx）",
+    "%d strokes, %d points (threshold %d, tolerance %.2fpx)"};
 inline constexpr ShownText kStrokesLeftOutNote{"（入りきらない線を省きました）",
                                                " (the lines that did not fit were left out)"};
 inline constexpr ShownText kPartsIgnoredMessage{

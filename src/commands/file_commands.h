@@ -22,6 +22,8 @@ struct FileDialogRecord {
   std::string file_name;  // UTF-8
   // The picture commands' own (images, SVG, PNG), remembered apart from the drawings'.
   std::string picture_name;
+  // The trace dialog's values as last chosen, which it opens with.
+  TraceValues trace_values;
 };
 
 // The same record serves the open dialog (which wants an existing file) and the save dialog

@@ -13,6 +13,7 @@
 #include "pictures/exports.h"
 #include "pictures/picture_files.h"
 #include "pictures/trace.h"
+#include "pictures/trace_preview.h"
 #include "storage/file_save.h"
 
 namespace sorami {
@@ -142,14 +143,33 @@ void modal(PictureCommands& p, Body&& body) {
 
 }  // namespace
 
+// The image is read once; the dialog's preview traces it on its own thread as the values
+// change, and the values chosen place what it traced. Cancel changes nothing.
 void trace_image_command(PictureCommands& p) {
   modal(p, [&] {
-    const auto chosen = choose(p, kImageFilters.in(p.services.settings.language), "png", false);
+    Services& services = p.services;
+    const auto chosen = choose(p, kImageFilters.in(services.settings.language), "png", false);
     if (!chosen) return;
-    load_picture(p,
-                 trace_image_file(p.services.platform.files(), path_from_utf8(*chosen),
-                                  current_frame(p.services), kOtsuThreshold),
-                 p.services.text(menu_text(cmd::kTraceImage)), kDefaultTraceTolerance);
+    const ReadImage read = read_image_file(services.platform.files(), path_from_utf8(*chosen));
+    if (read.problem != PictureProblem::None) {
+      services.warn(problem_message(read.problem));
+      return;
+    }
+    const bool english = services.settings.language == Language::English;
+    const Rect frame = current_frame(services);
+    TracePreviewer preview(
+        read.image, frame,
+        {services.text(kTracePreviewNote), english ? &problem_message_english : &problem_message});
+    const ShownText title = menu_text(cmd::kTraceImage);
+    const auto values = services.platform.trace_dialog(
+        {services.text(title), services.text(kTraceThresholdLabel),
+         services.text(kTraceAutomaticLabel), services.text(kTraceToleranceLabel),
+         services.text(kTraceWorkingText), services.text(kCancelLabel), p.dialog.trace_values,
+         frame.width(), frame.height()},
+        preview);
+    if (!values) return;
+    p.dialog.trace_values = *values;
+    load_picture(p, preview.finish(*values), services.text(title), values->tolerance);
   });
 }
 

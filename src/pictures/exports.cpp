@@ -26,11 +26,11 @@ void append_point(std::string& out, char command, double x, double y) {
   append_number(out, y);
 }
 
+}  // namespace
+
 int pixel_position(double value) {
   return std::clamp(round_half_up_to_int32(value), -kLineCoordinateLimit, kLineCoordinateLimit);
 }
-
-}  // namespace
 
 std::string export_svg(const Document& document, const Rect& frame, int line_width) {
   const Vec2 origin = document.origin_marker;

@@ -24,4 +24,7 @@ std::string export_svg(const Document& document, const Rect& frame, int line_wid
 std::vector<std::byte> export_png(FileServices& platform, const Document& document,
                                   const Rect& frame, int line_width);
 
+// The pixel a coordinate is drawn at (halves up), held within the lines' coordinate range.
+int pixel_position(double value);
+
 }  // namespace sorami

@@ -11,6 +11,7 @@
 #include "document/document.h"
 #include "geometry/canvas_layout.h"
 #include "pictures/strokes.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ground.h"
 #include "platform/shown_text.h"
@@ -36,7 +37,7 @@ enum class PictureProblem {
 };
 
 // The default tolerance of the tracing's simplification, in canvas pixels.
-inline constexpr double kDefaultTraceTolerance = 0.5;
+inline constexpr double kDefaultTraceTolerance = TraceValues{}.tolerance;
 
 struct LoadedPicture {
   PictureProblem problem = PictureProblem::None;

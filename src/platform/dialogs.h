@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorami {
 
@@ -65,6 +67,51 @@ struct AboutDescription {
   std::span<const std::byte> icon_png;
 };
 
+// The values of the trace dialog.
+struct TraceValues {
+  bool automatic_threshold = true;  // Otsu's threshold of the picture
+  int threshold = 128;     // 0..255: a pixel this bright or darker is ink; when not automatic
+  double tolerance = 0.5;  // px, 0..8: how far the simplified strokes may stray
+  bool operator==(const TraceValues&) const = default;
+};
+inline constexpr int kMaxTraceThreshold = 255;
+inline constexpr double kMaxTraceTolerance = 8.0;
+
+// A finished preview: the strokes the values give, drawn as they would land in the frame, and
+// a line saying what they are (or why there are none).
+struct TracePicture {
+  TraceValues values;  // what it was made with
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, rows top-down, stride = width
+  std::string note;                   // UTF-8
+  int threshold = 0;                  // the one used: Otsu's when automatic
+};
+
+// The dialog's link to the tracer, which works on a thread of its own: the dialog asks for
+// each change of the values at once and takes the picture when it is ready, so it never waits
+// on a trace. Window thread only.
+class TracePreview {
+ public:
+  virtual ~TracePreview() = default;
+  // Asks for a preview of the values; one still waiting is replaced, one under way finishes.
+  virtual void request(const TraceValues& values) = 0;
+  // The newest preview finished since the last call, or nothing.
+  virtual std::optional<TracePicture> take_finished() = 0;
+};
+
+struct TraceDialogRequest {
+  std::string_view title;
+  std::string_view threshold_label;  // UTF-8
+  std::string_view automatic_label;
+  std::string_view tolerance_label;
+  std::string_view working_text;  // shown while a preview is under way
+  std::string_view cancel_label;
+  TraceValues initial;
+  int preview_width = 0;  // the pictures' size: the frame's
+  int preview_height = 0;
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -78,6 +125,11 @@ class Dialogs {
   virtual std::optional<ChosenFile> save_file_dialog(const FileDialogRequest& request) = 0;
   // The modal about box. Window.
   virtual void show_about_dialog(const AboutDescription& description) = 0;
+  // The modal trace dialog: the threshold (automatic, or a value), the tolerance, and the
+  // preview, asked for when it opens and at every change of the values; the values chosen, or
+  // nothing when cancelled. Window.
+  virtual std::optional<TraceValues> trace_dialog(const TraceDialogRequest& request,
+                                                  TracePreview& preview) = 0;
 };
 
 }  // namespace sorami

@@ -82,6 +82,10 @@ class ForwardingPlatform : public Platform {
   void show_about_dialog(const AboutDescription& description) override {
     inner_.show_about_dialog(description);
   }
+  std::optional<TraceValues> trace_dialog(const TraceDialogRequest& request,
+                                          TracePreview& preview) override {
+    return inner_.trace_dialog(request, preview);
+  }
 
   void play_sound(std::span<const std::byte> wav_image) override { inner_.play_sound(wav_image); }
 

@@ -22,4 +22,10 @@ void UnlockingPlatform::show_about_dialog(const AboutDescription& description) {
   inner_.show_about_dialog(description);
 }
 
+std::optional<TraceValues> UnlockingPlatform::trace_dialog(const TraceDialogRequest& request,
+                                                           TracePreview& preview) {
+  ModelLock::Release release(lock_);
+  return inner_.trace_dialog(request, preview);
+}
+
 }  // namespace sorami

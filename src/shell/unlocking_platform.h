@@ -17,6 +17,8 @@ class UnlockingPlatform final : public ForwardingPlatform {
   std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;
   std::optional<ChosenFile> save_file_dialog(const FileDialogRequest& request) override;
   void show_about_dialog(const AboutDescription& description) override;
+  std::optional<TraceValues> trace_dialog(const TraceDialogRequest& request,
+                                          TracePreview& preview) override;
 
  private:
   ModelLock& lock_;

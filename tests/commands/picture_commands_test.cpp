@@ -63,6 +63,83 @@ TEST_F(PictureCommandsTest, ATracedImageFillsTheWorkBufferAsOneStep) {
   EXPECT_NE(state.note.view().find("許容誤差 0.50px"), std::string_view::npos) << state.note.view();
 }
 
+TEST_F(PictureCommandsTest, CancellingTheTraceDialogLeavesTheDrawingUntouched) {
+  give_points(10);
+  const PointList before = document->work_buffer;
+  platform.queue_open_file_answer(folder.write("bar.ppm", bar_image(200, 100)).string());
+  platform.queue_trace_dialog_answer({{}, std::nullopt});
+  trace_image_command(commands);
+  ASSERT_EQ(platform.trace_dialogs().size(), 1u);
+  EXPECT_EQ(platform.trace_dialogs()[0].previews.size(), 1u);  // it was shown its preview
+  EXPECT_TRUE(platform.message_boxes().empty());
+  EXPECT_EQ(document->work_buffer.count, before.count);
+  for (int i = 0; i < before.count; ++i)
+    EXPECT_EQ(document->work_buffer.records[i], before.records[i]);
+  EXPECT_FALSE(document->origin_placed);
+  EXPECT_FALSE(state.checkpoint_pending);
+  EXPECT_TRUE(state.note.view().empty());
+  EXPECT_FALSE(state.ui_busy);
+}
+
+// A black bar at the top and a mid-grey one at the bottom of a 200 x 100 image, which lands at
+// four times its size in the frame, 14 px down.
+std::string two_bars_image() {
+  std::vector<std::uint32_t> pixels(200 * 100, 0xFFFFFF);
+  for (int x = 20; x < 180; ++x) {
+    for (int y = 24; y <= 26; ++y) pixels[y * 200 + x] = 0x000000;
+    for (int y = 74; y <= 76; ++y) pixels[y * 200 + x] = 0x808080;
+  }
+  return testing::ppm(200, 100, pixels);
+}
+
+TEST_F(PictureCommandsTest, ThePreviewFollowsTheValuesAndTheChosenOnesArePlaced) {
+  const TraceValues both{false, 0xA0, 0.5};
+  const TraceValues black_only{false, 0x20, 0.5};
+  const TraceValues coarse{false, 0x20, 3.0};
+  platform.queue_open_file_answer(folder.write("bars.ppm", two_bars_image()).string());
+  platform.queue_trace_dialog_answer({{both, black_only, coarse}, coarse});
+  trace_image_command(commands);
+  ASSERT_EQ(platform.trace_dialogs().size(), 1u);
+  const RecordedTraceDialog shown = platform.trace_dialogs()[0];
+  EXPECT_EQ(shown.title, "画像から線画を作る");
+  EXPECT_EQ(shown.initial, TraceValues{});  // automatic, 0.5 px, the first time
+  // Each case: the preview's values, whether each bar shows where it lands, and its note.
+  const struct {
+    TraceValues values;
+    bool black, grey;
+    const char* note;
+  } cases[] = {
+      {both, true, true, "線 2本・4点（しきい値 160、許容誤差 0.50px）"},
+      {black_only, true, false, "線 1本・2点（しきい値 32、許容誤差 0.50px）"},
+      {coarse, true, false, "線 1本・2点（しきい値 32、許容誤差 3.00px）"},
+  };
+  ASSERT_EQ(shown.previews.size(), 4u);  // the opening values' first
+  for (std::size_t i = 0; i < 3; ++i) {
+    const auto& c = cases[i];
+    const TracePicture& picture = shown.previews[i + 1];
+    EXPECT_EQ(picture.values, c.values);
+    ASSERT_EQ(picture.width, 800);
+    ASSERT_EQ(picture.height, 428);
+    const auto at = [&picture](int x, int y) {
+      return picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
+    };
+    // Frame coordinates: the bars' middles at y = 14 + 4 * 25.5 and 14 + 4 * 75.5.
+    EXPECT_EQ(at(400, 116) == 0, c.black) << c.note;
+    EXPECT_EQ(at(400, 316) == 0, c.grey) << c.note;
+    EXPECT_EQ(at(400, 216), 0xFFFFFFu);
+    EXPECT_EQ(picture.note, c.note);
+  }
+  // The last values chosen: the black bar alone, simplified with 3 px, and remembered.
+  EXPECT_EQ(document->work_buffer.count, 2);
+  EXPECT_NEAR(document->work_buffer.records[0].y, 50 + 14 + 4 * 25.5, 2.5);
+  EXPECT_NE(state.note.view().find("許容誤差 3.00px"), std::string_view::npos) << state.note.view();
+  EXPECT_EQ(dialog.trace_values, coarse);
+  platform.queue_open_file_answer(folder.write("bars.ppm", two_bars_image()).string());
+  platform.queue_trace_dialog_answer({{}, std::nullopt});
+  trace_image_command(commands);
+  EXPECT_EQ(platform.trace_dialogs().back().initial, coarse);
+}
+
 TEST_F(PictureCommandsTest, ALoadOntoPointsAsksWhetherToAddOrReplace) {
   for (const bool add : {true, false}) {
     give_points(10);

@@ -1,6 +1,8 @@
 // The fake platform's modal dialogs: recorded, answered from the test's queues.
 #include "platform/fake/fake_platform.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace sorami {
@@ -100,6 +102,47 @@ void FakePlatform::show_about_dialog(const AboutDescription& description) {
                               std::string(description.credits_line), description.icon_png.size()});
   }
   run_modal_hook();
+}
+
+// Each preview is waited for as a person would look at it; the tracer's thread is real, so
+// the wait has a bound (a preview that never comes is missing from the record).
+std::optional<TraceValues> FakePlatform::trace_dialog(const TraceDialogRequest& request,
+                                                      TracePreview& preview) {
+  FakeTraceAnswer script;
+  {
+    const std::lock_guard hold(mutex_);
+    script = take_front(trace_dialog_answers_).value_or(FakeTraceAnswer{{}, request.initial});
+  }
+  RecordedTraceDialog record{now(), std::string(request.title), request.initial, {}, {}};
+  const auto show = [&](const TraceValues& values) {
+    preview.request(values);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < give_up) {
+      if (auto picture = preview.take_finished()) {
+        const bool asked = picture->values == values;
+        record.previews.push_back(std::move(*picture));
+        if (asked) return;
+      }
+      std::this_thread::yield();
+    }
+  };
+  show(request.initial);
+  for (const TraceValues& values : script.tried) show(values);
+  run_modal_hook();
+  record.answer = script.chosen;
+  const std::lock_guard hold(mutex_);
+  trace_dialogs_.push_back(std::move(record));
+  return script.chosen;
+}
+
+void FakePlatform::queue_trace_dialog_answer(FakeTraceAnswer answer) {
+  const std::lock_guard hold(mutex_);
+  trace_dialog_answers_.push_back(std::move(answer));
+}
+
+std::vector<RecordedTraceDialog> FakePlatform::trace_dialogs() const {
+  const std::lock_guard hold(mutex_);
+  return trace_dialogs_;
 }
 
 void FakePlatform::queue_message_box_answer(MessageBoxAnswer answer) {

@@ -30,8 +30,9 @@
 // - Overlay: every show (with a deep copy of its view) and hide is recorded with its time, per
 //   calling thread like the injected events. The screen is one monitor of 1920 x 1080 at
 //   (0, 0) unless the test sets the monitors (before the threads start).
-// - Dialogs: every message box, file dialog and about box is recorded; answers come from
-//   queues the test fills, and an empty queue answers Ok, No or cancel. The on_modal hook runs
+// - Dialogs: every message box, file dialog, about box and trace dialog is recorded; answers
+//   come from queues the test fills, and an empty queue answers Ok, No or cancel (the trace
+//   dialog: OK with the values it opened with, once their preview has come). The on_modal hook runs
 //   while any of them is open.
 // - Sound: every image played is recorded with a copy of its bytes.
 // - Files, text encoding and pictures: a FakeFiles (fake_files.h), which a test of files alone
@@ -143,6 +144,8 @@ class FakePlatform final : public Platform {
   std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;
   std::optional<ChosenFile> save_file_dialog(const FileDialogRequest& request) override;
   void show_about_dialog(const AboutDescription& description) override;
+  std::optional<TraceValues> trace_dialog(const TraceDialogRequest& request,
+                                          TracePreview& preview) override;
 
   void play_sound(std::span<const std::byte> wav_image) override;
 
@@ -261,11 +264,13 @@ class FakePlatform final : public Platform {
   void queue_open_file_answer(std::optional<std::string> path);
   // The save dialog's answer comes with the filter chosen (an index into the request's).
   void queue_save_file_answer(std::optional<std::string> path, int filter = 0);
+  void queue_trace_dialog_answer(FakeTraceAnswer answer);
   // Runs while any modal dialog is open, on the thread that shows it.
   void on_modal(std::function<void()> hook);
   std::vector<RecordedMessageBox> message_boxes() const;
   std::vector<RecordedFileDialog> file_dialogs() const;
   std::vector<RecordedAbout> about_dialogs() const;
+  std::vector<RecordedTraceDialog> trace_dialogs() const;
 
   // Sound --------------------------------------------------------------------------------------
 
@@ -368,6 +373,8 @@ class FakePlatform final : public Platform {
   std::vector<RecordedMessageBox> message_boxes_;
   std::vector<RecordedFileDialog> file_dialogs_;
   std::vector<RecordedAbout> about_dialogs_;
+  std::deque<FakeTraceAnswer> trace_dialog_answers_;
+  std::vector<RecordedTraceDialog> trace_dialogs_;
 
   ThreadLogs<PlayedSound> sounds_;
 

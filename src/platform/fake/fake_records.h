@@ -115,6 +115,22 @@ struct RecordedAbout {
   std::size_t icon_bytes = 0;
 };
 
+// What the fake's trace dialog does: it asks for the opening values' preview, then for each
+// tried value's in turn, waiting for each to finish (on the tracer's own thread), then answers
+// (nothing: cancelled).
+struct FakeTraceAnswer {
+  std::vector<TraceValues> tried;
+  std::optional<TraceValues> chosen;
+};
+
+struct RecordedTraceDialog {
+  std::uint64_t time_ms = 0;
+  std::string title;
+  TraceValues initial;
+  std::vector<TracePicture> previews;  // in the order they finished
+  std::optional<TraceValues> answer;
+};
+
 // What the overlay was told: shown with its view (a deep copy), or hidden.
 struct OverlayRecord {
   std::uint64_t time_ms = 0;

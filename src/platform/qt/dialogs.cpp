@@ -1,18 +1,27 @@
-// QMessageBox, QFileDialog and the about box, and the order in which they may open.
+// QMessageBox, QFileDialog, the about box and the trace dialog, and the order in which they
+// may open.
 #include "platform/qt/dialogs.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFrame>
 #include <QGridLayout>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <utility>
 
 #include "platform/qt/utf8_text.h"
@@ -156,6 +165,81 @@ void Dialogs::about(QWidget* owner, const AboutDescription& description) {
   QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
   layout->addWidget(ok, 0, 2, Qt::AlignTop);
   run_modal(dialog);
+}
+
+// The trace dialog: the threshold with its automatic box, the tolerance, the preview at the
+// frame's size and its note, OK and Cancel. Each change asks for a preview at once; a timer
+// takes finished ones, so the window never waits on the tracer.
+std::optional<TraceValues> Dialogs::trace(QWidget* owner, const TraceDialogRequest& request,
+                                          TracePreview& preview) {
+  QDialog dialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  dialog.setWindowTitle(text_of(request.title));
+  auto* layout = new QGridLayout(&dialog);
+  auto* threshold = new QSpinBox(&dialog);
+  threshold->setRange(0, kMaxTraceThreshold);
+  threshold->setValue(request.initial.threshold);
+  auto* automatic = new QCheckBox(text_of(request.automatic_label), &dialog);
+  automatic->setChecked(request.initial.automatic_threshold);
+  threshold->setEnabled(!request.initial.automatic_threshold);
+  auto* tolerance = new QDoubleSpinBox(&dialog);
+  tolerance->setRange(0.0, kMaxTraceTolerance);
+  tolerance->setDecimals(2);
+  tolerance->setSingleStep(0.1);
+  tolerance->setValue(request.initial.tolerance);
+  layout->addWidget(new QLabel(text_of(request.threshold_label), &dialog), 0, 0);
+  layout->addWidget(threshold, 0, 1);
+  layout->addWidget(automatic, 0, 2);
+  layout->addWidget(new QLabel(text_of(request.tolerance_label), &dialog), 1, 0);
+  layout->addWidget(tolerance, 1, 1);
+  auto* picture = new QLabel(&dialog);
+  picture->setFrameShape(QFrame::Box);
+  layout->addWidget(picture, 2, 0, 1, 4);
+  auto* note = new QLabel(&dialog);
+  layout->addWidget(note, 3, 0, 1, 4);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  buttons->button(QDialogButtonBox::Cancel)->setText(text_of(request.cancel_label));
+  layout->addWidget(buttons, 4, 0, 1, 4);
+  layout->setColumnStretch(3, 1);
+
+  const auto values = [&] {
+    return TraceValues{automatic->isChecked(), threshold->value(), tolerance->value()};
+  };
+  const auto ask = [&] {
+    threshold->setEnabled(!automatic->isChecked());
+    preview.request(values());
+    note->setText(text_of(request.working_text));
+  };
+  QObject::connect(automatic, &QCheckBox::toggled, &dialog, ask);
+  QObject::connect(threshold, &QSpinBox::valueChanged, &dialog, ask);
+  QObject::connect(tolerance, &QDoubleSpinBox::valueChanged, &dialog, ask);
+  QTimer poll;
+  poll.setInterval(40);
+  QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+    std::optional<TracePicture> shown = preview.take_finished();
+    if (!shown || shown->values != values()) return;  // a newer one is on its way
+    QImage image(shown->width, shown->height, QImage::Format_RGB32);
+    for (int y = 0; y < shown->height; ++y) {
+      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+      const std::uint32_t* in = shown->pixels.data() + static_cast<std::size_t>(y) * shown->width;
+      for (int x = 0; x < shown->width; ++x) row[x] = 0xFF000000u | in[x];
+    }
+    picture->setPixmap(QPixmap::fromImage(image));
+    note->setText(text_of(shown->note));
+    if (automatic->isChecked()) {
+      // The automatic threshold's value, where unticking the box starts from.
+      const QSignalBlocker quiet(threshold);
+      threshold->setValue(shown->threshold);
+    }
+  });
+  picture->setMinimumSize(request.preview_width, request.preview_height);
+  ask();
+  poll.start();
+  const std::optional<int> result = run_modal(dialog);
+  if (!result || *result != QDialog::Accepted) return std::nullopt;
+  return values();
 }
 
 void Dialogs::when_no_dialog_is_open(std::function<void()> show) {

@@ -4,7 +4,8 @@
 // open_file_dialog and save_file_dialog (Qt's own file dialog, never the desktop's: the
 // filters with their texts, the title, the chosen filter's suffix (the default one under "*.*"),
 // the existing-file rule of the open dialog and the overwrite question of the save dialog, the
-// remembered file name, or without one the pictures folder or home) and show_about_dialog, all
+// remembered file name, or without one the pictures folder or home), show_about_dialog and
+// trace_dialog (spin boxes and a check box, the preview as a picture polled from a timer), all
 // run modally with exec() so the shell's ui_busy lasts while one is open. Everything here runs
 // on the GUI thread.
 //
@@ -47,6 +48,8 @@ class Dialogs {
   std::optional<std::string> open_file(QWidget* owner, const FileDialogRequest& request);
   std::optional<ChosenFile> save_file(QWidget* owner, const FileDialogRequest& request);
   void about(QWidget* owner, const AboutDescription& description);
+  std::optional<TraceValues> trace(QWidget* owner, const TraceDialogRequest& request,
+                                   TracePreview& preview);
 
   // Runs show (which opens a box) now when no dialog is open, else once the last has closed.
   void when_no_dialog_is_open(std::function<void()> show);

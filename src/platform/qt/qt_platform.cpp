@@ -512,6 +512,11 @@ void QtPlatform::show_about_dialog(const AboutDescription& description) {
   parts_->dialogs.about(parts_->window, description);
 }
 
+std::optional<TraceValues> QtPlatform::trace_dialog(const TraceDialogRequest& request,
+                                                    TracePreview& preview) {
+  return parts_->dialogs.trace(parts_->window, request, preview);
+}
+
 // Sound and files ------------------------------------------------------------------------------
 
 void QtPlatform::play_sound(std::span<const std::byte> wav_image) {

@@ -96,6 +96,8 @@ class QtPlatform final : public Platform {
   std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;
   std::optional<ChosenFile> save_file_dialog(const FileDialogRequest& request) override;
   void show_about_dialog(const AboutDescription& description) override;
+  std::optional<TraceValues> trace_dialog(const TraceDialogRequest& request,
+                                          TracePreview& preview) override;
 
   void play_sound(std::span<const std::byte> wav_image) override;
 

@@ -445,6 +445,11 @@ void Win32Platform::show_about_dialog(const AboutDescription& description) {
   win32::show_about_dialog(parts_->instance, parts_->handle(), description);
 }
 
+std::optional<TraceValues> Win32Platform::trace_dialog(const TraceDialogRequest& request,
+                                                       TracePreview& preview) {
+  return win32::trace_dialog(parts_->instance, parts_->handle(), request, preview);
+}
+
 // Sound and files ---------------------------------------------------------------------------
 
 void Win32Platform::play_sound(std::span<const std::byte> wav_image) {
