@@ -9,6 +9,7 @@
 #include "commands/history_commands.h"
 #include "commands/layer_commands.h"
 #include "commands/menu_bar.h"
+#include "commands/menu_marks.h"
 #include "commands/picture_commands.h"
 #include "commands/replay_commands.h"
 #include "commands/setting_commands.h"
@@ -31,13 +32,13 @@ using F = KeyFunction;
 using Run = void (*)(C&);
 
 constexpr Command key(F function, Run run, bool moves_extent = false) {
-  return {0, {}, function, run, moves_extent};
+  return {0, {}, function, {}, run, moves_extent};
 }
-constexpr Command menu(int id, ShownText text, Run run) {
-  return {id, text, {}, run, false};
+constexpr Command menu(int id, ShownText text, Run run, std::optional<F> same_key = std::nullopt) {
+  return {id, text, {}, same_key, run, false};
 }
 constexpr Command menu_and_key(int id, ShownText text, F function, Run run) {
-  return {id, text, function, run, false};
+  return {id, text, function, {}, run, false};
 }
 
 FileCommands files(C& c) {
@@ -50,9 +51,11 @@ template <void (*run)(Document&, Services&, int), int row>
 void on_document(C& c) {
   run(c.document, c.services, row);
 }
+// A mouse mode's command, from the menu or a key: the menu checks the mode it leaves.
 template <void (*run)(GestureState&, Services&, ToolMode), ToolMode mode>
 void on_gesture(C& c) {
   run(c.gesture, c.services, mode);
+  mark_tool_mode(c.services.platform, c.gesture.tool_mode);
 }
 template <void (*run)(C&, int), int row>
 void on_row(C& c) {
@@ -244,13 +247,14 @@ constexpr Command kCommands[] = {
 
     // "マウス機能", in the order of its items; Underdrawing has none.
     menu(cmd::kToolModes[0], {"線直線消しゴム", "Line, straight line, eraser"},
-         set_mode<ToolMode::Line>),
-    menu(cmd::kToolModes[1], {"塗り潰し", "Fill"}, set_mode<ToolMode::Fill>),
-    menu(cmd::kToolModes[2], {"箱", "Box"}, set_mode<ToolMode::Box>),
-    menu(cmd::kToolModes[3], {"円", "Circle"}, set_mode<ToolMode::Circle>),
+         set_mode<ToolMode::Line>, F::NormalLine),
+    menu(cmd::kToolModes[1], {"塗り潰し", "Fill"}, set_mode<ToolMode::Fill>, F::Fill),
+    menu(cmd::kToolModes[2], {"箱", "Box"}, set_mode<ToolMode::Box>, F::Box),
+    menu(cmd::kToolModes[3], {"円", "Circle"}, set_mode<ToolMode::Circle>, F::Circle),
     menu(cmd::kToolModes[4], {"縦線横線", "Vertical and horizontal lines"},
-         set_mode<ToolMode::VerticalHorizontal>),
-    menu(cmd::kToolModes[5], {"絵移動", "Move the picture"}, set_mode<ToolMode::MovePicture>),
+         set_mode<ToolMode::VerticalHorizontal>, F::VerticalHorizontal),
+    menu(cmd::kToolModes[5], {"絵移動", "Move the picture"}, set_mode<ToolMode::MovePicture>,
+         F::MovePicture),
 
     // "レイヤー", beside the layers' own items above.
     menu(cmd::kShowAllLayers, {"全表示", "Show all"},
@@ -438,6 +442,13 @@ ShownText menu_text(int id) {
     if (command.menu_id == id) return command.text;
   }
   return {};
+}
+
+std::optional<KeyFunction> menu_key(int id) {
+  for (const Command& command : kCommands) {
+    if (id != 0 && command.menu_id == id) return command.key ? command.key : command.same_key;
+  }
+  return std::nullopt;
 }
 
 std::span<const MenuItem> menu_bar(Language language) {

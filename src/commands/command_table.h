@@ -17,9 +17,12 @@
 namespace sorami {
 
 struct Command {
-  int menu_id = 0;                         // 0: no menu item runs it
-  ShownText text = {};                     // the menu item's text
-  std::optional<KeyFunction> key = {};     // the key function that runs it, if any
+  int menu_id = 0;                      // 0: no menu item runs it
+  ShownText text = {};                  // the menu item's text
+  std::optional<KeyFunction> key = {};  // the key function that runs it, if any
+  // A menu item's key function that does what the item does, run by its own row (the mouse
+  // modes' keys switch back when pressed again); the menu shows it as the item's shortcut.
+  std::optional<KeyFunction> same_key = {};
   void (*run)(CommandContext&) = nullptr;  // null: the window procedure's own (about, quit)
   // The step keys and the clear key move recorded_extent themselves; every other command that
   // changes the work buffer is followed as an edit.
@@ -30,6 +33,10 @@ struct Command {
 std::span<const Command> command_table();
 // The text of the menu item with the identifier, or empty when there is none.
 ShownText menu_text(int id);
+
+// The key function whose binding the menu item with the identifier shows as its shortcut: its
+// own, or the one that does the same; none for an item without one.
+std::optional<KeyFunction> menu_key(int id);
 
 // Runs the menu command and returns true, or returns false for an identifier that is not one
 // of the menu's. The about box, the key list and quit need the window: the window procedure

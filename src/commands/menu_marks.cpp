@@ -74,7 +74,15 @@ void mark_layer_shown(WindowSystem& window, int layer, bool shown) {
                      true);
 }
 
-void place_menu_marks(WindowSystem& window, const Settings& settings, const Document& document) {
+// The popup lists the modes in their order, from Line; Underdrawing is one past its items.
+void mark_tool_mode(WindowSystem& window, ToolMode mode) {
+  const int path[] = {popup::kMouse};
+  mark_choice(window, path, static_cast<int>(mode), count_of(cmd::kToolModes));
+}
+
+void place_menu_marks(WindowSystem& window, const Settings& settings, const Document& document,
+                      ToolMode mode) {
+  mark_tool_mode(window, mode);
   mark_setting_choice(window, popup::kSubdivide, cmd::kSubdivide, settings.subdivide_index);
   mark_setting_choice(window, popup::kSpeed, cmd::kSpeeds, settings.speed_index);
   mark_setting_choice(window, popup::kRotation, cmd::kRotationSteps, settings.rotation_index);

@@ -1,5 +1,6 @@
 // The menu's check marks, placed by meaning: the settings popups' chosen rows and the layer
-// popups' active and shown layers. Only here are the marks' positions known.
+// popups' active and shown layers, the mouse mode in force. Only here are the marks' positions
+// known.
 #pragma once
 
 #include <span>
@@ -7,6 +8,7 @@
 #include "document/document.h"
 #include "platform/window_system.h"
 #include "storage/settings_record.h"
+#include "tools/gesture_state.h"
 
 namespace sorami {
 
@@ -25,7 +27,11 @@ void mark_setting_choice(WindowSystem& window, int top, std::span<const int> cho
 void mark_active_layer(WindowSystem& window, int layer);
 void mark_layer_shown(WindowSystem& window, int layer, bool shown);
 
-// Every mark as the settings and the document have them, as at start-up.
-void place_menu_marks(WindowSystem& window, const Settings& settings, const Document& document);
+// "マウス機能": the mode's item checked; the underdrawing mode has none, so none is.
+void mark_tool_mode(WindowSystem& window, ToolMode mode);
+
+// Every mark as the settings, the document and the mouse mode have them, as at start-up.
+void place_menu_marks(WindowSystem& window, const Settings& settings, const Document& document,
+                      ToolMode mode);
 
 }  // namespace sorami

@@ -60,7 +60,11 @@ class ForwardingPlatform : public Platform {
   void set_menu_item_checked(std::span<const int> position_path, bool checked) override {
     inner_.set_menu_item_checked(position_path, checked);
   }
+  void set_menu_item_shortcut(std::span<const int> position_path, std::string_view utf8) override {
+    inner_.set_menu_item_shortcut(position_path, utf8);
+  }
   void redraw_menu_bar() override { inner_.redraw_menu_bar(); }
+  void set_canvas_cursor(CanvasCursor cursor) override { inner_.set_canvas_cursor(cursor); }
   void present(PixelView surface, Rect changed) override { inner_.present(surface, changed); }
   TextRenderer& text_renderer() override { return inner_.text_renderer(); }
 

@@ -21,6 +21,7 @@ enum class MessageKind {
   CloseRequested,
   Paint,        // redraw the window surface from the document
   KeyDown,      // key: Windows virtual-key code 0..255, auto-repeats included
+  KeyUp,        // key: as KeyDown, once at the release; only the canvas's cursor follows it
   Command,      // command: a menu or accelerator identifier
   PointerMove,  // x, y: client coordinates
   ButtonDown,   // left button pressed, x, y: client coordinates
@@ -64,6 +65,16 @@ struct Accelerator {
   int command = 0;
 };
 
+// A two-colour cursor, one text per row of pixels: 'X' black, '.' white, any other character
+// clear. Every row has the same length; at most 32 by 32.
+struct CursorPicture {
+  std::span<const std::string_view> rows;
+  Point hotspot;
+};
+
+// How the pointer looks over the canvas.
+enum class CanvasCursor { Arrow, Eraser };
+
 struct WindowDescription {
   std::string_view title;
   std::string_view class_name;
@@ -73,6 +84,7 @@ struct WindowDescription {
   std::span<const std::byte> small_icon_png;  // 16 x 16
   Size client;
   MessageSink* sink = nullptr;
+  CursorPicture eraser_cursor;  // over the canvas while Shift erases
 };
 
 // Draws text into a pixel buffer, always aliased (the hatch fill floods the surface and must
@@ -120,8 +132,16 @@ class WindowSystem {
   // Sets the whole state of one menu item, addressed by positions from the menu bar down
   // (top-level popup, inner popups, item): checked or plain, and enabled either way. Window.
   virtual void set_menu_item_checked(std::span<const int> position_path, bool checked) = 0;
+  // Shows the key that does what the item does beside its text, as the system's menus show a
+  // shortcut ("Ctrl+Shift+L"); empty shows none. Only shows it: the key goes to the window as
+  // any key does. A path that leads nowhere changes nothing. Window.
+  virtual void set_menu_item_shortcut(std::span<const int> position_path,
+                                      std::string_view utf8) = 0;
   // Redraws the menu bar after check marks changed. Window.
   virtual void redraw_menu_bar() = 0;
+  // The pointer's look over the canvas from now on: the system's arrow, or the description's
+  // eraser cursor. Window.
+  virtual void set_canvas_cursor(CanvasCursor cursor) = 0;
   // Shows the changed rectangle of the window surface on the screen; the rest of the window
   // keeps what it showed. The shell calls it once at the end of every message it handles, an
   // empty rectangle when nothing changed; the backend never presents on its own, and an

@@ -10,9 +10,11 @@
 #include "commands/history_commands.h"
 #include "commands/menu_bar.h"
 #include "commands/menu_marks.h"
+#include "commands/menu_shortcuts.h"
 #include "commands/work_buffer_edits.h"
 #include "geometry/canvas_layout.h"
 #include "shell/display.h"
+#include "shell/eraser_cursor.h"
 #include "shell/icons.h"
 #include "shell/key_list.h"
 #include "storage/autosave.h"
@@ -97,6 +99,7 @@ bool App::start_up() {
   window.accelerators = kAccelerators;
   window.large_icon_png = icons::large_png();
   window.small_icon_png = icons::small_png();
+  window.eraser_cursor = eraser_cursor_picture();
   window.client = kFirstClientSize;
   window.sink = this;
   if (!platform_.create_main_window(window)) return false;
@@ -105,6 +108,7 @@ bool App::start_up() {
   {
     ModelLock::MessageHold hold(lock_);
     m.key_source = load_key_bindings(m.key_bindings, platform_.files());
+    show_menu_shortcuts(platform_, m.key_bindings, kAccelerators);
     // Two instances answering one press would both replay into the target, their strokes mixed.
     m.shell.keys_left_to_another = platform_.another_instance_runs();
     if (m.shell.keys_left_to_another) {
@@ -123,7 +127,7 @@ bool App::start_up() {
                   canvas_layout(w, h, m.shell.portrait_mode).client);
     services_.fit_canvas();
     follow_client_size();
-    place_menu_marks(platform_, m.settings, m.document);
+    place_menu_marks(platform_, m.settings, m.document, m.gesture.tool_mode);
     m.gesture.last_window_pointer = platform_.pointer_position();
     offer_autosave();
     FileCommands files{services_, m.document,    m.draw_out,
@@ -212,6 +216,7 @@ void App::handle_message(const Message& message) {
     services_.request_repaint();  // the status line's changed mark
   }
   follow_client_size();
+  follow_eraser();
   // What this message changed on the surface, and only that, is shown.
   platform_.present(surface_->view(), surface_->take_unpresented());
 }
@@ -224,6 +229,13 @@ void App::follow_client_size() {
   surface_->resize(width, height);
   // A window that changed its size is painted afresh.
   services_.request_repaint();
+}
+
+void App::follow_eraser() {
+  const CanvasCursor cursor = eraser_in_hand(*tools_) ? CanvasCursor::Eraser : CanvasCursor::Arrow;
+  if (cursor == canvas_cursor_) return;
+  canvas_cursor_ = cursor;
+  platform_.set_canvas_cursor(cursor);
 }
 
 void App::route(const Message& message) {
@@ -243,6 +255,8 @@ void App::route(const Message& message) {
     case MessageKind::KeyDown:
       handle_key_down(*commands_, message.key);
       break;
+    case MessageKind::KeyUp:
+      return;  // not the window procedure's: no checkpoint
     case MessageKind::Command:
       if (message.command == cmd::kAbout) {
         show_about();

@@ -84,6 +84,8 @@ class App final : public MessageSink {
   void report_initial_drawing(const std::string& reason);
   void route(const Message& message);
   void follow_client_size();
+  // The canvas's cursor shows the eraser while a press would erase or an eraser stroke runs.
+  void follow_eraser();
   void show_about();
   void show_key_list();
   // Quit and the window's close: destroys the window unless the user keeps unsaved changes.
@@ -105,7 +107,8 @@ class App final : public MessageSink {
   std::unique_ptr<HotkeyMonitor> monitor_context_;
   std::thread monitor_;
   bool initial_drawing_failed_ = false;
-  bool changes_discarded_ = false;  // at the close: the autosave goes too
+  bool changes_discarded_ = false;                    // at the close: the autosave goes too
+  CanvasCursor canvas_cursor_ = CanvasCursor::Arrow;  // as the window was made
 };
 
 // Runs the program on a backend: the exit code, or 1 with a message when the stores cannot be

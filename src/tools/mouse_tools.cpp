@@ -380,6 +380,12 @@ void tool_button_up(ToolContext& tools, int x, int y) {
   }
 }
 
+bool eraser_in_hand(ToolContext& tools) {
+  const GestureState& gesture = tools.gesture;
+  if (gesture.tool_mode != ToolMode::Line) return false;
+  return gesture.stroke_active ? gesture.eraser_stroke : shift_held(tools);
+}
+
 void set_tool_mode(GestureState& gesture, Services& services, ToolMode mode) {
   services.beep();
   gesture.tool_mode = mode;

@@ -16,6 +16,10 @@ void tool_button_down(ToolContext& tools, int x, int y);
 void tool_pointer_move(ToolContext& tools, int x, int y);
 void tool_button_up(ToolContext& tools, int x, int y);
 
+// Whether the canvas holds the eraser now: an eraser stroke is under way, or a press at this
+// message would begin one (the line mode with Shift down and no stroke under way).
+bool eraser_in_hand(ToolContext& tools);
+
 // A menu item: beeps, sets the mode and repaints. A gesture under way keeps its flags.
 void set_tool_mode(GestureState& gesture, Services& services, ToolMode mode);
 // A key: beeps, switches to the mode, or back to Line when it is already that mode, and

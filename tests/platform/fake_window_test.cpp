@@ -30,7 +30,7 @@ TEST(FakeWindow, CreationKeepsACopyOfTheDescriptionAndDeliversCreated) {
   const Accelerator accelerators[] = {{true, U'x', 105}};
   const std::byte large[4]{}, small[2]{};
   ASSERT_TRUE(fake.create_main_window(
-      {title, class_name, kMenuBar, accelerators, large, small, 900, 528, &sink}));
+      {title, class_name, kMenuBar, accelerators, large, small, 900, 528, &sink, {}}));
   title = "overwritten";
   class_name = "overwritten";
   const auto window = fake.created_window();

@@ -131,7 +131,9 @@ class FakePlatform final : public Platform {
   void lower_and_shrink() override;
   Size client_size() override;
   void set_menu_item_checked(std::span<const int> position_path, bool checked) override;
+  void set_menu_item_shortcut(std::span<const int> position_path, std::string_view utf8) override;
   void redraw_menu_bar() override;
+  void set_canvas_cursor(CanvasCursor cursor) override;
   void present(PixelView surface, Rect changed) override;
   TextRenderer& text_renderer() override;
 
@@ -226,6 +228,12 @@ class FakePlatform final : public Platform {
   bool menu_item_disabled(const std::vector<int>& position_path) const;
   std::vector<MenuMarkChange> menu_mark_log() const;
   int menu_bar_redraws() const;
+  // The shortcut shown beside the command item at the path; empty when none was set. A path
+  // that does not lead to a command item is never recorded, as the systems change nothing.
+  std::string menu_shortcut(const std::vector<int>& position_path) const;
+  CanvasCursor canvas_cursor() const;
+  // The eraser cursor the window was made with.
+  CursorPicture eraser_cursor() const;
   int present_count() const;
   PixelView last_presented() const;
   Rect last_presented_rect() const;
@@ -355,6 +363,8 @@ class FakePlatform final : public Platform {
   std::map<std::vector<int>, bool> menu_checked_;
   std::vector<MenuMarkChange> menu_mark_log_;
   int menu_bar_redraws_ = 0;
+  std::map<std::vector<int>, std::string> menu_shortcuts_;
+  CanvasCursor canvas_cursor_ = CanvasCursor::Arrow;
   int present_count_ = 0;
   PixelView last_presented_;
   Rect last_presented_rect_;

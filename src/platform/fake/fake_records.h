@@ -76,6 +76,7 @@ struct CreatedWindow {
   std::size_t small_icon_bytes = 0;
   Size client_size;
   MessageSink* sink = nullptr;
+  CursorPicture eraser_cursor;
 };
 
 struct RecordedMessageBox {

@@ -46,7 +46,8 @@ bool FakePlatform::create_main_window(const WindowDescription& description) {
         description.large_icon_png.size(),
         description.small_icon_png.size(),
         description.client,
-        description.sink};
+        description.sink,
+        description.eraser_cursor};
     window_destroyed_ = false;
     window_thread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
     window_made_.store(true, std::memory_order_relaxed);
@@ -141,6 +142,26 @@ void FakePlatform::set_menu_item_checked(std::span<const int> position_path, boo
   std::vector<int> path(position_path.begin(), position_path.end());
   menu_checked_[path] = checked;
   menu_mark_log_.push_back({std::move(path), checked});
+}
+
+void FakePlatform::set_menu_item_shortcut(std::span<const int> position_path,
+                                          std::string_view utf8) {
+  const std::lock_guard hold(mutex_);
+  if (!window_ || position_path.empty()) return;
+  std::span<const MenuItem> items = window_->menu_bar;
+  const MenuItem* item = nullptr;
+  for (const int position : position_path) {
+    if (position < 0 || static_cast<std::size_t>(position) >= items.size()) return;
+    item = &items[static_cast<std::size_t>(position)];
+    items = item->items;
+  }
+  if (item->kind != MenuItemKind::Command) return;
+  menu_shortcuts_[std::vector<int>(position_path.begin(), position_path.end())] = utf8;
+}
+
+void FakePlatform::set_canvas_cursor(CanvasCursor cursor) {
+  const std::lock_guard hold(mutex_);
+  canvas_cursor_ = cursor;
 }
 
 void FakePlatform::redraw_menu_bar() {
@@ -304,6 +325,22 @@ std::vector<MenuMarkChange> FakePlatform::menu_mark_log() const {
 int FakePlatform::menu_bar_redraws() const {
   const std::lock_guard hold(mutex_);
   return menu_bar_redraws_;
+}
+
+std::string FakePlatform::menu_shortcut(const std::vector<int>& position_path) const {
+  const std::lock_guard hold(mutex_);
+  const auto found = menu_shortcuts_.find(position_path);
+  return found == menu_shortcuts_.end() ? std::string() : found->second;
+}
+
+CanvasCursor FakePlatform::canvas_cursor() const {
+  const std::lock_guard hold(mutex_);
+  return canvas_cursor_;
+}
+
+CursorPicture FakePlatform::eraser_cursor() const {
+  const std::lock_guard hold(mutex_);
+  return window_ ? window_->eraser_cursor : CursorPicture{};
 }
 
 int FakePlatform::present_count() const {

@@ -2,9 +2,11 @@
 #include "platform/qt/main_window.h"
 
 #include <QtGui/qguiapplication_platform.h>
+#include <QBitmap>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -12,6 +14,7 @@
 #include <QStatusBar>
 #include <QString>
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "platform/qt/key_translation.h"
@@ -39,6 +42,27 @@ _XDisplay* qt_display() {
   return x11 ? x11->display() : nullptr;
 }
 
+// Qt's two-colour cursor: a set bit of the mask shows, the bitmap's bit picks black over white.
+QCursor cursor_of(const CursorPicture& picture) {
+  if (picture.rows.empty()) return QCursor(Qt::ArrowCursor);
+  const int height = static_cast<int>(picture.rows.size());
+  const int width = static_cast<int>(picture.rows.front().size());
+  QImage bits(width, height, QImage::Format_Mono);
+  QImage mask(width, height, QImage::Format_Mono);
+  bits.fill(0);
+  mask.fill(0);
+  for (int y = 0; y < height; ++y) {
+    const std::string_view row = picture.rows[static_cast<std::size_t>(y)];
+    for (int x = 0; x < width && x < static_cast<int>(row.size()); ++x) {
+      const char c = row[static_cast<std::size_t>(x)];
+      bits.setPixel(x, y, c == 'X' ? 1 : 0);
+      mask.setPixel(x, y, c == 'X' || c == '.' ? 1 : 0);
+    }
+  }
+  return QCursor(QBitmap::fromImage(bits), QBitmap::fromImage(mask), picture.hotspot.x,
+                 picture.hotspot.y);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(const WindowDescription& description, const Keymap& keymap,
@@ -51,7 +75,8 @@ MainWindow::MainWindow(const WindowDescription& description, const Keymap& keyma
       keymap_(keymap),
       connections_(connections),
       close_requested_(std::move(close_requested)),
-      canvas_(new Canvas(*this, this)) {
+      canvas_(new Canvas(*this, this)),
+      eraser_cursor_(cursor_of(description.eraser_cursor)) {
   setWindowTitle(text_of(description.title));
   QIcon icon;
   for (const auto png : {description.large_icon_png, description.small_icon_png}) {
@@ -176,6 +201,14 @@ void MainWindow::show_notice(const QString& text) {
   statusBar()->setSizeGripEnabled(false);
 }
 
+void MainWindow::set_canvas_cursor(CanvasCursor cursor) {
+  if (cursor == CanvasCursor::Eraser) {
+    canvas_->setCursor(eraser_cursor_);
+  } else {
+    canvas_->unsetCursor();
+  }
+}
+
 Size MainWindow::client_size() const {
   return {canvas_->width(), canvas_->height()};
 }
@@ -204,7 +237,12 @@ void MainWindow::key_event(const QKeyEvent& event, bool pressed) {
       code == sorami::vk::kShift || code == sorami::vk::kControl || code == sorami::vk::kMenu;
   if (!modifier_key) set_modifier_state(event.modifiers());
   if (code != 0) key_state_[static_cast<std::size_t>(code)] = pressed;
-  if (!pressed) return;
+  if (!pressed) {
+    Message message{MessageKind::KeyUp};
+    message.key = code;
+    deliver(message);
+    return;
+  }
 
   const bool alt_held = event.modifiers().testFlag(Qt::AltModifier);
   const KeyPressOutcome outcome =

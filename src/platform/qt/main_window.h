@@ -6,11 +6,11 @@
 //
 // Messages, one at a time on the GUI thread (the shell presents what each changed):
 // - KeyDown with the virtual-key code of every press, auto-repeats included, Tab, Shift and
-//   Ctrl too; not for Alt, F10 or keys pressed with Alt held (Windows' system keys), where Alt
-//   with "/" or "?" is an accelerator's Command instead. The key state as of each delivered
-//   message is kept from the events delivered (a quick tap is still down while its KeyDown is
-//   handled); auto-repeats' synthetic releases change nothing, and losing the focus releases
-//   every key, whose releases then go elsewhere.
+//   Ctrl too (KeyUp at each real release); not for Alt, F10 or keys pressed with Alt held (Windows'
+//   system keys), where Alt with "/" or "?" is an accelerator's Command instead. The key state as
+//   of each delivered message is kept from the events delivered (a quick tap is still down while
+//   its KeyDown is handled); auto-repeats' synthetic releases change nothing, and losing the focus
+//   releases every key, whose releases then go elsewhere.
 // - PointerMove, ButtonDown (a double click's second press too) and ButtonUp over the canvas.
 // - Paint when a repaint was asked for (coalesced, as Windows coalesces its paint messages),
 //   also once after the window is shown and after each fit that changed its size; exposures of
@@ -18,6 +18,7 @@
 // - Command from the menus and the accelerators.
 #pragma once
 
+#include <QCursor>
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -60,6 +61,8 @@ class MainWindow final : public QMainWindow, private CanvasInput {
   // canvas keeps its size inside. Waits like fit_client_area.
   void lower_and_shrink();
   Size client_size() const;
+  // The canvas's cursor: Qt's arrow or the description's eraser.
+  void set_canvas_cursor(CanvasCursor cursor);
   // One line under the canvas, for good (what the desktop cannot do); the client area keeps
   // its size.
   void show_notice(const QString& text);
@@ -90,6 +93,7 @@ class MainWindow final : public QMainWindow, private CanvasInput {
   bool shrunk_ = false;
   Canvas* canvas_;
   std::unique_ptr<Menus> menus_;
+  QCursor eraser_cursor_;
 };
 
 }  // namespace sorami::qt

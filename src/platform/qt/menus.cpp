@@ -20,6 +20,8 @@ void Menus::add_items(Container& container, std::span<const MenuItem> items,
                       std::vector<Node>& nodes) {
   for (const MenuItem& item : items) {
     Node node;
+    node.kind = item.kind;
+    node.text = item.text;
     switch (item.kind) {
       case MenuItemKind::Popup: {
         QMenu* popup = container.addMenu(text_of(item.text));
@@ -57,6 +59,25 @@ QAction* Menus::action_at(std::span<const int> position_path) const {
     level = &node->items;
   }
   return node ? node->action : nullptr;
+}
+
+Menus::Node* Menus::node_at(std::span<const int> position_path) {
+  std::vector<Node>* level = &top_;
+  Node* node = nullptr;
+  for (const int position : position_path) {
+    if (position < 0 || static_cast<std::size_t>(position) >= level->size()) return nullptr;
+    node = &(*level)[static_cast<std::size_t>(position)];
+    level = &node->items;
+  }
+  return node;
+}
+
+void Menus::set_shortcut(std::span<const int> position_path, std::string_view utf8) {
+  Node* node = node_at(position_path);
+  if (!node || node->kind != MenuItemKind::Command) return;
+  QString text = text_of(node->text);
+  if (!utf8.empty()) text += QLatin1Char('\t') + text_of(utf8);
+  node->action->setText(text);
 }
 
 void Menus::set_checked(std::span<const int> position_path, bool checked) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/window_system.h"
@@ -29,13 +30,19 @@ class Menus {
   // Sets the item's whole state: checked or plain, enabled either way. A path that leads
   // nowhere changes nothing.
   void set_checked(std::span<const int> position_path, bool checked);
+  // Shows the shortcut after a tab, which QMenu sets apart at the right as it sets a
+  // QShortcut's; the item's text is kept. A path to anything but a command changes nothing.
+  void set_shortcut(std::span<const int> position_path, std::string_view utf8);
   void redraw();
 
  private:
   struct Node {
     QAction* action = nullptr;
+    MenuItemKind kind = MenuItemKind::Command;
+    std::string_view text;  // the table's, without a shortcut
     std::vector<Node> items;
   };
+  Node* node_at(std::span<const int> position_path);
   // The menu bar and a popup take items alike.
   template <typename Container>
   void add_items(Container& container, std::span<const MenuItem> items, std::vector<Node>& nodes);

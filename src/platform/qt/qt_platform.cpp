@@ -428,8 +428,16 @@ void QtPlatform::set_menu_item_checked(std::span<const int> position_path, bool 
   if (parts_->window) parts_->window->menus().set_checked(position_path, checked);
 }
 
+void QtPlatform::set_menu_item_shortcut(std::span<const int> position_path, std::string_view utf8) {
+  if (parts_->window) parts_->window->menus().set_shortcut(position_path, utf8);
+}
+
 void QtPlatform::redraw_menu_bar() {
   if (parts_->window) parts_->window->menus().redraw();
+}
+
+void QtPlatform::set_canvas_cursor(CanvasCursor cursor) {
+  if (parts_->window) parts_->window->set_canvas_cursor(cursor);
 }
 
 void QtPlatform::present(PixelView surface, Rect changed) {

@@ -83,7 +83,9 @@ class QtPlatform final : public Platform {
   void lower_and_shrink() override;
   Size client_size() override;
   void set_menu_item_checked(std::span<const int> position_path, bool checked) override;
+  void set_menu_item_shortcut(std::span<const int> position_path, std::string_view utf8) override;
   void redraw_menu_bar() override;
+  void set_canvas_cursor(CanvasCursor cursor) override;
   void present(PixelView surface, Rect changed) override;
   TextRenderer& text_renderer() override;
 

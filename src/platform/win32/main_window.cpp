@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "platform/win32/dialogs.h"
 #include "platform/win32/wide_text.h"
@@ -33,6 +35,31 @@ void set_outer_size(HWND window, HWND z_order, int width, int height, UINT flags
   SetWindowPos(window, z_order, 0, 0, width, height, SWP_NOMOVE | flags);
 }
 
+// A monochrome cursor of the system's size: the AND plane keeps the screen where it is set,
+// the XOR plane makes white where the AND plane is clear; the picture sits at the top left.
+HCURSOR make_cursor(HINSTANCE instance, const CursorPicture& picture) {
+  const int width = GetSystemMetrics(SM_CXCURSOR);
+  const int height = GetSystemMetrics(SM_CYCURSOR);
+  if (picture.rows.empty() || width <= 0 || height <= 0) return nullptr;
+  const int stride = (width + 15) / 16 * 2;  // rows of whole words
+  std::vector<BYTE> and_plane(static_cast<std::size_t>(stride * height), 0xFF);
+  std::vector<BYTE> xor_plane(static_cast<std::size_t>(stride * height), 0x00);
+  for (int y = 0; y < height && y < static_cast<int>(picture.rows.size()); ++y) {
+    const std::string_view row = picture.rows[static_cast<std::size_t>(y)];
+    for (int x = 0; x < width && x < static_cast<int>(row.size()); ++x) {
+      const char c = row[static_cast<std::size_t>(x)];
+      if (c != 'X' && c != '.') continue;
+      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
+                             static_cast<std::size_t>(x / 8);
+      const auto bit = static_cast<BYTE>(0x80 >> (x % 8));
+      and_plane[at] = static_cast<BYTE>(and_plane[at] & ~bit);
+      if (c == '.') xor_plane[at] = static_cast<BYTE>(xor_plane[at] | bit);
+    }
+  }
+  return CreateCursor(instance, picture.hotspot.x, picture.hotspot.y, width, height,
+                      and_plane.data(), xor_plane.data());
+}
+
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance, const WindowDescription& description)
@@ -40,7 +67,8 @@ MainWindow::MainWindow(HINSTANCE instance, const WindowDescription& description)
       class_name_(wide_of(description.class_name)),
       sink_(description.sink),
       accelerators_(description.accelerators),
-      menu_bar_(build_menu_bar(description.menu_bar)) {
+      menu_bar_(build_menu_bar(description.menu_bar)),
+      eraser_cursor_(make_cursor(instance, description.eraser_cursor)) {
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.style = CS_HREDRAW | CS_VREDRAW;
@@ -76,6 +104,7 @@ MainWindow::~MainWindow() {
   destroy();
   if (surface_context_) DeleteDC(surface_context_);
   if (surface_bitmap_) DeleteObject(surface_bitmap_);
+  if (eraser_cursor_) DestroyCursor(eraser_cursor_);
   UnregisterClassW(class_name_.c_str(), instance_);
 }
 
@@ -182,6 +211,18 @@ LRESULT MainWindow::handle_message(HWND window, UINT message, WPARAM w_param, LP
       deliver(key);
       return 0;
     }
+    case WM_KEYUP: {
+      Message key{MessageKind::KeyUp};
+      key.key = static_cast<int>(w_param & 0xFFu);
+      deliver(key);
+      return 0;
+    }
+    case WM_SETCURSOR:
+      if (LOWORD(l_param) == HTCLIENT && eraser_shown_ && eraser_cursor_) {
+        SetCursor(eraser_cursor_);
+        return TRUE;
+      }
+      break;
     case WM_HOTKEY:
       return 0;
     case kReplayKeysMessage:
@@ -229,6 +270,20 @@ void MainWindow::deliver_pointer(MessageKind kind, LPARAM l_param) {
   pointer.x = GET_X_LPARAM(l_param);
   pointer.y = GET_Y_LPARAM(l_param);
   deliver(pointer);
+}
+
+void MainWindow::set_canvas_cursor(CanvasCursor cursor) {
+  eraser_shown_ = cursor == CanvasCursor::Eraser;
+  HWND window = handle();
+  POINT pointer{};
+  if (!window || !GetCursorPos(&pointer) || WindowFromPoint(pointer) != window) return;
+  RECT client{};
+  ScreenToClient(window, &pointer);
+  GetClientRect(window, &client);
+  if (!PtInRect(&client, pointer)) return;
+  // Over the client area now: changed at once, not at the next move.
+  SetCursor(eraser_shown_ && eraser_cursor_ ? eraser_cursor_
+                                            : LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
 }
 
 void MainWindow::request_paint() {

@@ -9,7 +9,9 @@
 // - Created and Destroyed from WM_CREATE and WM_DESTROY; closing the window (WM_CLOSE) is
 //   CloseRequested, and the shell destroys it when it may close.
 // - KeyDown from WM_KEYDOWN only (the system keys of WM_SYSKEYDOWN, Alt and F10, go to the
-//   system, which runs the menu and the accelerators with them).
+//   system, which runs the menu and the accelerators with them), KeyUp from WM_KEYUP.
+// - The cursor over the client area is the class's arrow, or the shell's eraser cursor while
+//   the shell asks for it (WM_SETCURSOR).
 // - PointerMove, ButtonDown and ButtonUp with the client coordinates read signed; the mouse is
 //   never captured.
 // - Command from the menu and the accelerators.
@@ -63,6 +65,8 @@ class MainWindow {
   void lower_and_shrink();
   Size client_size() const;
   void present(PixelView surface, Rect changed);
+  // Window thread: the cursor over the client area from now on, at once if the pointer is there.
+  void set_canvas_cursor(CanvasCursor cursor);
   // Window thread: replaces the hot keys registered before; a chord another program holds is
   // said once in the log.
   void grab_keys(std::span<const KeyChord> chords);
@@ -88,6 +92,8 @@ class MainWindow {
   std::atomic<HWND> window_{nullptr};
   int hot_keys_ = 0;          // registered with the identifiers 1..hot_keys_
   bool replay_keys_ = false;  // Esc, Up and Down registered with kReplayKeyIds
+  HCURSOR eraser_cursor_ = nullptr;
+  bool eraser_shown_ = false;
   std::atomic<bool> paint_requested_{false};
   std::mutex title_mutex_;
   std::wstring pending_title_;

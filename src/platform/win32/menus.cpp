@@ -1,6 +1,7 @@
 // HMENU and HACCEL from the MenuItem and Accelerator tables.
 #include "platform/win32/menus.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,32 @@ void set_menu_item_checked(HMENU bar, std::span<const int> position_path, bool c
   info.fMask = MIIM_STATE;
   info.fState = checked ? MFS_CHECKED : MFS_UNCHECKED;  // and enabled: the whole state
   SetMenuItemInfoW(menu, static_cast<UINT>(position_path.back()), TRUE, &info);
+}
+
+void set_menu_item_shortcut(HMENU bar, std::span<const int> position_path, std::string_view utf8) {
+  if (!bar || position_path.empty()) return;
+  HMENU menu = bar;
+  for (const int position : position_path.first(position_path.size() - 1)) {
+    menu = GetSubMenu(menu, position);
+    if (!menu) return;
+  }
+  const auto position = static_cast<UINT>(position_path.back());
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_FTYPE | MIIM_SUBMENU | MIIM_STRING;
+  wchar_t current[256] = {};
+  info.dwTypeData = current;
+  info.cch = static_cast<UINT>(std::size(current));
+  if (!GetMenuItemInfoW(menu, position, TRUE, &info)) return;
+  if (info.hSubMenu || (info.fType & MFT_SEPARATOR) != 0) return;
+  std::wstring text(current, info.cch);
+  text = text.substr(0, text.find(L'\t'));
+  if (!utf8.empty()) text += L'\t' + wide_of(utf8);
+  MENUITEMINFOW change{};
+  change.cbSize = sizeof change;
+  change.fMask = MIIM_STRING;
+  change.dwTypeData = text.data();
+  SetMenuItemInfoW(menu, position, TRUE, &change);
 }
 
 AcceleratorTable::AcceleratorTable(std::span<const Accelerator> accelerators) {

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <span>
+#include <string_view>
 
 #include "platform/window_system.h"
 
@@ -19,6 +20,10 @@ HMENU build_menu_bar(std::span<const MenuItem> items);
 // Sets the item's whole state: checked or plain, enabled either way. A path that leads
 // nowhere changes nothing.
 void set_menu_item_checked(HMENU bar, std::span<const int> position_path, bool checked);
+
+// Shows the shortcut after a tab, which the menu sets apart at the right; the item keeps its
+// text. A path to anything but a command changes nothing.
+void set_menu_item_shortcut(HMENU bar, std::span<const int> position_path, std::string_view utf8);
 
 // Alt with a typed character; characters beyond UTF-16's first plane cannot be accelerators
 // and are left out.

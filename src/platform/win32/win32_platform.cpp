@@ -363,8 +363,18 @@ void Win32Platform::set_menu_item_checked(std::span<const int> position_path, bo
     win32::set_menu_item_checked(parts_->window->menu_bar(), position_path, checked);
 }
 
+void Win32Platform::set_menu_item_shortcut(std::span<const int> position_path,
+                                           std::string_view utf8) {
+  if (parts_->window)
+    win32::set_menu_item_shortcut(parts_->window->menu_bar(), position_path, utf8);
+}
+
 void Win32Platform::redraw_menu_bar() {
   if (HWND window = parts_->handle()) DrawMenuBar(window);
+}
+
+void Win32Platform::set_canvas_cursor(CanvasCursor cursor) {
+  if (parts_->window) parts_->window->set_canvas_cursor(cursor);
 }
 
 void Win32Platform::present(PixelView surface, Rect changed) {

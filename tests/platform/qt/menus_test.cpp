@@ -101,6 +101,20 @@ TEST_F(MenuBar, CheckMarksAreSetByPathAndASetEnablesTheItem) {
   platform.set_menu_item_checked(nowhere, true);  // changes nothing, does not crash
 }
 
+// QMenu sets what follows a tab apart as the shortcut; a new one replaces the old.
+TEST_F(MenuBar, AShortcutFollowsTheTextAfterATab) {
+  const int box[] = {1, 2};
+  platform.set_menu_item_shortcut(box, "R");
+  EXPECT_EQ(at(window(), {1, 2})->text(), "箱\tR");
+  platform.set_menu_item_shortcut(box, "Ctrl+Shift+B");
+  EXPECT_EQ(at(window(), {1, 2})->text(), "箱\tCtrl+Shift+B");
+  platform.set_menu_item_shortcut(box, "");
+  EXPECT_EQ(at(window(), {1, 2})->text(), "箱");
+  const int popup[] = {0, 4};
+  platform.set_menu_item_shortcut(popup, "X");
+  EXPECT_EQ(at(window(), {0, 4})->text(), "メモリロード（上書き）") << "a popup has none";
+}
+
 // Qt toggles a checkable item as the user picks it; the shell's mark is back before the
 // command reaches it, and a plain item never gains a mark.
 TEST_F(MenuBar, OnlyTheShellPlacesCheckMarks) {
