@@ -237,14 +237,16 @@ void MainWindow::key_event(const QKeyEvent& event, bool pressed) {
       code == sorami::vk::kShift || code == sorami::vk::kControl || code == sorami::vk::kMenu;
   if (!modifier_key) set_modifier_state(event.modifiers());
   if (code != 0) key_state_[static_cast<std::size_t>(code)] = pressed;
+  const bool alt_held = event.modifiers().testFlag(Qt::AltModifier);
   if (!pressed) {
-    Message message{MessageKind::KeyUp};
-    message.key = code;
-    deliver(message);
+    // The release of a key whose press was a KeyDown; Windows' system keys come up as such.
+    if (key_press_outcome(code, alt_held, 0, {}).key_down) {
+      Message message{MessageKind::KeyUp};
+      message.key = code;
+      deliver(message);
+    }
     return;
   }
-
-  const bool alt_held = event.modifiers().testFlag(Qt::AltModifier);
   const KeyPressOutcome outcome =
       key_press_outcome(code, alt_held, typed_character(event), accelerators_);
   if (outcome.key_down) {

@@ -48,6 +48,12 @@ Message key_down(int code) {
   return message;
 }
 
+Message key_up(int code) {
+  Message message{MessageKind::KeyUp};
+  message.key = code;
+  return message;
+}
+
 Message command(int id) {
   Message message{MessageKind::Command};
   message.command = id;
@@ -62,8 +68,9 @@ class KeysFromQt : public WindowInput {
   }
 };
 
-TEST_F(KeysFromQt, PressesBecomeKeyDownsExceptSystemKeys) {
+TEST_F(KeysFromQt, KeysBecomeKeyDownsAndKeyUpsExceptSystemKeys) {
   constexpr auto press = QEvent::KeyPress;
+  constexpr auto release = QEvent::KeyRelease;
   const KeyCase cases[] = {
       {"B", {press, Qt::Key_B, Qt::NoModifier, "b"}, {key_down('B')}},
       {"Tab reaches the handler", {press, Qt::Key_Tab, Qt::NoModifier, "\t"}, {key_down(0x09)}},
@@ -79,6 +86,10 @@ TEST_F(KeysFromQt, PressesBecomeKeyDownsExceptSystemKeys) {
       {"Alt+?",
        {press, Qt::Key_Question, Qt::AltModifier | Qt::ShiftModifier, "?"},
        {command(cmd::kAbout)}},
+      {"B up", {release, Qt::Key_B, Qt::NoModifier, "b"}, {key_up('B')}},
+      {"Shift up", {release, Qt::Key_Shift, Qt::NoModifier, ""}, {key_up(0x10)}},
+      {"Alt up", {release, Qt::Key_Alt, Qt::NoModifier, ""}, {}},
+      {"B up with Alt held", {release, Qt::Key_B, Qt::AltModifier, "b"}, {}},
   };
   for (const KeyCase& c : cases) {
     sink.messages.clear();
@@ -143,9 +154,10 @@ TEST_F(KeysFromX, AltAloneDoesNotSwallowTheNextKey) {
   x.key(XK_Alt_L, false);
   x.key(XK_b, true);
   x.key(XK_b, false);
-  EXPECT_TRUE(wait_until([&] { return !sink.messages.empty(); }));
+  EXPECT_TRUE(wait_until([&] { return sink.messages.size() >= 2; }));
   wait_until([] { return false; }, 30);
-  EXPECT_EQ(sink.messages, (std::vector<Message>{key_down('B')}));
+  // Alt is a system key both ways: neither its press nor its release is the window's.
+  EXPECT_EQ(sink.messages, (std::vector<Message>{key_down('B'), key_up('B')}));
 }
 
 TEST_F(KeysFromX, AltSlashAndAltQuestionMarkOpenTheAboutCommand) {
