@@ -34,8 +34,8 @@ class ForwardingPlatform : public Platform {
   Point pointer_position() override { return inner_.pointer_position(); }
   std::optional<Point> pointer_sample() override { return inner_.pointer_sample(); }
   Point pointer_position_confirmed() override { return inner_.pointer_position_confirmed(); }
-  void grab_trigger_keys(std::span<const KeyChord> chords) override {
-    inner_.grab_trigger_keys(chords);
+  std::vector<KeyChord> grab_trigger_keys(std::span<const KeyChord> chords) override {
+    return inner_.grab_trigger_keys(chords);
   }
   TriggerRequest take_trigger_request() override { return inner_.take_trigger_request(); }
   ScreenLayout screen_layout() override { return inner_.screen_layout(); }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/ground.h"
 
@@ -89,9 +90,10 @@ class Input {
   virtual Point pointer_position_confirmed() = 0;
   // Takes the chords from every program until shut-down: the focused window never receives
   // them, whatever lock keys are on, while the key-state reads above still see them. Replaces
-  // the chords grabbed before; one that another program holds or no key has is left out and
-  // said once in the log. Window, with the main window made.
-  virtual void grab_trigger_keys(std::span<const KeyChord> chords) = 0;
+  // the chords grabbed before; one that another program holds or no key has is left out. Returns
+  // those another program holds (or the desktop refused), for the shell to say. Window, with the
+  // main window made.
+  virtual std::vector<KeyChord> grab_trigger_keys(std::span<const KeyChord> chords) = 0;
   // Takes Esc, Up and Down from every program while on, as the trigger chords are taken (the
   // replay reads them: a target must not open a dialog or scroll at them); off gives them back.
   // Any; from the monitor it waits until applied.

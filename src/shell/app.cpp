@@ -1,11 +1,15 @@
 #include "shell/app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "commands/command_table.h"
+#include "commands/command_texts.h"
 #include "commands/file_commands.h"
 #include "commands/history_commands.h"
 #include "commands/menu_bar.h"
@@ -35,6 +39,22 @@ constexpr Accelerator kAccelerators[] = {
     {true, U'I', cmd::kTraceImage}, {true, U'o', cmd::kImportSvg}, {true, U'O', cmd::kImportSvg},
     {true, U'e', cmd::kExportSvg},  {true, U'E', cmd::kExportSvg}, {true, U'w', cmd::kExportPng},
     {true, U'W', cmd::kExportPng}};
+
+// The draw-out functions bound to the chords, by their keys as the key list names them.
+std::string trigger_names(const KeyBindingTable& bindings, std::span<const KeyChord> chords) {
+  std::string names;
+  for (const KeyFunction function : kTriggerFunctions) {
+    const KeyBinding& binding = binding_of(bindings, function);
+    const KeyChord chord{binding.key_code, binding.requires_shift != 0, binding.requires_ctrl != 0};
+    if (std::find(chords.begin(), chords.end(), chord) == chords.end()) continue;
+    std::string name = key_display_text(bindings, function);
+    name.erase(0, name.find_first_not_of(' '));
+    if (names.find(name) != std::string::npos) continue;  // two functions on one chord
+    if (!names.empty()) names += "、";
+    names += name;
+  }
+  return names;
+}
 
 }  // namespace
 
@@ -114,8 +134,13 @@ bool App::start_up() {
     if (m.shell.keys_left_to_another) {
       platform_.set_title(std::string(kWindowTitle) +
                           std::string(services_.text(kKeysLeftToAnotherText)));
+      services_.tell(kKeysLeftToAnotherNote);
     } else {
-      platform_.grab_trigger_keys(trigger_chords(m.key_bindings));
+      const std::vector<KeyChord> held =
+          platform_.grab_trigger_keys(trigger_chords(m.key_bindings));
+      if (!held.empty())
+        services_.tell(
+            filled(services_.text(kTriggerKeysHeldNote), trigger_names(m.key_bindings, held)));
     }
     load_settings(m.settings, platform_.files());
     pens_ = make_pens(m.settings);

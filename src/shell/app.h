@@ -40,6 +40,15 @@ inline constexpr ShownText kOutOfMemoryText{"メモリが足りないため起�
 inline constexpr ShownText kBeepMissingNote{
     "wav/beep1.wav が無いか読めないため、音は鳴りません",
     "wav/beep1.wav is missing or unreadable, so there is no sound"};
+// Said under the canvas when another program holds draw-out keys; "%s" names them. The
+// draw-out still sees them, but that program receives them too.
+inline constexpr ShownText kTriggerKeysHeldNote{
+    "描き出しのキー %s は他のプログラムが押さえています",
+    "Another program holds the draw-out key %s"};
+// Said under the canvas of an instance started while another runs, as its title says.
+inline constexpr ShownText kKeysLeftToAnotherNote{
+    "先に起動した Sorami が動いているため、描き出しのキーはそちらが受けます",
+    "A Sorami started earlier is running, so it takes the draw-out keys"};
 // Asked at start-up when the last run ended (crashed, was killed) with changes not saved.
 inline constexpr ShownText kAutosaveOffer{
     "前回、保存されないまま終わった線画があります。\n復元しますか？",

@@ -157,6 +157,8 @@ TEST_F(AppTest, ASecondInstanceLeavesTheKeysToTheFirstAndSaysSo) {
     EXPECT_TRUE(fake.grabbed_chords().empty()) << "the keys are not taken from the first";
     EXPECT_NE(fake.title().find("先に起動した Sorami が動いている"), std::string::npos)
         << fake.title();
+    EXPECT_EQ(model().shell.note.view(), kKeysLeftToAnotherNote.in(model().settings.language))
+        << "and under the canvas";
   });
 }
 

@@ -1,6 +1,6 @@
 // What the window shows of the keys and the tools as the program runs on the fake platform: the
 // shortcuts beside the menu items as key.ini binds them, the check on the mouse mode in force,
-// and the eraser's cursor over the canvas.
+// the eraser's cursor over the canvas, and the draw-out keys another program holds.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -111,6 +111,18 @@ TEST_F(WindowFeedbackTest, TheCanvasShowsTheEraserWhileShiftWouldErase) {
     send(fake, MessageKind::PointerMove, 120, 100);
     EXPECT_EQ(fake.canvas_cursor(), CanvasCursor::Arrow);
     fake.set_message_key_state(vk::kShift, false);
+  });
+}
+
+// Resume and draw-out-at-the-same-place moved onto one chord that another program holds: it is
+// named once, the keys still taken are taken.
+TEST_F(WindowFeedbackTest, DrawOutKeysAnotherProgramHoldsAreSaidUnderTheCanvas) {
+  folder.write("key.ini", "[同座標描出]\r\nkey=#19\r\nShift=1\r\nCtrl=0\r\n");
+  fake.hold_chords_elsewhere({{vk::kPause, true, false}});
+  run([&] {
+    EXPECT_EQ(app->model().shell.note.view(),
+              "描き出しのキー Shift+Pause は他のプログラムが押さえています");
+    EXPECT_EQ(fake.grabbed_chords(), (std::vector<KeyChord>{{vk::kPause, false, false}}));
   });
 }
 

@@ -239,9 +239,21 @@ void FakePlatform::lag_pointer_samples(int moves) {
   pointer_lag_.store(std::clamp(moves, 0, kPointerHistory - 1), std::memory_order_relaxed);
 }
 
-void FakePlatform::grab_trigger_keys(std::span<const KeyChord> chords) {
+std::vector<KeyChord> FakePlatform::grab_trigger_keys(std::span<const KeyChord> chords) {
   const std::lock_guard hold(mutex_);
-  grabbed_chords_.assign(chords.begin(), chords.end());
+  grabbed_chords_.clear();
+  std::vector<KeyChord> refused;
+  for (const KeyChord& chord : chords) {
+    const bool elsewhere = std::find(chords_held_elsewhere_.begin(), chords_held_elsewhere_.end(),
+                                     chord) != chords_held_elsewhere_.end();
+    (elsewhere ? refused : grabbed_chords_).push_back(chord);
+  }
+  return refused;
+}
+
+void FakePlatform::hold_chords_elsewhere(std::vector<KeyChord> chords) {
+  const std::lock_guard hold(mutex_);
+  chords_held_elsewhere_ = std::move(chords);
 }
 
 TriggerRequest FakePlatform::take_trigger_request() {

@@ -111,7 +111,7 @@ class FakePlatform final : public Platform {
   Point pointer_position() override;
   std::optional<Point> pointer_sample() override;
   Point pointer_position_confirmed() override;
-  void grab_trigger_keys(std::span<const KeyChord> chords) override;
+  std::vector<KeyChord> grab_trigger_keys(std::span<const KeyChord> chords) override;
   void take_replay_keys(bool on) override;
   bool another_instance_runs() override;
   TriggerRequest take_trigger_request() override;
@@ -190,6 +190,8 @@ class FakePlatform final : public Platform {
   std::vector<InjectedEvent> events() const;
   void clear_events();
   std::vector<KeyChord> grabbed_chords() const;  // as the last grab_trigger_keys gave them
+  // Chords another program holds: a grab leaves them out and says so. Set before the grab.
+  void hold_chords_elsewhere(std::vector<KeyChord> chords);
   std::vector<ReplayKeysEvent> replay_keys_log() const;
   // Another instance runs (another_instance_runs); set before the threads start.
   void set_another_instance(bool runs) { another_instance_ = runs; }
@@ -332,6 +334,7 @@ class FakePlatform final : public Platform {
   std::atomic<unsigned> pointer_changes_{0};
   std::atomic<int> pointer_lag_{0};
   std::vector<KeyChord> grabbed_chords_;  // the window's
+  std::vector<KeyChord> chords_held_elsewhere_;
   ThreadLogs<ReplayKeysEvent> replay_keys_log_;
   bool another_instance_ = false;
   std::mutex triggers_mutex_;  // the socket's own order: one sender's word at a time

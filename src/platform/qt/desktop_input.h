@@ -52,7 +52,7 @@ class DesktopInput {
   virtual Point pointer_position() = 0;
   virtual std::optional<Point> pointer_sample() = 0;
   virtual Point pointer_position_confirmed() = 0;
-  virtual void grab_trigger_keys(std::span<const KeyChord> chords) = 0;
+  virtual std::vector<KeyChord> grab_trigger_keys(std::span<const KeyChord> chords) = 0;
   virtual void take_replay_keys(bool on) = 0;  // GUI thread
   virtual ScreenLayout screen_layout() = 0;
   virtual std::uint64_t top_level_window_at(Point position) = 0;

@@ -241,22 +241,28 @@ Point DesktopInputWayland::pointer_position_confirmed() {
 }
 
 // Each chord a binding whose event names its number; a chord sway refuses is said in the log.
-void DesktopInputWayland::grab_trigger_keys(std::span<const KeyChord> chords) {
-  if (!sway_) return;
+std::vector<KeyChord> DesktopInputWayland::grab_trigger_keys(std::span<const KeyChord> chords) {
+  if (!sway_) return {};
   const std::lock_guard hold(chords_mutex_);
   chords_.assign(chords.begin(), chords.end());
   presses_.clear();
   std::vector<wayland::SwayTrigger> triggers;
+  std::vector<KeyChord> bound;  // each trigger's chord
   for (std::size_t i = 0; i < chords_.size(); ++i) {
     const std::string key = key_name(chords_[i].virtual_key);
     if (key.empty()) continue;
     triggers.push_back(
         {std::string(chords_[i].ctrl ? "Ctrl+" : "") + (chords_[i].shift ? "Shift+" : "") + key,
          std::string(kChordWord) + std::to_string(i)});
+    bound.push_back(chords_[i]);
   }
+  std::vector<KeyChord> refused_chords;
   for (const std::string& refused : sway_->bind_triggers(triggers)) {
-    std::fprintf(stderr, "Sorami: sway refused the binding %s.\n", refused.c_str());
+    for (std::size_t i = 0; i < triggers.size(); ++i) {
+      if (triggers[i].chord == refused) refused_chords.push_back(bound[i]);
+    }
   }
+  return refused_chords;
 }
 
 // Bound for the replay's span only, so the target keeps its Esc and arrows the rest of the time;

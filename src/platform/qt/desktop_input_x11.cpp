@@ -78,8 +78,8 @@ Point DesktopInputX11::pointer_position_confirmed() {
   return key_state_.pointer_position_confirmed();
 }
 
-void DesktopInputX11::grab_trigger_keys(std::span<const KeyChord> chords) {
-  trigger_keys_.grab(chords);
+std::vector<KeyChord> DesktopInputX11::grab_trigger_keys(std::span<const KeyChord> chords) {
+  return trigger_keys_.grab(chords);
 }
 
 void DesktopInputX11::take_replay_keys(bool on) {

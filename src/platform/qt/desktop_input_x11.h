@@ -34,7 +34,7 @@ class DesktopInputX11 final : public DesktopInput {
   Point pointer_position() override;
   std::optional<Point> pointer_sample() override;
   Point pointer_position_confirmed() override;
-  void grab_trigger_keys(std::span<const KeyChord> chords) override;
+  std::vector<KeyChord> grab_trigger_keys(std::span<const KeyChord> chords) override;
   void take_replay_keys(bool on) override;
   ScreenLayout screen_layout() override;
   std::uint64_t top_level_window_at(Point position) override;

@@ -286,8 +286,8 @@ Point QtPlatform::pointer_position_confirmed() {
   return parts_->input->pointer_position_confirmed();
 }
 
-void QtPlatform::grab_trigger_keys(std::span<const KeyChord> chords) {
-  parts_->input->grab_trigger_keys(chords);
+std::vector<KeyChord> QtPlatform::grab_trigger_keys(std::span<const KeyChord> chords) {
+  return parts_->input->grab_trigger_keys(chords);
 }
 
 // On the GUI thread, where the grabs' connection is read; once the window is gone a call from

@@ -68,11 +68,11 @@ TriggerKeysX11::~TriggerKeysX11() {
   XCloseDisplay(display_);
 }
 
-void TriggerKeysX11::grab(std::span<const KeyChord> chords) {
-  if (!display_) return;
+std::vector<KeyChord> TriggerKeysX11::grab(std::span<const KeyChord> chords) {
+  if (!display_) return {};
   chords_.assign(chords.begin(), chords.end());
   ungrab(grabs_);
-  grab_chords(chords, grabs_);
+  return grab_chords(chords, grabs_);
 }
 
 // What the replay reads: Esc stops it, Up and Down change its speed. In a paint program Esc
@@ -86,9 +86,10 @@ void TriggerKeysX11::take_replay_keys(bool on) {
   grab_chords(keys, replay_grabs_);
 }
 
-void TriggerKeysX11::grab_chords(std::span<const KeyChord> chords, std::vector<Grab>& grabs) {
+std::vector<KeyChord> TriggerKeysX11::grab_chords(std::span<const KeyChord> chords,
+                                                  std::vector<Grab>& grabs) {
   const Window root = DefaultRootWindow(display_);
-  std::string refused;
+  std::vector<KeyChord> refused;
   XSync(display_, False);
   grabbing_display = display_;
   refused_grabs = 0;
@@ -101,20 +102,14 @@ void TriggerKeysX11::grab_chords(std::span<const KeyChord> chords, std::vector<G
         XGrabKey(display_, keycode, modifiers | lock, root, False, GrabModeAsync, GrabModeAsync);
       }
       XSync(display_, False);
-      if (refused_grabs != refused_before) {
-        refused += (refused.empty() ? "" : ", ") + chord_text(display_, keycode, chord);
-      }
+      const bool known = !refused.empty() && refused.back() == chord;
+      if (refused_grabs != refused_before && !known) refused.push_back(chord);
       for (const unsigned int lock : kLockStates) grabs.push_back({keycode, modifiers | lock});
     }
   }
   XSetErrorHandler(previous);
   grabbing_display = nullptr;
-  if (!refused.empty()) {
-    std::fprintf(stderr,
-                 "Sorami: another program holds %s; the draw-out still sees it, but the focused "
-                 "program receives it too.\n",
-                 refused.c_str());
-  }
+  return refused;
 }
 
 void TriggerKeysX11::ungrab(std::vector<Grab>& grabs) {
@@ -142,7 +137,13 @@ void TriggerKeysX11::discard_events() {
 void TriggerKeysX11::follow_remap() {
   keymap_.replace(read_keyboard_mapping(display_));
   ungrab(grabs_);
-  grab_chords(chords_, grabs_);
+  // No window to say it in from here: the log has it.
+  for (const KeyChord& chord : grab_chords(chords_, grabs_)) {
+    for (const int keycode : keymap_.keycodes(chord.virtual_key)) {
+      std::fprintf(stderr, "Sorami: after the keyboard remap another program holds %s.\n",
+                   chord_text(display_, keycode, chord).c_str());
+    }
+  }
   take_replay_keys(replay_keys_taken_);
 }
 

@@ -25,8 +25,9 @@ class TriggerKeysX11 {
   TriggerKeysX11(const TriggerKeysX11&) = delete;
   TriggerKeysX11& operator=(const TriggerKeysX11&) = delete;
 
-  // GUI thread. Replaces the trigger grabs made before.
-  void grab(std::span<const KeyChord> chords);
+  // GUI thread. Replaces the trigger grabs made before; returns the chords another program
+  // holds on some keycode of theirs.
+  std::vector<KeyChord> grab(std::span<const KeyChord> chords);
   // GUI thread. Takes the replay's keys, or gives them back.
   void take_replay_keys(bool on);
 
@@ -35,7 +36,8 @@ class TriggerKeysX11 {
     int keycode = 0;
     unsigned int modifiers = 0;
   };
-  void grab_chords(std::span<const KeyChord> chords, std::vector<Grab>& grabs);
+  // The chords another program holds.
+  std::vector<KeyChord> grab_chords(std::span<const KeyChord> chords, std::vector<Grab>& grabs);
   void ungrab(std::vector<Grab>& grabs);
   void discard_events();
   void follow_remap();

@@ -4,7 +4,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -112,31 +111,26 @@ void MainWindow::destroy() {
   if (HWND window = handle()) DestroyWindow(window);
 }
 
-void MainWindow::grab_keys(std::span<const KeyChord> chords) {
+std::vector<KeyChord> MainWindow::grab_keys(std::span<const KeyChord> chords) {
   HWND window = handle();
-  if (!window) return;
+  if (!window) return {};
   release_keys();
-  int refused = 0;
   const auto register_key = [&](UINT modifiers, int key) {
-    if (RegisterHotKey(window, hot_keys_ + 1, modifiers, static_cast<UINT>(key))) {
-      ++hot_keys_;
-    } else {
-      ++refused;
-    }
+    if (!RegisterHotKey(window, hot_keys_ + 1, modifiers, static_cast<UINT>(key))) return false;
+    ++hot_keys_;
+    return true;
   };
+  std::vector<KeyChord> refused;
   for (const KeyChord& chord : chords) {
     const UINT modifiers =
         MOD_NOREPEAT | (chord.shift ? MOD_SHIFT : 0U) | (chord.ctrl ? MOD_CONTROL : 0U);
-    register_key(modifiers, chord.virtual_key);
+    bool taken = register_key(modifiers, chord.virtual_key);
     // Ctrl turns the Pause key into Break.
-    if (chord.virtual_key == VK_PAUSE && chord.ctrl) register_key(modifiers, VK_CANCEL);
+    if (chord.virtual_key == VK_PAUSE && chord.ctrl)
+      taken = register_key(modifiers, VK_CANCEL) && taken;
+    if (!taken) refused.push_back(chord);
   }
-  if (refused > 0) {
-    std::fprintf(stderr,
-                 "Sorami: another program holds %d of the draw-out keys; the draw-out still sees "
-                 "them, but the focused program receives them too.\n",
-                 refused);
-  }
+  return refused;
 }
 
 void MainWindow::take_replay_keys(bool on) {

@@ -32,6 +32,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/ground.h"
 #include "platform/input.h"
@@ -67,9 +68,9 @@ class MainWindow {
   void present(PixelView surface, Rect changed);
   // Window thread: the cursor over the client area from now on, at once if the pointer is there.
   void set_canvas_cursor(CanvasCursor cursor);
-  // Window thread: replaces the hot keys registered before; a chord another program holds is
-  // said once in the log.
-  void grab_keys(std::span<const KeyChord> chords);
+  // Window thread: replaces the hot keys registered before; returns the chords another program
+  // holds.
+  std::vector<KeyChord> grab_keys(std::span<const KeyChord> chords);
   // Any thread: takes Esc, Up and Down as hot keys while on, or gives them back; waits until
   // applied.
   void take_replay_keys(bool on);

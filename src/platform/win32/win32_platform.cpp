@@ -153,8 +153,8 @@ bool Win32Platform::key_down_now(int virtual_key) {
   return is_virtual_key(virtual_key) && pressed(GetAsyncKeyState(virtual_key));
 }
 
-void Win32Platform::grab_trigger_keys(std::span<const KeyChord> chords) {
-  if (parts_->window) parts_->window->grab_keys(chords);
+std::vector<KeyChord> Win32Platform::grab_trigger_keys(std::span<const KeyChord> chords) {
+  return parts_->window ? parts_->window->grab_keys(chords) : std::vector<KeyChord>{};
 }
 
 // Words that name no function are dropped: any of the user's programs may write to the pipe.

@@ -66,7 +66,7 @@ class Win32Platform final : public Platform {
   Point pointer_position() override;
   std::optional<Point> pointer_sample() override;
   Point pointer_position_confirmed() override;
-  void grab_trigger_keys(std::span<const KeyChord> chords) override;
+  std::vector<KeyChord> grab_trigger_keys(std::span<const KeyChord> chords) override;
   void take_replay_keys(bool on) override;
   bool another_instance_runs() override;
   TriggerRequest take_trigger_request() override;

@@ -72,8 +72,9 @@ TEST_F(TriggerKeys, AGrabbedChordReachesNoWindowButReadsDownAndOthersPassThrough
   EXPECT_NE(std::find(presses.begin(), presses.end(), x.keycode(XK_Pause)), presses.end());
 }
 
-// A chord another program holds is left to it: the grab goes on with the others.
-TEST_F(TriggerKeys, AChordHeldByAnotherProgramIsLeftToIt) {
+// A chord another program holds is left to it and named for the shell to say; the grab goes
+// on with the others.
+TEST_F(TriggerKeys, AChordHeldByAnotherProgramIsLeftToItAndNamed) {
   XClient other;
   const int pause = other.keycode(XK_Pause);
   ASSERT_NE(pause, 0);
@@ -81,7 +82,8 @@ TEST_F(TriggerKeys, AChordHeldByAnotherProgramIsLeftToIt) {
   const unsigned long window = x.create_window(0, 0, 200, 200);
   x.focus(window);
   const KeyChord chords[] = {{vk::kPause, false, false}, {'B', false, false}};
-  platform.grab_trigger_keys(chords);
+  EXPECT_EQ(platform.grab_trigger_keys(chords),
+            (std::vector<KeyChord>{{vk::kPause, false, false}}));
   x.key(XK_b, true);
   x.key(XK_b, false);
   const std::vector<int> presses = x.key_presses(window, 100);
