@@ -415,6 +415,7 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
 
   if (state.stop_requested) return;
   state.stopped_by = ReplayStop::None;
+  state.guard_wait_ms = 0;
   const ReplayScope scope(platform, state);
   const std::uint64_t now = platform.clock_ms();
   // The guard keeps a trigger still pressed from starting a finished replay again; a resume
@@ -422,6 +423,7 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
   const bool resuming = start_index != 0 || start_layer != 0;
   if (!resuming && state.has_run && now < state.last_draw_out_end + kDrawOutGuardMs) {
     services.beep();
+    state.guard_wait_ms = state.last_draw_out_end + kDrawOutGuardMs - now;
     return;
   }
   // Presses from before the replay are not for it; Esc pressed while the trigger was held, or

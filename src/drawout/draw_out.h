@@ -60,6 +60,8 @@ struct DrawOutState {
   std::uint64_t pacing_clock = 0;
   bool has_run = false;  // no replay has ended yet, so the 4000 ms guard cannot refuse
   std::uint64_t last_draw_out_end = 0;
+  // How long the guard had left when it refused the last start; 0 when it refused none.
+  std::uint64_t guard_wait_ms = 0;
   // The top-level window under a new replay's first press; a resume keeps it, so that it never
   // presses into a window that has covered the target meanwhile.
   std::optional<std::uint64_t> target_window;

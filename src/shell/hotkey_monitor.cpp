@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <exception>
 #include <mutex>
+#include <string>
 
+#include "commands/command_texts.h"
 #include "document/saturate.h"
 #include "platform/platform.h"
 
@@ -44,6 +46,11 @@ void run_draw_out(HotkeyMonitor& m, KeyFunction function, int start_index, int s
   // Taken from the target while the replay reads them, preview and pause after it included.
   m.services.platform.take_replay_keys(true);
   draw_out(replay, capture, start_index, start_layer, trigger_keys);
+  if (m.draw_out.guard_wait_ms > 0) {
+    const std::uint64_t seconds = (m.draw_out.guard_wait_ms + 999) / 1000;
+    const std::scoped_lock hold(m.lock);
+    m.services.tell(filled(m.services.text(kGuardWaitNote), std::to_string(seconds)));
+  }
   const ReplayStop stop = m.draw_out.stopped_by;
   if (paused_by_fail_safe(stop)) {
     m.services.platform.set_title(pause_title(stop, m.bindings, m.services.settings.language));

@@ -34,6 +34,11 @@ inline constexpr ShownText kKeysLeftToAnotherText{
     " 注意：先に起動した Sorami が動いているため、描き出しのキーはそちらが受けます",
     " Caution: a Sorami started earlier is running, so it takes the draw-out keys"};
 
+// Said under the canvas when a draw-out comes too soon after the last; "%s" is the whole
+// seconds left.
+inline constexpr ShownText kGuardWaitNote{"描き出しは前回の終わりから4秒あけてください（あと%s秒）",
+                                          "Wait 4 s after the last draw-out (%s s to go)"};
+
 // The title after a fail-safe paused a replay: why, and the key that resumes.
 std::string pause_title(ReplayStop why, const KeyBindingTable& bindings, Language language);
 

@@ -93,6 +93,40 @@ TEST_F(Monitor, CtrlShiftOnTheTriggerKeyFiresNoneAndTheDialogBlocksDrawOut) {
   EXPECT_TRUE(fake.events().empty());
 }
 
+// A draw-out pressed inside the guard after a replay only beeps, and says under the canvas how
+// many whole seconds are left.
+TEST_F(Monitor, ADrawOutInsideTheGuardSaysHowLongToWait) {
+  hold(KeyFunction::DrawOut, kStart + 150, kStart + 250);
+  run_until(kStart + 300);
+  ASSERT_EQ(moves().size(), 1u);
+  const std::uint64_t end = draw_out->last_draw_out_end;
+  struct GuardCase {
+    std::uint64_t after_end_ms;
+    std::string_view note;
+  };
+  const GuardCase cases[] = {
+      {1500, "描き出しは前回の終わりから4秒あけてください（あと3秒）"},
+      {3200, "描き出しは前回の終わりから4秒あけてください（あと1秒）"},
+  };
+  for (const GuardCase& c : cases) {
+    fake.clear_events();
+    shell.note = StatusText();
+    shell.monitor_run = true;
+    hold(KeyFunction::DrawOut, end + c.after_end_ms, end + c.after_end_ms + 40);
+    run_until(end + c.after_end_ms + 300);
+    EXPECT_TRUE(moves().empty()) << c.after_end_ms;
+    EXPECT_EQ(shell.note.view(), c.note) << c.after_end_ms;
+  }
+  // Past the guard the replay runs and nothing more is said.
+  fake.clear_events();
+  shell.note = StatusText();
+  shell.monitor_run = true;
+  hold(KeyFunction::DrawOut, end + 4500, end + 4540);
+  run_until(end + 4800);
+  EXPECT_EQ(moves().size(), 1u);
+  EXPECT_EQ(shell.note.view(), "");
+}
+
 // A tap shorter than a poll, made between two, is seen by the second; one made during a replay
 // was for the replay and starts nothing after it.
 TEST_F(Monitor, ATapBetweenTwoPollsStartsTheDrawOutOnce) {
