@@ -6,9 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/fake/fake_platform.h"
+#include "shell/app.h"
 
 namespace sorami {
 
@@ -43,6 +47,20 @@ inline void send(FakePlatform& fake, MessageKind kind, int x = 0, int y = 0, int
   m.y = y;
   m.key = key;
   fake.deliver(m);
+}
+
+// Starts the program on the fake with the monitor polled by the test, runs the scenario as its
+// event loop and closes the window; the program's exit code.
+inline int run_app(FakePlatform& fake, std::unique_ptr<App>& app,
+                   const std::function<void()>& scenario) {
+  AppOptions options;
+  options.monitor_thread = false;
+  app = std::make_unique<App>(fake, std::move(options));
+  fake.on_event_loop([&] {
+    scenario();
+    fake.destroy_main_window();
+  });
+  return app->run();
 }
 
 inline void command(FakePlatform& fake, int id) {

@@ -28,16 +28,7 @@ struct EditHistory : ::testing::Test {
 
   EditHistory() { folder.write("wav/beep1.wav", std::string(64, 'w')); }
 
-  void run(const std::function<void()>& scenario) {
-    AppOptions options;
-    options.monitor_thread = false;
-    app = std::make_unique<App>(fake, std::move(options));
-    fake.on_event_loop([&] {
-      scenario();
-      fake.destroy_main_window();
-    });
-    EXPECT_EQ(app->run(), 0);
-  }
+  void run(const std::function<void()>& scenario) { EXPECT_EQ(run_app(fake, app, scenario), 0); }
   Model& model() { return app->model(); }
   void command(int id) { sorami::command(fake, id); }
   void key(int virtual_key) { fake.deliver_key_down(virtual_key); }

@@ -21,16 +21,7 @@ struct WindowFeedbackTest : ::testing::Test {
   FakePlatform fake;
   std::unique_ptr<App> app;
 
-  void run(const std::function<void()>& scenario) {
-    AppOptions options;
-    options.monitor_thread = false;
-    app = std::make_unique<App>(fake, std::move(options));
-    fake.on_event_loop([&] {
-      scenario();
-      fake.destroy_main_window();
-    });
-    EXPECT_EQ(app->run(), 0);
-  }
+  void run(const std::function<void()>& scenario) { EXPECT_EQ(run_app(fake, app, scenario), 0); }
   // A key-down with these keys down at the message, and their releases after it.
   void key(int virtual_key, const std::vector<int>& held = {}) {
     for (int k : held) fake.set_message_key_state(k, true);
