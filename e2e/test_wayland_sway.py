@@ -145,6 +145,7 @@ def replay_keys(session, expected):
     check(recorded(session) == CHORDS, "the next instance unbound the replay keys a crash left")
     canvas.focus()
     check(key_reaches(session, canvas, "Escape"), "so Esc reaches the target again")
+    canvas.picture()
     sorami.terminate()
     sorami.wait(timeout=10)
     check(session.sway.poll() is None, "sway is still running")

@@ -85,12 +85,13 @@ class Canvas:
 
 
 def start_sorami(session, work, profile=None):
-    """Sorami on the sample, in WORK with the beep beside it and system.ini's PROFILE, and the
-    user's pointer where the drawing fits on the screen (the replay starts where it is)."""
+    """Sorami on the sample, in Japanese, in WORK with the beep beside it and system.ini's
+    PROFILE, and the user's pointer where the drawing fits on the screen (the replay starts
+    where it is)."""
     os.makedirs(os.path.join(work, "wav"), exist_ok=True)
     shutil.copy(os.path.join(REPO, "wav", "beep1.wav"), os.path.join(work, "wav"))
-    if profile:
-        write_profile(os.path.join(work, "system.ini"), profile)
+    # In Japanese, the program's own words, whatever the session's locale.
+    write_profile(os.path.join(work, "system.ini"), {"language": {"GENGO": 1}, **(profile or {})})
     if session.as_root:
         for folder, _, names in os.walk(work):
             for name in [folder] + [os.path.join(folder, n) for n in names]:
