@@ -155,11 +155,9 @@ void trace_image_command(PictureCommands& p) {
       services.warn(problem_message(read.problem));
       return;
     }
-    const bool english = services.settings.language == Language::English;
     const Rect frame = current_frame(services);
-    TracePreviewer preview(
-        read.image, frame,
-        {services.text(kTracePreviewNote), english ? &problem_message_english : &problem_message});
+    TracePreviewer preview(read.image, frame,
+                           {services.text(kTracePreviewNote), services.settings.language});
     const ShownText title = menu_text(cmd::kTraceImage);
     const auto values = services.platform.trace_dialog(
         {services.text(title), services.text(kTraceThresholdLabel),

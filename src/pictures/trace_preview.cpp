@@ -56,7 +56,7 @@ void TracePreviewer::work(const std::stop_token& stop) {
     } catch (const std::bad_alloc&) {
       traced_.reset();
       picture.values = values;
-      picture.note = texts_.problem_text(PictureProblem::OutOfMemory);
+      picture.note = problem_message(PictureProblem::OutOfMemory).in(texts_.language);
     }
     const std::lock_guard hold(mutex_);
     finished_ = std::move(picture);
@@ -80,7 +80,7 @@ TracePicture TracePreviewer::draw(const TraceValues& values, const LoadedPicture
   shown.height = frame_.height();
   Surface surface(shown.width, shown.height);
   if (picture.problem != PictureProblem::None) {
-    shown.note = texts_.problem_text(picture.problem);
+    shown.note = problem_message(picture.problem).in(texts_.language);
   } else {
     const FittedStrokes fitted = fit_into_room(picture.strokes, values.tolerance, kPointCapacity);
     const auto at = [this](Vec2 p) {

@@ -21,11 +21,11 @@
 namespace sorami {
 
 // The preview's words, in the window's language. The note's format takes the strokes, the
-// points, the threshold and the tolerance (%d %d %d %.2f); problem_text says why there is
-// nothing to show.
+// points, the threshold and the tolerance (%d %d %d %.2f); the language says why there is
+// nothing to show in the window's words.
 struct TracePreviewTexts {
   std::string_view note_format;
-  std::string_view (*problem_text)(PictureProblem) = nullptr;
+  Language language = Language::Japanese;
 };
 
 class TracePreviewer final : public TracePreview {
