@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include <unistd.h>
+
 #include "platform/fake/fake_platform.h"
 #include "shell/app.h"
 
@@ -20,12 +22,18 @@ class InFreshFolder {
  public:
   explicit InFreshFolder(const std::string& group) : previous_(std::filesystem::current_path()) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::path(::testing::TempDir()) / group / info->name();
+    // The process in the name: the same test may run at once from another build's suite.
+    folder_ = std::filesystem::path(::testing::TempDir()) /
+              (group + "_" + std::to_string(::getpid())) / info->name();
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     std::filesystem::current_path(folder_);
   }
-  ~InFreshFolder() { std::filesystem::current_path(previous_); }
+  ~InFreshFolder() {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_.parent_path(), ignored);
+  }
   InFreshFolder(const InFreshFolder&) = delete;
   InFreshFolder& operator=(const InFreshFolder&) = delete;
 
