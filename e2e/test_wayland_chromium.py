@@ -7,14 +7,12 @@ of the drawing there."""
 
 import os
 import shutil
-import subprocess
 import sys
 import time
 
 from harness import check, finish
-from image import Image
-from programs import REPO, default_binary
-from sway_replay import (SAMPLE, inked_fraction, ink, start_sorami, trigger, wait_for_replay)
+from programs import REPO
+from sway_replay import inked_fraction, sample_ink, start_sorami, trigger, wait_for_replay
 from swaysession import SwaySession
 from xsession import poll
 
@@ -83,11 +81,7 @@ def main():
         print("FAIL sway and chromium must be installed (scripts/setup.sh installs them)")
         sys.exit(1)
     with SwaySession() as session:
-        export = os.path.join(session.folder("export"), "sample.png")
-        subprocess.run([default_binary(), "--export", SAMPLE, export], check=True,
-                       capture_output=True)
-        ppm = subprocess.run(["convert", export, "ppm:-"], check=True, capture_output=True)
-        expected = ink(Image.from_ppm(ppm.stdout))
+        expected = sample_ink(session)
         # The app window asks for a size of its own, which sway would float; tiled, the page
         # takes the whole output under Sorami's floating window.
         session.ipc(0, b'for_window [app_id="^chrom"] floating disable')

@@ -10,15 +10,13 @@ import os
 import shutil
 import signal
 import statistics
-import subprocess
 import sys
 import time
 
 from harness import check, finish
 from image import Image
-from programs import default_binary
-from sway_replay import (SAMPLE, Canvas, inked_fraction, ink, key_reaches, main_window_shown,
-                         nudge, start_sorami, tap, trigger, wait_for_replay)
+from sway_replay import (Canvas, inked_fraction, key_reaches, main_window_shown, nudge,
+                         sample_ink, start_sorami, tap, trigger, wait_for_replay)
 from swaysession import SwaySession
 from xsession import poll
 
@@ -195,11 +193,7 @@ def main():
         print("FAIL sway is not installed (scripts/setup.sh installs it)")
         sys.exit(1)
     with SwaySession() as session:
-        export = os.path.join(session.folder("export"), "sample.png")
-        subprocess.run([default_binary(), "--export", SAMPLE, export], check=True,
-                       capture_output=True)
-        ppm = subprocess.run(["convert", export, "ppm:-"], check=True, capture_output=True)
-        expected = ink(Image.from_ppm(ppm.stdout))
+        expected = sample_ink(session)
 
         missing = trigger(session, "drawout")
         check(missing.returncode == 1 and "no Sorami is running" in missing.stderr,

@@ -6,15 +6,12 @@ pointer read from sway's tree); each resume finishes the drawing."""
 
 import os
 import shutil
-import subprocess
 import sys
 import time
 
 from harness import check, finish
-from image import Image
-from programs import default_binary
-from sway_replay import (SAMPLE, Canvas, canvas_binary, ink_corner, inked_fraction, ink,
-                         main_window_shown, nudge, presses, start_sorami, title_of, trigger,
+from sway_replay import (Canvas, canvas_binary, ink_corner, inked_fraction, main_window_shown,
+                         nudge, presses, sample_ink, start_sorami, title_of, trigger,
                          wait_for_replay)
 from swaysession import SwaySession
 from xsession import poll
@@ -96,11 +93,7 @@ def main():
         print("FAIL sway is not installed (scripts/setup.sh installs it)")
         sys.exit(1)
     with SwaySession() as session:
-        export = os.path.join(session.folder("export"), "sample.png")
-        subprocess.run([default_binary(), "--export", SAMPLE, export], check=True,
-                       capture_output=True)
-        ppm = subprocess.run(["convert", export, "ppm:-"], check=True, capture_output=True)
-        expected = ink(Image.from_ppm(ppm.stdout))
+        expected = sample_ink(session)
         origin_at_pointer(session)
         mouse_taken(session, expected)
         covered_target(session, expected)

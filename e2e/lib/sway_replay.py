@@ -6,6 +6,7 @@ shows."""
 import os
 import shutil
 import signal
+import subprocess
 import time
 
 from drawing import write_profile
@@ -161,3 +162,12 @@ def nudge(session, points, click=False):
 
 def ink_corner(pixels):
     return min(x for x, _ in pixels), min(y for _, y in pixels)
+
+
+def sample_ink(session):
+    """The sample's line pixels as the program itself exports the drawing."""
+    export = os.path.join(session.folder("export"), "sample.png")
+    subprocess.run([default_binary(), "--export", SAMPLE, export], check=True,
+                   capture_output=True)
+    ppm = subprocess.run(["convert", export, "ppm:-"], check=True, capture_output=True)
+    return ink(Image.from_ppm(ppm.stdout))
