@@ -314,6 +314,16 @@ sleep 0.3
 # Opens the picture through the File menu's item reached with that many Down keys, replaces the
 # layer's points when asked, and saves the drawing under the name given.
 question() { xdotool search --name '^注意$' >/dev/null 2>&1; }
+trace_dialog() { xdotool search --name '^画像から線画を作る$' >/dev/null 2>&1; }
+# The trace's own dialog comes before the question: its preview is taken as a screenshot,
+# and OK traces with the values it opened with (automatic, 0.5 px), as the command line does.
+accept_trace_dialog() {
+  wait_for 100 trace_dialog || { echo "FAIL: no trace dialog"; exit 1; }
+  sleep 2
+  import -window root "$run/trace_dialog.png" 2>/dev/null || true
+  xdotool key Return
+  wait_for 100 eval '! trace_dialog' || { echo "FAIL: the trace dialog stays open"; exit 1; }
+}
 load_picture_and_save() {
   local downs=$1 picture=$2 saved=$3
   xdotool key alt+f
@@ -324,6 +334,7 @@ load_picture_and_save() {
   sleep 0.5
   xdotool type --delay 20 "$(work_path "$picture")"
   xdotool key Return
+  [[ $picture == *.svg* ]] || accept_trace_dialog
   # The layer holds points already: replace them.
   wait_for 100 question || { echo "FAIL: no question whether to add or replace"; exit 1; }
   sleep 0.3
