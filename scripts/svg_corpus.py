@@ -9,7 +9,8 @@ nearly every pixel of the paint's silhouette (where it is not white and at least
 the import's rule for faint paint, kVisibleOpacity: a gradient fading out ends its lines where it
 is a tenth opaque) lies near one of Sorami's lines, allowing half the widest stroke
 (nothing there that is not drawn). Files the reference renders without ink draw no lines and
-are not counted. Prints the share of files correct and the failures by cause; exits 1 when the
+are not counted. Text and embedded images, which the import does not draw, stay in the
+reference and count against the file. Prints the share of files correct and the failures by cause; exits 1 when the
 share is below --min-share.
 """
 import argparse
