@@ -7,14 +7,18 @@ namespace sorami {
 namespace {
 
 constexpr double kChangePrecision = 1.0 / 64.0;
+// The callers choose the step from the lines' whole length; this only keeps a count an int.
+constexpr double kMaxSamplesPerPiece = 1.0e8;
 
 Vec2 between(Vec2 a, Vec2 b, double t) {
   return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
 }
 
-// Where between a (where the test is `at_a`) and b (where it is not) it changes.
+// Where between a (where the test is `at_a`) and b (where it is not) it changes. Far from the
+// canvas the doubles are coarser than the precision: the halving stops after as many steps as
+// a double has bits.
 Vec2 change_between(Vec2 a, Vec2 b, bool at_a, const std::function<bool(Vec2)>& holds) {
-  while (std::hypot(b.x - a.x, b.y - a.y) > kChangePrecision) {
+  for (int k = 0; k < 64 && std::hypot(b.x - a.x, b.y - a.y) > kChangePrecision; ++k) {
     const Vec2 m = between(a, b, 0.5);
     if (holds(m) == at_a) {
       a = m;
@@ -41,7 +45,14 @@ void keep_where(const std::vector<Vec2>& line, double step, const std::function<
     const Vec2 a = line[i];
     const Vec2 b = line[i + 1];
     const double length = std::hypot(b.x - a.x, b.y - a.y);
-    const int samples = std::max(1, static_cast<int>(std::ceil(length / step)));
+    // A piece beyond the finite range (transforms multiplied past it) is no line.
+    if (!std::isfinite(length)) {
+      close_run();
+      inside = false;
+      continue;
+    }
+    const int samples =
+        static_cast<int>(std::clamp(std::ceil(length / step), 1.0, kMaxSamplesPerPiece));
     Vec2 previous = a;
     for (int k = 1; k <= samples; ++k) {
       const Vec2 p = k == samples ? b : between(a, b, static_cast<double>(k) / samples);

@@ -428,6 +428,21 @@ TEST(SvgImport, HostileDocumentsAreRefusedWithTheirReason) {
     laughs += "</g>";
   }
   laughs += "</defs><use href=\"#a11\"/>";
+  // Transforms that multiply past the finite range, on a shape that gradients and a clip cut.
+  std::string huge =
+      "<defs><linearGradient id=\"f\"><stop offset=\"0\"/><stop offset=\"1\" "
+      "stop-opacity=\"0\"/></linearGradient><clipPath id=\"c\"><rect width=\"1\" "
+      "height=\"1\"/></clipPath></defs>";
+  std::string far = huge;
+  for (int i = 0; i < 40; ++i) huge += "<g transform=\"scale(1e9) translate(1)\">";
+  huge +=
+      "<rect width=\"1\" height=\"1\" fill=\"url(#f)\"/><rect width=\"1\" height=\"1\" "
+      "stroke=\"#000\" clip-path=\"url(#c)\"/>";
+  for (int i = 0; i < 40; ++i) huge += "</g>";
+  // Within the range but so far out that the doubles there are coarser than a pixel.
+  for (int i = 0; i < 30; ++i) far += "<g transform=\"scale(1e9)\">";
+  far += "<path d=\"M0 0 L1 1\" stroke=\"#000\" clip-path=\"url(#c)\"/>";
+  for (int i = 0; i < 30; ++i) far += "</g>";
   std::string many = "<path d=\"M0 0";
   for (int i = 0; i < 2'100'000; ++i) many += " l1 0";
   many += "\"/>";
@@ -446,6 +461,8 @@ TEST(SvgImport, HostileDocumentsAreRefusedWithTheirReason) {
       {page(many), SvgProblem::TooComplex},
       {page("<path d=\"M NaN 0 L 1 1\"/><path d=\"M 0 0 L inf 1\"/>"), SvgProblem::Empty},
       {page("<path d=\"M 0 0 L 1e300 1\"/>"), SvgProblem::Empty},
+      {page(huge), SvgProblem::Empty},
+      {page(far), SvgProblem::None},
       {page("<text>only words</text>"), SvgProblem::Empty},
   };
   for (const auto& c : cases) {
