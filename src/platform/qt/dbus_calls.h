@@ -23,6 +23,10 @@ std::optional<QVariant> first_argument(const QDBusMessage& reply);
 std::optional<QVariant> property(const QString& service, const QString& path,
                                  const QString& interface, const QString& name);
 
+// The object on which the desktop portal answers the request the token names: the portals
+// answer later, with a Response signal there, which must be watched before the call is made.
+QString portal_request_path(const QString& token);
+
 // Catches one signal of one object from the moment it is made, so that a signal sent in
 // answer to a call made afterwards is not missed.
 class SignalWait final : public QObject {

@@ -99,7 +99,8 @@ std::string DesktopInputWayland::key_name(int virtual_key) const {
 }
 
 void DesktopInputWayland::take_chord_presses() {
-  while (const auto word = sway_->take_word()) {
+  const auto next_word = [this] { return sway_ ? sway_->take_word() : shortcuts_->take_word(); };
+  while (const auto word = next_word()) {
     KeyChord chord;
     if (word->starts_with(kChordWord)) {
       const std::size_t index = std::strtoul(word->c_str() + kChordWord.size(), nullptr, 10);
@@ -122,6 +123,10 @@ void DesktopInputWayland::take_chord_presses() {
 
 void DesktopInputWayland::start_injection(const InjectionRequest& request) {
   injection_ = choose_wayland_injection(*connections_, request);
+}
+
+void DesktopInputWayland::start_global_shortcuts() {
+  if (!sway_) shortcuts_ = GlobalShortcuts::connect();
 }
 
 // The probe and the fence stand on the virtual pointer's connection, ahead of its moves.
@@ -159,12 +164,19 @@ DesktopInput::Missing DesktopInputWayland::missing_fail_safes() {
   }
   const bool watched = pointer_watched() && watch_.offered();
   Missing missing{
-      std::string("Wayland: the keys reach Sorami only through sorami --trigger (Esc does not "
-                  "stop a replay) and a covered target is not checked; a mouse taken during a "
-                  "replay ") +
+      std::string(shortcuts_
+                      ? "Wayland: the draw-out keys come through the desktop's global shortcuts "
+                        "or sorami --trigger (Esc does not stop a replay) and a covered target "
+                        "is not checked; a mouse taken during a replay "
+                      : "Wayland: the keys reach Sorami only through sorami --trigger (Esc does "
+                        "not stop a replay) and a covered target is not checked; a mouse taken "
+                        "during a replay ") +
           (watched ? "is seen between strokes only." : "goes unseen."),
-      std::string("Wayland: キーは sorami --trigger だけ（Esc で止まりません）。描き先の覆いは"
-                  "検出しません。") +
+      std::string(shortcuts_ ? "Wayland: 描き出しキーはデスクトップのグローバルショートカットか "
+                               "sorami --trigger から届きます（Esc で止まりません）。描き先の覆い"
+                               "は検出しません。"
+                             : "Wayland: キーは sorami --trigger だけ（Esc で止まりません）。描き"
+                               "先の覆いは検出しません。") +
           (watched ? "描き出し中のマウスは線と線の間だけ検出します。"
                    : "描き出し中のマウスは検出しません。")};
   add_missing(missing);
@@ -182,7 +194,7 @@ void DesktopInputWayland::watch_pointer(bool on) {
 }
 
 bool DesktopInputWayland::key_down_now(int virtual_key) {
-  if (!sway_) return false;
+  if (!sway_ && !shortcuts_) return false;
   const std::lock_guard hold(chords_mutex_);
   take_chord_presses();
   return std::any_of(presses_.begin(), presses_.end(), [virtual_key](const Press& p) {
@@ -201,7 +213,7 @@ void DesktopInputWayland::drain_input_news() {
 }
 
 int DesktopInputWayland::key_presses_since_last_read(int virtual_key) {
-  if (!sway_) return 0;
+  if (!sway_ && !shortcuts_) return 0;
   const std::lock_guard hold(chords_mutex_);
   take_chord_presses();
   if (virtual_key < 0 || virtual_key > 255) return 0;
@@ -241,11 +253,16 @@ Point DesktopInputWayland::pointer_position_confirmed() {
 }
 
 // Each chord a binding whose event names its number; a chord sway refuses is said in the log.
+// Through the portal, the desktop answers later: a refusal is said in the log then.
 std::vector<KeyChord> DesktopInputWayland::grab_trigger_keys(std::span<const KeyChord> chords) {
-  if (!sway_) return {};
+  if (!sway_ && !shortcuts_) return {};
   const std::lock_guard hold(chords_mutex_);
   chords_.assign(chords.begin(), chords.end());
   presses_.clear();
+  if (!sway_) {
+    bind_global_shortcuts();
+    return {};
+  }
   std::vector<wayland::SwayTrigger> triggers;
   std::vector<KeyChord> bound;  // each trigger's chord
   for (std::size_t i = 0; i < chords_.size(); ++i) {
@@ -263,6 +280,21 @@ std::vector<KeyChord> DesktopInputWayland::grab_trigger_keys(std::span<const Key
     }
   }
   return refused_chords;
+}
+
+// The portal's shortcuts name the chords as the XDG shortcuts do ("CTRL+SHIFT+Pause"); under
+// the mutex.
+void DesktopInputWayland::bind_global_shortcuts() {
+  std::vector<GlobalShortcuts::Shortcut> shortcuts;
+  for (std::size_t i = 0; i < chords_.size(); ++i) {
+    const std::string key = key_name(chords_[i].virtual_key);
+    if (key.empty()) continue;
+    const std::string trigger =
+        std::string(chords_[i].ctrl ? "CTRL+" : "") + (chords_[i].shift ? "SHIFT+" : "") + key;
+    shortcuts.push_back(
+        {std::string(kChordWord) + std::to_string(i), trigger, "Sorami: draw-out key " + trigger});
+  }
+  shortcuts_->bind(std::move(shortcuts));
 }
 
 // Bound for the replay's span only, so the target keeps its Esc and arrows the rest of the time;

@@ -9,8 +9,9 @@
 //   bindings (platform/wayland/sway_keys.h). A binding fires on its press only, so the chord
 //   reads down for kChordPressMs after it, long enough for the monitor's polls to see it, and
 //   counts one press. Esc, Up and Down are bound the same way, only while a replay runs
-//   (take_replay_keys). Elsewhere no key reads down: the draw-out starts through
-//   `sorami --trigger`.
+//   (take_replay_keys). Elsewhere the trigger chords are the desktop portal's global shortcuts
+//   where it offers them (KDE Plasma; global_shortcuts.h), read the same way; Esc, Up and Down
+//   never read down there, and the draw-out also starts through `sorami --trigger`.
 // - The pointer's position: where the replay last put it, or where a probe found it
 //   (platform/wayland/pointer_watch.h) when the monitor reads it for a draw-out's origin; the
 //   layout's centre before either. During a replay the fence stands in for the user's mouse:
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "platform/qt/desktop_input.h"
+#include "platform/qt/global_shortcuts.h"
 #include "platform/qt/injection_wayland.h"
 #include "platform/wayland/connection.h"
 #include "platform/wayland/keymap_reading.h"
@@ -42,6 +44,9 @@ class DesktopInputWayland final : public DesktopInput {
   static std::unique_ptr<DesktopInputWayland> connect();
   // Chooses the replay's pointer, once the application exists (see injection_wayland.h).
   void start_injection(const InjectionRequest& request);
+  // Away from sway, asks the desktop portal for global shortcuts to carry the draw-out keys
+  // (KDE Plasma), once the application exists.
+  void start_global_shortcuts();
 
   const Keymap& keymap() const override { return keymap_; }
   XConnections* x_connections() override { return nullptr; }
@@ -73,6 +78,7 @@ class DesktopInputWayland final : public DesktopInput {
   void take_chord_presses();
   void add_missing(Missing& missing);
   bool pointer_watched() const;
+  void bind_global_shortcuts();
   std::string key_name(int virtual_key) const;
   std::unique_ptr<wayland::Connections> connections_;
   WaylandInjection injection_;  // goes before the connections
@@ -88,8 +94,9 @@ class DesktopInputWayland final : public DesktopInput {
   std::atomic<Point> pointer_;
   std::atomic<bool> button_down_{false};
   std::vector<wayland::KeySymbols> symbols_;
-  std::unique_ptr<wayland::SwayKeys> sway_;  // null: not sway
-  std::unique_ptr<wayland::SwayTree> tree_;  // null: not sway
+  std::unique_ptr<wayland::SwayKeys> sway_;     // null: not sway
+  std::unique_ptr<GlobalShortcuts> shortcuts_;  // null: sway, or no portal offers them
+  std::unique_ptr<wayland::SwayTree> tree_;     // null: not sway
   std::mutex chords_mutex_;
   std::vector<KeyChord> chords_;  // as grabbed, by their bindings' numbers
   struct Press {

@@ -94,6 +94,7 @@ std::unique_ptr<QApplication> start_qt(const WindowSystemConnections& connection
 std::unique_ptr<qt::DesktopInput> desktop_input(WindowSystemConnections& connections) {
   if (connections.wayland) {
     connections.wayland->start_injection(qt::injection_request());
+    connections.wayland->start_global_shortcuts();
     return std::move(connections.wayland);
   }
   return std::make_unique<qt::DesktopInputX11>(*connections.x);

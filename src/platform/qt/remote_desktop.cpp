@@ -77,9 +77,8 @@ QDBusMessage mutter(const QString& service, const QString& path, const QString& 
 
 // Portal ----------------------------------------------------------------------------------------
 
-// A portal request: the call names a token, the portal answers later with a Response signal on
-// the request object that the sender's name and the token make, which is watched before the
-// call so that the answer cannot come first.
+// A portal request, waited for: the call names a token, and the portal answers on the request
+// object that the token makes.
 class PortalRequests {
  public:
   struct Answer {
@@ -93,11 +92,8 @@ class PortalRequests {
     const QString token = QStringLiteral("sorami%1").arg(++made_);
     options.insert(QStringLiteral("handle_token"), token);
     arguments.append(options);
-    QString sender = QDBusConnection::sessionBus().baseService().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    const QString request =
-        QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
-    dbus::SignalWait response(kPortal, request, QStringLiteral("org.freedesktop.portal.Request"),
+    dbus::SignalWait response(kPortal, dbus::portal_request_path(token),
+                              QStringLiteral("org.freedesktop.portal.Request"),
                               QStringLiteral("Response"));
     Answer answer;
     const QDBusMessage reply = dbus::call(kPortal, kPortalPath, interface, method, arguments);
