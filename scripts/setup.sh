@@ -35,8 +35,9 @@ packages=(
   xvfb openbox xdotool x11-utils imagemagick mtpaint python3
   # The Wayland end-to-end runs: headless compositors (sway; KWin; mutter with PipeWire for its
   # screen-cast streams), run as an unprivileged user, a virtual keyboard, screenshots on sway,
-  # and a browser on its Wayland platform as a target.
-  sway kwin-wayland mutter pipewire wtype grim chromium
+  # a browser on its Wayland platform as a target, and the session bus they and the desktop
+  # portal's tests run on.
+  sway kwin-wayland mutter pipewire wtype grim chromium dbus-daemon
   # The Debian package (its dependencies found by dpkg-shlibdeps and its hardening flags by
   # dpkg-buildflags) and its checks, the MIME database among them.
   dpkg-dev lintian desktop-file-utils appstream shared-mime-info
