@@ -33,7 +33,7 @@ std::optional<QVariant> property(const QString& service, const QString& path,
 QString portal_request_path(const QString& token) {
   QString sender = QDBusConnection::sessionBus().baseService().mid(1);
   sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-  return QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
+  return kPortalPath + QStringLiteral("/request/%1/%2").arg(sender, token);
 }
 
 SignalWait::SignalWait(QString service, QString path, QString interface, QString name)

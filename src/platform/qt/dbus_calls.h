@@ -23,6 +23,10 @@ std::optional<QVariant> first_argument(const QDBusMessage& reply);
 std::optional<QVariant> property(const QString& service, const QString& path,
                                  const QString& interface, const QString& name);
 
+// The desktop portal's service, and the one object whose interfaces it offers.
+inline const QString kPortal = QStringLiteral("org.freedesktop.portal.Desktop");
+inline const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+
 // The object on which the desktop portal answers the request the token names: the portals
 // answer later, with a Response signal there, which must be watched before the call is made.
 QString portal_request_path(const QString& token);

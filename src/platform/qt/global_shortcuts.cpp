@@ -13,8 +13,6 @@
 namespace sorami::qt {
 namespace {
 
-const QString kPortal = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kShortcuts = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 
@@ -46,12 +44,13 @@ Q_DECLARE_METATYPE(sorami::qt::ShortcutEntry)
 namespace sorami::qt {
 
 std::unique_ptr<GlobalShortcuts> GlobalShortcuts::connect() {
-  const auto version = dbus::property(kPortal, kPortalPath, kShortcuts, QStringLiteral("version"));
+  const auto version =
+      dbus::property(dbus::kPortal, dbus::kPortalPath, kShortcuts, QStringLiteral("version"));
   if (!version || version->toUInt() < 1) return nullptr;
   qDBusRegisterMetaType<ShortcutEntry>();
   qDBusRegisterMetaType<QList<ShortcutEntry>>();
   std::unique_ptr<GlobalShortcuts> shortcuts(new GlobalShortcuts);
-  QDBusConnection::sessionBus().connect(kPortal, kPortalPath, kShortcuts,
+  QDBusConnection::sessionBus().connect(dbus::kPortal, dbus::kPortalPath, kShortcuts,
                                         QStringLiteral("Activated"), shortcuts.get(),
                                         SLOT(activated(QDBusMessage)));
   if (!shortcuts->ask(QStringLiteral("CreateSession"), {},
@@ -63,11 +62,11 @@ std::unique_ptr<GlobalShortcuts> GlobalShortcuts::connect() {
 }
 
 GlobalShortcuts::~GlobalShortcuts() {
-  QDBusConnection::sessionBus().disconnect(kPortal, kPortalPath, kShortcuts,
+  QDBusConnection::sessionBus().disconnect(dbus::kPortal, dbus::kPortalPath, kShortcuts,
                                            QStringLiteral("Activated"), this,
                                            SLOT(activated(QDBusMessage)));
   if (!session_.isEmpty()) {
-    dbus::call(kPortal, session_, QStringLiteral("org.freedesktop.portal.Session"),
+    dbus::call(dbus::kPortal, session_, QStringLiteral("org.freedesktop.portal.Session"),
                QStringLiteral("Close"), {});
   }
 }
@@ -78,9 +77,11 @@ bool GlobalShortcuts::ask(const QString& method, QList<QVariant> arguments, QVar
   options.insert(QStringLiteral("handle_token"), token);
   arguments.append(options);
   request = dbus::portal_request_path(token);
-  QDBusConnection::sessionBus().connect(kPortal, request, kRequest, QStringLiteral("Response"),
-                                        this, SLOT(answered(QDBusMessage)));
-  const QDBusMessage reply = dbus::call(kPortal, kPortalPath, kShortcuts, method, arguments);
+  QDBusConnection::sessionBus().connect(dbus::kPortal, request, kRequest,
+                                        QStringLiteral("Response"), this,
+                                        SLOT(answered(QDBusMessage)));
+  const QDBusMessage reply =
+      dbus::call(dbus::kPortal, dbus::kPortalPath, kShortcuts, method, arguments);
   if (reply.type() != QDBusMessage::ErrorMessage) return true;
   std::fprintf(stderr, "Sorami: the desktop's global shortcuts: %s\n",
                reply.errorMessage().toUtf8().constData());
@@ -108,7 +109,7 @@ void GlobalShortcuts::send_bind() {
 }
 
 void GlobalShortcuts::answered(const QDBusMessage& response) {
-  QDBusConnection::sessionBus().disconnect(kPortal, response.path(), kRequest,
+  QDBusConnection::sessionBus().disconnect(dbus::kPortal, response.path(), kRequest,
                                            QStringLiteral("Response"), this,
                                            SLOT(answered(QDBusMessage)));
   const QList<QVariant> arguments = response.arguments();

@@ -21,8 +21,6 @@ namespace {
 
 const QString kMutterRemoteDesktop = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
 const QString kMutterScreenCast = QStringLiteral("org.gnome.Mutter.ScreenCast");
-const QString kPortal = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kPortalRemoteDesktop = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
 const QString kPortalScreenCast = QStringLiteral("org.freedesktop.portal.ScreenCast");
 
@@ -92,11 +90,12 @@ class PortalRequests {
     const QString token = QStringLiteral("sorami%1").arg(++made_);
     options.insert(QStringLiteral("handle_token"), token);
     arguments.append(options);
-    dbus::SignalWait response(kPortal, dbus::portal_request_path(token),
+    dbus::SignalWait response(dbus::kPortal, dbus::portal_request_path(token),
                               QStringLiteral("org.freedesktop.portal.Request"),
                               QStringLiteral("Response"));
     Answer answer;
-    const QDBusMessage reply = dbus::call(kPortal, kPortalPath, interface, method, arguments);
+    const QDBusMessage reply =
+        dbus::call(dbus::kPortal, dbus::kPortalPath, interface, method, arguments);
     if (reply.type() == QDBusMessage::ErrorMessage) {
       answer.failure = reason_of(reply);
       return answer;
@@ -185,8 +184,8 @@ std::unique_ptr<RemoteDesktop> RemoteDesktop::start_mutter(std::string& why_not)
 }
 
 bool RemoteDesktop::portal_offered() {
-  const auto version =
-      dbus::property(kPortal, kPortalPath, kPortalRemoteDesktop, QStringLiteral("version"));
+  const auto version = dbus::property(dbus::kPortal, dbus::kPortalPath, kPortalRemoteDesktop,
+                                      QStringLiteral("version"));
   return version && version->toUInt() >= 1;
 }
 
@@ -224,7 +223,7 @@ std::unique_ptr<RemoteDesktop> RemoteDesktop::start_portal(const std::filesystem
   if (started.code != 0 || !pointer || streams.empty()) {
     why_not = started.code == 1 ? "the user did not allow the remote desktop"
                                 : "the RemoteDesktop portal gave no pointer and screen";
-    dbus::call(kPortal, session, QStringLiteral("org.freedesktop.portal.Session"),
+    dbus::call(dbus::kPortal, session, QStringLiteral("org.freedesktop.portal.Session"),
                QStringLiteral("Close"), {});
     return nullptr;
   }
@@ -243,7 +242,7 @@ RemoteDesktop::~RemoteDesktop() {
     mutter(kMutterRemoteDesktop, session_, kMutterRemoteDesktop + QStringLiteral(".Session"),
            QStringLiteral("Stop"));
   } else {
-    dbus::call(kPortal, session_, QStringLiteral("org.freedesktop.portal.Session"),
+    dbus::call(dbus::kPortal, session_, QStringLiteral("org.freedesktop.portal.Session"),
                QStringLiteral("Close"), {});
   }
 }
@@ -270,7 +269,7 @@ void RemoteDesktop::move(int x, int y) {
                                              QStringLiteral("NotifyPointerMotionAbsolute"));
     message.setArguments({stream.id, sx, sy});
   } else {
-    message = QDBusMessage::createMethodCall(kPortal, kPortalPath, kPortalRemoteDesktop,
+    message = QDBusMessage::createMethodCall(dbus::kPortal, dbus::kPortalPath, kPortalRemoteDesktop,
                                              QStringLiteral("NotifyPointerMotionAbsolute"));
     message.setArguments(
         {QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap{}, stream.id, sx, sy});
@@ -286,7 +285,7 @@ void RemoteDesktop::set_left_button(bool down) {
                                              QStringLiteral("NotifyPointerButton"));
     message.setArguments({static_cast<std::int32_t>(BTN_LEFT), down});
   } else {
-    message = QDBusMessage::createMethodCall(kPortal, kPortalPath, kPortalRemoteDesktop,
+    message = QDBusMessage::createMethodCall(dbus::kPortal, dbus::kPortalPath, kPortalRemoteDesktop,
                                              QStringLiteral("NotifyPointerButton"));
     message.setArguments({QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap{},
                           static_cast<std::int32_t>(BTN_LEFT), down ? 1u : 0u});
