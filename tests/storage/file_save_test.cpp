@@ -115,7 +115,9 @@ TEST_F(FileSaveTest, OnlyARegularFileIsEverReplaced) {
   fs::permissions(folder / "real.ini",
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_EQ(::mkfifo((folder / "pipe.ini").c_str(), 0600), 0);
-  fs::create_symlink("/dev/null", folder / "device.ini");
+  // A link to something that is not a file; the link leads to our own pipe, never to a system
+  // device, so that a save that wrongly follows it (as root) breaks nothing but this test.
+  fs::create_symlink(folder / "pipe.ini", folder / "pipe_link.ini");
   fs::create_symlink(folder / "nowhere.ini", folder / "dangling.ini");
   fs::create_symlink(folder / "real.ini", folder / "link.ini");
   fs::create_directory(folder / "folder.ini");
@@ -132,7 +134,7 @@ TEST_F(FileSaveTest, OnlyARegularFileIsEverReplaced) {
     std::string reason;
   } cases[] = {
       {"pipe.ini", SaveResult::NotCreated, not_a_file},
-      {"device.ini", SaveResult::NotCreated, not_a_file},
+      {"pipe_link.ini", SaveResult::NotCreated, not_a_file},
       {"dangling.ini", SaveResult::NotCreated, std::string(kBrokenLinkReason.japanese())},
       {"folder.ini", SaveResult::NotCreated, not_a_file},
       {"plain_file/sub/drawing.srm", SaveResult::NotCreated,
@@ -148,8 +150,7 @@ TEST_F(FileSaveTest, OnlyARegularFileIsEverReplaced) {
     EXPECT_EQ(outcome.reason, c.reason) << c.name;
   }
   EXPECT_TRUE(fs::is_fifo(folder / "pipe.ini"));
-  EXPECT_TRUE(fs::is_symlink(folder / "device.ini"));
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_symlink(folder / "pipe_link.ini"));
   EXPECT_TRUE(fs::is_symlink(folder / "dangling.ini"));
   EXPECT_FALSE(fs::exists(folder / "nowhere.ini"));
   EXPECT_TRUE(fs::is_empty(folder / "folder.ini"));
@@ -161,8 +162,8 @@ TEST_F(FileSaveTest, OnlyARegularFileIsEverReplaced) {
   EXPECT_EQ(fs::status(folder / "real.ini").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(names(),
-            (std::vector<std::string>{"dangling.ini", "device.ini", "folder.ini", "link.ini",
-                                      "locked.ini", "pipe.ini", "plain_file", "real.ini"}));
+            (std::vector<std::string>{"dangling.ini", "folder.ini", "link.ini", "locked.ini",
+                                      "pipe.ini", "pipe_link.ini", "plain_file", "real.ini"}));
 }
 
 // The temporary file never takes a name that exists: a link planted under the old fixed name
