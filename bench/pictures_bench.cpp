@@ -2,7 +2,8 @@
 // from its file into the work buffer (<= 150 ms), importing an SVG of 10000 segments
 // (<= 20 ms), exporting a full drawing as SVG and as PNG with the desktop's encoder (each
 // <= 10 ms); and the peak memory and time of tracing 64 megapixels of line art and a
-// 100-megapixel checkerboard.
+// 100-megapixel checkerboard, the command line's way and the window's (through the trace
+// dialog's previewer).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,10 +18,12 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 
 #include "geometry/canvas_layout.h"
 #include "pictures/exports.h"
 #include "pictures/picture_files.h"
+#include "pictures/trace_preview.h"
 #include "platform/qt/file_services_qt.h"
 
 namespace sorami {
@@ -107,8 +110,8 @@ BENCHMARK(BM_TraceLineDrawing)->Unit(benchmark::kMillisecond);
 // Big pictures through the same path, as PNG files as users have them: 64 megapixels of line
 // art saved in colour, and a 100-megapixel checkerboard of single pixels in one bit a pixel
 // (26 KB) that must stop early as noise. Each reports the process's peak memory, so run each
-// alone (--benchmark_filter=BM_TraceBig...) for its own figure; the file is made by a child
-// process, whose memory is not counted.
+// alone (--benchmark_filter=BM_TraceBigLineArt/ and so on) for its own figure; the file is made
+// by a child process, whose memory is not counted.
 std::filesystem::path big_file(const char* name, int side, bool checkerboard) {
   const auto path = folder() / name;
   const pid_t child = fork();
@@ -170,6 +173,29 @@ void trace_big(benchmark::State& state, const std::filesystem::path& file) {
   state.counters["refused"] = problem != PictureProblem::None ? 1 : 0;
 }
 
+// The window's way: the image read once, its preview traced on the previewer's thread, then
+// the values accepted.
+void trace_big_in_window(benchmark::State& state, const std::filesystem::path& file) {
+  qt::FileServicesQt services;
+  PictureProblem problem = PictureProblem::None;
+  std::size_t strokes = 0;
+  for (auto _ : state) {
+    const ReadImage read = read_image_file(services, file);
+    problem = read.problem;
+    if (read.problem != PictureProblem::None) continue;
+    TracePreviewer preview(read.image, kFrame, {"%d %d %d %.2f", Language::English});
+    const TraceValues values;
+    preview.request(values);
+    while (!preview.take_finished()) std::this_thread::yield();
+    const LoadedPicture picture = preview.finish(values);
+    problem = picture.problem;
+    strokes = picture.strokes.size();
+  }
+  state.counters["peak_MB"] = peak_memory_mb();
+  state.counters["strokes"] = static_cast<double>(strokes);
+  state.counters["refused"] = problem != PictureProblem::None ? 1 : 0;
+}
+
 void BM_TraceBigLineArt(benchmark::State& state) {
   trace_big(state, big_file("line_art_64mp.png", 8000, false));
 }
@@ -179,6 +205,16 @@ void BM_TraceBigCheckerboard(benchmark::State& state) {
   trace_big(state, big_file("checkerboard_100mp.png", 10000, true));
 }
 BENCHMARK(BM_TraceBigCheckerboard)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_TraceBigLineArtInWindow(benchmark::State& state) {
+  trace_big_in_window(state, big_file("line_art_64mp.png", 8000, false));
+}
+BENCHMARK(BM_TraceBigLineArtInWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_TraceBigCheckerboardInWindow(benchmark::State& state) {
+  trace_big_in_window(state, big_file("checkerboard_100mp.png", 10000, true));
+}
+BENCHMARK(BM_TraceBigCheckerboardInWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ImportSvg(benchmark::State& state) {
   qt::FileServicesQt services;
