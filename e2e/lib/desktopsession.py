@@ -4,6 +4,9 @@ root, everything runs as the unprivileged user nobody in a runtime folder of its
 
 import os
 import shutil
+import signal
+import subprocess
+import time
 
 from swaysession import SwaySession
 from xsession import poll
@@ -19,13 +22,26 @@ class DesktopSession(SwaySession):
         """command runs in sh; the bus's address is read back."""
         bus_file = os.path.join(self.runtime, "bus")
         script = f'echo "$DBUS_SESSION_BUS_ADDRESS" > {bus_file}; {command}'
-        self.start(["dbus-run-session", "--", "sh", "-c", script],
-                   log=os.path.join(self.root, "compositor.log"),
-                   env=dict(self.env, **(env or {})))
+        # A group of its own: mutter outlives the end of its bus, so close ends them all.
+        self.compositor = subprocess.Popen(
+            ["dbus-run-session", "--", "sh", "-c", script], cwd=self.root,
+            env=dict(self.env, **(env or {})), start_new_session=True,
+            stdout=open(os.path.join(self.root, "compositor.log"), "wb"),
+            stderr=subprocess.STDOUT, preexec_fn=self._demote)
         poll("the compositor's Wayland socket",
              lambda: os.path.exists(os.path.join(self.runtime, display)), timeout=30)
         self.env["WAYLAND_DISPLAY"] = display
         self.env["DBUS_SESSION_BUS_ADDRESS"] = open(bus_file).read().strip()
+
+    def close(self):
+        super().close()  # the programs on the compositor first
+        for ending in (signal.SIGTERM, signal.SIGKILL):  # the second: what outlived the first
+            try:
+                os.killpg(self.compositor.pid, ending)
+                self.compositor.wait(timeout=10)
+                time.sleep(0.5)
+            except (ProcessLookupError, subprocess.TimeoutExpired):
+                pass
 
     def private_folder(self, name):
         path = os.path.join(self.root, name)
