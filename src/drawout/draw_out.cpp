@@ -169,6 +169,16 @@ class Engine {
     }
     pace(platform_, state_, wait);
     note_replay_step(platform_, state_.progress, kWindowTitle, w_, wait - w_);
+    // Between strokes, once a step's wait is over: the capture falls outside every step's
+    // pace, which starts afresh after it, as at a layer's start.
+    if (s.button == ButtonChange::Release && target_drew_nothing_so_far()) {
+      stop(ReplayStop::TargetDrawsNothing, first_stroke_layer_, first_stroke_index_);
+      return false;
+    }
+    if (looked_now_) {
+      looked_now_ = false;
+      state_.pacing_clock = platform_.clock_ms();
+    }
     return true;
   }
 
@@ -237,10 +247,6 @@ class Engine {
       return false;
     }
     if (s.button == ButtonChange::Release) note_release();
-    if (s.hold && target_drew_nothing_so_far()) {
-      stop(ReplayStop::TargetDrawsNothing, first_stroke_layer_, first_stroke_index_);
-      return false;
-    }
     if (s.press_resume_index >= 0 && !target_shows_at(s.to)) {
       stop(ReplayStop::TargetGone, s.layer, s.press_resume_index);
       return false;
@@ -256,7 +262,7 @@ class Engine {
   }
 
   // Once the first strokes have settled (kEarlyLookStrokes of them, or what there is after
-  // kEarlyLookAfterMs), the target is read back where they lie, once, at a held step: a
+  // kEarlyLookAfterMs), the target is read back where they lie, once, after a release: a
   // target that shows nothing of them (a selection tool, white ink) pauses the replay before
   // it sends the rest blind. A resume starts again from the first stroke.
   bool target_drew_nothing_so_far() {
@@ -269,6 +275,7 @@ class Engine {
     if (settled < kEarlyLookStrokes && now < first_release_ms_ + kEarlyLookAfterMs) return false;
     if (settled == 0) return false;
     looked_ = true;
+    looked_now_ = true;
     if (!early_look_->first_strokes_drew_nothing(platform_, settled)) return false;
     const ReadBackStroke& first = early_look_->strokes().front();
     first_stroke_layer_ = first.layer;
@@ -302,6 +309,7 @@ class Engine {
   const std::int32_t hold_ms_;  // the frame hold in force
   ReadBack* const early_look_;
   bool looked_ = false;
+  bool looked_now_ = false;  // the look was made at this step: the pace starts afresh
   int releases_ = 0;
   std::array<std::uint64_t, kEarlyLookStrokes> release_ms_{};
   std::uint64_t first_release_ms_ = 0;

@@ -110,8 +110,9 @@ void draw_out(DrawOut& replay, const ReplayCapture& capture, int start_index, in
               std::span<const int> trigger_keys = {});
 // Paces and injects the plan's steps, the replay without its guards, preview and window
 // handling; true when it ran to the end, false when a stop ended it (the resume position set).
-// With a read-back whose first capture was taken, the first strokes are read back early (at a
-// held step, off the steps' pace) and a target that drew nothing of them pauses the replay.
+// With a read-back whose first capture was taken, the first strokes are read back early (after
+// a release's wait, the pace starting afresh after it) and a target that drew nothing of them
+// pauses the replay.
 // hold_ms: the frame hold of the steps, the settings' when negative.
 bool inject_plan(DrawOut& replay, const ReplayPlan& plan, ReadBack* early_look = nullptr,
                  std::int32_t hold_ms = -1);

@@ -256,10 +256,54 @@ TEST(ReadBack, TheEarlyLookWaitsForTheTargetsLag) {
     list.records[list.count++] = {kPenUp, x + 10, 100};
   }
   auto state = std::make_unique<DrawOutState>();
+  const LogFolder folder;
   DrawOut replay{f.services, *state};
+  replay.log_folder = folder.path();
   draw_out(replay, capture_from(*document, f.shell), 0, 0);
   EXPECT_EQ(state->stopped_by, ReplayStop::None) << f.fake.title();
   EXPECT_GE(state->read_back.fidelity(), 0.995) << f.fake.title();
+}
+
+// A capture slower than a frame hold (30 ms): the early look waits for it between two strokes,
+// after a release's wait, and the pace starts afresh after it, so no step is late and every
+// step waits what the plan says.
+TEST(ReadBack, TheEarlyLookFallsBetweenStrokesOffThePace) {
+  ServicesFixture f;
+  f.fake.set_clock_ms(kStart);
+  f.fake.simulate_target({.capture_ms = 30});
+  f.settings.replay_preview_ms = 0;
+  f.settings.wait_ms = 5;
+  f.settings.frame_hold_ms = 17;
+  auto document = std::make_unique<Document>();
+  twenty_strokes(*document);
+  auto state = std::make_unique<DrawOutState>();
+  const LogFolder folder;
+  DrawOut replay{f.services, *state};
+  replay.log_folder = folder.path();
+  draw_out(replay, capture_from(*document, f.shell), 0, 0);
+  ASSERT_EQ(state->stopped_by, ReplayStop::None);
+  const ReplayPlan plan{&state->snapshot, 0, 0, f.fake.screen_layout(), plan_options(f.settings)};
+  const auto events = f.fake.events();
+  std::size_t e = 0;
+  std::vector<std::uint64_t> gaps;  // past the plan's wait, and after which kind of step
+  std::vector<ButtonChange> after;
+  std::uint64_t due = 0;
+  ButtonChange previous = ButtonChange::None;
+  walk_plan(plan, [&](const ReplayStep& s) {
+    const std::uint64_t time = events[e].time_ms;
+    e += (s.moves ? 1 : 0) + (s.button != ButtonChange::None ? 1 : 0);
+    if (due != 0 && !s.layer_start && time != due) {
+      gaps.push_back(time - due);
+      after.push_back(previous);
+    }
+    due = time + static_cast<std::uint64_t>(
+                     step_wait_ms(s.hold, f.settings.wait_ms, f.settings.frame_hold_ms));
+    previous = s.button;
+    return e < events.size();
+  });
+  ASSERT_EQ(gaps.size(), 1u) << "one look, and no step late after it";
+  EXPECT_EQ(gaps[0], 30u);
+  EXPECT_EQ(after[0], ButtonChange::Release);
 }
 
 TEST(ReadBack, TheFidelityIsCutToATenth) {

@@ -255,6 +255,7 @@ class FakePlatform final : public Platform {
     bool per_frame = false;  // keeps only the pointer's last position and button per 16.7 ms frame
     std::uint32_t late_ms = 0;  // what was injected shows this long after
     bool draws_nothing = false;
+    std::uint32_t capture_ms = 0;  // each capture of the screen takes this long
   };
   // The screen is white where the target has not drawn, black along its lines. Set before the
   // threads start.

@@ -35,6 +35,7 @@ void FakePlatform::simulate_target(Target target) {
 
 bool FakePlatform::capture_screen(Rect area, std::span<std::uint32_t> pixels) {
   if (!target_ || area.empty()) return false;
+  advance_ms(target_->capture_ms);
   const std::size_t size =
       static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height());
   std::fill(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(size), kWhite);
