@@ -12,6 +12,8 @@
 namespace sorami {
 namespace {
 
+constexpr long long kPathSamplesPerPixel = 4;
+
 // Black ink and white paper, and any two colours but one in 65536, digest apart.
 std::uint16_t digest(std::uint32_t pixel) {
   return static_cast<std::uint16_t>(((pixel & 0xffffffu) * 2654435761u) >> 16);
@@ -22,8 +24,9 @@ Rect intersection(Rect a, Rect b) {
           std::min(a.bottom, b.bottom)};
 }
 
-// Every pixel of the path of the stroke's points, each once where consecutive ones repeat, with
-// the index of the point whose own pixel it is (-1 between points).
+// The pixels of the path of the stroke's points, from positions four to a pixel along it, each
+// rounded half up (a diagonal's staircase with it), with the index of the point whose own
+// pixel it is (-1 between points); the same pixel may come twice in a row.
 template <typename Visit>
 void for_each_path_pixel(const ReplaySnapshot& snapshot, const ReadBackStroke& stroke,
                          const Visit& visit) {
@@ -43,11 +46,12 @@ void for_each_path_pixel(const ReplaySnapshot& snapshot, const ReadBackStroke& s
     const Point p = at(i);
     const long long dx = static_cast<long long>(p.x) - previous.x;
     const long long dy = static_cast<long long>(p.y) - previous.y;
-    const long long steps = std::max(std::llabs(dx), std::llabs(dy));
+    const long long steps = kPathSamplesPerPixel * std::max(std::llabs(dx), std::llabs(dy));
     for (long long k = 1; k <= steps; ++k) {
       const double t = static_cast<double>(k) / static_cast<double>(steps);
-      visit(Point{static_cast<int>(std::lround(previous.x + t * static_cast<double>(dx))),
-                  static_cast<int>(std::lround(previous.y + t * static_cast<double>(dy)))},
+      const auto half_up = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
+      visit(Point{half_up(previous.x + t * static_cast<double>(dx)),
+                  half_up(previous.y + t * static_cast<double>(dy))},
             k == steps ? i : -1);
     }
     previous = p;
@@ -183,23 +187,27 @@ void ReadBack::score(const ReplaySnapshot& snapshot, std::size_t strokes) {
     // there the ink must lie right at the path.
     path_.clear();
     corner_.clear();
+    first_.clear();
+    // Positions are taken four to a pixel along the longer axis: the zone is counted in them.
+    const long long zone = static_cast<long long>(kCornerZonePx) * kPathSamplesPerPixel;
+    long long sample = 0;
+    long long zone_until = -1;  // the last position within the zone past a vertex
     for_each_path_pixel(snapshot, stroke, [&](Point p, int point) {
-      if (!path_.empty() && p == path_.back()) return;
-      path_.push_back(p);
-      corner_.push_back(false);
+      ++sample;
+      if (path_.empty() || p != path_.back()) {
+        path_.push_back(p);
+        corner_.push_back(sample <= zone_until);
+        first_.push_back(sample);
+      }
       if (point < 0 || !sharp_vertex_at(list, point)) return;
-      const std::size_t at = path_.size() - 1;
-      const std::size_t zone = kCornerZonePx;
-      for (std::size_t k = at > zone ? at - zone : 0; k < at; ++k) corner_[k] = true;
-      corner_[at] = true;
+      for (std::size_t k = path_.size(); k-- > 0 && first_[k] >= sample - zone;) corner_[k] = true;
+      zone_until = sample + zone;
     });
     stroke.samples = 0;
     stroke.covered = 0;
     stroke.corners_missed = 0;
-    std::size_t after_vertex = 0;  // pixels still to come within the zone past a vertex
     for (std::size_t k = 0; k < path_.size(); ++k) {
-      const bool corner = corner_[k] || after_vertex > 0;
-      after_vertex = corner_[k] ? kCornerZonePx : after_vertex - (after_vertex > 0);
+      const bool corner = corner_[k];
       const Point p = path_[k];
       if (!box_.contains(p) || panel_.contains(p)) continue;
       ++stroke.samples;

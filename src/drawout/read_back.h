@@ -94,8 +94,9 @@ class ReadBack {
   std::vector<std::uint16_t> before_;  // a 16-bit digest of each pixel of the first capture
   std::vector<bool> changed_;
   std::vector<std::uint32_t> band_;
-  std::vector<Point> path_;   // a stroke's path being scored
-  std::vector<bool> corner_;  // whether each of its pixels lies near a sharp vertex
+  std::vector<Point> path_;       // a stroke's path being scored
+  std::vector<bool> corner_;      // whether each of its pixels lies near a sharp vertex
+  std::vector<long long> first_;  // where along the path each of its pixels came first
 };
 
 // "描き出し完了　99.8%（2本描き直し）", or with the target drawing nothing the reason.

@@ -174,9 +174,9 @@ TEST(ReadBack, DroppedStrokesAreDrawnAgainAndTheFidelityIsSaid) {
   // again, whose first redraw was the 21st press.
   const Outcome dropped = replay_into({.drop_every_nth_stroke = 7});
   EXPECT_EQ(dropped.log,
-            "redrawn in pass 1: layer 1, points 37-40: 0.0% of 121 px, 7 px cut at corners\n"
-            "redrawn in pass 1: layer 1, points 79-82: 0.0% of 121 px, 14 px cut at corners\n"
-            "redrawn in pass 2: layer 1, points 37-40: 0.0% of 121 px, 7 px cut at corners\n"
+            "redrawn in pass 1: layer 1, points 37-40: 0.0% of 121 px, 6 px cut at corners\n"
+            "redrawn in pass 1: layer 1, points 79-82: 0.0% of 161 px, 18 px cut at corners\n"
+            "redrawn in pass 2: layer 1, points 37-40: 0.0% of 121 px, 6 px cut at corners\n"
             "描き出し完了　100.0%（2本描き直し）\n");
 }
 
