@@ -166,8 +166,9 @@ def main():
         sample = [[p for p in layer] for layer in drawing.read_srm(
             os.path.join(REPO, "samples", "sample.srm"))]
         points = [p for layer in sample for p in layer]
-        _, with_holds = replay(x, points, 17)
-        _, without = replay(x, points, 0)
+        # The replay's own time, without the read-back and what it may draw again.
+        _, with_holds = replay(x, points, 17, verify=False)
+        _, without = replay(x, points, 0, verify=False)
         print(f"     samples/sample.srm at 5 ms per step: {with_holds:.2f} s with holds, "
               f"{without:.2f} s without (+{100 * (with_holds / without - 1):.0f} %)", flush=True)
         check(without < 0.9 * with_holds, "FRAME=0 replays without the frame holds")
