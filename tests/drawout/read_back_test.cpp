@@ -110,33 +110,44 @@ int corners_cut(FakePlatform& fake) {
   return cut;
 }
 
+// A replay of a drawing on the fake at 5 ms a step into a target of known faults, with its
+// log.txt in a folder of its own.
+struct TargetRun {
+  ServicesFixture f;
+  std::unique_ptr<Document> document = std::make_unique<Document>();
+  std::unique_ptr<DrawOutState> state = std::make_unique<DrawOutState>();
+  LogFolder folder;
+
+  TargetRun(FakePlatform::Target target, void (*drawing)(Document&), std::int32_t hold_ms = 17,
+            bool verify = true) {
+    f.fake.set_clock_ms(kStart);
+    f.fake.simulate_target(target);
+    f.settings.replay_preview_ms = 0;
+    f.settings.wait_ms = 5;
+    f.settings.frame_hold_ms = hold_ms;
+    f.settings.verify_replay = verify;
+    drawing(*document);
+    DrawOut replay{f.services, *state};
+    replay.log_folder = folder.path();
+    draw_out(replay, capture_from(*document, f.shell), 0, 0);
+  }
+};
+
 Outcome replay_into(FakePlatform::Target target, bool verify = true, std::int32_t hold_ms = 17,
                     void (*drawing)(Document&) = twenty_strokes, int* cut = nullptr) {
-  ServicesFixture f;
-  f.fake.set_clock_ms(kStart);
-  f.fake.simulate_target(target);
-  f.settings.replay_preview_ms = 0;
-  f.settings.wait_ms = 5;
-  f.settings.frame_hold_ms = hold_ms;
-  f.settings.verify_replay = verify;
-  auto document = std::make_unique<Document>();
-  drawing(*document);
-  auto state = std::make_unique<DrawOutState>();
-  const LogFolder folder;
-  DrawOut replay{f.services, *state};
-  replay.log_folder = folder.path();
-  draw_out(replay, capture_from(*document, f.shell), 0, 0);
+  TargetRun run(target, drawing, hold_ms, verify);
+  FakePlatform& fake = run.f.fake;
   int presses = 0;
-  for (const auto& e : f.fake.events()) presses += e.kind == Kind::Press;
-  if (cut) *cut = corners_cut(f.fake);
-  const auto log = f.fake.overlay_log();
-  return {state->read_back.fidelity(),
+  for (const auto& e : fake.events()) presses += e.kind == Kind::Press;
+  if (cut) *cut = corners_cut(fake);
+  const auto log = fake.overlay_log();
+  return {run.state->read_back.fidelity(),
           presses,
-          f.fake.title(),
-          state->stopped_by,
-          state->resume_index,
+          fake.title(),
+          run.state->stopped_by,
+          run.state->resume_index,
           log.empty() || !log.back().shown ? "" : log.back().text,
-          folder.log()};
+          run.folder.log()};
 }
 
 TEST(ReadBack, DroppedStrokesAreDrawnAgainAndTheFidelityIsSaid) {
@@ -225,7 +236,8 @@ TEST(ReadBack, AnUnreadableScreenIsSaidOnceAndNothingIsDrawnAgain) {
   int presses = 0;
   for (const auto& e : f.fake.events()) presses += e.kind == Kind::Press;
   EXPECT_EQ(presses, 20);
-  EXPECT_EQ(f.fake.title(), std::string(kWindowTitle) + " " + std::string(kUnreadableScreenNote.japanese()));
+  EXPECT_EQ(f.fake.title(),
+            std::string(kWindowTitle) + " " + std::string(kUnreadableScreenNote.japanese()));
   ASSERT_TRUE(f.fake.overlay_shown());
   EXPECT_EQ(f.fake.overlay_log().back().text, kUnreadableScreenNote.japanese());
   // The finished panel stands for its time, then goes.
@@ -241,48 +253,32 @@ TEST(ReadBack, AnUnreadableScreenIsSaidOnceAndNothingIsDrawnAgain) {
 
 // Short strokes into a target that shows them a quarter of a second late: the early look waits
 // until the first strokes have settled, so a slow target is not taken for one that draws nothing.
-TEST(ReadBack, TheEarlyLookWaitsForTheTargetsLag) {
-  ServicesFixture f;
-  f.fake.set_clock_ms(kStart);
-  f.fake.simulate_target({.late_ms = 250});
-  f.settings.replay_preview_ms = 0;
-  f.settings.wait_ms = 5;
-  auto document = std::make_unique<Document>();
-  PointList& list = document->layer_store[0];
+// Twenty strokes of 10 px, 30 px apart.
+void short_strokes(Document& document) {
+  PointList& list = document.layer_store[0];
   for (int s = 0; s < 20; ++s) {
     const double x = 100 + s * 30;
     list.records[list.count++] = {kPenDown, x, 100};
     list.records[list.count++] = {kPenDown, x + 10, 100};
     list.records[list.count++] = {kPenUp, x + 10, 100};
   }
-  auto state = std::make_unique<DrawOutState>();
-  const LogFolder folder;
-  DrawOut replay{f.services, *state};
-  replay.log_folder = folder.path();
-  draw_out(replay, capture_from(*document, f.shell), 0, 0);
-  EXPECT_EQ(state->stopped_by, ReplayStop::None) << f.fake.title();
-  EXPECT_GE(state->read_back.fidelity(), 0.995) << f.fake.title();
+}
+
+TEST(ReadBack, TheEarlyLookWaitsForTheTargetsLag) {
+  TargetRun run({.late_ms = 250}, short_strokes);
+  EXPECT_EQ(run.state->stopped_by, ReplayStop::None) << run.f.fake.title();
+  EXPECT_GE(run.state->read_back.fidelity(), 0.995) << run.f.fake.title();
 }
 
 // A capture slower than a frame hold (30 ms): the early look waits for it between two strokes,
 // after a release's wait, and the pace starts afresh after it, so no step is late and every
 // step waits what the plan says.
 TEST(ReadBack, TheEarlyLookFallsBetweenStrokesOffThePace) {
-  ServicesFixture f;
-  f.fake.set_clock_ms(kStart);
-  f.fake.simulate_target({.capture_ms = 30});
-  f.settings.replay_preview_ms = 0;
-  f.settings.wait_ms = 5;
-  f.settings.frame_hold_ms = 17;
-  auto document = std::make_unique<Document>();
-  twenty_strokes(*document);
-  auto state = std::make_unique<DrawOutState>();
-  const LogFolder folder;
-  DrawOut replay{f.services, *state};
-  replay.log_folder = folder.path();
-  draw_out(replay, capture_from(*document, f.shell), 0, 0);
-  ASSERT_EQ(state->stopped_by, ReplayStop::None);
-  const ReplayPlan plan{&state->snapshot, 0, 0, f.fake.screen_layout(), plan_options(f.settings)};
+  TargetRun run({.capture_ms = 30}, twenty_strokes);
+  ServicesFixture& f = run.f;
+  ASSERT_EQ(run.state->stopped_by, ReplayStop::None);
+  const ReplayPlan plan{&run.state->snapshot, 0, 0, f.fake.screen_layout(),
+                        plan_options(f.settings)};
   const auto events = f.fake.events();
   std::size_t e = 0;
   std::vector<std::uint64_t> gaps;  // past the plan's wait, and after which kind of step
