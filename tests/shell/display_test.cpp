@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -311,6 +312,51 @@ TEST_F(DisplayTest, StatusTextsShowTheirValuesInOrder) {
       {{430, 503}, "描き出し中は上下で速度調整、Escキーでキャンセルできます"},
   });
   EXPECT_EQ(drawn(), expected);
+}
+
+// The estimate a repaint shows from the layers it kept is the replay's, after the other layers,
+// their visibility or the frame holds change.
+TEST_F(DisplayTest, TheEstimateFollowsTheOtherLayersAndTheHolds) {
+  model->settings.wait_ms = 5;
+  const auto zigzag = [](PointList& list, int strokes) {
+    list.count = 0;
+    for (int s = 0; s < strokes; ++s) {
+      for (int i = 0; i < 20; ++i) {
+        list.records[list.count++] = {kPenDown, 20.0 + 20 * i, 20.0 + 10 * s + (i % 2 ? 8 : 0)};
+      }
+      list.records[list.count++] = {kPenUp, 400, 20.0 + 10 * s};
+    }
+  };
+  // The estimate's line, as a repaint draws it again where it changed.
+  const auto shown_estimate = [&] {
+    repaint();
+    for (const DrawnText& t : drawn()) {
+      if (t.utf8.starts_with("About ")) return t.utf8;
+    }
+    return std::string("(not drawn again)");
+  };
+  zigzag(doc.layer_store[0], 5);
+  zigzag(doc.layer_store[2], 10);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"at first", [] {}},
+      {"another layer grows", [&] { zigzag(doc.layer_store[2], 30); }},
+      {"another layer is hidden", [&] { doc.layer_visible[2] = 0; }},
+      {"it shows again", [&] { doc.layer_visible[2] = 1; }},
+      // Without holds nothing dwells: two steps a stroke fewer, at a pace that shows them.
+      {"the holds go",
+       [&] {
+         model->settings.frame_hold_ms = 0;
+         model->settings.wait_ms = 200;
+       }},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    EXPECT_EQ(shown_estimate(), std::string(document_estimate_text(doc, model->settings).view()))
+        << step.what;
+  }
 }
 
 // The drawing's name stands before the draw-out key's line, cut to fit, with the changed mark.
