@@ -42,6 +42,7 @@ class DesktopSession(SwaySession):
                 time.sleep(0.5)
             except (ProcessLookupError, subprocess.TimeoutExpired):
                 pass
+        shutil.rmtree(self.root, ignore_errors=True)  # what the compositor wrote till its end
 
     def private_folder(self, name):
         path = os.path.join(self.root, name)
