@@ -10,6 +10,7 @@
 
 #include "platform/ground.h"
 #include "platform/screen_layout.h"
+#include "platform/shown_text.h"
 
 namespace sorami {
 
@@ -85,6 +86,8 @@ struct WindowDescription {
   Size client;
   MessageSink* sink = nullptr;
   CursorPicture eraser_cursor;  // over the canvas while Shift erases
+  // The language of the backend's own texts: the toolkit's buttons, its notices, the overlay.
+  Language language = Language::Japanese;
 };
 
 // Draws text into a pixel buffer, always aliased (the hatch fill floods the surface and must

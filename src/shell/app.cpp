@@ -122,6 +122,7 @@ bool App::start_up() {
   window.eraser_cursor = eraser_cursor_picture();
   window.client = kFirstClientSize;
   window.sink = this;
+  window.language = m.settings.language;
   if (!platform_.create_main_window(window)) return false;
   if (m.shell.beep_sound.empty()) services_.tell(kBeepMissingNote);
 

@@ -7,9 +7,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/qt/keymap_x11.h"
+#include "platform/shown_text.h"
 
 namespace sorami::wayland {
 class Connections;
@@ -30,10 +32,11 @@ class DesktopInput {
   // The backend's own Wayland connections, for the overlay's surfaces; nullptr on X11.
   virtual wayland::Connections* wayland_connections() = 0;
   // What this desktop cannot do that the program's fail-safes rely on, said once at start-up:
-  // in English in the log, in Japanese in the window; both empty when nothing is missing.
+  // in English in the log, in the window's language in the window, a sentence at a time; both
+  // empty when nothing is missing.
   struct Missing {
     std::string log;
-    std::string window;
+    std::vector<ShownText> window;
   };
   virtual Missing missing_fail_safes() = 0;
 

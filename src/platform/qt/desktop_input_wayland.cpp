@@ -134,6 +134,21 @@ bool DesktopInputWayland::pointer_watched() const {
   return injection_.route == InjectionRoute::VirtualPointer;
 }
 
+constexpr ShownText kKeysThroughShortcuts{
+    "Wayland: 描き出しキーはデスクトップのグローバルショートカットか sorami --trigger から届きます"
+    "（Esc で止まりません）。描き先の覆いは検出しません。",
+    "Wayland: the draw-out keys come through the desktop's global shortcuts or sorami --trigger "
+    "(Esc does not stop). A covered target is not detected."};
+constexpr ShownText kKeysThroughTrigger{
+    "Wayland: キーは sorami --trigger だけ（Esc で止まりません）。描き先の覆いは検出しません。",
+    "Wayland: the keys work only through sorami --trigger (Esc does not stop). A covered target "
+    "is not detected."};
+constexpr ShownText kMouseBetweenStrokes{"描き出し中のマウスは線と線の間だけ検出します。",
+                                         "A mouse taken while drawing out is seen between "
+                                         "strokes only."};
+constexpr ShownText kMouseUnseen{"描き出し中のマウスは検出しません。",
+                                 "A mouse taken while drawing out goes unseen."};
+
 // What the compositor's own lacks add to the line: the overlay, and the route to the pointer.
 void DesktopInputWayland::add_missing(Missing& missing) {
   const wayland::Connection* connection = connections_->for_this_thread();
@@ -141,10 +156,13 @@ void DesktopInputWayland::add_missing(Missing& missing) {
     missing.log +=
         " The compositor has no overlay layer: the replay's panel and outline are not "
         "shown.";
-    missing.window += "描き出し中のパネルと輪郭は出ません。";
+    constexpr ShownText kNoOverlay{"描き出し中のパネルと輪郭は出ません。",
+                                   "The replay's panel and outline are not shown."};
+    missing.window.push_back(kNoOverlay);
   }
   missing.log += injection_.missing.log;
-  missing.window += injection_.missing.window;
+  missing.window.insert(missing.window.end(), injection_.missing.window.begin(),
+                        injection_.missing.window.end());
 }
 
 DesktopInput::Missing DesktopInputWayland::missing_fail_safes() {
@@ -153,11 +171,15 @@ DesktopInput::Missing DesktopInputWayland::missing_fail_safes() {
         "Wayland on sway: the keys come through sway's bindings (Esc, Up and Down only while a "
         "replay runs) and a covered target is found in sway's tree; a mouse taken during a "
         "replay is seen between strokes only, not while the button is held.",
-        "Wayland（sway）: キーは sway の割り当てから届きます（Esc・↑↓は描き出し中だけ）。"
-        "描き出し中のマウスは線と線の間だけ検出します。"};
+        {{"Wayland（sway）: キーは sway の割り当てから届きます（Esc・↑↓は描き出し中だけ）。",
+          "Wayland (sway): the keys come from sway's bindings (Esc, Up and Down only while "
+          "drawing out)."},
+         kMouseBetweenStrokes}};
     if (!pointer_watched() || !watch_.offered()) {
       missing.log += " Without the viewporter, a mouse taken during a replay goes unseen.";
-      missing.window += "viewporter がなく、マウスは検出しません。";
+      constexpr ShownText kNoViewporter{"viewporter がなく、マウスは検出しません。",
+                                        "Without the viewporter the mouse goes unseen."};
+      missing.window.push_back(kNoViewporter);
     }
     add_missing(missing);
     return missing;
@@ -172,13 +194,8 @@ DesktopInput::Missing DesktopInputWayland::missing_fail_safes() {
                         "not stop a replay) and a covered target is not checked; a mouse taken "
                         "during a replay ") +
           (watched ? "is seen between strokes only." : "goes unseen."),
-      std::string(shortcuts_ ? "Wayland: 描き出しキーはデスクトップのグローバルショートカットか "
-                               "sorami --trigger から届きます（Esc で止まりません）。描き先の覆い"
-                               "は検出しません。"
-                             : "Wayland: キーは sorami --trigger だけ（Esc で止まりません）。描き"
-                               "先の覆いは検出しません。") +
-          (watched ? "描き出し中のマウスは線と線の間だけ検出します。"
-                   : "描き出し中のマウスは検出しません。")};
+      {shortcuts_ ? kKeysThroughShortcuts : kKeysThroughTrigger,
+       watched ? kMouseBetweenStrokes : kMouseUnseen}};
   add_missing(missing);
   return missing;
 }

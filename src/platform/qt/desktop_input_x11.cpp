@@ -28,16 +28,20 @@ DesktopInputX11::DesktopInputX11(XConnections& connections)
       trigger_keys_(keymap_) {}
 
 DesktopInput::Missing DesktopInputX11::missing_fail_safes() {
+  constexpr ShownText kOnlyXPrograms{"XWayland: 描き出しは X のプログラムにだけ届きます。",
+                                     "XWayland: the draw-out reaches X programs only."};
+  constexpr ShownText kNoXTest{"X サーバーに XTest がなく、描き出しできません。",
+                               "The X server has no XTest, so nothing can be drawn out."};
   Missing missing;
   const char* wayland = std::getenv("WAYLAND_DISPLAY");  // NOLINT(concurrency-mt-unsafe)
   if (wayland && *wayland) {
     missing.log = "in a Wayland session the draw-out reaches only X programs.";
-    missing.window = "XWayland: 描き出しは X のプログラムにだけ届きます。";
+    missing.window.push_back(kOnlyXPrograms);
   }
   if (!injection_.available()) {
     missing.log += std::string(missing.log.empty() ? "" : " ") +
                    "the X server has no XTest extension; the draw-out cannot move the pointer.";
-    missing.window += "X サーバーに XTest がなく、描き出しできません。";
+    missing.window.push_back(kNoXTest);
   }
   return missing;
 }

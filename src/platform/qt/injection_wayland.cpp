@@ -13,7 +13,8 @@ namespace {
 
 DesktopInput::Missing nothing_injects(const std::string& why) {
   return {" The draw-out cannot move the pointer: " + why + ".",
-          "ポインターを動かせないため、描き出しできません。"};
+          {{"ポインターを動かせないため、描き出しできません。",
+            "The pointer cannot be moved, so nothing can be drawn out."}}};
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/qt/utf8_text.h"
+
 namespace sorami::qt {
 namespace {
 
@@ -40,12 +42,12 @@ Qt::WindowFlags pass_through_window_flags() {
          Qt::X11BypassWindowManagerHint;
 }
 
-OverlayPanel::OverlayPanel() : QWidget(nullptr, pass_through_window_flags()) {
+OverlayPanel::OverlayPanel(const QString& title) : QWidget(nullptr, pass_through_window_flags()) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);
   setFont(panel_font());
   // Not begun like the main window's title, by which tools find the program's window.
-  setWindowTitle(QStringLiteral("描き出しの様子"));
+  setWindowTitle(title);
 }
 
 void OverlayPanel::show_text(const QString& text, bool warning, ScreenCorner corner, Rect area) {
@@ -83,10 +85,11 @@ void OverlayPanel::paintEvent(QPaintEvent*) {
                    Qt::AlignLeft | Qt::AlignTop, text_);
 }
 
-OverlayOutline::OverlayOutline() : QWidget(nullptr, pass_through_window_flags()) {
+OverlayOutline::OverlayOutline(const QString& title)
+    : QWidget(nullptr, pass_through_window_flags()) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);
-  setWindowTitle(QStringLiteral("描き出しの予告"));
+  setWindowTitle(title);
 }
 
 void OverlayOutline::show_lines(std::vector<ScreenLine> lines) {
@@ -157,27 +160,38 @@ Overlay::Overlay(wayland::Connections* wayland) {
 
 Overlay::~Overlay() = default;
 
+OverlayPanel& Overlay::made_panel() {
+  constexpr ShownText kTitle{"描き出しの様子", "Draw-out progress"};
+  if (!panel_) panel_ = std::make_unique<OverlayPanel>(text_of(kTitle.in(language_)));
+  return *panel_;
+}
+
+OverlayOutline& Overlay::made_outline() {
+  constexpr ShownText kTitle{"描き出しの予告", "Draw-out preview"};
+  if (!outline_) outline_ = std::make_unique<OverlayOutline>(text_of(kTitle.in(language_)));
+  return *outline_;
+}
+
 void Overlay::show(const QString& text, ScreenCorner corner, Rect area, bool warning,
                    std::vector<ScreenLine> outline) {
-  if (!panel_) panel_ = std::make_unique<OverlayPanel>();
+  OverlayPanel& shown_panel = made_panel();
   if (panel_surface_) {
-    if (!outline_) outline_ = std::make_unique<OverlayOutline>();
-    if (!outline.empty() && outline_->place_lines(std::move(outline))) {
-      show_on(*outline_surface_, *outline_);
+    OverlayOutline& lines = made_outline();
+    if (!outline.empty() && lines.place_lines(std::move(outline))) {
+      show_on(*outline_surface_, lines);
     } else {
       outline_surface_->hide();
     }
-    panel_->place_text(text, warning, corner, area);
-    show_on(*panel_surface_, *panel_);
+    shown_panel.place_text(text, warning, corner, area);
+    show_on(*panel_surface_, shown_panel);
     return;
   }
   if (outline.empty()) {
     if (outline_) outline_->hide();
   } else {
-    if (!outline_) outline_ = std::make_unique<OverlayOutline>();
-    outline_->show_lines(std::move(outline));
+    made_outline().show_lines(std::move(outline));
   }
-  panel_->show_text(text, warning, corner, area);
+  shown_panel.show_text(text, warning, corner, area);
 }
 
 void Overlay::hide() {

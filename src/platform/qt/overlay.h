@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/overlay.h"
+#include "platform/shown_text.h"
 #include "platform/wayland/overlay_surface.h"
 
 namespace sorami::qt {
@@ -21,7 +22,7 @@ Qt::WindowFlags pass_through_window_flags();
 
 class OverlayPanel final : public QWidget {
  public:
-  OverlayPanel();
+  explicit OverlayPanel(const QString& title);
   // Sets the text and moves the panel into its corner of the area (every monitor's box when
   // the area is empty).
   void show_text(const QString& text, bool warning, ScreenCorner corner, Rect area);
@@ -38,7 +39,7 @@ class OverlayPanel final : public QWidget {
 
 class OverlayOutline final : public QWidget {
  public:
-  OverlayOutline();
+  explicit OverlayOutline(const QString& title);
   void show_lines(std::vector<ScreenLine> lines);
   // The same without showing the window; false when no line is on the screen.
   bool place_lines(std::vector<ScreenLine> lines);
@@ -61,6 +62,8 @@ class Overlay {
   Overlay(const Overlay&) = delete;
   Overlay& operator=(const Overlay&) = delete;
 
+  // The windows' titles are said in the language, from the next window made on.
+  void set_language(Language language) { language_ = language; }
   void show(const QString& text, ScreenCorner corner, Rect area, bool warning,
             std::vector<ScreenLine> outline);
   void hide();
@@ -69,6 +72,11 @@ class Overlay {
   OverlayOutline* outline() { return outline_.get(); }
 
  private:
+  // The windows, made at their first use.
+  OverlayPanel& made_panel();
+  OverlayOutline& made_outline();
+
+  Language language_ = Language::Japanese;
   std::unique_ptr<OverlayPanel> panel_;
   std::unique_ptr<OverlayOutline> outline_;
   std::unique_ptr<wayland::OverlaySurface> panel_surface_;    // on Wayland

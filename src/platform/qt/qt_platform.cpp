@@ -139,7 +139,7 @@ struct QtPlatform::Parts {
   qt::TerminationSignals termination;  // first: before any thread is made
   WindowSystemConnections connections;
   std::unique_ptr<QApplication> application;
-  QTranslator translator;  // the Japanese texts of Qt's own buttons and dialogs
+  QTranslator translator;  // the Japanese texts of Qt's own buttons and dialogs, when chosen
   qt::GuiThreadCalls calls;
   std::unique_ptr<qt::DesktopInput> input;
   const qt::DesktopInput::Missing missing = input->missing_fail_safes();
@@ -168,10 +168,6 @@ struct QtPlatform::Parts {
         application(start_qt(connections, argc, argv)),
         input(desktop_input(connections)) {
     platform_alive = true;
-    if (translator.load(QStringLiteral("qtbase_ja"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-      QApplication::installTranslator(&translator);
-    }
     if (!missing.log.empty()) std::fprintf(stderr, "Sorami: %s\n", missing.log.c_str());
   }
 
@@ -340,6 +336,13 @@ bool QtPlatform::create_main_window(const WindowDescription& description) {
   if (!description.class_name.empty()) {
     QCoreApplication::setApplicationName(qt::text_of(description.class_name));
   }
+  // Qt's own buttons and dialogs speak the window's language: English is Qt's own.
+  if (description.language == Language::Japanese &&
+      parts.translator.load(QStringLiteral("qtbase_ja"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&parts.translator);
+  }
+  parts.overlay.set_language(description.language);
   // Closing the window asks the shell, from the event loop rather than inside the close event,
   // since the shell may open a dialog to ask the user.
   parts.window =
@@ -349,7 +352,12 @@ bool QtPlatform::create_main_window(const WindowDescription& description) {
         });
       });
   if (!parts.missing.window.empty()) {
-    parts.window->show_notice(QString::fromStdString(parts.missing.window));
+    std::string notice;
+    for (const ShownText& sentence : parts.missing.window) {
+      if (!notice.empty() && description.language == Language::English) notice += ' ';
+      notice += sentence.in(description.language);
+    }
+    parts.window->show_notice(qt::text_of(notice));
   }
   parts.calls.open();
   parts.window->show();

@@ -25,7 +25,7 @@ constexpr UINT kPlace = SWP_NOACTIVATE | SWP_SHOWWINDOW;
 
 }  // namespace
 
-Overlay::Overlay(HINSTANCE instance) : instance_(instance) {
+Overlay::Overlay(HINSTANCE instance, Language language) : instance_(instance) {
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = procedure;
@@ -34,11 +34,13 @@ Overlay::Overlay(HINSTANCE instance) : instance_(instance) {
   window_class.lpszClassName = kClassName;
   RegisterClassExW(&window_class);
   // Titles that do not begin like the main window's, by which tools find the program's window.
-  const std::pair<HWND*, const wchar_t*> windows[] = {{&panel_, L"描き出しの様子"},
-                                                      {&outline_, L"描き出しの予告"}};
+  constexpr ShownText kPanelTitle{"描き出しの様子", "Draw-out progress"};
+  constexpr ShownText kOutlineTitle{"描き出しの予告", "Draw-out preview"};
+  const std::pair<HWND*, ShownText> windows[] = {{&panel_, kPanelTitle},
+                                                 {&outline_, kOutlineTitle}};
   for (const auto& [window, title] : windows) {
-    *window = CreateWindowExW(kExStyle, kClassName, title, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                              instance, nullptr);
+    *window = CreateWindowExW(kExStyle, kClassName, wide_of(title.in(language)).c_str(), WS_POPUP,
+                              0, 0, 1, 1, nullptr, nullptr, instance, nullptr);
     if (*window) SetWindowLongPtrW(*window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   }
   if (panel_) SetLayeredWindowAttributes(panel_, 0, 240, LWA_ALPHA);

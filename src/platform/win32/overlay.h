@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "platform/overlay.h"
+#include "platform/shown_text.h"
 
 namespace sorami::win32 {
 
 class Overlay {
  public:
-  explicit Overlay(HINSTANCE instance);
+  // The windows' titles in the language.
+  Overlay(HINSTANCE instance, Language language);
   ~Overlay();
   Overlay(const Overlay&) = delete;
   Overlay& operator=(const Overlay&) = delete;

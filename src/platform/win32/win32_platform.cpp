@@ -297,7 +297,7 @@ bool Win32Platform::create_main_window(const WindowDescription& description) {
   auto window = std::make_unique<win32::MainWindow>(parts.instance, description);
   if (!window->valid()) return false;
   parts.window = std::move(window);
-  parts.overlay = std::make_unique<win32::Overlay>(parts.instance);
+  parts.overlay = std::make_unique<win32::Overlay>(parts.instance, description.language);
   std::string reason;
   parts.instance_channel = win32::InstanceChannel::listen(reason);
   if (!parts.instance_channel) {
