@@ -1,8 +1,12 @@
-// The file dialogs and the about box as the shell opens them on the GUI thread.
+// The file dialogs, the about box and the trace dialog as the shell opens them on the GUI
+// thread.
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -10,9 +14,12 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/qt/dialogs.h"
 #include "qt_test_support.h"
@@ -199,6 +206,69 @@ TEST_F(Dialogs, TheAboutBoxIsModalWithItsLinesAndAnOkButton) {
         ok->click();
       });
   EXPECT_EQ(lines, (QStringList{"Sorami Version 6.0", "credits line"}));
+}
+
+// Hands back, once, a picture for the last values asked, as the tracer's thread would.
+class ScriptedPreview final : public TracePreview {
+ public:
+  void request(const TraceValues& values) override {
+    asked.push_back(values);
+    ready = true;
+  }
+  std::optional<TracePicture> take_finished() override {
+    if (!ready) return std::nullopt;
+    ready = false;
+    TracePicture picture{asked.back(), 20, 10, std::vector<std::uint32_t>(200, 0), "", 77};
+    picture.note = "note " + std::to_string(asked.size());
+    return picture;
+  }
+  std::vector<TraceValues> asked;
+  bool ready = false;
+};
+
+TEST_F(Dialogs, TheTraceDialogAsksForAPreviewAtEachChangeAndGivesTheValuesChosen) {
+  const TraceDialogRequest request{
+      "画像から線画を作る", "しきい値", "自動", "許容誤差（px）", "なぞっています…", "キャンセル",
+      TraceValues{},        20,         10};
+  for (const bool accept : {true, false}) {
+    ScriptedPreview preview;
+    std::optional<TraceValues> chosen{TraceValues{}};
+    QString note;
+    int shown_threshold = 0;
+    with_dialog(
+        [&] { chosen = platform.trace_dialog(request, preview); },
+        [&](QWidget* modal) {
+          EXPECT_EQ(modal->windowTitle(), "画像から線画を作る");
+          auto* automatic = modal->findChild<QCheckBox*>();
+          auto* threshold = modal->findChild<QSpinBox*>();
+          auto* tolerance = modal->findChild<QDoubleSpinBox*>();
+          ASSERT_TRUE(automatic && threshold && tolerance);
+          EXPECT_TRUE(automatic->isChecked());
+          EXPECT_FALSE(threshold->isEnabled());
+          automatic->setChecked(false);
+          threshold->setValue(90);
+          tolerance->setValue(2.5);
+          // Once the poll has taken the last picture: its note, then OK or Cancel.
+          QTimer::singleShot(300, modal, [&, modal] {
+            for (const QLabel* label : modal->findChildren<QLabel*>()) {
+              if (label->text().startsWith("note")) note = label->text();
+            }
+            shown_threshold = modal->findChild<QSpinBox*>()->value();
+            auto* buttons = modal->findChild<QDialogButtonBox*>();
+            buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+          });
+        });
+    ASSERT_EQ(preview.asked.size(), 4u);  // on opening, then each change
+    EXPECT_EQ(preview.asked[0], TraceValues{});
+    EXPECT_EQ(preview.asked[3], (TraceValues{false, 90, 2.5}));
+    EXPECT_EQ(note, "note 4");
+    EXPECT_EQ(shown_threshold, 90);  // a value typed is not overwritten by the automatic one
+    if (accept) {
+      EXPECT_EQ(chosen, (TraceValues{false, 90, 2.5}));
+    } else {
+      EXPECT_EQ(chosen, std::nullopt);
+    }
+  }
 }
 
 }  // namespace
