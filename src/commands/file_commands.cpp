@@ -57,9 +57,15 @@ void finish_loading(FileCommands& files) {
 
 }  // namespace
 
+void note_chosen_folder(FileDialogRecord& record, FileKind kind, std::string_view chosen) {
+  const std::u8string folder = path_from_utf8(chosen).parent_path().u8string();
+  record.folders[static_cast<std::size_t>(kind)].assign(
+      reinterpret_cast<const char*>(folder.data()), folder.size());
+}
+
 FileDialogRequest file_dialog_request(const FileDialogRecord& record, Language language) {
   return {kFileDialogTitle.in(language), kFileFilters.in(language), kDefaultExtension,
-          record.file_name};
+          record.file_name, record.folders[static_cast<std::size_t>(FileKind::Drawing)]};
 }
 
 bool has_extension(std::string_view name, std::string_view extension) {
@@ -96,6 +102,7 @@ bool save_drawing(FileCommands& files) {
   }
   const std::string name = name_to_save(picked->path, picked->filter);
   files.dialog.file_name = name;
+  note_chosen_folder(files.dialog, FileKind::Drawing, name);
   const int active = document.active_layer;
   commit_work_buffer(document, active);
   if (total_points(document) == 0) {
@@ -188,7 +195,10 @@ void load_drawing(FileCommands& files) {
   if (!may_replace(files, Replaced::Drawing)) return;
   const auto chosen = files.services.platform.open_file_dialog(
       file_dialog_request(files.dialog, files.services.settings.language));
-  if (chosen) load_named(files, *chosen);
+  if (chosen) {
+    note_chosen_folder(files.dialog, FileKind::Drawing, *chosen);
+    load_named(files, *chosen);
+  }
   finish_loading(files);
 }
 
@@ -205,6 +215,7 @@ void append_drawing(FileCommands& files) {
       file_dialog_request(files.dialog, files.services.settings.language));
   if (chosen) {
     files.dialog.file_name = *chosen;
+    note_chosen_folder(files.dialog, FileKind::Drawing, *chosen);
     if (!has_extension(*chosen, ".dat")) {
       files.services.beep();
       show_box(files.services, kAppendOnlyDatMessage, kCautionCaption);

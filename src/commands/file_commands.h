@@ -13,6 +13,7 @@
 #include "history/undo_journal.h"
 #include "platform/dialogs.h"
 #include "services/services.h"
+#include "storage/dialog_folders.h"
 
 namespace sorami {
 
@@ -20,11 +21,15 @@ namespace sorami {
 // cleared, so every dialog opens with it; it has no length limit.
 struct FileDialogRecord {
   std::string file_name;  // UTF-8
-  // The picture commands' own (images, SVG, PNG), remembered apart from the drawings'.
-  std::string picture_name;
+  // The folder last chosen in for each kind of file (drawings, traced images, imported SVG,
+  // each export), where a dialog without a name starts; the shell keeps them in system.ini.
+  DialogFolders folders;
   // The trace dialog's values as last chosen, which it opens with.
   TraceValues trace_values;
 };
+
+// The folder of the file chosen becomes its kind's.
+void note_chosen_folder(FileDialogRecord& record, FileKind kind, std::string_view chosen);
 
 // The same record serves the open dialog (which wants an existing file) and the save dialog
 // (which asks before overwriting); the platform applies each rule to its own dialog.

@@ -25,16 +25,16 @@ Rect current_frame(const Services& services) {
       .frame;
 }
 
-// A name saved without an extension takes the export's own, as the drawing saves do.
 // An export proposes the drawing's own name with the export's extension, in the folder of the
-// last picture (else the drawing's); an unnamed drawing proposes the last picture's name.
-std::string proposed_export_name(const PictureCommands& p, std::string_view extension) {
+// last export of its kind (else the drawing's); an unnamed drawing proposes no name.
+std::string proposed_export_name(const PictureCommands& p, FileKind kind,
+                                 std::string_view extension) {
   const std::string& drawing = p.files.saved.name;
-  if (drawing.empty()) return p.dialog.picture_name;
+  if (drawing.empty()) return {};
+  const std::string& last = p.dialog.folders[static_cast<std::size_t>(kind)];
   const std::filesystem::path drawing_path = path_from_utf8(drawing);
-  const std::filesystem::path folder = p.dialog.picture_name.empty()
-                                           ? drawing_path.parent_path()
-                                           : path_from_utf8(p.dialog.picture_name).parent_path();
+  const std::filesystem::path folder =
+      last.empty() ? drawing_path.parent_path() : path_from_utf8(last);
   std::u8string name = drawing_path.stem().u8string();
   name += u8".";
   name.append(reinterpret_cast<const char8_t*>(extension.data()), extension.size());
@@ -42,10 +42,13 @@ std::string proposed_export_name(const PictureCommands& p, std::string_view exte
   return {reinterpret_cast<const char*>(proposed.data()), proposed.size()};
 }
 
+// Each kind of picture starts in the folder last chosen for it. A name saved without an
+// extension takes the export's own, as the drawing saves do.
 std::optional<std::string> choose(PictureCommands& p, std::span<const FileFilter> filters,
-                                  std::string_view extension, bool save) {
-  const std::string initial = save ? proposed_export_name(p, extension) : p.dialog.picture_name;
-  const FileDialogRequest request{p.services.text(kFileDialogTitle), filters, extension, initial};
+                                  std::string_view extension, FileKind kind, bool save) {
+  const std::string initial = save ? proposed_export_name(p, kind, extension) : std::string();
+  const FileDialogRequest request{p.services.text(kFileDialogTitle), filters, extension, initial,
+                                  p.dialog.folders[static_cast<std::size_t>(kind)]};
   std::optional<std::string> chosen;
   if (save) {
     if (auto picked = p.services.platform.save_file_dialog(request)) {
@@ -58,7 +61,7 @@ std::optional<std::string> choose(PictureCommands& p, std::span<const FileFilter
   } else {
     chosen = p.services.platform.open_file_dialog(request);
   }
-  if (chosen) p.dialog.picture_name = *chosen;
+  if (chosen) note_chosen_folder(p.dialog, kind, *chosen);
   return chosen;
 }
 
@@ -93,7 +96,8 @@ void load_picture(PictureCommands& p, const LoadedPicture& picture, std::string_
 void export_picture(PictureCommands& p, std::span<const FileFilter> filters,
                     std::string_view extension, bool svg) {
   Services& services = p.services;
-  const auto chosen = choose(p, filters, extension, true);
+  const auto chosen =
+      choose(p, filters, extension, svg ? FileKind::ExportedSvg : FileKind::ExportedPng, true);
   if (!chosen) {
     services.beep();
     return;
@@ -148,7 +152,8 @@ void modal(PictureCommands& p, Body&& body) {
 void trace_image_command(PictureCommands& p) {
   modal(p, [&] {
     Services& services = p.services;
-    const auto chosen = choose(p, kImageFilters.in(services.settings.language), "png", false);
+    const auto chosen = choose(p, kImageFilters.in(services.settings.language), "png",
+                               FileKind::TracedImage, false);
     if (!chosen) return;
     const ReadImage read = read_image_file(services.platform.files(), path_from_utf8(*chosen));
     if (read.problem != PictureProblem::None) {
@@ -173,7 +178,8 @@ void trace_image_command(PictureCommands& p) {
 
 void import_svg_command(PictureCommands& p) {
   modal(p, [&] {
-    const auto chosen = choose(p, kSvgOpenFilters.in(p.services.settings.language), "svg", false);
+    const auto chosen = choose(p, kSvgOpenFilters.in(p.services.settings.language), "svg",
+                               FileKind::ImportedSvg, false);
     if (!chosen) return;
     load_picture(p,
                  import_svg_file(p.services.platform.files(), path_from_utf8(*chosen),

@@ -50,6 +50,9 @@ struct FileDialogRequest {
   std::span<const FileFilter> filters;
   std::string_view default_extension;  // without the dot
   std::string_view initial_name;       // the remembered file name, may be empty
+  // Where a dialog without a name starts: the folder last used for this kind of file; empty,
+  // or a folder that is gone, starts in the user's pictures folder, else home.
+  std::string_view initial_folder;
 };
 
 // What the user picked in the save dialog: the path and the filter chosen (an index into the

@@ -22,6 +22,7 @@
 #include "shell/icons.h"
 #include "shell/key_list.h"
 #include "storage/autosave.h"
+#include "storage/dialog_folders.h"
 #include "storage/key_bindings.h"
 #include "storage/settings.h"
 #include "tools/mouse_tools.h"
@@ -144,6 +145,8 @@ bool App::start_up() {
             filled(services_.text(kTriggerKeysHeldNote), trigger_names(m.key_bindings, held)));
     }
     load_settings(m.settings, platform_.files());
+    m.file_dialog.folders = load_dialog_folders(platform_.files());
+    kept_folders_ = m.file_dialog.folders;
     pens_ = make_pens(m.settings);
     // Room for the larger of the two layouts, the square portrait one; the surface starts at the
     // size of the layout in use and grows to the larger one when the layout turns.
@@ -243,6 +246,8 @@ void App::handle_message(const Message& message) {
   }
   follow_client_size();
   follow_eraser();
+  // A dialog's folder is kept for the next start as soon as it is chosen.
+  keep_dialog_folders(platform_.files(), m.file_dialog.folders, kept_folders_);
   // What this message changed on the surface, and only that, is shown.
   platform_.present(surface_->view(), surface_->take_unpresented());
 }

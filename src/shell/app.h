@@ -17,6 +17,7 @@
 #include "shell/hotkey_monitor.h"
 #include "shell/model.h"
 #include "shell/unlocking_platform.h"
+#include "storage/dialog_folders.h"
 
 namespace sorami {
 
@@ -118,6 +119,7 @@ class App final : public MessageSink {
   bool initial_drawing_failed_ = false;
   bool changes_discarded_ = false;                    // at the close: the autosave goes too
   CanvasCursor canvas_cursor_ = CanvasCursor::Arrow;  // as the window was made
+  DialogFolders kept_folders_;                        // as system.ini holds them
 };
 
 // Runs the program on a backend: the exit code, or 1 with a message when the stores cannot be

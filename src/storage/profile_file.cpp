@@ -214,8 +214,7 @@ ProfileFile::ProfileFile(FileServices& files, std::filesystem::path path, std::s
   }
 }
 
-std::string ProfileFile::read(std::string_view section, std::string_view key,
-                              std::string_view absent) const {
+const ProfileFile::Line* ProfileFile::find(std::string_view section, std::string_view key) const {
   if (!indexed_) {
     index_.clear();
     std::string_view current_section;
@@ -232,8 +231,20 @@ std::string ProfileFile::read(std::string_view section, std::string_view key,
     indexed_ = true;
   }
   const auto found = index_.find(index_key(to_file_text(section), to_file_text(key), utf8_));
-  if (found == index_.end()) return cut_value(to_cp932(absent));
-  return cut_value(value_as_cp932(lines_[found->second].value()));
+  return found == index_.end() ? nullptr : &lines_[found->second];
+}
+
+std::string ProfileFile::read(std::string_view section, std::string_view key,
+                              std::string_view absent) const {
+  const Line* line = find(section, key);
+  return cut_value(line ? value_as_cp932(line->value()) : to_cp932(absent));
+}
+
+std::optional<std::string> ProfileFile::read_whole(std::string_view section,
+                                                   std::string_view key) const {
+  const Line* line = find(section, key);
+  if (!line) return std::nullopt;
+  return value_as_cp932(line->value());
 }
 
 void ProfileFile::write(std::string_view section, std::string_view key, std::string_view value) {

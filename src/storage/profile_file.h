@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,6 +40,9 @@ class ProfileFile {
   // The stored value, or the absent text when the section or the key is missing, either cut to
   // 14 bytes without splitting a character.
   std::string read(std::string_view section, std::string_view key, std::string_view absent) const;
+  // The stored value whole, past the 14 bytes, as the keys the program added since read their
+  // values (a folder); none when the section or the key is missing.
+  std::optional<std::string> read_whole(std::string_view section, std::string_view key) const;
   // Replaces the key's value in memory; the next flush saves it.
   void write(std::string_view section, std::string_view key, std::string_view value);
   // Saves the file once if anything was written since the last flush, durably; how it went.
@@ -59,6 +63,8 @@ class ProfileFile {
     std::string_view value() const { return std::string_view(text).substr(value_at, value_size); }
   };
   Line parse(std::string text) const;
+  // The key's line, or null when the section or the key is missing.
+  const Line* find(std::string_view section, std::string_view key) const;
   // UTF-8 to CP932. ASCII, the same in both, needs no conversion, and the last Japanese name
   // is remembered: the bindings read three keys of each section in a row.
   std::string to_cp932(std::string_view utf8) const;

@@ -301,25 +301,49 @@ TEST_F(PictureCommandsTest, TheSvgImportOffersCompressedFilesAndTheExportDoesNot
                                                                  {"ぜんぶ(*.*)", "*.*"}}));
 }
 
-// Each case: the drawing's name, the last picture's, and the name the export proposes.
+// Each case: the drawing's name, the folder of the last SVG export, and the name the export
+// proposes.
 struct ProposalCase {
-  std::string drawing, picture, proposed;
+  std::string drawing, folder, proposed;
 };
 
 TEST_F(PictureCommandsTest, AnExportProposesTheDrawingsOwnName) {
   const ProposalCase cases[] = {
-      {"", "/p/photo.png", "/p/photo.png"},
+      {"", "/p", ""},
       {"/d/house.srm", "", "/d/house.svg"},
-      {"/d/house.srm", "/p/photo.png", "/p/house.svg"},
+      {"/d/house.srm", "/p", "/p/house.svg"},
       {"/d/はうす.dat", "", "/d/はうす.svg"},
   };
   for (const ProposalCase& c : cases) {
     saved.name = c.drawing;
-    dialog.picture_name = c.picture;
+    dialog.folders[static_cast<std::size_t>(FileKind::ExportedSvg)] = c.folder;
     platform.queue_save_file_answer(std::nullopt);
     export_svg_command(commands);
     EXPECT_EQ(platform.file_dialogs().back().initial_name, c.proposed) << c.drawing;
+    EXPECT_EQ(platform.file_dialogs().back().initial_folder, c.folder) << c.drawing;
   }
+}
+
+// Each kind of picture file remembers its own folder: a traced photograph's folder is not where
+// the SVG import or an export starts, and a cancelled dialog keeps the folder.
+TEST_F(PictureCommandsTest, EachKindOfFileStartsInTheFolderLastChosenForIt) {
+  platform.queue_open_file_answer((folder / "photos" / "cat.png").string());
+  trace_image_command(commands);
+  platform.queue_open_file_answer(std::nullopt);
+  import_svg_command(commands);
+  platform.queue_save_file_answer((folder / "out" / "cat.svg").string());
+  export_svg_command(commands);
+  platform.queue_save_file_answer(std::nullopt);
+  export_png_command(commands);
+  platform.queue_open_file_answer(std::nullopt);
+  trace_image_command(commands);
+  platform.queue_save_file_answer(std::nullopt);
+  export_svg_command(commands);
+  std::vector<std::string> started_in;
+  for (const RecordedFileDialog& d : platform.file_dialogs())
+    started_in.push_back(d.initial_folder);
+  EXPECT_EQ(started_in, (std::vector<std::string>{"", "", "", "", (folder / "photos").string(),
+                                                  (folder / "out").string()}));
 }
 
 TEST(Tracing, ASolidShapeIsTracedAsItsOutline) {

@@ -66,7 +66,7 @@ TEST(FakeDialogs, FileDialogsRecordTheirRequestAndAnswerFromTheirOwnQueue) {
   fake.queue_save_file_answer("out/saved.srm", 1);
   fake.queue_open_file_answer("in/a.srm");
   fake.queue_open_file_answer(std::nullopt);
-  const FileDialogRequest request{"保存", filters, "srm", name};
+  const FileDialogRequest request{"保存", filters, "srm", name, {}};
   EXPECT_EQ(fake.open_file_dialog(request), "in/a.srm");
   EXPECT_EQ(fake.save_file_dialog(request), (ChosenFile{"out/saved.srm", 1}));
   EXPECT_EQ(fake.open_file_dialog(request), std::nullopt) << "a queued cancel";

@@ -162,6 +162,29 @@ TEST_F(AppTest, ASecondInstanceLeavesTheKeysToTheFirstAndSaysSo) {
   });
 }
 
+// The drawings' folder outlives the program: the next start's first dialog opens there, and
+// system.ini keeps its other settings.
+TEST_F(AppTest, TheNextStartsDialogOpensWhereTheLastDrawingWasChosen) {
+  folder.write("system.ini", "[menu]\r\nHAYASA=3\r\n");
+  const std::filesystem::path drawings = folder.folder() / "絵";
+  std::filesystem::create_directories(drawings);
+  fake.queue_open_file_answer((drawings / "cat.srm").string());
+  run([&] { command(cmd::kLoadFile); });
+
+  FakePlatform next;
+  App program(next);
+  next.on_event_loop([&] {
+    next.queue_open_file_answer(std::nullopt);
+    sorami::command(next, cmd::kLoadFile);
+    next.destroy_main_window();
+  });
+  program.run();
+  ASSERT_FALSE(next.file_dialogs().empty());
+  EXPECT_EQ(next.file_dialogs().back().initial_name, "");
+  EXPECT_EQ(next.file_dialogs().back().initial_folder, drawings.string());
+  EXPECT_EQ(program.model().settings.speed_index, 3);
+}
+
 // A resumed replay stopped again: the panel still names the draw-out key as the one that
 // starts over, not the resume key that started this part.
 TEST_F(AppTest, ThePanelAfterAResumedReplayNamesTheKeyThatStartsOver) {

@@ -79,6 +79,7 @@ std::optional<std::string> FakePlatform::show_file_dialog(RecordedFileDialog::Ki
                               {},
                               std::string(request.default_extension),
                               std::string(request.initial_name),
+                              std::string(request.initial_folder),
                               std::nullopt};
     for (const FileFilter& filter : request.filters) {
       record.filters.push_back({std::string(filter.description), std::string(filter.pattern)});

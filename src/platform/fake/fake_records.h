@@ -105,6 +105,7 @@ struct RecordedFileDialog {
   std::vector<RecordedFileFilter> filters;
   std::string default_extension;
   std::string initial_name;
+  std::string initial_folder;
   std::optional<std::string> answer;
 };
 

@@ -106,7 +106,8 @@ QString filter_suffix(const FileFilter& filter, std::string_view fallback) {
   return pattern.mid(2);
 }
 
-QString start_folder() {
+QString start_folder(std::string_view last_folder) {
+  if (!last_folder.empty() && QDir(text_of(last_folder)).exists()) return text_of(last_folder);
   QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   if (!pictures.isEmpty() && QDir(pictures).exists()) return pictures;
   return QDir::homePath();
@@ -132,7 +133,7 @@ std::optional<ChosenFile> Dialogs::file_dialog(QWidget* owner, const FileDialogR
   if (!request.filters.empty()) follow_filter(filters.front());
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow_filter);
   if (request.initial_name.empty()) {
-    dialog.setDirectory(start_folder());
+    dialog.setDirectory(start_folder(request.initial_folder));
   } else {
     dialog.selectFile(text_of(request.initial_name));
   }

@@ -38,9 +38,10 @@ QString name_filter(const FileFilter& filter);
 // fallback for a filter that names no extension ("*.*").
 QString filter_suffix(const FileFilter& filter, std::string_view fallback);
 
-// Where a file dialog without a remembered name starts: the user's pictures folder, else home;
-// never the working directory, which may be the settings folder.
-QString start_folder();
+// Where a file dialog without a remembered name starts: the kind's last folder while it is
+// there, else the user's pictures folder, else home; never the working directory, which may be
+// the settings folder.
+QString start_folder(std::string_view last_folder);
 
 class Dialogs {
  public:

@@ -48,7 +48,16 @@ std::optional<ChosenFile> file_dialog(HWND owner, const FileDialogRequest& reque
   const std::wstring extension = wide_of(request.default_extension);
   std::wstring path = wide_of(request.initial_name);
   if (path.size() >= kPathCapacity) path.clear();
-  const std::wstring start_folder = path.empty() ? pictures_folder() : std::wstring();
+  // The kind's last folder while it is there, else the pictures folder.
+  std::wstring start_folder;
+  if (path.empty()) {
+    start_folder = wide_of(request.initial_folder);
+    const DWORD attributes =
+        start_folder.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(start_folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      start_folder = pictures_folder();
+    }
+  }
   path.resize(kPathCapacity, L'\0');
 
   OPENFILENAMEW dialog{};

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/qt/dialogs.h"
@@ -33,8 +34,8 @@ const FileFilter kFilters[] = {{"Soramiファイル(*.SRM)", "*.srm"},
 
 class Dialogs : public WindowTest {
  protected:
-  FileDialogRequest request(std::string_view initial_name) {
-    return {"とっととファイルを選べ。", kFilters, "srm", initial_name};
+  FileDialogRequest request(std::string_view initial_name, std::string_view initial_folder = {}) {
+    return {"とっととファイルを選べ。", kFilters, "srm", initial_name, initial_folder};
   }
 
   // Runs show() on the GUI thread; act() runs on the modal dialog once it is open.
@@ -132,22 +133,32 @@ TEST_F(Dialogs, TheSaveDialogAddsTheChosenFiltersSuffixAndAsksBeforeOverwriting)
   }
 }
 
-// Without a remembered name it starts in the pictures folder (or home), not in the working
-// directory, which may be the settings folder.
-TEST_F(Dialogs, ACancelledDialogChoosesNothingAndANewOneStartsAmongThePictures) {
+// Without a remembered name it starts in the kind's last folder while that is there, else in
+// the pictures folder (or home), never in the working directory, which may be the settings
+// folder.
+TEST_F(Dialogs, ACancelledDialogChoosesNothingAndANewOneStartsInTheKindsFolderOrThePictures) {
   const QString working = QDir::currentPath();
   QDir::setCurrent(folder.path());
-  std::optional<std::string> chosen = "unchanged";
-  QString started_in;
-  with_dialog([&] { chosen = platform.open_file_dialog(request("")); },
-              [&](QWidget* modal) {
-                started_in = qobject_cast<QFileDialog*>(modal)->directory().absolutePath();
-                qobject_cast<QDialog*>(modal)->reject();
-              });
+  const QString kinds = QDir(folder.path()).absoluteFilePath("traced");
+  QDir().mkpath(kinds);
+  const std::string kinds_utf8 = kinds.toStdString();
+  const std::string gone = (QDir(folder.path()).absoluteFilePath("gone")).toStdString();
+  const QString pictures = QDir(qt::start_folder({})).absolutePath();
+  const std::pair<std::string, QString> cases[] = {
+      {"", pictures}, {kinds_utf8, kinds}, {gone, pictures}};
+  for (const auto& [last, expected] : cases) {
+    std::optional<std::string> chosen = "unchanged";
+    QString started_in;
+    with_dialog([&] { chosen = platform.open_file_dialog(request("", last)); },
+                [&](QWidget* modal) {
+                  started_in = qobject_cast<QFileDialog*>(modal)->directory().absolutePath();
+                  qobject_cast<QDialog*>(modal)->reject();
+                });
+    EXPECT_EQ(chosen, std::nullopt) << last;
+    EXPECT_EQ(started_in, expected) << last;
+  }
   QDir::setCurrent(working);
-  EXPECT_EQ(chosen, std::nullopt);
-  EXPECT_EQ(started_in, QDir(qt::start_folder()).absolutePath());
-  EXPECT_NE(started_in, QDir(folder.path()).absolutePath());
+  EXPECT_NE(pictures, QDir(folder.path()).absolutePath());
 }
 
 // Asked before changes are lost: Qt's own three buttons in the user's language, Save the
