@@ -24,6 +24,7 @@
 #include "storage/autosave.h"
 #include "storage/dialog_folders.h"
 #include "storage/key_bindings.h"
+#include "storage/point_dump.h"
 #include "storage/settings.h"
 #include "tools/mouse_tools.h"
 #include "tools/tool_context.h"
@@ -136,13 +137,14 @@ bool App::start_up() {
     if (m.shell.keys_left_to_another) {
       platform_.set_title(std::string(kWindowTitle) +
                           std::string(services_.text(kKeysLeftToAnotherText)));
-      services_.tell(kKeysLeftToAnotherNote);
+      tell_and_log(services_.text(kKeysLeftToAnotherNote));
     } else {
       const std::vector<KeyChord> held =
           platform_.grab_trigger_keys(trigger_chords(m.key_bindings));
-      if (!held.empty())
-        services_.tell(
+      if (!held.empty()) {
+        tell_and_log(
             filled(services_.text(kTriggerKeysHeldNote), trigger_names(m.key_bindings, held)));
+      }
     }
     load_settings(m.settings, platform_.files());
     m.file_dialog.folders = load_dialog_folders(platform_.files());
@@ -170,6 +172,11 @@ bool App::start_up() {
   }
   start_monitor();
   return true;
+}
+
+void App::tell_and_log(std::string_view text) {
+  services_.tell(text);
+  append_to_log(std::string(text) + "\n", platform_, services_.settings.language);
 }
 
 void App::report_initial_drawing(const std::string& reason) {

@@ -90,6 +90,8 @@ class App final : public MessageSink {
   // A surface of the first size that may grow to the largest.
   void build_surface(Size largest, Size first);
   void start_monitor();
+  // Under the canvas, on stderr and in log.txt: what keeps the draw-out keys from this instance.
+  void tell_and_log(std::string_view text);
   // On stderr and in a box.
   void report_initial_drawing(const std::string& reason);
   void route(const Message& message);

@@ -159,6 +159,10 @@ TEST_F(AppTest, ASecondInstanceLeavesTheKeysToTheFirstAndSaysSo) {
         << fake.title();
     EXPECT_EQ(model().shell.note.view(), kKeysLeftToAnotherNote.in(model().settings.language))
         << "and under the canvas";
+    std::ifstream log(folder.folder() / "log.txt");
+    std::string line;
+    std::getline(log, line);
+    EXPECT_EQ(line, model().shell.note.view()) << "and in the log";
   });
 }
 

@@ -3,6 +3,7 @@
 // the eraser's cursor over the canvas, and the draw-out keys another program holds.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -114,6 +115,10 @@ TEST_F(WindowFeedbackTest, DrawOutKeysAnotherProgramHoldsAreSaidUnderTheCanvas) 
     EXPECT_EQ(app->model().shell.note.view(),
               "描き出しのキー Shift+Pause は他のプログラムが押さえています");
     EXPECT_EQ(fake.grabbed_chords(), (std::vector<KeyChord>{{vk::kPause, false, false}}));
+    std::ifstream log(folder.folder() / "log.txt");
+    std::string line;
+    std::getline(log, line);
+    EXPECT_EQ(line, app->model().shell.note.view()) << "and in the log";
   });
 }
 
