@@ -10,12 +10,14 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -193,8 +195,19 @@ std::optional<TraceValues> Dialogs::trace(QWidget* owner, const TraceDialogReque
   layout->addWidget(automatic, 0, 2);
   layout->addWidget(new QLabel(text_of(request.tolerance_label), &dialog), 1, 0);
   layout->addWidget(tolerance, 1, 1);
+  // The frame's size, or smaller on a screen that cannot hold it with the rest of the dialog.
+  QSize shown_size(request.preview_width, request.preview_height);
+  const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen) {
+    const QSize room = screen->availableGeometry().size() * 0.75;
+    if (shown_size.width() > room.width() || shown_size.height() > room.height()) {
+      shown_size.scale(room, Qt::KeepAspectRatio);
+    }
+  }
   auto* picture = new QLabel(&dialog);
   picture->setFrameShape(QFrame::Box);
+  const int border = 2 * picture->frameWidth();
+  picture->setFixedSize(shown_size + QSize(border, border));
   layout->addWidget(picture, 2, 0, 1, 4);
   auto* note = new QLabel(&dialog);
   layout->addWidget(note, 3, 0, 1, 4);
@@ -227,7 +240,9 @@ std::optional<TraceValues> Dialogs::trace(QWidget* owner, const TraceDialogReque
       const std::uint32_t* in = shown->pixels.data() + static_cast<std::size_t>(y) * shown->width;
       for (int x = 0; x < shown->width; ++x) row[x] = 0xFF000000u | in[x];
     }
-    picture->setPixmap(QPixmap::fromImage(image));
+    // Smooth, so that a line a pixel wide stays visible when the picture is made smaller.
+    picture->setPixmap(QPixmap::fromImage(image).scaled(shown_size, Qt::KeepAspectRatio,
+                                                        Qt::SmoothTransformation));
     note->setText(text_of(shown->note));
     if (automatic->isChecked()) {
       // The automatic threshold's value, where unticking the box starts from.
@@ -235,7 +250,6 @@ std::optional<TraceValues> Dialogs::trace(QWidget* owner, const TraceDialogReque
       threshold->setValue(shown->threshold);
     }
   });
-  picture->setMinimumSize(request.preview_width, request.preview_height);
   ask();
   poll.start();
   const std::optional<int> result = run_modal(dialog);

@@ -133,7 +133,24 @@ void set_text(HWND dialog, int id, std::string_view text) {
 
 // The preview at the frame's size in pixels under the values, the note and the buttons under
 // it, the dialog fitted round them.
+// The frame's size, or smaller on a monitor that cannot hold it with the rest of the dialog.
+SIZE preview_size_on_screen(HWND dialog, const TraceDialogRequest& request) {
+  SIZE size{request.preview_width, request.preview_height};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (size.cx < 1 || size.cy < 1 ||
+      !GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    return size;
+  }
+  const double room_x = (monitor.rcWork.right - monitor.rcWork.left) * 0.75;
+  const double room_y = (monitor.rcWork.bottom - monitor.rcWork.top) * 0.75;
+  const double scale = std::min({1.0, room_x / size.cx, room_y / size.cy});
+  return {std::max(1, static_cast<int>(size.cx * scale)),
+          std::max(1, static_cast<int>(size.cy * scale))};
+}
+
 void lay_out_trace_dialog(HWND dialog, const TraceDialogRequest& request) {
+  const SIZE shown = preview_size_on_screen(dialog, request);
   const auto place = [dialog](int id) {
     RECT r{};
     GetWindowRect(GetDlgItem(dialog, id), &r);
@@ -146,10 +163,10 @@ void lay_out_trace_dialog(HWND dialog, const TraceDialogRequest& request) {
   const RECT cancel = place(IDCANCEL);
   const int gap = note.top - picture.bottom;
   const int left = picture.left;
-  const int width = std::max<int>(request.preview_width, cancel.right - left);
-  SetWindowPos(GetDlgItem(dialog, kTracePreviewId), nullptr, left, picture.top,
-               request.preview_width + 2, request.preview_height + 2, SWP_NOZORDER);
-  const int note_top = picture.top + request.preview_height + 2 + gap;
+  const int width = std::max<int>(shown.cx, cancel.right - left);
+  SetWindowPos(GetDlgItem(dialog, kTracePreviewId), nullptr, left, picture.top, shown.cx + 2,
+               shown.cy + 2, SWP_NOZORDER);
+  const int note_top = picture.top + shown.cy + 2 + gap;
   SetWindowPos(GetDlgItem(dialog, kTraceNoteId), nullptr, left, note_top, width,
                note.bottom - note.top, SWP_NOZORDER);
   const int buttons_top = note_top + (ok.top - note.top);
@@ -196,9 +213,12 @@ void draw_preview(const DRAWITEMSTRUCT& item, const TracePicture& shown) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  SetDIBitsToDevice(item.hDC, 0, 0, static_cast<DWORD>(shown.width),
-                    static_cast<DWORD>(shown.height), 0, 0, 0, static_cast<UINT>(shown.height),
-                    shown.pixels.data(), &info, DIB_RGB_COLORS);
+  // Halftone, so that a line a pixel wide stays visible when the picture is made smaller.
+  SetStretchBltMode(item.hDC, HALFTONE);
+  SetBrushOrgEx(item.hDC, 0, 0, nullptr);
+  StretchDIBits(item.hDC, 0, 0, item.rcItem.right - item.rcItem.left,
+                item.rcItem.bottom - item.rcItem.top, 0, 0, shown.width, shown.height,
+                shown.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 void start_trace_dialog(HWND dialog, TraceDialogState& state) {

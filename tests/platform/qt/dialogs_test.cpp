@@ -9,11 +9,13 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -280,6 +282,30 @@ TEST_F(Dialogs, TheTraceDialogAsksForAPreviewAtEachChangeAndGivesTheValuesChosen
       EXPECT_EQ(chosen, std::nullopt);
     }
   }
+}
+
+TEST_F(Dialogs, APreviewLargerThanTheScreenIsShownSmallerInItsProportions) {
+  const TraceDialogRequest request{
+      "画像から線画を作る", "しきい値", "自動", "許容誤差（px）", "なぞっています…", "キャンセル",
+      TraceValues{},        6000,       3000};
+  ScriptedPreview preview;
+  QSize dialog_size;
+  QSize room;
+  with_dialog([&] { platform.trace_dialog(request, preview); },
+              [&](QWidget* modal) {
+                room = modal->screen()->availableGeometry().size();
+                dialog_size = modal->sizeHint();
+                QLabel* picture = nullptr;
+                for (QLabel* label : modal->findChildren<QLabel*>()) {
+                  if (label->frameShape() == QFrame::Box) picture = label;
+                }
+                ASSERT_NE(picture, nullptr);
+                const QSize inside = picture->contentsRect().size();
+                EXPECT_NEAR(inside.width(), 2 * inside.height(), 2);
+                modal->close();
+              });
+  EXPECT_LE(dialog_size.width(), room.width());
+  EXPECT_LE(dialog_size.height(), room.height());
 }
 
 }  // namespace
