@@ -51,16 +51,11 @@ class ChainReader {
     return nullptr;
   }
 
-  // The stops of the first gradient of the chain that has any.
-  std::vector<std::size_t> stops() const {
+  // The stops of the first gradient of the chain that has any (by element).
+  std::span<const GradientStop> stops(
+      const std::unordered_map<std::size_t, std::vector<GradientStop>>& stops_of) const {
     for (const std::size_t at : chain_) {
-      std::vector<std::size_t> found;
-      const int depth = elements_[at].depth;
-      for (std::size_t i = at + 1; i < elements_.size() && elements_[i].depth > depth; ++i) {
-        if (elements_[i].depth == depth + 1 && local_name(elements_[i].name) == "stop")
-          found.push_back(i);
-      }
-      if (!found.empty()) return found;
+      if (const auto found = stops_of.find(at); found != stops_of.end()) return found->second;
     }
     return {};
   }
@@ -70,8 +65,40 @@ class ChainReader {
   std::vector<std::size_t> chain_;
 };
 
-Gradient read_gradient(const ChainReader& chain, bool radial, const StyleSheet& sheet,
-                       const std::vector<XmlElement>& elements, const PageRect& viewport) {
+// A stop's offset, at least the one before it, and its opacity.
+GradientStop read_stop(const XmlElement& element, const StyleSheet& sheet, double last) {
+  GradientStop stop;
+  if (const std::string* offset = attribute(element, "offset"))
+    stop.offset = std::clamp(fraction(*offset).value_or(0.0), 0.0, 1.0);
+  stop.offset = std::max(stop.offset, last);
+  const StyleDeclarations declared = sheet.declarations(element);
+  if (const auto opacity = declared.get("stop-opacity"))
+    stop.opacity = std::clamp(fraction(*opacity).value_or(1.0), 0.0, 1.0);
+  if (const auto colour = declared.get("stop-color"); colour && *colour == "transparent")
+    stop.opacity = 0.0;
+  return stop;
+}
+
+// Each gradient's own stops, by the gradient's element, in one pass over the document.
+std::unordered_map<std::size_t, std::vector<GradientStop>> stops_by_gradient(
+    const std::vector<XmlElement>& elements, const StyleSheet& sheet) {
+  std::unordered_map<std::size_t, std::vector<GradientStop>> stops;
+  std::vector<std::size_t> ancestors;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const auto depth = static_cast<std::size_t>(std::max(elements[i].depth, 0));
+    ancestors.resize(std::min(ancestors.size(), depth));
+    if (!ancestors.empty() && ancestors.size() == depth && local_name(elements[i].name) == "stop" &&
+        is_gradient(local_name(elements[ancestors.back()].name))) {
+      std::vector<GradientStop>& own = stops[ancestors.back()];
+      own.push_back(read_stop(elements[i], sheet, own.empty() ? 0.0 : own.back().offset));
+    }
+    ancestors.push_back(i);
+  }
+  return stops;
+}
+
+Gradient read_gradient(const ChainReader& chain, bool radial, std::span<const GradientStop> stops,
+                       const PageRect& viewport) {
   Gradient g;
   g.radial = radial;
   const std::string* units = chain.get("gradientUnits");
@@ -100,20 +127,7 @@ Gradient read_gradient(const ChainReader& chain, bool radial, const StyleSheet& 
     g.from = {coordinate("x1", 0.0, w), coordinate("y1", 0.0, h)};
     g.to = {coordinate("x2", w, w), coordinate("y2", 0.0, h)};
   }
-  double last = 0.0;
-  for (const std::size_t at : chain.stops()) {
-    GradientStop stop;
-    if (const std::string* offset = attribute(elements[at], "offset"))
-      stop.offset = std::clamp(fraction(*offset).value_or(0.0), 0.0, 1.0);
-    // Each offset is at least the one before it.
-    stop.offset = last = std::max(stop.offset, last);
-    const StyleDeclarations declared = sheet.declarations(elements[at]);
-    if (const auto opacity = declared.get("stop-opacity"))
-      stop.opacity = std::clamp(fraction(*opacity).value_or(1.0), 0.0, 1.0);
-    if (const auto colour = declared.get("stop-color"); colour && *colour == "transparent")
-      stop.opacity = 0.0;
-    g.stops.push_back(stop);
-  }
+  g.stops = stops;
   return g;
 }
 
@@ -202,11 +216,12 @@ GradientTable::GradientTable(const std::vector<XmlElement>& elements, const Styl
     if (!is_gradient(local_name(elements[i].name))) continue;
     if (const std::string* id = attribute(elements[i], "id")) ids.emplace(*id, i);
   }
+  stops_ = stops_by_gradient(elements, sheet);
   for (const auto& [id, at] : ids) {
     const ChainReader chain(elements, ids, at);
     gradients_.emplace(std::string(id),
                        read_gradient(chain, local_name(elements[at].name) == "radialGradient",
-                                     sheet, elements, viewport));
+                                     chain.stops(stops_), viewport));
   }
 }
 

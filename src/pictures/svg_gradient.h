@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,7 +30,7 @@ struct Gradient {
   Vec2 centre, focus;    // a radial one's circle and focal point
   double radius = 0.5;
   Spread spread = Spread::Pad;
-  std::vector<GradientStop> stops;  // offsets ascending; none: the paint is none
+  std::span<const GradientStop> stops;  // offsets ascending; none: the paint is none
 
   // The paint's opacity at a point of the shape's user space, whose bounding box there is box.
   double opacity_at(Vec2 user, const PageRect& box) const;
@@ -42,10 +43,15 @@ class GradientTable {
   // Percentages of gradients in user space refer to the viewport.
   GradientTable(const std::vector<XmlElement>& elements, const StyleSheet& sheet,
                 const PageRect& viewport);
+  // The gradients hold views of the stops the table keeps.
+  GradientTable(const GradientTable&) = delete;
+  GradientTable& operator=(const GradientTable&) = delete;
   // The gradient a paint ("url(#id)") names, or nothing when it names no gradient.
   const Gradient* find(std::string_view paint) const;
 
  private:
+  // Gradients that refer to the same one share its stops.
+  std::unordered_map<std::size_t, std::vector<GradientStop>> stops_;
   std::unordered_map<std::string, Gradient> gradients_;
 };
 

@@ -237,6 +237,11 @@ class Walker {
     const auto rule_of = [](const StyleDeclarations& d) { return d.get("clip-rule"); };
     const bool clip_even_odd = rule_of(clip_declared).value_or("") == "evenodd";
     for (std::size_t i = at + 1; i < elements_.size() && elements_[i].depth > clip.depth; ++i) {
+      // Each use of a clip path reads it again: the walk's count of elements holds for both.
+      if (++visited_ > kMaxVisitedElements) {
+        problem_ = SvgProblem::TooComplex;
+        return std::nullopt;
+      }
       if (elements_[i].depth != clip.depth + 1) continue;
       const XmlElement* child = &elements_[i];
       if (local_name(child->name) == "text") return std::nullopt;

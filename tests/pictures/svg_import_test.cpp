@@ -443,6 +443,18 @@ TEST(SvgImport, HostileDocumentsAreRefusedWithTheirReason) {
   for (int i = 0; i < 30; ++i) far += "<g transform=\"scale(1e9)\">";
   far += "<path d=\"M0 0 L1 1\" stroke=\"#000\" clip-path=\"url(#c)\"/>";
   for (int i = 0; i < 30; ++i) far += "</g>";
+  // Gradients sharing one with many stops, and a big clip path used by many shapes.
+  std::string shared = "<defs><linearGradient id=\"g\">";
+  for (int i = 0; i < 20000; ++i) shared += "<stop/>";
+  shared += "</linearGradient>";
+  for (int i = 0; i < 20000; ++i)
+    shared += "<linearGradient id=\"g" + std::to_string(i) + "\" href=\"#g\"/>";
+  shared += "</defs><rect width=\"9\" height=\"9\" fill=\"url(#g7)\"/>";
+  std::string reused = "<clipPath id=\"c\">";
+  for (int i = 0; i < 2000; ++i) reused += "<g/>";
+  reused += "</clipPath>";
+  for (int i = 0; i < 2000; ++i)
+    reused += "<line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\" clip-path=\"url(#c)\"/>";
   std::string many = "<path d=\"M0 0";
   for (int i = 0; i < 2'100'000; ++i) many += " l1 0";
   many += "\"/>";
@@ -463,6 +475,8 @@ TEST(SvgImport, HostileDocumentsAreRefusedWithTheirReason) {
       {page("<path d=\"M 0 0 L 1e300 1\"/>"), SvgProblem::Empty},
       {page(huge), SvgProblem::Empty},
       {page(far), SvgProblem::None},
+      {page(shared), SvgProblem::None},
+      {page(reused), SvgProblem::TooComplex},
       {page("<text>only words</text>"), SvgProblem::Empty},
   };
   for (const auto& c : cases) {
