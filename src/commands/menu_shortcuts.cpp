@@ -15,14 +15,16 @@ char32_t key_cap(char32_t character) {
 }
 
 void show_items(WindowSystem& window, std::span<const MenuItem> items, std::vector<int>& path,
-                const KeyBindingTable& bindings, std::span<const Accelerator> accelerators) {
+                const KeyBindingTable& bindings, const KeyNames& key_names,
+                std::span<const Accelerator> accelerators) {
   for (std::size_t position = 0; position < items.size(); ++position) {
     const MenuItem& item = items[position];
     path.push_back(static_cast<int>(position));
     if (item.kind == MenuItemKind::Popup) {
-      show_items(window, item.items, path, bindings, accelerators);
+      show_items(window, item.items, path, bindings, key_names, accelerators);
     } else if (item.kind == MenuItemKind::Command) {
-      window.set_menu_item_shortcut(path, menu_shortcut_text(item.command, bindings, accelerators));
+      window.set_menu_item_shortcut(
+          path, menu_shortcut_text(item.command, bindings, key_names, accelerators));
     }
     path.pop_back();
   }
@@ -30,13 +32,13 @@ void show_items(WindowSystem& window, std::span<const MenuItem> items, std::vect
 
 }  // namespace
 
-std::string menu_shortcut_text(int id, const KeyBindingTable& bindings,
+std::string menu_shortcut_text(int id, const KeyBindingTable& bindings, const KeyNames& key_names,
                                std::span<const Accelerator> accelerators) {
   if (const std::optional<KeyFunction> function = menu_key(id)) {
     const KeyBinding& binding = binding_of(bindings, *function);
     // Codes outside the keys' range are bindings no key can press.
     if (binding.key_code <= 0 || binding.key_code > 255) return {};
-    std::string text = key_display_text(bindings, *function);
+    std::string text = key_display_text(bindings, *function, key_names);
     text.erase(0, text.find_first_not_of(' '));
     return text;
   }
@@ -51,10 +53,10 @@ std::string menu_shortcut_text(int id, const KeyBindingTable& bindings,
 }
 
 void show_menu_shortcuts(WindowSystem& window, const KeyBindingTable& bindings,
-                         std::span<const Accelerator> accelerators) {
+                         const KeyNames& key_names, std::span<const Accelerator> accelerators) {
   std::vector<int> path;
   // Both languages' menus have their items at the same places.
-  show_items(window, menu_bar(Language::Japanese), path, bindings, accelerators);
+  show_items(window, menu_bar(Language::Japanese), path, bindings, key_names, accelerators);
 }
 
 }  // namespace sorami

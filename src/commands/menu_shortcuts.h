@@ -12,11 +12,11 @@ namespace sorami {
 
 // What the menu shows beside the item: "Ctrl+Shift+L", "Alt+I"; empty when no key does it (or
 // its binding names a code no key sends).
-std::string menu_shortcut_text(int id, const KeyBindingTable& bindings,
+std::string menu_shortcut_text(int id, const KeyBindingTable& bindings, const KeyNames& key_names,
                                std::span<const Accelerator> accelerators);
 
 // Every command item's shortcut as the bindings have it now.
 void show_menu_shortcuts(WindowSystem& window, const KeyBindingTable& bindings,
-                         std::span<const Accelerator> accelerators);
+                         const KeyNames& key_names, std::span<const Accelerator> accelerators);
 
 }  // namespace sorami

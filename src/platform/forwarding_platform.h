@@ -23,6 +23,9 @@ class ForwardingPlatform : public Platform {
     return inner_.key_down_at_message(virtual_key);
   }
   bool key_down_now(int virtual_key) override { return inner_.key_down_now(virtual_key); }
+  std::string layout_key_name(int virtual_key) override {
+    return inner_.layout_key_name(virtual_key);
+  }
   int key_presses_since_last_read(int virtual_key) override {
     return inner_.key_presses_since_last_read(virtual_key);
   }

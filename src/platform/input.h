@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +66,9 @@ class Input {
   virtual bool key_down_at_message(int virtual_key) = 0;
   // The key's physical state now, whatever window has the focus. Any.
   virtual bool key_down_now(int virtual_key) = 0;
+  // The name the keyboard's layout gives the key (on X its symbol's name, "grave"; on Windows
+  // GetKeyNameText's); empty when the system names none. Window.
+  virtual std::string layout_key_name(int virtual_key) = 0;
   // How often the key went down since the previous call for the same key (since start-up the
   // first time), whatever window has the focus, so that a tap between two reads is not lost; a
   // backend that cannot count reports at most one press, when the key reads down now and did

@@ -43,13 +43,14 @@ constexpr Accelerator kAccelerators[] = {
     {true, U'W', cmd::kExportPng}};
 
 // The draw-out functions bound to the chords, by their keys as the key list names them.
-std::string trigger_names(const KeyBindingTable& bindings, std::span<const KeyChord> chords) {
+std::string trigger_names(const KeyBindingTable& bindings, const KeyNames& key_names,
+                          std::span<const KeyChord> chords) {
   std::string names;
   for (const KeyFunction function : kTriggerFunctions) {
     const KeyBinding& binding = binding_of(bindings, function);
     const KeyChord chord{binding.key_code, binding.requires_shift != 0, binding.requires_ctrl != 0};
     if (std::find(chords.begin(), chords.end(), chord) == chords.end()) continue;
-    std::string name = key_display_text(bindings, function);
+    std::string name = key_display_text(bindings, function, key_names);
     name.erase(0, name.find_first_not_of(' '));
     if (names.find(name) != std::string::npos) continue;  // two functions on one chord
     if (!names.empty()) names += "、";
@@ -79,7 +80,7 @@ void App::build_surface(Size largest, Size first) {
   display_ = std::make_unique<Display>(
       *surface_, platform_.text_renderer(),
       DisplaySources{m.settings, m.shell, m.document, m.gesture, m.draw_out, m.journal,
-                     m.key_bindings, pens_, m.saved_drawing});
+                     m.key_bindings, m.key_names, pens_, m.saved_drawing});
   tools_ = std::make_unique<ToolContext>(ToolContext{m.document, m.recorder, m.gesture, m.geometry,
                                                      services_, *surface_, *tools_drawing_, pens_,
                                                      *display_});
@@ -131,7 +132,8 @@ bool App::start_up() {
   {
     ModelLock::MessageHold hold(lock_);
     m.key_source = load_key_bindings(m.key_bindings, platform_.files());
-    show_menu_shortcuts(platform_, m.key_bindings, kAccelerators);
+    m.key_names.take_layout_names([this](int code) { return platform_.layout_key_name(code); });
+    show_menu_shortcuts(platform_, m.key_bindings, m.key_names, kAccelerators);
     // Two instances answering one press would both replay into the target, their strokes mixed.
     m.shell.keys_left_to_another = platform_.another_instance_runs();
     if (m.shell.keys_left_to_another) {
@@ -142,8 +144,8 @@ bool App::start_up() {
       const std::vector<KeyChord> held =
           platform_.grab_trigger_keys(trigger_chords(m.key_bindings));
       if (!held.empty()) {
-        tell_and_log(
-            filled(services_.text(kTriggerKeysHeldNote), trigger_names(m.key_bindings, held)));
+        tell_and_log(filled(services_.text(kTriggerKeysHeldNote),
+                            trigger_names(m.key_bindings, m.key_names, held)));
       }
     }
     load_settings(m.settings, platform_.files());
@@ -216,8 +218,9 @@ void App::close_when_allowed() {
 
 void App::start_monitor() {
   Model& m = *model_;
-  monitor_context_ = std::make_unique<HotkeyMonitor>(HotkeyMonitor{
-      services_, lock_, m.document, m.recorder, m.gesture, m.draw_out, m.key_bindings});
+  monitor_context_ = std::make_unique<HotkeyMonitor>(
+      HotkeyMonitor{services_, lock_, m.document, m.recorder, m.gesture, m.draw_out, m.key_bindings,
+                    m.key_names});
   // Set before the thread runs, so that its first test never finds it clear.
   m.shell.monitor_run = true;
   if (!options_.monitor_thread) return;
@@ -328,8 +331,8 @@ void App::show_about() {
 }
 
 void App::show_key_list() {
-  const std::string text =
-      key_list_text(model_->key_bindings, model_->key_source, model_->settings.language);
+  const std::string text = key_list_text(model_->key_bindings, model_->key_names,
+                                         model_->key_source, model_->settings.language);
   model_->shell.ui_busy = true;
   platform_.message_box({MessageBoxOwner::MainWindow, text, services_.text(kKeyListCaption),
                          MessageBoxButtons::Ok, MessageBoxIcon::None});

@@ -42,7 +42,7 @@ constexpr ShownText kLandscapeHint{"描き出し中は上下で速度調整、Es
 constexpr ShownText kRememberedPointerFormat{"記憶したマウス座標( %d , %d )",
                                              "Remembered pointer ( %d , %d )"};
 constexpr ShownText kInterruptedFormat{"中断[%d] 再開は ", "Stopped at [%d], resume: "};
-constexpr ShownText kPaceFormat{"wait %dms bunkai%d", "wait %dms subdivide %d"};
+constexpr ShownText kPaceFormat{"wait %dms bunkai%d", "wait %dms split%d"};
 
 // Stands for the name of a drawing never loaded or saved.
 constexpr ShownText kUntitledName{"無題", "Untitled"};
@@ -91,17 +91,18 @@ StatusText remembered_pointer_text(Point remembered, Language language) {
   return text;
 }
 
-StatusText draw_out_key_text(const KeyBindingTable& bindings, Language language) {
+StatusText draw_out_key_text(const KeyBindingTable& bindings, const KeyNames& key_names,
+                             Language language) {
   StatusText text(kDrawOutKeyText.in(language));
-  text.append(key_display_text(bindings, KeyFunction::DrawOut));
+  text.append(key_display_text(bindings, KeyFunction::DrawOut, key_names));
   return text;
 }
 
 StatusText interrupted_text(std::int32_t interrupted, const KeyBindingTable& bindings,
-                            Language language) {
+                            const KeyNames& key_names, Language language) {
   StatusText text;
   text.append_format(kInterruptedFormat.in(language).data(), interrupted);
-  text.append(key_display_text(bindings, KeyFunction::ResumeDrawOut));
+  text.append(key_display_text(bindings, KeyFunction::ResumeDrawOut, key_names));
   return text;
 }
 
@@ -153,7 +154,7 @@ StatusLines collect_status_lines(const DisplaySources& s, Summary&& summary) {
   add(place::kRememberedPointer, true,
       remembered_pointer_text(s.draw_out.remembered_pointer.load(), language));
   add(place::kUndoStatus, true, undo_status_text(s.journal, language));
-  add(place::kDrawOutKey, true, draw_out_key_text(s.key_bindings, language));
+  add(place::kDrawOutKey, true, draw_out_key_text(s.key_bindings, s.key_names, language));
 
   // Shown for the seven modes only.
   const std::string_view mode = tool_mode_text(s.gesture.tool_mode).in(language);
@@ -161,7 +162,8 @@ StatusLines collect_status_lines(const DisplaySources& s, Summary&& summary) {
 
   const std::int32_t interrupted = s.draw_out.interrupted_index.load();
   add(place::kInterrupted, interrupted != 0,
-      interrupted != 0 ? interrupted_text(interrupted, s.key_bindings, language) : StatusText());
+      interrupted != 0 ? interrupted_text(interrupted, s.key_bindings, s.key_names, language)
+                       : StatusText());
 
   const std::int32_t wait_ms = s.settings.wait_ms.load();
   const bool subdivide = s.settings.subdivide.load();

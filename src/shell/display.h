@@ -30,6 +30,7 @@ struct DisplaySources {
   const DrawOutState& draw_out;
   const UndoJournal& journal;
   const KeyBindingTable& key_bindings;
+  const KeyNames& key_names;
   const Pens& pens;
   const SavedDrawing& saved_drawing;  // its name and changed mark
 };

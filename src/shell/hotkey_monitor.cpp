@@ -12,11 +12,12 @@
 
 namespace sorami {
 
-std::string pause_title(ReplayStop why, const KeyBindingTable& bindings, Language language) {
+std::string pause_title(ReplayStop why, const KeyBindingTable& bindings, const KeyNames& key_names,
+                        Language language) {
   constexpr ShownText kResumeWith{"。再開は ", ". Resume: "};
   return std::string(kWindowTitle) + " " + std::string(pause_reason_text(why).in(language)) +
          std::string(kResumeWith.in(language)) +
-         key_display_text(bindings, KeyFunction::ResumeDrawOut);
+         key_display_text(bindings, KeyFunction::ResumeDrawOut, key_names);
 }
 
 namespace {
@@ -38,9 +39,9 @@ void run_draw_out(HotkeyMonitor& m, KeyFunction function, int start_index, int s
                    return binding_pressed(m.bindings, m.services.platform, function,
                                           KeyStateAt::Now);
                  },
-                 key_display_text(m.bindings, function),
-                 key_display_text(m.bindings, KeyFunction::ResumeDrawOut),
-                 key_display_text(m.bindings, KeyFunction::DrawOut),
+                 key_display_text(m.bindings, function, m.key_names),
+                 key_display_text(m.bindings, KeyFunction::ResumeDrawOut, m.key_names),
+                 key_display_text(m.bindings, KeyFunction::DrawOut, m.key_names),
                  m.settings_folder};
   const ModelLock::Release release(m.lock);
   // Taken from the target while the replay reads them, preview and pause after it included.
@@ -53,7 +54,8 @@ void run_draw_out(HotkeyMonitor& m, KeyFunction function, int start_index, int s
   }
   const ReplayStop stop = m.draw_out.stopped_by;
   if (paused_by_fail_safe(stop)) {
-    m.services.platform.set_title(pause_title(stop, m.bindings, m.services.settings.language));
+    m.services.platform.set_title(
+        pause_title(stop, m.bindings, m.key_names, m.services.settings.language));
   }
   m.services.platform.sleep_ms(kAfterDrawOutPauseMs);
   m.services.platform.take_replay_keys(false);

@@ -40,7 +40,8 @@ inline constexpr ShownText kGuardWaitNote{"描き出しは前回の終わりか�
                                           "Wait 4 s after the last draw-out (%s s to go)"};
 
 // The title after a fail-safe paused a replay: why, and the key that resumes.
-std::string pause_title(ReplayStop why, const KeyBindingTable& bindings, Language language);
+std::string pause_title(ReplayStop why, const KeyBindingTable& bindings, const KeyNames& key_names,
+                        Language language);
 
 // What the monitor shares with the window thread; everything but the atomics is touched only
 // under the model lock.
@@ -52,6 +53,7 @@ struct HotkeyMonitor {
   GestureState& gesture;
   DrawOutState& draw_out;
   const KeyBindingTable& bindings;
+  const KeyNames& key_names;
   // Where log.txt is written, as the commands write it; empty is the working directory.
   std::filesystem::path settings_folder = {};
 };

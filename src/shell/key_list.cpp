@@ -4,8 +4,8 @@
 
 namespace sorami {
 
-std::string key_list_text(const KeyBindingTable& table, const KeyBindingSource& source,
-                          Language language) {
+std::string key_list_text(const KeyBindingTable& table, const KeyNames& key_names,
+                          const KeyBindingSource& source, Language language) {
   constexpr ShownText kDefaults{"キー設定：組み込みの既定値（key.ini がありません）",
                                 "Keys: the built-in defaults (there is no key.ini)"};
   constexpr ShownText kFrom{"キー設定：", "Keys: "};
@@ -17,7 +17,7 @@ std::string key_list_text(const KeyBindingTable& table, const KeyBindingSource& 
     text += "\n";
     text += kKeyFunctions[function].name.in(language);
     text += kBetween.in(language);
-    text += key_display_text(table, static_cast<KeyFunction>(function));
+    text += key_display_text(table, static_cast<KeyFunction>(function), key_names);
   }
   return text;
 }

@@ -14,7 +14,7 @@ inline constexpr ShownText kKeyListCaption{"キー一覧", "Keys"};
 
 // One line per function, "名前：キー" ("Name: key"), after a line that names the file or the
 // defaults.
-std::string key_list_text(const KeyBindingTable& table, const KeyBindingSource& source,
-                          Language language);
+std::string key_list_text(const KeyBindingTable& table, const KeyNames& key_names,
+                          const KeyBindingSource& source, Language language);
 
 }  // namespace sorami

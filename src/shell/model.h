@@ -31,6 +31,7 @@ struct Model {
   FileDialogRecord file_dialog;
   SavedDrawing saved_drawing;
   KeyBindingTable key_bindings;
+  KeyNames key_names;  // the system's names for the layout's keys, from start-up on
   KeyBindingSource key_source;
   CommandState commands;
 };

@@ -68,12 +68,13 @@ std::vector<KeyChord> trigger_chords(const KeyBindingTable& table) {
   return chords;
 }
 
-std::string key_display_text(const KeyBindingTable& table, KeyFunction function) {
+std::string key_display_text(const KeyBindingTable& table, KeyFunction function,
+                             const KeyNames& names) {
   const KeyBinding& binding = binding_of(table, function);
   std::string text;
   if (binding.requires_ctrl) text += " Ctrl+";
   if (binding.requires_shift) text += "Shift+";
-  text += key_name(binding.key_code);
+  text += names[binding.key_code];
   return text;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "storage/key_functions.h"
+#include "storage/key_names.h"
 #include "storage/profile_file.h"
 
 namespace sorami {
@@ -65,6 +66,7 @@ inline constexpr KeyFunction kTriggerFunctions[kTriggerFunctionCount] = {
 std::vector<KeyChord> trigger_chords(const KeyBindingTable& table);
 
 // " Ctrl+" (with its leading blank), then "Shift+", then the key's name: " Ctrl+Shift+L".
-std::string key_display_text(const KeyBindingTable& table, KeyFunction function);
+std::string key_display_text(const KeyBindingTable& table, KeyFunction function,
+                             const KeyNames& names);
 
 }  // namespace sorami

@@ -133,4 +133,22 @@ std::string_view key_name(int key_code) {
   return kKeyNameTable[static_cast<std::size_t>(key_code)];
 }
 
+KeyNames::KeyNames() {
+  for (std::size_t code = 0; code < names_.size(); ++code) names_[code] = kKeyNameTable[code];
+}
+
+void KeyNames::take_layout_names(const std::function<std::string(int)>& layout_name) {
+  for (std::size_t code = 0; code < names_.size(); ++code) {
+    const std::string_view table_name = kKeyNameTable[code];
+    if (!table_name.starts_with("OEM") && table_name != "KB102") continue;
+    std::string name = layout_name(static_cast<int>(code));
+    if (!name.empty()) names_[code] = std::move(name);
+  }
+}
+
+std::string_view KeyNames::operator[](int key_code) const {
+  if (key_code < 0 || key_code >= kKeyNameCount) return kUnnamed;
+  return names_[static_cast<std::size_t>(key_code)];
+}
+
 }  // namespace sorami

@@ -35,10 +35,10 @@ struct Screen {
   GestureState& gesture;
   Pens& pens;
   Surface surface{kWidth + 100, kWidth + 100, kWidth + 100, kHeight + 100};
-  Display display{
-      surface, fake.text_renderer(),
-      DisplaySources{model.settings, model.shell, model.document, gesture, model.draw_out,
-                     model.journal, model.key_bindings, pens, model.saved_drawing}};
+  Display display{surface, fake.text_renderer(),
+                  DisplaySources{model.settings, model.shell, model.document, gesture,
+                                 model.draw_out, model.journal, model.key_bindings, model.key_names,
+                                 pens, model.saved_drawing}};
 };
 
 std::string first_difference(const Surface& a, const Surface& b) {

@@ -31,10 +31,10 @@ struct DisplayTest : ::testing::Test {
   GestureState gesture;
   Pens pens = make_pens(model->settings);
   Surface surface{900, 900};
-  Display display{
-      surface, fake.text_renderer(),
-      DisplaySources{model->settings, model->shell, model->document, gesture, model->draw_out,
-                     model->journal, model->key_bindings, pens, model->saved_drawing}};
+  Display display{surface, fake.text_renderer(),
+                  DisplaySources{model->settings, model->shell, model->document, gesture,
+                                 model->draw_out, model->journal, model->key_bindings,
+                                 model->key_names, pens, model->saved_drawing}};
   Document& doc = model->document;
 
   DisplayTest() { surface.resize(900, 528); }

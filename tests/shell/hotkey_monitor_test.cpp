@@ -26,7 +26,9 @@ struct Monitor : ::testing::Test, ServicesFixture {
   GestureState gesture;
   std::unique_ptr<DrawOutState> draw_out = std::make_unique<DrawOutState>();
   KeyBindingTable bindings;
-  HotkeyMonitor monitor{services, lock, *document, recorder, gesture, *draw_out, bindings};
+  KeyNames key_names;
+  HotkeyMonitor monitor{services, lock,      *document, recorder,
+                        gesture,  *draw_out, bindings,  key_names};
 
   Monitor() {
     load_key_bindings(bindings, ProfileFile(fake.files(), "key.ini", ""));  // the defaults

@@ -61,6 +61,7 @@ TEST_F(LanguageTest, TheDesktopChoosesUnlessSystemIniDoes) {
 // What the user reads first: the menus, a dialog's caption and a message under the canvas.
 TEST_F(LanguageTest, AnEnglishDesktopGetsEnglishMenusBoxesAndNotes) {
   std::string note;
+  fake.name_layout_key(0xc0, "grave");  // undo's key, as X names it
   const std::span<const MenuItem> bar = started(Language::English, [&](App& app) {
     command(fake, cmd::kKeyList);
     command(fake, cmd::kOpenSample);  // no sample here: said under the canvas
@@ -73,6 +74,7 @@ TEST_F(LanguageTest, AnEnglishDesktopGetsEnglishMenusBoxesAndNotes) {
   const std::string keys = fake.message_boxes().front().text;
   EXPECT_TRUE(keys.starts_with("Keys: the built-in defaults (there is no key.ini)\n")) << keys;
   EXPECT_NE(keys.find("\nDraw out at the same place:  Ctrl+Pause\n"), std::string::npos) << keys;
+  EXPECT_NE(keys.find("\nUndo: grave\n"), std::string::npos) << keys;
   EXPECT_EQ(note, "The sample drawing cannot be found");
 }
 

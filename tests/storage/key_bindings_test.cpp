@@ -118,17 +118,37 @@ TEST_F(KeyBindingsTest, CodesOutsideTheKeysAreNeverPressedAndShowAQuestionMark) 
   fake.set_message_key_state(vk::kControl, false);
   EXPECT_FALSE(binding_pressed(table, fake, KeyFunction::DrawOut, KeyStateAt::Message));
   EXPECT_FALSE(binding_pressed(table, fake, KeyFunction::VertexDisplay, KeyStateAt::Message));
-  EXPECT_EQ(key_display_text(table, KeyFunction::DrawOut), "?");
-  EXPECT_EQ(key_display_text(table, KeyFunction::VertexDisplay), "?");
+  EXPECT_EQ(key_display_text(table, KeyFunction::DrawOut, KeyNames{}), "?");
+  EXPECT_EQ(key_display_text(table, KeyFunction::VertexDisplay, KeyNames{}), "?");
+}
+
+// Only the keys whose caps depend on the layout take the system's names; a key it names none
+// keeps the table's.
+TEST_F(KeyBindingsTest, TheLayoutNamesItsOwnKeysAndNoOthers) {
+  KeyNames names;
+  names.take_layout_names([](int code) -> std::string {
+    if (code == 0xc0) return "grave";
+    if (code == 0xe2) return "less";
+    if (code == 'A' || code == 0x25) return "a";  // never asked: the table's names hold
+    return {};
+  });
+  EXPECT_EQ(names[0xc0], "grave");
+  EXPECT_EQ(names[0xe2], "less");
+  EXPECT_EQ(names[0xba], "OEM1");
+  EXPECT_EQ(names['A'], "A");
+  EXPECT_EQ(names[0x25], "←");
+  EXPECT_EQ(names[300], "?");
+  load_key_bindings(table, fake.files(), folder.path());
+  EXPECT_EQ(key_display_text(table, KeyFunction::TrueUndo, names), "grave");
 }
 
 TEST_F(KeyBindingsTest, ABindingIsNamedCtrlFirstThenShiftThenTheKey) {
   load_key_bindings(table, fake.files(), folder.path());
-  EXPECT_EQ(key_display_text(table, KeyFunction::DumpPoints), " Ctrl+Shift+L");
-  EXPECT_EQ(key_display_text(table, KeyFunction::DrawOutAtSamePlace), " Ctrl+Pause");
-  EXPECT_EQ(key_display_text(table, KeyFunction::ResumeDrawOut), "Shift+Pause");
-  EXPECT_EQ(key_display_text(table, KeyFunction::RotateLeft90), " Ctrl+←");
-  EXPECT_EQ(key_display_text(table, KeyFunction::DrawOut), "Pause");
+  EXPECT_EQ(key_display_text(table, KeyFunction::DumpPoints, KeyNames{}), " Ctrl+Shift+L");
+  EXPECT_EQ(key_display_text(table, KeyFunction::DrawOutAtSamePlace, KeyNames{}), " Ctrl+Pause");
+  EXPECT_EQ(key_display_text(table, KeyFunction::ResumeDrawOut, KeyNames{}), "Shift+Pause");
+  EXPECT_EQ(key_display_text(table, KeyFunction::RotateLeft90, KeyNames{}), " Ctrl+←");
+  EXPECT_EQ(key_display_text(table, KeyFunction::DrawOut, KeyNames{}), "Pause");
 }
 
 TEST_F(KeyBindingsTest, TheKeyNamesFollowTheVirtualKeyCodes) {

@@ -160,6 +160,11 @@ bool FakePlatform::key_down_now(int virtual_key) {
   return script_says_down(key_scripts_[static_cast<std::size_t>(virtual_key)]);
 }
 
+std::string FakePlatform::layout_key_name(int virtual_key) {
+  const auto name = layout_key_names_.find(virtual_key);
+  return name == layout_key_names_.end() ? std::string() : name->second;
+}
+
 int FakePlatform::key_presses_since_last_read(int virtual_key) {
   if (!is_virtual_key(virtual_key)) return 0;
   const auto index = static_cast<std::size_t>(virtual_key);

@@ -104,6 +104,8 @@ class FakePlatform final : public Platform {
 
   bool key_down_at_message(int virtual_key) override;
   bool key_down_now(int virtual_key) override;
+  // What a test set with name_layout_key; empty for the others.
+  std::string layout_key_name(int virtual_key) override;
   int key_presses_since_last_read(int virtual_key) override;
   void wait_for_input(std::uint32_t timeout_ms) override;
   void wake_input_wait() override;
@@ -173,6 +175,10 @@ class FakePlatform final : public Platform {
   void script_key(int virtual_key, KeyScript script);
   // Down while from_ms <= now < until_ms; also one press at from_ms for the press count.
   void hold_key(int virtual_key, std::uint64_t from_ms, std::uint64_t until_ms);
+  // The name the layout gives the key, as layout_key_name answers it.
+  void name_layout_key(int virtual_key, std::string name) {
+    layout_key_names_[virtual_key] = std::move(name);
+  }
   void script_left_button(KeyScript script);
   void hold_left_button(std::uint64_t from_ms, std::uint64_t until_ms);
   void set_message_key_state(int virtual_key, bool down);
@@ -368,6 +374,7 @@ class FakePlatform final : public Platform {
   std::vector<MenuMarkChange> menu_mark_log_;
   int menu_bar_redraws_ = 0;
   std::map<std::vector<int>, std::string> menu_shortcuts_;
+  std::map<int, std::string> layout_key_names_;
   CanvasCursor canvas_cursor_ = CanvasCursor::Arrow;
   int present_count_ = 0;
   PixelView last_presented_;

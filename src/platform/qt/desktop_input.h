@@ -42,6 +42,7 @@ class DesktopInput {
 
   virtual void watch_pointer(bool on) = 0;  // the duration of a replay
   virtual bool key_down_now(int virtual_key) = 0;
+  virtual std::string layout_key_name(int virtual_key) = 0;  // GUI thread
   virtual int key_presses_since_last_read(int virtual_key) = 0;
   // A descriptor readable once a key or the button went down or up since the last drain; -1
   // where this desktop does not say, and the monitor polls.

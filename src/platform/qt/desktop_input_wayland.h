@@ -55,6 +55,7 @@ class DesktopInputWayland final : public DesktopInput {
 
   void watch_pointer(bool on) override;
   bool key_down_now(int virtual_key) override;
+  std::string layout_key_name(int virtual_key) override { return key_name(virtual_key); }
   int key_presses_since_last_read(int virtual_key) override;
   int input_news() const override;
   void drain_input_news() override;

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
 namespace sorami::qt {
 namespace {
 
@@ -44,6 +47,16 @@ DesktopInput::Missing DesktopInputX11::missing_fail_safes() {
     missing.window.push_back(kNoXTest);
   }
   return missing;
+}
+
+// The symbol the key's first keycode gives unshifted, by its X name ("grave", "minus").
+std::string DesktopInputX11::layout_key_name(int virtual_key) {
+  const Keycodes keycodes = keymap_.keycodes(virtual_key);
+  _XDisplay* display = connections_.for_this_thread();
+  if (keycodes.empty() || !display) return {};
+  const KeySym symbol = XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycodes.front()), 0, 0);
+  const char* name = symbol == NoSymbol ? nullptr : XKeysymToString(symbol);
+  return name ? name : "";
 }
 
 void DesktopInputX11::watch_pointer(bool on) {

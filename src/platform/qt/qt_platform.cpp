@@ -239,6 +239,10 @@ bool QtPlatform::key_down_now(int virtual_key) {
   return parts_->input->key_down_now(virtual_key);
 }
 
+std::string QtPlatform::layout_key_name(int virtual_key) {
+  return parts_->input->layout_key_name(virtual_key);
+}
+
 std::uint64_t QtPlatform::top_level_window_at(Point position) {
   return parts_->input->top_level_window_at(position);
 }

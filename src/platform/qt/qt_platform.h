@@ -56,6 +56,7 @@ class QtPlatform final : public Platform {
 
   bool key_down_at_message(int virtual_key) override;
   bool key_down_now(int virtual_key) override;
+  std::string layout_key_name(int virtual_key) override;
   int key_presses_since_last_read(int virtual_key) override;
   void wait_for_input(std::uint32_t timeout_ms) override;
   void wake_input_wait() override;

@@ -153,6 +153,20 @@ bool Win32Platform::key_down_now(int virtual_key) {
   return is_virtual_key(virtual_key) && pressed(GetAsyncKeyState(virtual_key));
 }
 
+// The layout's name of the key's scan code; the keys Windows marks extended say so, or they
+// read as their keypad twins.
+std::string Win32Platform::layout_key_name(int virtual_key) {
+  if (!is_virtual_key(virtual_key)) return {};
+  const UINT scan = MapVirtualKeyW(static_cast<UINT>(virtual_key), MAPVK_VK_TO_VSC_EX);
+  if (scan == 0) return {};
+  LONG parameter = static_cast<LONG>((scan & 0xff) << 16);
+  if ((scan & 0xff00) != 0) parameter |= 1 << 24;
+  wchar_t name[64];
+  const int length = GetKeyNameTextW(parameter, name, 64);
+  return length > 0 ? win32::utf8_of(std::wstring_view(name, static_cast<std::size_t>(length)))
+                    : std::string();
+}
+
 std::vector<KeyChord> Win32Platform::grab_trigger_keys(std::span<const KeyChord> chords) {
   return parts_->window ? parts_->window->grab_keys(chords) : std::vector<KeyChord>{};
 }
