@@ -44,7 +44,8 @@ constexpr Accelerator kAccelerators[] = {
 
 // The draw-out functions bound to the chords, by their keys as the key list names them.
 std::string trigger_names(const KeyBindingTable& bindings, const KeyNames& key_names,
-                          std::span<const KeyChord> chords) {
+                          std::span<const KeyChord> chords, Language language) {
+  constexpr ShownText kBetween{"、", ", "};
   std::string names;
   for (const KeyFunction function : kTriggerFunctions) {
     const KeyBinding& binding = binding_of(bindings, function);
@@ -53,7 +54,7 @@ std::string trigger_names(const KeyBindingTable& bindings, const KeyNames& key_n
     std::string name = key_display_text(bindings, function, key_names);
     name.erase(0, name.find_first_not_of(' '));
     if (names.find(name) != std::string::npos) continue;  // two functions on one chord
-    if (!names.empty()) names += "、";
+    if (!names.empty()) names += kBetween.in(language);
     names += name;
   }
   return names;
@@ -145,7 +146,7 @@ bool App::start_up() {
           platform_.grab_trigger_keys(trigger_chords(m.key_bindings));
       if (!held.empty()) {
         tell_and_log(filled(services_.text(kTriggerKeysHeldNote),
-                            trigger_names(m.key_bindings, m.key_names, held)));
+                            trigger_names(m.key_bindings, m.key_names, held, m.settings.language)));
       }
     }
     load_settings(m.settings, platform_.files());
