@@ -115,12 +115,13 @@ TEST_F(FileSaveTest, OnlyARegularFileIsEverReplaced) {
   fs::permissions(folder / "real.ini",
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_EQ(::mkfifo((folder / "pipe.ini").c_str(), 0600), 0);
-  // A link to something that is not a file; the link leads to our own pipe, never to a system
-  // device, so that a save that wrongly follows it (as root) breaks nothing but this test.
-  fs::create_symlink(folder / "pipe.ini", folder / "pipe_link.ini");
+  // A link to a folder of the test's own, not to a device: a save that wrongly followed it
+  // would replace the device for the whole system when run as root (and one to the pipe
+  // would wait forever for a reader).
+  fs::create_directory(folder / "folder.ini");
+  fs::create_symlink(folder / "folder.ini", folder / "linked_folder.ini");
   fs::create_symlink(folder / "nowhere.ini", folder / "dangling.ini");
   fs::create_symlink(folder / "real.ini", folder / "link.ini");
-  fs::create_directory(folder / "folder.ini");
   folder.write("plain_file", "x");
   folder.write("locked.ini", "locked");
   fs::permissions(folder / "locked.ini", fs::perms::owner_read);
@@ -134,7 +135,7 @@ TEST_F(FileSaveTest, OnlyARegularFileIsEverReplaced) {
     std::string reason;
   } cases[] = {
       {"pipe.ini", SaveResult::NotCreated, not_a_file},
-      {"pipe_link.ini", SaveResult::NotCreated, not_a_file},
+      {"linked_folder.ini", SaveResult::NotCreated, not_a_file},
       {"dangling.ini", SaveResult::NotCreated, std::string(kBrokenLinkReason.japanese())},
       {"folder.ini", SaveResult::NotCreated, not_a_file},
       {"plain_file/sub/drawing.srm", SaveResult::NotCreated,
@@ -150,7 +151,7 @@ TEST_F(FileSaveTest, OnlyARegularFileIsEverReplaced) {
     EXPECT_EQ(outcome.reason, c.reason) << c.name;
   }
   EXPECT_TRUE(fs::is_fifo(folder / "pipe.ini"));
-  EXPECT_TRUE(fs::is_symlink(folder / "pipe_link.ini"));
+  EXPECT_TRUE(fs::is_symlink(folder / "linked_folder.ini"));
   EXPECT_TRUE(fs::is_symlink(folder / "dangling.ini"));
   EXPECT_FALSE(fs::exists(folder / "nowhere.ini"));
   EXPECT_TRUE(fs::is_empty(folder / "folder.ini"));
@@ -162,8 +163,8 @@ TEST_F(FileSaveTest, OnlyARegularFileIsEverReplaced) {
   EXPECT_EQ(fs::status(folder / "real.ini").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(names(),
-            (std::vector<std::string>{"dangling.ini", "folder.ini", "link.ini", "locked.ini",
-                                      "pipe.ini", "pipe_link.ini", "plain_file", "real.ini"}));
+            (std::vector<std::string>{"dangling.ini", "folder.ini", "link.ini", "linked_folder.ini",
+                                      "locked.ini", "pipe.ini", "plain_file", "real.ini"}));
 }
 
 // The temporary file never takes a name that exists: a link planted under the old fixed name
