@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "document/layers.h"
+
 namespace sorami {
 namespace {
 
@@ -243,6 +245,24 @@ TEST_F(UndoJournalTest, AMoveAloneIsRevertedByTheFollowingUndo) {
   undo();
   EXPECT_EQ(doc->layer_offset[0], (Vec2{0, 0}));
   EXPECT_EQ(doc->layer_store[0].count, 0);
+}
+
+// A folded offset belongs to its own step only: the step after it must not move the layer
+// back when undone.
+TEST_F(UndoJournalTest, AFoldedMoveStaysFoldedWhenALaterStepIsUndone) {
+  draw(5);
+  doc->layer_offset[0] = {10, 5};
+  end_changing_message();
+  bake_active_move(*doc);
+  end_changing_message();
+  doc->work_buffer.records[2].y = 40;
+  end_changing_message();
+  undo();
+  EXPECT_EQ(doc->layer_offset[0], (Vec2{0, 0}));
+  EXPECT_EQ(doc->layer_store[0].records[2], (PointRecord{1, 12, 12}));
+  undo();
+  EXPECT_EQ(doc->layer_offset[0], (Vec2{10, 5}));
+  EXPECT_EQ(doc->layer_store[0].records[2], (PointRecord{1, 2, 7}));
 }
 
 TEST_F(UndoJournalTest, TheRefusalKeepsTheDrawingAndItsBaselines) {
