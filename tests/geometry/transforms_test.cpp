@@ -146,6 +146,21 @@ TEST_F(TransformsTest, QuarterTurnsInBothLayouts) {
   }
 }
 
+// An odd difference between width and height makes the half shift round: both ways must
+// round alike, or each round trip walks the drawing a pixel.
+TEST_F(TransformsTest, PortraitAndBackLeavesPointsAndMarkerInPlace) {
+  for (const CanvasField landscape :
+       {CanvasField{800, 428, false}, CanvasField{801, 428, false}, CanvasField{800, 427, false}}) {
+    set_points({{1, 123, 456}, {0, 70, 60}});
+    doc->origin_marker = {70, 80};
+    convert_to_portrait(*doc, landscape);
+    convert_to_landscape(*doc, {landscape.width, landscape.height, true});
+    EXPECT_EQ(points(), (std::vector<PointRecord>{{1, 123, 456}, {0, 70, 60}}))
+        << landscape.width << " x " << landscape.height;
+    EXPECT_EQ(doc->origin_marker, (Vec2{70, 80})) << landscape.width << " x " << landscape.height;
+  }
+}
+
 TEST_F(TransformsTest, AnEmptyWorkBufferStillMovesTheMarkerAndTheLayout) {
   doc->origin_marker = {50, 50};
   scale_about_centre(*doc, field, kShrinkFactor);
