@@ -104,18 +104,20 @@ TEST(Segments, ALastSegmentThatIsNoDotLosesItsEnd) {
 
 TEST(Segments, PointsThatWouldNotFitLeaveTheWorkBufferUnchanged) {
   auto lists = std::make_unique<Lists>();
-  // Separate strokes give three points each, and the closing dot one.
-  const auto separate_strokes = [&](int strokes) {
+  // Separate strokes give three points each, dots two, and the closing dot one.
+  const auto separate_strokes = [&](int strokes, int dots) {
     for (int j = 0; j < strokes; ++j) lists->segments.records[j] = {j * 10.0, 0, j * 10.0 + 5, 0};
-    lists->segments.records[strokes] = {0, 50, 0, 50};
-    lists->segments.count = strokes + 1;
+    for (int j = strokes; j < strokes + dots; ++j)
+      lists->segments.records[j] = {j * 1.0, 9, j * 1.0, 9};
+    lists->segments.records[strokes + dots] = {0, 50, 0, 50};
+    lists->segments.count = strokes + dots + 1;
   };
   fill(lists->work, {{1, 1, 1}, {0, 2, 2}});
-  separate_strokes(3334);
+  separate_strokes(3332, 2);  // one point too many
   EXPECT_FALSE(segments_to_points(lists->segments, lists->work));
   EXPECT_EQ(contents(lists->work), (std::vector<PointRecord>{{1, 1, 1}, {0, 2, 2}}));
 
-  separate_strokes(3333);
+  separate_strokes(3333, 0);
   EXPECT_TRUE(segments_to_points(lists->segments, lists->work));
   EXPECT_EQ(lists->work.count, kPointCapacity);
   EXPECT_EQ(lists->work.records[kPointCapacity - 1], (PointRecord{0, 0, 50}));
