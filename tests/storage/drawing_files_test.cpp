@@ -285,6 +285,18 @@ TEST_F(DrawingFilesTest, ARefusedCountChangesOnlyTheOrigin) {
   }
 }
 
+TEST_F(DrawingFilesTest, AFullSingleLayerFileLoadsWhole) {
+  const auto full = std::make_unique<PointList>();
+  for (int i = 0; i < kPointCapacity; ++i) full->records[i] = {1, i * 1.0, 5};
+  full->count = kPointCapacity;
+  std::ostringstream out;
+  write_single_layer_file(out, {300, 200}, *full);
+  load_dat(out.str());
+  ASSERT_EQ(doc->work_buffer.count, kPointCapacity);
+  EXPECT_EQ(doc->work_buffer.records[kPointCapacity - 1], (PointRecord{1, kPointCapacity - 1, 5}));
+  EXPECT_TRUE(journal_emptied());
+}
+
 TEST_F(DrawingFilesTest, ASingleLayerLoadReplacesOnlyTheActiveLayer) {
   doc->active_layer = 1;
   doc->layer_offset[1] = {10, 10};
