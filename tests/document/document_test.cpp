@@ -34,11 +34,12 @@ TEST_F(DocumentTest, ASlotKeepsTheScreenPlaceAcrossLayers) {
   doc->work_buffer.records[0] = {1, 1, 2};
   doc->work_buffer.count = 1;
   doc->layer_offset[0] = {10, 5};
+  doc->layer_offset[1] = {-3, 4};
   save_slot(*doc, 0);
   select_layer(*doc, 1);
   load_slot(*doc, 0, 0);
   ASSERT_EQ(doc->work_buffer.count, 1);
-  EXPECT_EQ(doc->work_buffer.records[0], (PointRecord{1, 11, 7}));
+  EXPECT_EQ(doc->work_buffer.records[0], (PointRecord{1, 14, 3}));
 }
 
 TEST_F(DocumentTest, LoadingASlotNearTheCapacityTakesWhatFits) {
