@@ -136,6 +136,7 @@ TEST_F(DrawingCommandsTest, ExtensionsMatchInAnyCaseAndANameWithoutOneTakesTheFi
       {"four", 0, "four.srm", 32},
       {"any", 2, "any.srm", 32},
       {"dot.d/name", 1, "dot.d/name.dat", 24},
+      {".hidden", 1, ".hidden.dat", 24},  // a leading dot starts no extension
   };
   std::filesystem::create_directory(folder / "dot.d");
   for (const auto& c : cases) {
