@@ -25,6 +25,8 @@ TEST_F(GeometryCommandsTest, PortraitAndBackRestoreTheDrawing) {
 
   to_portrait_command(*doc, services);
   EXPECT_TRUE(shell.portrait_mode);
+  EXPECT_TRUE(shell.checkpoint_pending) << "the conversion is an undo step of its own";
+  shell.checkpoint_pending = false;
   // The landscape field's top-left corner lands on the portrait field's top-right one.
   EXPECT_EQ(doc->work_buffer.records[0], (PointRecord{1, 664, 50}));
   EXPECT_EQ(doc->origin_marker, (Vec2{60, 70 + 186})) << "moved down, not turned";
@@ -32,6 +34,7 @@ TEST_F(GeometryCommandsTest, PortraitAndBackRestoreTheDrawing) {
 
   to_landscape_command(*doc, services);
   EXPECT_FALSE(shell.portrait_mode);
+  EXPECT_TRUE(shell.checkpoint_pending);
   to_landscape_command(*doc, services);  // already landscape: nothing
   const std::vector<PointRecord> after = points();
   ASSERT_EQ(after.size(), before.size());
