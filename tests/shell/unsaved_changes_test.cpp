@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <system_error>
 
 #include "app_driver.h"
 #include "commands/command_texts.h"
@@ -162,6 +163,19 @@ TEST_F(UnsavedChangesTest, ASaveLeavesNoAutosave) {
     EXPECT_EQ(file_part(model().saved_drawing), "done.srm");
   });
   EXPECT_FALSE(autosave_there());
+}
+
+// A write that failed is no autosave: the same changes are written once the interval has
+// passed, without another change to prompt it.
+TEST_F(UnsavedChangesTest, AFailedAutosaveIsWrittenAgainAfterTheInterval) {
+  run([&] {
+    fake().files().queue_create_failure(std::make_error_code(std::errc::no_space_on_device));
+    stroke(100);
+    EXPECT_FALSE(autosave_there());
+    fake().advance_ms(kAutosaveIntervalMs);
+    send(fake(), MessageKind::PointerMove, 150, 140);
+    EXPECT_TRUE(autosave_there());
+  });
 }
 
 // Changes come within the interval after the last autosave are written once it has passed,
