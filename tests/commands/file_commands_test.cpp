@@ -122,6 +122,22 @@ TEST_F(DrawingCommandsTest, AFourLayerSaveFoldsEveryOffsetInAndWritesTheCommitte
   EXPECT_EQ(doc->work_buffer.records[0].x, 1);
 }
 
+// A slot load or a picture replaces the active layer only: changes elsewhere are not lost by
+// it, so they are not asked about.
+TEST_F(DrawingCommandsTest, ReplacingTheActiveLayerAsksOnlyAboutItsOwnChanges) {
+  put(doc->work_buffer, {{1, 1, 1}});
+  commit_work_buffer(*doc, 0);
+  saved.saved = layer_prints(*doc);
+  put(doc->layer_store[2], {{1, 5, 5}});
+  EXPECT_EQ(ask_before_replacing(files, Replaced::ActiveLayer), Unsaved::NoneLost);
+  EXPECT_TRUE(fake.message_boxes().empty());
+
+  doc->work_buffer.records[0].x = 9;
+  fake.queue_message_box_answer(MessageBoxAnswer::Cancel);
+  EXPECT_EQ(ask_before_replacing(files, Replaced::ActiveLayer), Unsaved::Kept);
+  EXPECT_EQ(fake.message_boxes().size(), 1u);
+}
+
 TEST_F(DrawingCommandsTest, ExtensionsMatchInAnyCaseAndANameWithoutOneTakesTheFilters) {
   put(doc->work_buffer, {{1, 1, 1}});
   const struct {
