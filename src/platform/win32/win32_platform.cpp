@@ -159,8 +159,8 @@ std::string Win32Platform::layout_key_name(int virtual_key) {
   if (!is_virtual_key(virtual_key)) return {};
   const UINT scan = MapVirtualKeyW(static_cast<UINT>(virtual_key), MAPVK_VK_TO_VSC_EX);
   if (scan == 0) return {};
-  LONG parameter = static_cast<LONG>((scan & 0xff) << 16);
-  if ((scan & 0xff00) != 0) parameter |= 1 << 24;
+  const UINT extended = (scan & 0xff00) != 0 ? 1u << 24 : 0u;
+  const auto parameter = static_cast<LONG>(((scan & 0xffu) << 16) | extended);
   wchar_t name[64];
   const int length = GetKeyNameTextW(parameter, name, 64);
   return length > 0 ? win32::utf8_of(std::wstring_view(name, static_cast<std::size_t>(length)))
