@@ -94,6 +94,16 @@ TEST(FakeInput, InjectedEventsAreLoggedWithTheirTimesAndPositions) {
   EXPECT_TRUE(fake.events().empty());
 }
 
+// As X and Windows do, an injected move beyond the screen leaves the pointer on its edge.
+TEST(FakeInput, InjectedMovesStopAtTheScreensEdge) {
+  FakePlatform fake;  // one screen, 1920 x 1080
+  fake.move_pointer({-50, 5000});
+  EXPECT_EQ(fake.pointer_position(), (Point{0, 1079}));
+  fake.move_pointer({1920, 10});
+  EXPECT_EQ(fake.pointer_position(), (Point{1919, 10}));
+  EXPECT_EQ(fake.events().back(), (InjectedEvent{kStart, Kind::Move, 1919, 10}));
+}
+
 TEST(FakeInput, AKeyDownIsDownAtItsMessageOnly) {
   FakePlatform fake;
   RecordingSink sink;
