@@ -53,6 +53,9 @@ TEST(InstanceChannel, OneListenerPerSocketAndTheSocketGoesWithIt) {
   {
     const auto first = InstanceChannel::listen(socket, error);
     ASSERT_TRUE(first) << error.message();
+    EXPECT_EQ(std::filesystem::status(socket).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << "only the user's own processes may write to it";
     const auto second = InstanceChannel::listen(socket, error);
     EXPECT_FALSE(second);
     EXPECT_EQ(error, std::errc::address_in_use);
