@@ -120,6 +120,10 @@ TEST_F(KeyBindingsTest, CodesOutsideTheKeysAreNeverPressedAndShowAQuestionMark) 
   EXPECT_FALSE(binding_pressed(table, fake, KeyFunction::VertexDisplay, KeyStateAt::Message));
   EXPECT_EQ(key_display_text(table, KeyFunction::DrawOut, KeyNames{}), "?");
   EXPECT_EQ(key_display_text(table, KeyFunction::VertexDisplay, KeyNames{}), "?");
+  // Nor are they, or an empty key, taken from the other programs.
+  load("[描き出し]\r\nkey=\r\n");
+  for (const KeyChord& chord : trigger_chords(table)) EXPECT_GT(chord.virtual_key, 0);
+  EXPECT_EQ(trigger_chords(table).size(), kTriggerFunctionCount - 1);
 }
 
 // Only the keys whose caps depend on the layout take the system's names; a key it names none
