@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int n = 0; n < kKeyFunctionCount; ++n) {
     const KeyBinding& binding = m.key_bindings[n];
     SORAMI_FUZZ_CHECK(binding.requires_shift <= 1 && binding.requires_ctrl <= 1);
-    SORAMI_FUZZ_CHECK(key_display_text(m.key_bindings, static_cast<KeyFunction>(n)).size() <= 32);
+    SORAMI_FUZZ_CHECK(
+        key_display_text(m.key_bindings, static_cast<KeyFunction>(n), m.key_names).size() <= 32);
   }
 
   // A write is read back, and the saved bytes parse to the same file.
