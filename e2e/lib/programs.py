@@ -25,8 +25,10 @@ class Sorami:
         self.session, self.workdir, self.canvas = session, workdir, canvas
         os.makedirs(os.path.join(workdir, "wav"), exist_ok=True)
         shutil.copy(os.path.join(REPO, "wav", "beep1.wav"), os.path.join(workdir, "wav"))
-        if system:
-            drawing.write_profile(os.path.join(workdir, "system.ini"), system)
+        # The tests look for the window's Japanese texts, so it speaks Japanese whatever the
+        # desktop's locale is.
+        drawing.write_profile(os.path.join(workdir, "system.ini"),
+                              {"language": {"GENGO": 1}, **(system or {})})
         if keys:
             drawing.write_profile(os.path.join(workdir, "key.ini"), keys)
         self.process = session.start([binary or default_binary(), *args], cwd=workdir,
