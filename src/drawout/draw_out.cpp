@@ -202,6 +202,19 @@ class Engine {
   }
 
  private:
+  // Esc and the shut-down each stop the replay where it stands.
+  bool stopped_by_escape_or_closing(const ReplayStep& s) {
+    if (platform_.key_presses_since_last_read(vk::kEscape) > 0) {
+      stop(ReplayStop::Escape, s.layer, s.resume_index);
+      return true;
+    }
+    if (state_.stop_requested) {
+      stop(ReplayStop::Closing, s.layer, s.resume_index);
+      return true;
+    }
+    return false;
+  }
+
   // A layer starts after a short settle, at the configured wait, with a pace of its own. Esc and
   // the shut-down are read first, so that neither lets the layer's first press through; a first
   // step that presses on arriving is checked for its window before anything is sent.
@@ -211,14 +224,7 @@ class Engine {
       return false;
     }
     platform_.sleep_ms(kLayerSettleMs);
-    if (platform_.key_presses_since_last_read(vk::kEscape) > 0) {
-      stop(ReplayStop::Escape, s.layer, s.resume_index);
-      return false;
-    }
-    if (state_.stop_requested) {
-      stop(ReplayStop::Closing, s.layer, s.resume_index);
-      return false;
-    }
+    if (stopped_by_escape_or_closing(s)) return false;
     w_ = settings_.wait_ms;
     state_.pacing_clock = platform_.clock_ms();
     state_.progress.layer = s.layer;
@@ -238,14 +244,7 @@ class Engine {
       replay_.services.beep();
       w_ = std::min(5 * w_ / 4, kSlowestWaitMs);
     }
-    if (platform_.key_presses_since_last_read(vk::kEscape) > 0) {
-      stop(ReplayStop::Escape, s.layer, s.resume_index);
-      return false;
-    }
-    if (state_.stop_requested) {
-      stop(ReplayStop::Closing, s.layer, s.resume_index);
-      return false;
-    }
+    if (stopped_by_escape_or_closing(s)) return false;
     if (s.button == ButtonChange::Release) note_release();
     if (s.press_resume_index >= 0 && !target_shows_at(s.to)) {
       stop(ReplayStop::TargetGone, s.layer, s.press_resume_index);
