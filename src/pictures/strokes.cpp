@@ -121,27 +121,35 @@ Stroke simplify_stroke(const Stroke& stroke, double tolerance) {
 FittedStrokes fit_into_room(const std::vector<Stroke>& strokes, double start_tolerance, int room) {
   FittedStrokes fitted;
   fitted.tolerance = start_tolerance;
-  // Each step keeps the points ranked above its tolerance, the ranks found once.
+  // The ranks are found once, at the first tolerance asked (the least); each raised step only
+  // counts the points ranked above it, and the strokes are built once, at the tolerance that
+  // fits: a picture of millions of points is not copied at every step.
   std::vector<std::vector<double>> ranks;
-  const auto simplified = [&](double tolerance) {
-    if (tolerance <= 0.0) return strokes;
+  const auto records_at = [&](double tolerance) {
+    if (tolerance <= 0.0) return static_cast<long long>(records_needed(strokes));
     if (ranks.empty()) {
       ranks.reserve(strokes.size());
-      // The first tolerance asked is the least.
       for (const Stroke& stroke : strokes) ranks.push_back(point_ranks(stroke, tolerance));
     }
-    std::vector<Stroke> result;
-    result.reserve(strokes.size());
-    for (std::size_t i = 0; i < strokes.size(); ++i)
-      result.push_back(kept_above(strokes[i], ranks[i], tolerance));
-    return result;
+    long long total = 0;
+    for (const std::vector<double>& rank : ranks) {
+      const auto kept =
+          std::count_if(rank.begin(), rank.end(), [&](double r) { return r > tolerance; });
+      total += kept == 1 ? 2 : kept;
+    }
+    return total;
   };
-  fitted.strokes = simplified(start_tolerance);
-  while (records_needed(fitted.strokes) > room && fitted.tolerance < kCoarsestTolerance) {
+  while (records_at(fitted.tolerance) > room && fitted.tolerance < kCoarsestTolerance) {
     fitted.tolerance = std::min(
         fitted.tolerance <= 0.0 ? kFirstRaisedTolerance : fitted.tolerance * kToleranceStep,
         kCoarsestTolerance);
-    fitted.strokes = simplified(fitted.tolerance);
+  }
+  if (fitted.tolerance <= 0.0) {
+    fitted.strokes = strokes;
+  } else {
+    fitted.strokes.reserve(strokes.size());
+    for (std::size_t i = 0; i < strokes.size(); ++i)
+      fitted.strokes.push_back(kept_above(strokes[i], ranks[i], fitted.tolerance));
   }
   long long used = 0;
   for (const Stroke& stroke : fitted.strokes) used += stroke_records(stroke);

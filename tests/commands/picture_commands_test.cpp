@@ -243,6 +243,14 @@ TEST_F(PictureCommandsTest, TooManyPointsRaiseTheToleranceUntilTheyFit) {
   EXPECT_LE(records_needed(kept.strokes), 200);
   ASSERT_FALSE(kept.strokes.empty());
   EXPECT_GT(kept.strokes.back().size(), 10u) << "the curve is the last stroke still";
+  // A dot takes two records: the tolerance rises until the curve leaves room for every dot,
+  // rather than stopping early and then dropping the dots.
+  std::vector<Stroke> dots_and_curve(50, Stroke{{5, 5}});
+  dots_and_curve.push_back(curve);
+  const FittedStrokes dotted = fit_into_room(dots_and_curve, 0.5, 120);
+  EXPECT_FALSE(dotted.strokes_dropped);
+  EXPECT_EQ(dotted.strokes.size(), 51u);
+  EXPECT_LE(records_needed(dotted.strokes), 120);
 }
 
 TEST_F(PictureCommandsTest, TheExportsWriteTheVisibleLayersThroughTheDurableSave) {
