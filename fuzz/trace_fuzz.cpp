@@ -7,12 +7,17 @@
 // Otherwise the first two bytes give the width (the height follows from the size) and the
 // threshold, the rest are grey levels; or a large picture is tiled from them. Never a crash or
 // a read past the pixels; every stroke lies inside the image or the frame, and the strokes
-// placed into a work buffer that is nearly full never pass its capacity.
+// placed into a work buffer that is nearly full never pass its capacity. A long run may keep
+// to small pictures (SORAMI_TRACE_FUZZ_SIDE=256): a file whose header claims more on a side,
+// or a raw picture larger, is passed over, so that it tries a hundred times more inputs.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -32,6 +37,51 @@ using namespace sorami;
 // Large pictures from small raw inputs: a first byte of 128 or more makes the next four bytes
 // the width and height (up to this side each) and the rest a tile repeated over the picture.
 constexpr int kMaxFuzzSide = 1024;
+
+int side_limit() {
+  static const int limit = [] {
+    const char* value = std::getenv("SORAMI_TRACE_FUZZ_SIDE");
+    const int side = value != nullptr ? std::atoi(value) : 0;
+    return side > 0 ? std::min(side, kMaxImageSide) : kMaxImageSide;
+  }();
+  return limit;
+}
+
+unsigned big_endian(const std::uint8_t* at, int bytes) {
+  unsigned value = 0;
+  for (int i = 0; i < bytes; ++i) value = (value << 8) | at[i];
+  return value;
+}
+
+unsigned little_endian(const std::uint8_t* at, int bytes) {
+  unsigned value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | at[i];
+  return value;
+}
+
+// The larger side a picture file's header claims, when it can be read before decoding: a
+// PNG's IHDR, a GIF's logical screen, a BMP's info header, a JPEG's first frame header.
+std::optional<unsigned> claimed_side(const std::uint8_t* data, std::size_t size) {
+  if (data[0] == 0x89 && size >= 24)
+    return std::max(big_endian(data + 16, 4), big_endian(data + 20, 4));
+  if (data[0] == 'G' && size >= 10)
+    return std::max(little_endian(data + 6, 2), little_endian(data + 8, 2));
+  if (data[0] == 'B' && size >= 26) {
+    if (little_endian(data + 14, 4) == 12)
+      return std::max(little_endian(data + 18, 2), little_endian(data + 20, 2));
+    const auto height = static_cast<std::int32_t>(little_endian(data + 22, 4));
+    const unsigned rows =
+        height < 0 ? 0u - static_cast<unsigned>(height) : static_cast<unsigned>(height);
+    return std::max(little_endian(data + 18, 4), rows);
+  }
+  for (std::size_t at = 2; at + 9 <= size && data[at] == 0xFF;) {
+    const std::uint8_t marker = data[at + 1];
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+      return std::max(big_endian(data + at + 5, 2), big_endian(data + at + 7, 2));
+    at += 2 + big_endian(data + at + 2, 2);
+  }
+  return std::nullopt;
+}
 
 bool is_picture_file(const std::uint8_t* data, std::size_t size) {
   const auto starts = [&](const char* magic, std::size_t length) {
@@ -83,6 +133,10 @@ void place_nearly_full(const std::vector<Stroke>& strokes, std::size_t size) {
 }
 
 void trace_file(const std::uint8_t* data, std::size_t size) {
+  if (side_limit() < kMaxImageSide) {
+    const std::optional<unsigned> side = claimed_side(data, size);
+    if (!side || *side > static_cast<unsigned>(side_limit())) return;
+  }
   static qt::FileServicesQt services;
   const ReadImage read =
       read_image(services, std::span(reinterpret_cast<const std::byte*>(data), size));
@@ -107,14 +161,15 @@ void trace_pixels(const std::uint8_t* data, std::size_t size) {
   int threshold = data[1] == 0 ? kOtsuThreshold : data[1];
   if (data[0] >= 128) {
     if (size < 6) return;
-    width = 1 + ((data[1] << 8) | data[2]) % kMaxFuzzSide;
-    height = 1 + ((data[3] << 8) | data[4]) % kMaxFuzzSide;
+    const int side = std::min(kMaxFuzzSide, side_limit());
+    width = 1 + ((data[1] << 8) | data[2]) % side;
+    height = 1 + ((data[3] << 8) | data[4]) % side;
     first = 5;
     threshold = kOtsuThreshold;
   } else {
     width = 1 + data[0];
     height = static_cast<int>((size - 2) / static_cast<std::size_t>(width));
-    if (height < 1) return;
+    if (height < 1 || height > side_limit()) return;
   }
   const std::size_t tile = size - first;
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
