@@ -107,8 +107,8 @@ void BM_TraceLineDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceLineDrawing)->Unit(benchmark::kMillisecond);
 
-// Big pictures through the same path, as PNG files as users have them: 64 megapixels of line
-// art saved in colour, and a 100-megapixel checkerboard of single pixels in one bit a pixel
+// Big pictures through the same path, as PNG files as users have them: 64 and 100 megapixels
+// of line art saved in colour, and a 100-megapixel checkerboard of single pixels in one bit a pixel
 // (26 KB) that must stop early as noise. Each reports the process's peak memory, so run each
 // alone (--benchmark_filter=BM_TraceBigLineArt/ and so on) for its own figure; the file is made
 // by a child process, whose memory is not counted.
@@ -200,6 +200,12 @@ void BM_TraceBigLineArt(benchmark::State& state) {
   trace_big(state, big_file("line_art_64mp.png", 8000, false));
 }
 BENCHMARK(BM_TraceBigLineArt)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The largest picture allowed, in colour: its decoding holds no full picture in colour.
+void BM_TraceBiggestLineArt(benchmark::State& state) {
+  trace_big(state, big_file("line_art_100mp.png", 10000, false));
+}
+BENCHMARK(BM_TraceBiggestLineArt)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_TraceBigCheckerboard(benchmark::State& state) {
   trace_big(state, big_file("checkerboard_100mp.png", 10000, true));

@@ -24,8 +24,9 @@ packages=(
   adwaita-icon-theme hicolor-icon-theme tango-icon-theme papirus-icon-theme openclipart-svg
   python3-numpy
   # The Linux desktop backend: window, menus and dialogs (with Qt's Japanese texts), key state
-  # and pointer injection, the beep, the Japanese font.
-  qt6-base-dev qt6-translations-l10n libx11-dev libxtst-dev libxi-dev libxrandr-dev libsdl2-dev fonts-ipafont-gothic
+  # and pointer injection, the beep, PNG files read a row at a time, the Japanese font.
+  qt6-base-dev qt6-translations-l10n libx11-dev libxtst-dev libxi-dev libxrandr-dev libsdl2-dev
+  libpng-dev fonts-ipafont-gothic
   # Its Wayland side: the client library with wayland-scanner, the protocols' XML (KWin's fake
   # input among them), the keymap, Qt's wayland platform, and a JSON reader for sway's IPC.
   libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols libxkbcommon-dev

@@ -2,9 +2,14 @@
 // bomb from its header, reads the common formats, and a PNG written reads back the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -157,6 +162,132 @@ TEST(ImageCodec, APhotographIsTurnedAsItsExifSays) {
     }
     EXPECT_EQ(differing, 0) << "orientation " << int{orientation};
   }
+}
+
+// The levels Qt's own reader gives for a file: the whole picture decoded, then each pixel over
+// white.
+std::vector<std::uint8_t> levels_through_qt(const std::string& file) {
+  QByteArray bytes(file.data(), static_cast<qsizetype>(file.size()));
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::ReadOnly)) return {};
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(false);
+  const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+  std::vector<std::uint8_t> levels;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      levels.push_back(
+          grey_over_white(static_cast<unsigned>(qRed(p)), static_cast<unsigned>(qGreen(p)),
+                          static_cast<unsigned>(qBlue(p)), static_cast<unsigned>(qAlpha(p))));
+    }
+  }
+  return levels;
+}
+
+// How far the decoder's levels are from Qt's, at most; -1 when they differ in size.
+int farthest_from_qt(const DecodedImage& image, const std::string& file) {
+  const std::vector<std::uint8_t> want = levels_through_qt(file);
+  if (image.levels.size() != want.size()) return -1;
+  int farthest = 0;
+  for (std::size_t i = 0; i < want.size(); ++i)
+    farthest = std::max(farthest, std::abs(image.levels[i] - want[i]));
+  return farthest;
+}
+
+TEST(ImageCodec, EveryKindOfPngReadsAsQtReadsIt) {
+  testing::PictureFolder folder;
+  // Colour, grey and transparency over an odd size, so that each interlace pass is partial.
+  const std::string source = (folder / "source.png").string();
+  const std::string make =
+      "convert -size 37x23 gradient:'#e03010'-'#1040c0' \\( -size 37x23 "
+      "gradient:white-'#202020' \\) -alpha off -compose copy_opacity "
+      "-composite -fill black -draw 'line 2,20 34,3' '" +
+      source + "'";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  struct Kind {
+    const char* name;
+    const char* options;
+    int tolerance;  // 16 bits are rounded to 8 by libpng and by Qt in their own ways
+  };
+  const Kind kinds[] = {
+      {"palette", "-colors 40 PNG8:", 0},
+      {"grey 1 bit",
+       "-alpha off -colorspace gray -define png:bit-depth=1 -define png:color-type=0 PNG:", 0},
+      {"grey 2 bits",
+       "-alpha off -colorspace gray -define png:bit-depth=2 -define png:color-type=0 PNG:", 0},
+      {"grey 4 bits",
+       "-alpha off -colorspace gray -define png:bit-depth=4 -define png:color-type=0 PNG:", 0},
+      {"grey 8 bits",
+       "-alpha off -colorspace gray -define png:bit-depth=8 -define png:color-type=0 PNG:", 0},
+      {"grey 16 bits", "-alpha off -colorspace gray -depth 16 -define png:color-type=0 PNG:", 1},
+      {"grey and alpha", "-colorspace gray -define png:color-type=4 -depth 8 PNG:", 0},
+      {"grey and alpha 16", "-colorspace gray -define png:color-type=4 -depth 16 PNG:", 1},
+      {"rgb", "-alpha off -define png:color-type=2 -depth 8 PNG:", 0},
+      {"rgb 16", "-alpha off -define png:color-type=2 -depth 16 PNG:", 1},
+      {"rgba", "-define png:color-type=6 -depth 8 PNG:", 0},
+      {"rgba 16", "-define png:color-type=6 -depth 16 PNG:", 1},
+      {"grey, black transparent",
+       "-alpha off -colorspace gray -depth 8 -transparent black "
+       "-define png:color-type=0 PNG:",
+       0},
+  };
+  qt::FileServicesQt services;
+  int files = 0;
+  for (const Kind& kind : kinds) {
+    for (const char* interlace : {"None", "PNG"}) {
+      const std::string name = std::to_string(files++) + ".png";
+      const std::string options = kind.options;
+      const std::string prefix = options.substr(options.rfind(' ') + 1);
+      const std::string command = "convert '" + source + "' " +
+                                  options.substr(0, options.rfind(' ')) + " -interlace " +
+                                  interlace + " '" + prefix + (folder / name).string() + "'";
+      ASSERT_EQ(std::system(command.c_str()), 0) << kind.name;
+      const std::string file = folder.read(name);
+      const DecodedImage image = services.decode_image(testing::as_bytes(file));
+      ASSERT_EQ(image.error, PictureError::None) << kind.name << ", interlace " << interlace;
+      EXPECT_EQ(image.width, 37);
+      EXPECT_EQ(image.height, 23);
+      const int farthest = farthest_from_qt(image, file);
+      EXPECT_GE(farthest, 0) << kind.name;
+      EXPECT_LE(farthest, kind.tolerance) << kind.name << ", interlace " << interlace;
+    }
+  }
+  // Pictures smaller than the interlace's first blocks leave whole passes empty.
+  for (const char* size : {"1x1", "2x1", "1x5", "3x2"}) {
+    const std::string name = std::string("tiny") + size + ".png";
+    const std::string command = std::string("convert -size ") + size +
+                                " gradient:black-white -interlace PNG '" +
+                                (folder / name).string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string file = folder.read(name);
+    const DecodedImage image = services.decode_image(testing::as_bytes(file));
+    ASSERT_EQ(image.error, PictureError::None) << size;
+    EXPECT_EQ(farthest_from_qt(image, file), 0) << size;
+  }
+}
+
+TEST(ImageCodec, IconThemesPngsReadAsQtReadsThem) {
+  qt::FileServicesQt services;
+  int read = 0;
+  for (const char* theme :
+       {"/usr/share/icons/Tango", "/usr/share/icons/hicolor", "/usr/share/icons/Adwaita"}) {
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(theme, error);
+         !error && it != std::filesystem::recursive_directory_iterator() && read < 400;
+         it.increment(error)) {
+      if (it->path().extension() != ".png" || !it->is_regular_file()) continue;
+      std::ifstream in(it->path(), std::ios::binary);
+      const std::string file((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+      const DecodedImage image = services.decode_image(testing::as_bytes(file));
+      ASSERT_EQ(image.error, PictureError::None) << it->path();
+      EXPECT_LE(farthest_from_qt(image, file), 1) << it->path();
+      EXPECT_GE(farthest_from_qt(image, file), 0) << it->path();
+      ++read;
+    }
+  }
+  EXPECT_GT(read, 50) << "the icon themes of scripts/setup.sh hold PNG files";
 }
 
 TEST(ImageCodec, TransparencyReadsAsWhite) {

@@ -11,9 +11,15 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/qt/png_rows.h"
+
 namespace sorami::qt {
 
 namespace {
+
+bool is_png(const QByteArray& bytes) {
+  return bytes.startsWith("\x89PNG\r\n\x1a\n");
+}
 
 bool is_top_down_bmp(const QByteArray& bytes) {
   if (bytes.size() < 26 || !bytes.startsWith("BM")) return false;
@@ -118,10 +124,30 @@ DecodedImage decode_image(std::span<const std::byte> file_bytes) {
   // The turn is applied to the levels, not by Qt, which would copy the whole picture for it.
   reader.setAutoTransform(false);
   const Turn turn(size.width(), size.height(), reader.transformation(), top_down);
-  QImage decoded;
-  if (!reader.read(&decoded) || decoded.isNull() || decoded.size() != size) return result;
   result.levels.resize(static_cast<std::size_t>(pixels));
-  take_levels(decoded, turn, result.levels);
+  if (is_png(bytes)) {
+    // A PNG is read a row at a time: a colour picture of 100 megapixels in Qt's reader would
+    // hold 400 MB beside the levels.
+    const bool read = read_png_rows(file_bytes, size.width(), size.height(), kMaxImageSide,
+                                    [&](const PngRun& run) {
+                                      for (int i = 0; i < run.count; ++i) {
+                                        const std::uint8_t* p = run.rgba + 4 * i;
+                                        result.levels[turn.index(run.first + i * run.step, run.y)] =
+                                            grey_over_white(p[0], p[1], p[2], p[3]);
+                                      }
+                                    });
+    if (!read) {
+      result.levels = {};
+      return result;
+    }
+  } else {
+    QImage decoded;
+    if (!reader.read(&decoded) || decoded.isNull() || decoded.size() != size) {
+      result.levels = {};
+      return result;
+    }
+    take_levels(decoded, turn, result.levels);
+  }
   result.width = turn.shown_width();
   result.height = turn.shown_height();
   result.error = PictureError::None;
