@@ -9,7 +9,8 @@
 // a read past the pixels; every stroke lies inside the image or the frame, and the strokes
 // placed into a work buffer that is nearly full never pass its capacity. A long run may keep
 // to small pictures (SORAMI_TRACE_FUZZ_SIDE=256): a file whose header claims more on a side,
-// or a raw picture larger, is passed over, so that it tries a hundred times more inputs.
+// or a raw picture larger, is passed over (so is a decoded picture larger), so that it tries a
+// hundred times more inputs.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -141,6 +142,8 @@ void trace_file(const std::uint8_t* data, std::size_t size) {
   const ReadImage read =
       read_image(services, std::span(reinterpret_cast<const std::byte*>(data), size));
   if (read.problem != PictureProblem::None) return;
+  // A GIF's frames may claim more than its logical screen.
+  if (std::max(read.image.width, read.image.height) > side_limit()) return;
   const Rect frame = canvas_layout(800, 428, false).frame;
   const LoadedPicture picture = trace_decoded(read.image, frame, kOtsuThreshold);
   SORAMI_FUZZ_CHECK(picture.problem == PictureProblem::None || picture.strokes.empty());

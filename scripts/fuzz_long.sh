@@ -41,6 +41,7 @@ status=0
   corpus "$root/fuzz/corpus/$target" >master.log 2>&1 || status=$?
 
 tried=$(cat fuzz-*.log | awk '/^stat::number_of_executed_units:/ {n += $2} END {print n + 0}')
-failed=$(find crashes -type f | wc -l)
+# Inputs slower than libFuzzer's report threshold are kept too, as slow-unit-*: not failures.
+failed=$(find crashes -type f ! -name 'slow-unit-*' | wc -l)
 echo "$target ($sanitizers): $tried inputs tried in $jobs jobs, $failed failed"
 [[ $status -eq 0 && $failed -eq 0 ]]
