@@ -18,9 +18,10 @@ scripts/tidy.sh
 scripts/svg_corpus.py --sample 240 --min-share 0.95
 
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target shell_test drawout_test platform_test
+cmake --build --preset tsan -j "$jobs" --target shell_test drawout_test platform_test platform_wayland_test
 TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/shell/shell_test --gtest_filter='ThreadsTest.*:Monitor.*'
 TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/platform/platform_test
+TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/platform/wayland/platform_wayland_test --gtest_filter='PerThread.*'
 
 scripts/fuzz_smoke.sh 10
 e2e/run_all.sh

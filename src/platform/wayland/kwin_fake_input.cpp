@@ -12,24 +12,21 @@
 namespace sorami::wayland {
 
 KwinFakeInputs::Device* KwinFakeInputs::for_this_thread() {
-  const std::thread::id me = std::this_thread::get_id();
-  const std::lock_guard hold(mutex_);
-  for (Device& device : devices_) {
-    if (device.thread == me)
-      return device.connection && !device.connection->lost() ? &device : nullptr;
-  }
-  Device device{me, connections_.for_this_thread(), {}};
-  if (device.connection && device.connection->globals().fake_input) {
-    device.layout = output_layout(connections_);
+  Device& device = devices_.mine([&] {
+    Device made;
+    made.connection = connections_.for_this_thread();
+    if (!made.connection || !made.connection->globals().fake_input) {
+      made.connection = nullptr;
+      return made;
+    }
+    made.layout = output_layout(connections_);
     // KWin may show the user who asks and why before it lets the events through.
-    org_kde_kwin_fake_input_authenticate(device.connection->globals().fake_input, "Sorami",
+    org_kde_kwin_fake_input_authenticate(made.connection->globals().fake_input, "Sorami",
                                          "replays a line drawing into the window under it");
-    if (!device.connection->round_trip()) device.connection = nullptr;
-  } else {
-    device.connection = nullptr;
-  }
-  devices_.push_back(device);
-  return devices_.back().connection ? &devices_.back() : nullptr;
+    if (!made.connection->round_trip()) made.connection = nullptr;
+    return made;
+  });
+  return device.connection && !device.connection->lost() ? &device : nullptr;
 }
 
 bool KwinFakeInputs::offered() {

@@ -5,11 +5,8 @@
 // package's does), running as the same user; to any other the global is simply not there.
 #pragma once
 
-#include <mutex>
-#include <thread>
-#include <vector>
-
 #include "platform/wayland/layout.h"
+#include "platform/wayland/per_thread.h"
 #include "platform/wayland/pointer_injector.h"
 
 namespace sorami::wayland {
@@ -30,15 +27,13 @@ class KwinFakeInputs final : public PointerInjector {
 
  private:
   struct Device {
-    std::thread::id thread;
     Connection* connection = nullptr;  // null: no fake input on this thread's connection
     LayoutArea layout;
   };
   Device* for_this_thread();
 
   Connections& connections_;
-  std::mutex mutex_;             // the list, not the devices: each is its own thread's
-  std::vector<Device> devices_;  // one a thread; the monitor's in practice
+  PerThread<Device> devices_;  // the monitor's in practice
 };
 
 }  // namespace sorami::wayland

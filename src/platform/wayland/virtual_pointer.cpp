@@ -48,33 +48,28 @@ LayoutArea output_layout(Connections& connections) {
 }
 
 VirtualPointers::~VirtualPointers() {
-  for (Device& device : devices_) {
-    if (!device.pointer) continue;
+  devices_.each([](Device& device) {
+    if (!device.pointer) return;
     zwlr_virtual_pointer_v1_destroy(device.pointer);
     device.connection->flush();
-  }
+  });
 }
 
 VirtualPointers::Device* VirtualPointers::for_this_thread() {
-  const std::thread::id me = std::this_thread::get_id();
-  const std::lock_guard hold(mutex_);
-  for (Device& device : devices_) {
-    if (device.thread == me)
-      return device.pointer && !device.connection->lost() ? &device : nullptr;
-  }
-  Device device{me, nullptr, nullptr, {}};
-  device.connection = connections_.for_this_thread();
-  if (device.connection) {
-    const Globals& globals = device.connection->globals();
-    device.layout = layout_of(globals);
-    if (globals.virtual_pointers && globals.seat && !device.layout.empty()) {
-      device.pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(
+  Device& device = devices_.mine([&] {
+    Device made;
+    made.connection = connections_.for_this_thread();
+    if (!made.connection) return made;
+    const Globals& globals = made.connection->globals();
+    made.layout = layout_of(globals);
+    if (globals.virtual_pointers && globals.seat && !made.layout.empty()) {
+      made.pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(
           globals.virtual_pointers, globals.seat);
-      if (!device.connection->round_trip()) device.pointer = nullptr;
+      if (!made.connection->round_trip()) made.pointer = nullptr;
     }
-  }
-  devices_.push_back(device);
-  return devices_.back().pointer ? &devices_.back() : nullptr;
+    return made;
+  });
+  return device.pointer && !device.connection->lost() ? &device : nullptr;
 }
 
 bool VirtualPointers::offered() {

@@ -5,13 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <mutex>
-#include <thread>
-#include <utility>
-#include <vector>
 
 #include "platform/wayland/layout.h"
+#include "platform/wayland/per_thread.h"
 #include "platform/wayland/pointer_injector.h"
 
 struct zwlr_virtual_pointer_v1;
@@ -40,16 +36,14 @@ class VirtualPointers final : public PointerInjector {
 
  private:
   struct Device {
-    std::thread::id thread;
     Connection* connection = nullptr;
-    zwlr_virtual_pointer_v1* pointer = nullptr;
+    zwlr_virtual_pointer_v1* pointer = nullptr;  // null: none on this thread's connection
     LayoutArea layout;
   };
   Device* for_this_thread();
 
   Connections& connections_;
-  std::mutex mutex_;             // the list, not the devices: each is its own thread's
-  std::vector<Device> devices_;  // one a thread; the monitor's in practice
+  PerThread<Device> devices_;  // the monitor's in practice
 };
 
 }  // namespace sorami::wayland
