@@ -60,13 +60,38 @@ unsigned little_endian(const std::uint8_t* at, int bytes) {
   return value;
 }
 
+// The larger side of a GIF's logical screen and of every frame's far corner: a frame may
+// reach past a screen of 0 x 0, and the decoder makes its picture as large.
+unsigned gif_side(const std::uint8_t* data, std::size_t size) {
+  unsigned side = std::max(little_endian(data + 6, 2), little_endian(data + 8, 2));
+  const auto colour_table = [](std::uint8_t flags) {
+    return (flags & 0x80) != 0 ? std::size_t{3} << ((flags & 7) + 1) : 0;
+  };
+  const auto skip_blocks = [&](std::size_t at) {
+    while (at < size && data[at] != 0) at += 1u + data[at];
+    return at + 1;
+  };
+  std::size_t at = 13 + colour_table(data[10]);
+  while (at < size) {
+    if (data[at] == 0x21) {
+      at = skip_blocks(at + 2);
+    } else if (data[at] == 0x2C && at + 10 <= size) {
+      side = std::max({side, little_endian(data + at + 1, 2) + little_endian(data + at + 5, 2),
+                       little_endian(data + at + 3, 2) + little_endian(data + at + 7, 2)});
+      at = skip_blocks(at + 11 + colour_table(data[at + 9]));
+    } else {
+      break;
+    }
+  }
+  return side;
+}
+
 // The larger side a picture file's header claims, when it can be read before decoding: a
-// PNG's IHDR, a GIF's logical screen, a BMP's info header, a JPEG's first frame header.
+// PNG's IHDR, a GIF's screen and frames, a BMP's info header, a JPEG's first frame header.
 std::optional<unsigned> claimed_side(const std::uint8_t* data, std::size_t size) {
   if (data[0] == 0x89 && size >= 24)
     return std::max(big_endian(data + 16, 4), big_endian(data + 20, 4));
-  if (data[0] == 'G' && size >= 10)
-    return std::max(little_endian(data + 6, 2), little_endian(data + 8, 2));
+  if (data[0] == 'G' && size >= 13) return gif_side(data, size);
   if (data[0] == 'B' && size >= 26) {
     if (little_endian(data + 14, 4) == 12)
       return std::max(little_endian(data + 18, 2), little_endian(data + 20, 2));
