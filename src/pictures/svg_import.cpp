@@ -26,6 +26,8 @@ namespace {
 constexpr int kMaxUseDepth = 16;
 constexpr std::size_t kMaxVisitedElements = 2'000'000;
 constexpr std::size_t kMaxFlattenedPoints = 4'000'000;
+// Points of the lines times edges of the clip paths cutting them: a few seconds of tests.
+constexpr double kMaxClipPieceTests = 2.0e9;
 
 // Elements whose contents are never drawn where they stand: definitions are drawn only
 // through "use"; the others are not line art.
@@ -440,14 +442,20 @@ bool cut_to_clips(const Walker& walker, const Affine& to_canvas,
   if (!regions) return false;
   const std::vector<CanvasRegion>& on_canvas = *regions;
   // Each region is asked along the lines it cuts at most half a pixel apart, and the tests go
-  // through some tens of millions of edges in all.
+  // through some tens of millions of edges in all. Each piece of a line is asked once at least,
+  // whatever the step: millions of points under a clip path of millions of edges would take
+  // hours, and are refused as too complex.
   double work = 0.0;
+  double piece_tests = 0.0;
   for (std::size_t k = 0; k < flat.size(); ++k) {
     for (const auto* clip : walker.clips_of(k)) {
-      if (clip->region >= 0)
-        work += line_length(flat[k]) * static_cast<double>(on_canvas[clip->region].edges());
+      if (clip->region < 0) continue;
+      const auto edges = static_cast<double>(on_canvas[clip->region].edges());
+      work += line_length(flat[k]) * edges;
+      piece_tests += static_cast<double>(flat[k].size()) * edges;
     }
   }
+  if (piece_tests > kMaxClipPieceTests) return false;
   const double step = std::max(0.5, work / 5.0e7);
   for (std::size_t k = 0; k < flat.size(); ++k) {
     std::vector<std::vector<Vec2>>& kept = parts[k];
@@ -455,10 +463,14 @@ bool cut_to_clips(const Walker& walker, const Affine& to_canvas,
     for (const auto* clip : walker.clips_of(k)) {
       std::vector<std::vector<Vec2>> cut;
       if (clip->region >= 0) {
+        // An empty clip path shows nothing: no line is kept, so none is sampled, however long
+        // (the budget above counts edges, and an empty region has none).
         const CanvasRegion& region = on_canvas[clip->region];
-        for (const auto& line : kept)
-          keep_where(
-              line, step, [&](Vec2 p) { return region.inside(p); }, cut);
+        if (region.edges() > 0) {
+          for (const auto& line : kept)
+            keep_where(
+                line, step, [&](Vec2 p) { return region.inside(p); }, cut);
+        }
       } else {
         ClipQuad quad;
         for (int c = 0; c < 4; ++c) quad[c] = to_canvas.apply(clip->quad[c]);

@@ -455,6 +455,19 @@ TEST(SvgImport, HostileDocumentsAreRefusedWithTheirReason) {
   reused += "</clipPath>";
   for (int i = 0; i < 2000; ++i)
     reused += "<line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\" clip-path=\"url(#c)\"/>";
+  // An empty clip path on a curve whose every piece is longer than the canvas by far: nothing
+  // is kept, and nothing is sampled along the pieces first.
+  std::string empty_clip = "<defs><clipPath id=\"c\"><use/></clipPath></defs>";
+  for (int i = 0; i < 8; ++i) empty_clip += "<g transform=\"scale(1e9)\">";
+  empty_clip += "<circle r=\"40\" stroke=\"#000\" fill=\"none\" clip-path=\"url(#c)\"/>";
+  for (int i = 0; i < 8; ++i) empty_clip += "</g>";
+  // A long line under a clip path of as many edges: each of its pieces would be tested against
+  // every edge, 2.5 billion tests.
+  std::string crowded_clip = "<defs><clipPath id=\"c\"><path d=\"M0 0";
+  for (int i = 0; i < 50'000; ++i) crowded_clip += i % 2 ? " l0.001 1" : " l0.001 -1";
+  crowded_clip += "\"/></clipPath></defs><path stroke=\"#000\" clip-path=\"url(#c)\" d=\"M0 0";
+  for (int i = 0; i < 50'000; ++i) crowded_clip += " l0.001 0";
+  crowded_clip += "\"/>";
   std::string many = "<path d=\"M0 0";
   for (int i = 0; i < 2'100'000; ++i) many += " l1 0";
   many += "\"/>";
@@ -477,6 +490,8 @@ TEST(SvgImport, HostileDocumentsAreRefusedWithTheirReason) {
       {page(far), SvgProblem::None},
       {page(shared), SvgProblem::None},
       {page(reused), SvgProblem::TooComplex},
+      {page(empty_clip), SvgProblem::Empty},
+      {page(crowded_clip), SvgProblem::TooComplex},
       {page("<text>only words</text>"), SvgProblem::Empty},
   };
   for (const auto& c : cases) {
