@@ -9,6 +9,7 @@
 #                                     (default address,undefined)
 #   SORAMI_FUZZ_MAX_LEN=4096          the largest input made (default 65536)
 #   SORAMI_TRACE_FUZZ_SIDE=256        the tracer's pictures kept small (see fuzz/trace_fuzz.cpp)
+#   SORAMI_FUZZ_TIMEOUT=120           seconds on one input that count as a hang (default 120)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +22,7 @@ executions=$2
 workers=${3:-$(nproc)}
 sanitizers=${SORAMI_FUZZ_SANITIZERS:-address,undefined}
 max_len=${SORAMI_FUZZ_MAX_LEN:-65536}
+timeout=${SORAMI_FUZZ_TIMEOUT:-120}
 root=$PWD
 build=$root/build/fuzz-long-${sanitizers//,/-}
 
@@ -37,6 +39,7 @@ per_job=1000000
 jobs=$(((executions + per_job - 1) / per_job))
 status=0
 "$build/fuzz/$target" -jobs="$jobs" -workers="$workers" -runs="$per_job" -max_len="$max_len" \
+  -timeout="$timeout" \
   -entropic_scale_per_exec_time=1 -print_final_stats=1 -artifact_prefix=crashes/ \
   corpus "$root/fuzz/corpus/$target" >master.log 2>&1 || status=$?
 
