@@ -124,8 +124,8 @@ DecodedImage decode_image(std::span<const std::byte> file_bytes) {
   // The turn is applied to the levels, not by Qt, which would copy the whole picture for it.
   reader.setAutoTransform(false);
   const Turn turn(size.width(), size.height(), reader.transformation(), top_down);
-  result.levels.resize(static_cast<std::size_t>(pixels));
   if (is_png(bytes)) {
+    result.levels.resize(static_cast<std::size_t>(pixels));
     // A PNG is read a row at a time: a colour picture of 100 megapixels in Qt's reader would
     // hold 400 MB beside the levels.
     const bool read = read_png_rows(file_bytes, size.width(), size.height(), kMaxImageSide,
@@ -142,10 +142,8 @@ DecodedImage decode_image(std::span<const std::byte> file_bytes) {
     }
   } else {
     QImage decoded;
-    if (!reader.read(&decoded) || decoded.isNull() || decoded.size() != size) {
-      result.levels = {};
-      return result;
-    }
+    if (!reader.read(&decoded) || decoded.isNull() || decoded.size() != size) return result;
+    result.levels.resize(static_cast<std::size_t>(pixels));
     take_levels(decoded, turn, result.levels);
   }
   result.width = turn.shown_width();
